@@ -1,0 +1,90 @@
+#include "Prompter.h"
+#include "ScriptedPrompter.h"
+
+namespace kovrel {
+
+namespace {
+
+// Until the UI installs its dialogs nothing is shown and every question is answered "No".
+class CichyPrompter : public Prompter
+{
+public:
+    void komunikat(const QString&, const QString&) override {}
+    int pytanie(const QString&, const QString&, ZestawPrzyciskow) override { return PrzyciskNie; }
+    void blad(const QString&) override {}
+    QString wybierzPlik(const QString&, const QString&, const QString&) override { return {}; }
+    bool pokazPdf(const QString&, const QString&) override { return false; }
+};
+
+CichyPrompter g_cichy;
+Prompter* g_prompter = nullptr;
+
+} // namespace
+
+Prompter& prompter()
+{
+    return g_prompter ? *g_prompter : g_cichy;
+}
+
+void ustawPrompter(Prompter* p)
+{
+    g_prompter = p;
+}
+
+// The scripted prompter installs itself for its lifetime, so a test needs one line.
+ScriptedPrompter::ScriptedPrompter() : m_poprzedni(&prompter())
+{
+    ustawPrompter(this);
+}
+
+ScriptedPrompter::~ScriptedPrompter()
+{
+    ustawPrompter(m_poprzedni == &g_cichy ? nullptr : m_poprzedni);
+}
+
+QList<ScriptedPrompter::Wywolanie> ScriptedPrompter::wywolania(const QString& rodzaj) const
+{
+    QList<Wywolanie> wynik;
+    for (const auto& w : m_wywolania)
+        if (w.rodzaj == rodzaj)
+            wynik.append(w);
+    return wynik;
+}
+
+void ScriptedPrompter::komunikat(const QString& tytul, const QString& tresc)
+{
+    m_wywolania.append({QStringLiteral("komunikat"), tytul, tresc});
+}
+
+int ScriptedPrompter::pytanie(const QString& tresc, const QString& tytul, ZestawPrzyciskow)
+{
+    m_wywolania.append({QStringLiteral("pytanie"), tytul, tresc});
+    if (m_odpowiedzi.empty())
+        return domyslnaOdpowiedz;
+    const int odp = m_odpowiedzi.front();
+    m_odpowiedzi.pop_front();
+    return odp;
+}
+
+void ScriptedPrompter::blad(const QString& tresc)
+{
+    m_wywolania.append({QStringLiteral("blad"), QString(), tresc});
+}
+
+QString ScriptedPrompter::wybierzPlik(const QString& tytul, const QString& folder, const QString&)
+{
+    m_wywolania.append({QStringLiteral("wybierzPlik"), tytul, folder});
+    if (m_pliki.empty())
+        return {};
+    QString p = m_pliki.front();
+    m_pliki.pop_front();
+    return p;
+}
+
+bool ScriptedPrompter::pokazPdf(const QString& sciezka, const QString& tytul)
+{
+    m_wywolania.append({QStringLiteral("pokazPdf"), tytul, sciezka});
+    return m_wynikPdf;
+}
+
+} // namespace kovrel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kovrel {
+
+// Standard button identifiers, as the message boxes of the host platform number them.
+enum Przycisk : int {
+    PrzyciskOk = 1,
+    PrzyciskAnuluj = 2,
+    PrzyciskTak = 6,
+    PrzyciskNie = 7,
+};
+
+// Button sets a question can offer.
+enum class ZestawPrzyciskow { Ok, OkAnuluj, TakNie, TakNieAnuluj };
+
+// Everything modal that the program shows goes through this seam: the core calls it, the UI implements it with
+// real dialogs, and tests install a scripted implementation so that no scenario ever blocks on a modal window.
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+
+    // A message box with one OK button (warnings "OSTRZEŻENIE", the date edit's "BŁĄD" boxes).
+    virtual void komunikat(const QString& tytul, const QString& tresc) = 0;
+    // A question; answers the identifier of the pressed button (Przycisk).
+    virtual int pytanie(const QString& tresc, const QString& tytul, ZestawPrzyciskow przyciski) = 0;
+    // The platform's standard error dialog for an error that a handler did not catch.
+    virtual void blad(const QString& tresc) = 0;
+    // Standard open-file dialog; empty text when cancelled.
+    virtual QString wybierzPlik(const QString& tytul, const QString& folder, const QString& filtr) = 0;
+    // Modal PDF preview; false when it could not be shown.
+    virtual bool pokazPdf(const QString& sciezka, const QString& tytul) = 0;
+};
+
+Prompter& prompter();
+// Installs the implementation used from now on (not owned); nullptr restores the silent default.
+void ustawPrompter(Prompter* p);
+
+} // namespace kovrel

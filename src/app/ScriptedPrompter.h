@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Prompter.h"
+
+#include <QList>
+#include <QString>
+#include <deque>
+
+namespace kovrel {
+
+// Test double of the dialog seam: records every call and answers from queues (defaults when a queue is empty).
+class ScriptedPrompter : public Prompter
+{
+public:
+    struct Wywolanie
+    {
+        QString rodzaj; // "komunikat", "pytanie", "blad", "wybierzPlik", "pokazPdf"
+        QString tytul;
+        QString tresc;
+    };
+
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+
+    void setNextAnswer(int przycisk) { m_odpowiedzi.push_back(przycisk); }
+    void setNextFile(const QString& sciezka) { m_pliki.push_back(sciezka); }
+    void setPdfResult(bool wynik) { m_wynikPdf = wynik; }
+    int domyslnaOdpowiedz = PrzyciskNie;
+
+    const QList<Wywolanie>& wywolania() const { return m_wywolania; }
+    QList<Wywolanie> wywolania(const QString& rodzaj) const;
+    void wyczysc() { m_wywolania.clear(); }
+
+    void komunikat(const QString& tytul, const QString& tresc) override;
+    int pytanie(const QString& tresc, const QString& tytul, ZestawPrzyciskow przyciski) override;
+    void blad(const QString& tresc) override;
+    QString wybierzPlik(const QString& tytul, const QString& folder, const QString& filtr) override;
+    bool pokazPdf(const QString& sciezka, const QString& tytul) override;
+
+private:
+    QList<Wywolanie> m_wywolania;
+    std::deque<int> m_odpowiedzi;
+    std::deque<QString> m_pliki;
+    bool m_wynikPdf = true;
+    Prompter* m_poprzedni = nullptr;
+};
+
+} // namespace kovrel

@@ -1,0 +1,32 @@
+#include "Session.h"
+
+namespace kovrel {
+
+Sesja& sesja()
+{
+    static Sesja s;
+    return s;
+}
+
+Konfiguracja& konfiguracja()
+{
+    static Konfiguracja k;
+    return k;
+}
+
+void Sesja::ustawFolderProgramu(const QString& folder)
+{
+    folderProgramu = folder;
+    if (!folderProgramu.endsWith(QLatin1Char('/')) && !folderProgramu.endsWith(QLatin1Char('\\')))
+        folderProgramu += QLatin1Char('/');
+    folderDanych = folderProgramu + nazwy::kFolderDanych;
+    folderWizualizacji = folderProgramu + nazwy::kFolderWizualizacji;
+    folderFaktur = folderProgramu + nazwy::kFolderFaktur;
+    folderOdebrane = folderFaktur + nazwy::kFolderOdebrane;
+    folderPodpisane = folderFaktur + nazwy::kFolderPodpisane;
+    folderPrzekazane = folderFaktur + nazwy::kFolderPrzekazane;
+    folderWyslane = folderFaktur + nazwy::kFolderWyslane;
+    folderUpo = folderFaktur + nazwy::kFolderUpo;
+}
+
+} // namespace kovrel

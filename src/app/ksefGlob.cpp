@@ -1,0 +1,291 @@
+#include "ksefGlob.h"
+#include "Clock.h"
+#include "ModuleNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace kovrel {
+
+QString nazwaSrodowiska(int srodowisko)
+{
+    switch (srodowisko) {
+    case 0:
+        return QStringLiteral("Środowisko testowe KSeF");
+    case 1:
+        return QStringLiteral("Środowisko przedprodukcyjne (Demo) KSeF");
+    case 2:
+        return QStringLiteral("Środowisko produkcyjne KSeF");
+    default:
+        return {};
+    }
+}
+
+QString nazwaModulu(int modul)
+{
+    for (const auto& m : nazwyModulow())
+        if (m.numer == modul)
+            return m.nazwa;
+    return {};
+}
+
+QString literaModulu(int modul)
+{
+    switch (modul) {
+    case 10: case 23: case 34:
+        return QStringLiteral("M");
+    case 15: case 27:
+        return QStringLiteral("I");
+    case 16: case 30:
+        return QStringLiteral("C");
+    case 18: case 29: case 44:
+        return QStringLiteral("F");
+    case 20: case 32:
+        return QStringLiteral("K");
+    case 22: case 35:
+        return QStringLiteral("S");
+    case 42: case 43:
+        return QStringLiteral("P");
+    default:
+        return QStringLiteral("_");
+    }
+}
+
+static bool obcinany(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0);
+}
+
+QString obetnij(const QString& tekst)
+{
+    qsizetype poczatek = 0;
+    qsizetype koniec = tekst.size();
+    while (poczatek < koniec && obcinany(tekst.at(poczatek)))
+        ++poczatek;
+    while (koniec > poczatek && obcinany(tekst.at(koniec - 1)))
+        --koniec;
+    return tekst.mid(poczatek, koniec - poczatek);
+}
+
+std::int32_t naLiczbe(const QString& tekst)
+{
+    const QString t = obetnij(tekst);
+    static const QRegularExpression wzor(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!wzor.match(t).hasMatch())
+        return 0;
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok);
+    if (!ok || v < INT32_MIN || v > INT32_MAX)
+        return 0;
+    return static_cast<std::int32_t>(v);
+}
+
+double naLiczbeRzeczywista(const QString& tekst)
+{
+    const QString t = obetnij(tekst);
+    static const QRegularExpression wzor(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!wzor.match(t).hasMatch())
+        return 0.0;
+    bool ok = false;
+    const double v = t.toDouble(&ok); // QString::toDouble always uses the C locale
+    return ok ? v : 0.0;
+}
+
+QString liczbaNaTekst(double wartosc, int szerokosc, int miejsca)
+{
+    // Right-aligned in the width and then trimmed: the width never shows in the result.
+    Q_UNUSED(szerokosc);
+    return obetnij(QString::number(wartosc, 'f', miejsca));
+}
+
+QString calkowitaNaTekst(double wartosc)
+{
+    return liczbaNaTekst(wartosc, 16, 0);
+}
+
+QString powtorzZnak(QChar znak, int ile)
+{
+    return ile > 0 ? QString(ile, znak) : QString();
+}
+
+QString zerami(int szerokosc, long long wartosc)
+{
+    QString t = QString::number(wartosc);
+    if (t.size() < szerokosc)
+        t.prepend(QString(szerokosc - t.size(), QLatin1Char('0')));
+    return t;
+}
+
+static QString dwie(int v)
+{
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
+
+static QString tekstDaty(int d, int m, int r)
+{
+    return dwie(d) + QLatin1Char('/') + dwie(m) + QLatin1Char('/') + QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+}
+
+QString dzisiaj()
+{
+    const QDate d = zegar().today();
+    return tekstDaty(d.day(), d.month(), d.year());
+}
+
+PackedDate spakujDate(int dzien, int miesiac, int rok)
+{
+    const long long v = ((static_cast<long long>(rok) - 1900) * 13 + miesiac) * 32 + dzien;
+    return static_cast<PackedDate>(static_cast<unsigned long long>(v) & 0xFFFFu);
+}
+
+PackedDate dataNaLiczbe(const QString& data)
+{
+    if (data.isEmpty() || data.contains(QLatin1Char('_')))
+        return 0;
+    const QString t = data.left(10);
+    const int rok = naLiczbe(t.mid(6, 4));
+    const int miesiac = naLiczbe(t.mid(3, 2));
+    const int dzien = naLiczbe(t.mid(0, 2));
+    return spakujDate(dzien, miesiac, rok);
+}
+
+QString liczbaNaDate(PackedDate wartosc)
+{
+    if (wartosc == 0)
+        return kPustaData;
+    const int dzien = wartosc % 32;
+    const int miesiac = (wartosc / 32) % 13;
+    const int rok = wartosc / 416 + 1900;
+    return tekstDaty(dzien, miesiac, rok);
+}
+
+namespace {
+
+struct CzesciDaty
+{
+    int dzien;
+    int miesiac;
+    int rok;
+};
+
+CzesciDaty czytajDate(const QString& data)
+{
+    // A leading "0" of day or month is skipped; an unreadable part counts as 0.
+    auto czesc = [](QString t) {
+        if (t.startsWith(QLatin1Char('0')))
+            t.remove(0, 1);
+        return naLiczbe(t);
+    };
+    return {czesc(data.mid(0, 2)), czesc(data.mid(3, 2)), naLiczbe(data.mid(6, 4))};
+}
+
+bool miesiacTrzydziestodniowy(int m)
+{
+    return m == 4 || m == 6 || m == 9 || m == 11;
+}
+
+// Leap years follow the four-year rule only (2100 counts as leap), as the stored dates always have.
+bool przestepny(int rok)
+{
+    return rok % 4 == 0;
+}
+
+} // namespace
+
+QString nastepnyDzien(const QString& data)
+{
+    auto [d, m, r] = czytajDate(data);
+    if (d == 31 || (d == 30 && miesiacTrzydziestodniowy(m))) {
+        d = 1;
+        ++m;
+    } else if (m == 2 && d == 29) {
+        d = 1;
+        m = 3;
+    } else if (m == 2 && d == 28) {
+        if (przestepny(r)) {
+            d = 29;
+        } else {
+            d = 1;
+            m = 3;
+        }
+    } else {
+        ++d;
+    }
+    if (m == 13) {
+        m = 1;
+        ++r;
+    }
+    return tekstDaty(d, m, r);
+}
+
+QString poprzedniDzien(const QString& data)
+{
+    auto [d, m, r] = czytajDate(data);
+    if (d == 1) {
+        if (m == 1) {
+            d = 31;
+            m = 12;
+            --r;
+        } else {
+            --m;
+            if (m == 2)
+                d = przestepny(r) ? 29 : 28;
+            else
+                d = miesiacTrzydziestodniowy(m) ? 30 : 31;
+        }
+    } else {
+        --d;
+    }
+    return tekstDaty(d, m, r);
+}
+
+PackedDate dodajDni(PackedDate data, int dni)
+{
+    PackedDate wynik = data;
+    const int ile = dni < 0 ? -dni : dni;
+    for (int i = 0; i < ile; ++i) {
+        const QString t = liczbaNaDate(wynik);
+        wynik = dataNaLiczbe(dni > 0 ? nastepnyDzien(t) : poprzedniDzien(t));
+    }
+    return wynik;
+}
+
+bool przeniesPlik(const QString& zrodlo, const QString& cel, bool usunZrodlo)
+{
+    // QFile::copy never overwrites and writes through a temporary file, so a failed copy leaves no partial target.
+    if (!QFile::copy(zrodlo, cel))
+        return false;
+    if (usunZrodlo)
+        QFile::remove(zrodlo);
+    return true;
+}
+
+bool usunPlik(const QString& sciezka)
+{
+    QFileInfo fi(sciezka);
+    if (!fi.exists() && !fi.isSymLink())
+        return true;
+    return QFile::remove(sciezka);
+}
+
+bool utworzFolder(const QString& sciezka)
+{
+    QDir d(sciezka);
+    if (d.exists())
+        return true;
+    return QDir().mkpath(sciezka);
+}
+
+void ostrzezenie(const QString& tresc)
+{
+    prompter().komunikat(kTytulOstrzezenia, tresc);
+}
+
+int pytanie(const QString& tresc, const QString& tytul, ZestawPrzyciskow przyciski)
+{
+    return prompter().pytanie(tresc, tytul, przyciski);
+}
+
+} // namespace kovrel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Prompter.h"
+
+#include <QString>
+#include <cstdint>
+
+// Small routines shared across the program: names, number and date texts, packed dates, files, dialogs.
+namespace kovrel {
+
+using PackedDate = std::uint16_t;
+
+inline const QString kPustaData = QStringLiteral("__/__/____");
+inline const QString kTytulOstrzezenia = QStringLiteral("OSTRZEŻENIE");
+inline const QString kTytulPytania = QStringLiteral("PYTANIE");
+
+QString nazwaSrodowiska(int srodowisko);
+QString nazwaModulu(int modul);
+QString literaModulu(int modul);
+
+QString obetnij(const QString& tekst);
+std::int32_t naLiczbe(const QString& tekst);
+double naLiczbeRzeczywista(const QString& tekst);
+QString liczbaNaTekst(double wartosc, int szerokosc, int miejsca);
+QString calkowitaNaTekst(double wartosc);
+QString powtorzZnak(QChar znak, int ile);
+QString zerami(int szerokosc, long long wartosc);
+
+QString dzisiaj();
+PackedDate dataNaLiczbe(const QString& data);
+QString liczbaNaDate(PackedDate wartosc);
+QString nastepnyDzien(const QString& data);
+QString poprzedniDzien(const QString& data);
+PackedDate dodajDni(PackedDate data, int dni);
+// Packed date of a day, month and year (arithmetic modulo 65536, as the stored form has it).
+PackedDate spakujDate(int dzien, int miesiac, int rok);
+
+bool przeniesPlik(const QString& zrodlo, const QString& cel, bool usunZrodlo);
+bool usunPlik(const QString& sciezka);
+bool utworzFolder(const QString& sciezka);
+
+void ostrzezenie(const QString& tresc);
+int pytanie(const QString& tresc, const QString& tytul, ZestawPrzyciskow przyciski);
+
+} // namespace kovrel

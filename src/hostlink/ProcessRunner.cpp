@@ -1,0 +1,60 @@
+#include "ProcessRunner.h"
+#include "WaitObserver.h"
+
+#include <QProcess>
+
+namespace kovrel {
+
+namespace {
+WaitObserver* g_obserwator = nullptr;
+}
+
+WaitObserver* obserwatorOczekiwania()
+{
+    return g_obserwator;
+}
+
+void ustawObserwatoraOczekiwania(WaitObserver* o)
+{
+    g_obserwator = o;
+}
+
+WynikProcesu uruchomICzekaj(const ZadanieProcesu& zadanie)
+{
+    WynikProcesu wynik;
+    QProcess proces;
+    proces.setProgram(zadanie.program);
+    proces.setArguments(zadanie.argumenty);
+    if (!zadanie.folderRoboczy.isEmpty())
+        proces.setWorkingDirectory(zadanie.folderRoboczy);
+    proces.setStandardInputFile(QProcess::nullDevice());
+    if (zadanie.przechwyc)
+        proces.setProcessChannelMode(QProcess::MergedChannels);
+    else
+        proces.setProcessChannelMode(QProcess::ForwardedErrorChannel), proces.setStandardOutputFile(QProcess::nullDevice());
+    proces.start();
+    if (!proces.waitForStarted(-1))
+        return wynik;
+    wynik.uruchomiono = true;
+
+    WaitObserver* obs = g_obserwator;
+    if (obs)
+        obs->rozpoczeto(zadanie.opis);
+    // No time limit: poll in short steps so that an observer can keep the window painting.
+    while (!proces.waitForFinished(obs ? 30 : -1)) {
+        if (proces.state() == QProcess::NotRunning)
+            break;
+        if (zadanie.przechwyc)
+            wynik.wyjscie += proces.readAll();
+        if (obs)
+            obs->czekam();
+    }
+    if (zadanie.przechwyc)
+        wynik.wyjscie += proces.readAll();
+    wynik.kodWyjscia = proces.exitStatus() == QProcess::NormalExit ? proces.exitCode() : -1;
+    if (obs)
+        obs->zakonczono();
+    return wynik;
+}
+
+} // namespace kovrel

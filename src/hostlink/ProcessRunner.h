@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace kovrel {
+
+struct WynikProcesu
+{
+    bool uruchomiono = false; // the process started (and has ended)
+    int kodWyjscia = 0;
+    QByteArray wyjscie;       // standard output and error, merged (only when captured)
+};
+
+struct ZadanieProcesu
+{
+    QString program;
+    QStringList argumenty;    // each reaches the process exactly as given
+    QString folderRoboczy;    // empty: the current folder
+    bool przechwyc = false;   // capture standard output and error (merged); otherwise they are discarded
+    QString opis;             // what the wait observer is told
+};
+
+// Starts a process and waits for it to end without a time limit, telling the wait observer meanwhile.
+WynikProcesu uruchomICzekaj(const ZadanieProcesu& zadanie);
+
+} // namespace kovrel

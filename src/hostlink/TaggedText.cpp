@@ -1,0 +1,87 @@
+#include "TaggedText.h"
+#include "app/Platform.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace kovrel {
+
+Result<QString> wczytajPlikTekstowy(const QString& sciezka)
+{
+    QFile f(sciezka);
+    if (!f.exists())
+        return QString();
+    if (!f.open(QIODevice::ReadOnly))
+        return Result<QString>::failure(
+            QStringLiteral("Nie można otworzyć pliku \"%1\". %2").arg(sciezka, f.errorString()));
+    const QByteArray bajty = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return Result<QString>::failure(
+            QStringLiteral("Błąd odczytu pliku \"%1\". %2").arg(sciezka, f.errorString()));
+
+    if (bajty.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bajty.constData() + 3, bajty.size() - 3);
+    if (bajty.startsWith("\xFF\xFE")) {
+        QStringDecoder d(QStringConverter::Utf16LE);
+        return QString(d.decode(bajty.mid(2)));
+    }
+    if (bajty.startsWith("\xFE\xFF")) {
+        QStringDecoder d(QStringConverter::Utf16BE);
+        return QString(d.decode(bajty.mid(2)));
+    }
+    return platform::zAnsi(bajty);
+}
+
+// Positions below are 1-based, 0 meaning "not found", as the algorithm is stated.
+static qsizetype pozycja(const QString& tekst, const QString& wzor)
+{
+    return tekst.indexOf(wzor) + 1;
+}
+
+QString wartoscZnacznika(const QString& nazwa, const QString& tekst)
+{
+    const qsizetype n = nazwa.size();
+    const QString otw = QLatin1Char('<') + nazwa;
+    const qsizetype A = pozycja(tekst, otw);
+    if (A == 0)
+        return {};
+    const qsizetype P = pozycja(tekst, otw + QLatin1Char('>'));
+    const qsizetype B = pozycja(tekst, otw + QLatin1Char(' '));
+    const qsizetype C = pozycja(tekst, QStringLiteral("</") + nazwa + QLatin1Char('>'));
+    qsizetype O;
+    if (P > 0 && P < C)
+        O = P;
+    else if (B > 0 && B < C)
+        O = B;
+    else
+        O = A;
+    if (O > 0 && C > 0 && O < C) {
+        const qsizetype dlugosc = C - O - n - 2;
+        if (dlugosc <= 0)
+            return {};
+        return tekst.mid(O + n + 1, dlugosc);
+    }
+    return {};
+}
+
+QString wytnijZnacznik(const QString& nazwa, QString& tekst)
+{
+    const qsizetype n = nazwa.size();
+    const qsizetype O = pozycja(tekst, QLatin1Char('<') + nazwa);
+    const qsizetype C = pozycja(tekst, QStringLiteral("</") + nazwa + QLatin1Char('>'));
+    if (O > 0 && C > 0 && O < C) {
+        const qsizetype koniec = C + n + 2; // last character of the closing tag, 1-based
+        const QString element = tekst.mid(O - 1, koniec - O + 1);
+        tekst = tekst.left(O - 1) + tekst.mid(koniec);
+        return element;
+    }
+    return {};
+}
+
+QString pobierzZnacznik(const QString& nazwa, QString& tekst)
+{
+    const QString element = wytnijZnacznik(nazwa, tekst);
+    return wartoscZnacznika(nazwa, element);
+}
+
+} // namespace kovrel

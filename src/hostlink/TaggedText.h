@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/Result.h"
+
+#include <QString>
+
+// Values kept as "<name>value</name>" in a text: the host's configuration file and invoice XML are read this way.
+// Names match exactly, nothing is unescaped, and the first closing tag of a name ends its value.
+namespace kovrel {
+
+// The whole file as text: a byte-order mark chooses UTF-8 or UTF-16, otherwise the ANSI code page. A missing
+// file reads as empty text; a file that exists but cannot be read is an error.
+Result<QString> wczytajPlikTekstowy(const QString& sciezka);
+
+QString wartoscZnacznika(const QString& nazwa, const QString& tekst);
+// Cuts the first element of that name (tags included) out of the text and returns it.
+QString wytnijZnacznik(const QString& nazwa, QString& tekst);
+// Cuts the first element of that name out of the text and returns its value.
+QString pobierzZnacznik(const QString& nazwa, QString& tekst);
+
+} // namespace kovrel
