@@ -1,0 +1,68 @@
+#include "ProgramFolder.h"
+#include "app/Configuration.h"
+#include "app/Session.h"
+
+#include <gtest/gtest.h>
+
+using namespace kovrel;
+
+namespace {
+
+QString S(const char* t)
+{
+    return QString::fromUtf8(t);
+}
+
+class KonfiguracjaTest : public ::testing::Test
+{
+protected:
+    test::ProgramFolder folder;
+    void SetUp() override { sesja().nipPolecenia = sesja().nip = S("5265877635"); }
+    void plik(const QByteArray& tresc) { folder.zapisz(QStringLiteral("Kovrel.ini"), tresc); }
+};
+
+TEST_F(KonfiguracjaTest, BrakPlikuDajeWartosciDomyslne)
+{
+    ASSERT_TRUE(czytajKonfiguracje());
+    EXPECT_EQ(konfiguracja().prksef, 0);
+    EXPECT_EQ(konfiguracja().ksefUs, 0);
+    EXPECT_TRUE(konfiguracja().kseffv.isEmpty());
+    EXPECT_EQ(sesja().nip, S("5265877635"));
+}
+
+TEST_F(KonfiguracjaTest, LiczbyTekstyIKluczNip)
+{
+    plik("junk <prksef> 18 </prksef><ksefUs>7x</ksefUs><ksefModul>29</ksefModul>\r\n"
+         "<ksefKsieg>12</ksefKsieg><ksefUN>jan.kowalski</ksefUN><ksefIDwew>12345</ksefIDwew>"
+         "<ksefNIP>1111111111</ksefNIP><ksefMod>2</ksefMod><ksefNazwa>Firma \xB3\xF3\x9C\xE6</ksefNazwa>");
+    ASSERT_TRUE(czytajKonfiguracje());
+    const auto& k = konfiguracja();
+    EXPECT_EQ(k.prksef, 18);
+    EXPECT_EQ(k.ksefUs, 0); // digits followed by a letter
+    EXPECT_EQ(k.ksefModul, 29);
+    EXPECT_EQ(k.ksefKsieg, 12);
+    EXPECT_EQ(k.ksefMod, 2);
+    EXPECT_EQ(k.ksefUN, S("jan.kowalski"));
+    EXPECT_EQ(k.ksefIDwew, S("12345"));
+    EXPECT_EQ(k.ksefNazwa, S("Firma łóść")); // no byte-order mark: the ANSI code page (windows-1250)
+    EXPECT_EQ(sesja().nip, S("5265877635-12345"));
+    EXPECT_EQ(sesja().nipPolecenia, S("5265877635"));
+}
+
+TEST_F(KonfiguracjaTest, ListaPlikowNieZaslaniaInnychKluczy)
+{
+    plik("\xEF\xBB\xBF<kseffv><fv>a<prksef>99</prksef>.xml</fv><fv>b.xml</fv></kseffv><prksef>5</prksef>");
+    ASSERT_TRUE(czytajKonfiguracje());
+    EXPECT_EQ(konfiguracja().prksef, 5);
+    EXPECT_EQ(konfiguracja().kseffv, S("<fv>a<prksef>99</prksef>.xml</fv><fv>b.xml</fv>"));
+}
+
+TEST_F(KonfiguracjaTest, DrugieCzytanieNieDoklejaIdentyfikatoraPonownie)
+{
+    plik("<ksefIDwew>7</ksefIDwew>");
+    ASSERT_TRUE(czytajKonfiguracje());
+    ASSERT_TRUE(czytajKonfiguracje());
+    EXPECT_EQ(sesja().nip, S("5265877635-7"));
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "ProgramFolder.h"
+#include "TestSupport.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kovrel::test {
+
+ProgramFolder::ProgramFolder(const QString& nazwa)
+{
+    m_sciezka = m_tmp.path() + QLatin1Char('/') + nazwa + QLatin1Char('/');
+    QDir().mkpath(m_sciezka);
+    sesja() = Sesja();
+    sesja().ustawFolderProgramu(m_sciezka);
+    konfiguracja() = Konfiguracja();
+    ustawienia() = Ustawienia();
+}
+
+ProgramFolder::~ProgramFolder()
+{
+    sesja() = Sesja();
+    konfiguracja() = Konfiguracja();
+    ustawienia() = Ustawienia();
+}
+
+QString ProgramFolder::sciezka() const
+{
+    return m_sciezka;
+}
+
+void ProgramFolder::utworzFoldery()
+{
+    for (const QString& f : {sesja().folderDanych, sesja().folderWizualizacji, sesja().folderOdebrane,
+                             sesja().folderPodpisane, sesja().folderPrzekazane, sesja().folderWyslane,
+                             sesja().folderUpo})
+        QDir().mkpath(f);
+}
+
+bool ProgramFolder::zainstalujSymulator()
+{
+    const QString zrodlo = binDir() + QStringLiteral("/hostsim");
+    if (!QFile::exists(zrodlo))
+        return false;
+    const QString cel = m_sciezka + nazwy::kPlikHolmo;
+    QFile::remove(cel);
+    if (!QFile::copy(zrodlo, cel))
+        return false;
+    QFile::setPermissions(cel, QFile::permissions(cel) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    return true;
+}
+
+bool ProgramFolder::zainstalujGenerator()
+{
+    const QString zrodlo = sourceDir() + QStringLiteral("/wiz_pdf/");
+    if (!QFile::exists(zrodlo + nazwy::kSkryptGeneratora) || !QFileInfo::exists(zrodlo + QStringLiteral("node_modules")))
+        return false;
+    const QString cel = m_sciezka + nazwy::kFolderWizualizacji;
+    QDir().mkpath(cel);
+    const QDir z(zrodlo);
+    for (const QString& f : z.entryList({QStringLiteral("*.mjs"), QStringLiteral("package.json")}, QDir::Files))
+        QFile::copy(zrodlo + f, cel + f);
+    if (QFileInfo::exists(zrodlo + QStringLiteral("lib"))) {
+        QDir().mkpath(cel + QStringLiteral("lib"));
+        for (const QString& f : QDir(zrodlo + QStringLiteral("lib")).entryList(QDir::Files))
+            QFile::copy(zrodlo + QStringLiteral("lib/") + f, cel + QStringLiteral("lib/") + f);
+    }
+    return QFile::link(zrodlo + QStringLiteral("node_modules"), cel + QStringLiteral("node_modules"));
+}
+
+void ProgramFolder::zapisz(const QString& wzgledna, const QByteArray& tresc)
+{
+    const QString p = plik(wzgledna);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(tresc);
+}
+
+QByteArray ProgramFolder::czytaj(const QString& wzgledna) const
+{
+    QFile f(plik(wzgledna));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace kovrel::test

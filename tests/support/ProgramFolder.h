@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace kovrel::test {
+
+// A temporary program folder laid out as a deployment has it, installed as the session's folders for the
+// lifetime of the object. The folder name may carry blanks and Polish letters on purpose.
+class ProgramFolder
+{
+public:
+    explicit ProgramFolder(const QString& nazwa = QStringLiteral("program"));
+    ~ProgramFolder();
+
+    QString sciezka() const; // ends with "/"
+    QString plik(const QString& wzgledna) const { return sciezka() + wzgledna; }
+    // Creates the folders the host provides (handed-over, sent, UPO) and those Kovrel creates at start.
+    void utworzFoldery();
+    // Copies the built host simulator in as "holmo.exe"; false when it has not been built.
+    bool zainstalujSymulator();
+    // Installs the PDF generator (its scripts, and its packages by a link); false when it is not installed.
+    bool zainstalujGenerator();
+    void zapisz(const QString& wzgledna, const QByteArray& tresc);
+    QByteArray czytaj(const QString& wzgledna) const;
+
+private:
+    QTemporaryDir m_tmp;
+    QString m_sciezka;
+};
+
+} // namespace kovrel::test
