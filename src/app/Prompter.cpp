@@ -81,6 +81,16 @@ QString ScriptedPrompter::wybierzPlik(const QString& tytul, const QString& folde
     return p;
 }
 
+QString ScriptedPrompter::wybierzPlikDoZapisu(const QString& tytul, const QString& sciezka, const QString&)
+{
+    m_wywolania.append({QStringLiteral("wybierzPlikDoZapisu"), tytul, sciezka});
+    if (m_pliki.empty())
+        return {};
+    QString p = m_pliki.front();
+    m_pliki.pop_front();
+    return p;
+}
+
 bool ScriptedPrompter::pokazPdf(const QString& sciezka, const QString& tytul)
 {
     m_wywolania.append({QStringLiteral("pokazPdf"), tytul, sciezka});

@@ -31,6 +31,14 @@ public:
     virtual void blad(const QString& tresc) = 0;
     // Standard open-file dialog; empty text when cancelled.
     virtual QString wybierzPlik(const QString& tytul, const QString& folder, const QString& filtr) = 0;
+    // Standard save-file dialog proposing a path; empty text when cancelled. Nothing is saved by default.
+    virtual QString wybierzPlikDoZapisu(const QString& tytul, const QString& sciezka, const QString& filtr)
+    {
+        Q_UNUSED(tytul);
+        Q_UNUSED(sciezka);
+        Q_UNUSED(filtr);
+        return {};
+    }
     // Modal PDF preview; false when it could not be shown.
     virtual bool pokazPdf(const QString& sciezka, const QString& tytul) = 0;
 };

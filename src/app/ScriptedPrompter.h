@@ -14,7 +14,7 @@ class ScriptedPrompter : public Prompter
 public:
     struct Wywolanie
     {
-        QString rodzaj; // "komunikat", "pytanie", "blad", "wybierzPlik", "pokazPdf"
+        QString rodzaj; // "komunikat", "pytanie", "blad", "wybierzPlik", "wybierzPlikDoZapisu", "pokazPdf"
         QString tytul;
         QString tresc;
     };
@@ -35,6 +35,8 @@ public:
     int pytanie(const QString& tresc, const QString& tytul, ZestawPrzyciskow przyciski) override;
     void blad(const QString& tresc) override;
     QString wybierzPlik(const QString& tytul, const QString& folder, const QString& filtr) override;
+    // Answers from the same queue as wybierzPlik (setNextFile); recorded as "wybierzPlikDoZapisu".
+    QString wybierzPlikDoZapisu(const QString& tytul, const QString& sciezka, const QString& filtr) override;
     bool pokazPdf(const QString& sciezka, const QString& tytul) override;
 
 private:

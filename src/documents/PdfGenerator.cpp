@@ -1,0 +1,131 @@
+#include "PdfGenerator.h"
+
+#include "app/Platform.h"
+#include "app/Prompter.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "app/ksefGlob.h"
+#include "hostlink/ProcessRunner.h"
+
+#include <QFileInfo>
+
+namespace kovrel {
+
+namespace {
+
+const QString kRodzajUpo = QStringLiteral("upo");
+const QString kRodzajFaktura = QStringLiteral("invoice");
+const QString kRozszerzenieUpo = QStringLiteral(".UPO");
+const QString kRozszerzeniePdf = QStringLiteral(".pdf");
+const QString kOpisGenerowania = QStringLiteral("Generowanie pliku PDF");
+
+// The extension with its dot, taken from the file name only (a dot in a folder name does not count); both
+// separators are looked at because the host hands over Windows paths.
+QString rozszerzenie(const QString& sciezka)
+{
+    const qsizetype separator = qMax(sciezka.lastIndexOf(QLatin1Char('/')), sciezka.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype kropka = sciezka.lastIndexOf(QLatin1Char('.'));
+    return kropka > separator ? sciezka.mid(kropka) : QString();
+}
+
+// A JSON string literal. Everything outside printable ASCII is written as \u escapes, so the argument stays
+// plain ASCII on its way through the command line whatever code page lies between, and the generator still
+// parses back exactly the value given.
+QString jsonNapis(const QString& tekst)
+{
+    QString wynik;
+    wynik.reserve(tekst.size() + 2);
+    wynik += QLatin1Char('"');
+    for (const QChar c : tekst) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'"': wynik += QLatin1String("\\\""); break;
+        case u'\\': wynik += QLatin1String("\\\\"); break;
+        case u'\b': wynik += QLatin1String("\\b"); break;
+        case u'\f': wynik += QLatin1String("\\f"); break;
+        case u'\n': wynik += QLatin1String("\\n"); break;
+        case u'\r': wynik += QLatin1String("\\r"); break;
+        case u'\t': wynik += QLatin1String("\\t"); break;
+        default:
+            if (u < 0x20 || u >= 0x7f)
+                wynik += QStringLiteral("\\u%1").arg(static_cast<uint>(u), 4, 16, QLatin1Char('0'));
+            else
+                wynik += c;
+        }
+    }
+    wynik += QLatin1Char('"');
+    return wynik;
+}
+
+} // namespace
+
+QString opcjeGeneratora(const QString& nrKsef, const QString& link)
+{
+    if (nrKsef.isEmpty() && link.isEmpty())
+        return {};
+    // Written by hand: the generator expects "nrKSeF" before "qrCode", and a JSON object type gives no order.
+    QStringList czlony;
+    if (!nrKsef.isEmpty())
+        czlony << QStringLiteral("\"nrKSeF\":") + jsonNapis(nrKsef);
+    if (!link.isEmpty())
+        czlony << QStringLiteral("\"qrCode\":") + jsonNapis(link);
+    return QLatin1Char('{') + czlony.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+QStringList argumentyGeneratora(const QString& wejscie, const QString& nrKsef, const QString& link)
+{
+    const bool upo = rozszerzenie(wejscie).toUpper() == kRozszerzenieUpo;
+    QStringList argumenty{sesja().folderWizualizacji + nazwy::kSkryptGeneratora, upo ? kRodzajUpo : kRodzajFaktura,
+                          wejscie, wejscie + kRozszerzeniePdf};
+    const QString opcje = opcjeGeneratora(nrKsef, link);
+    if (!opcje.isEmpty())
+        argumenty << opcje;
+    return argumenty;
+}
+
+bool uruchomZPrzechwyceniem(const QString& program, const QStringList& argumenty, QString& wyjscie, int& kodWyjscia)
+{
+    wyjscie.clear();
+    kodWyjscia = 0;
+    ZadanieProcesu zadanie;
+    zadanie.program = program;
+    zadanie.argumenty = argumenty;
+    zadanie.przechwyc = true;
+    zadanie.opis = kOpisGenerowania;
+    const WynikProcesu wynik = uruchomICzekaj(zadanie);
+    if (!wynik.uruchomiono)
+        return false;
+    wyjscie = platform::zAnsi(wynik.wyjscie);
+    kodWyjscia = wynik.kodWyjscia;
+    return true;
+}
+
+bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link)
+{
+    if (!QFileInfo::exists(sesja().folderWizualizacji + nazwy::kSkryptGeneratora)) {
+        ostrzezenie(kBrakGeneratora);
+        return false;
+    }
+    // The arguments travel as a list, so every value reaches the generator exactly, whatever it contains.
+    // What the generator prints and its exit code tell nothing more than the output file does.
+    QString wyjscie;
+    int kod = 0;
+    uruchomZPrzechwyceniem(ustawienia().nodeWykonywalny(), argumentyGeneratora(wejscie, nrKsef, link), wyjscie, kod);
+    return QFileInfo::exists(wejscie + kRozszerzeniePdf);
+}
+
+bool zapewnijBibliotekePdf()
+{
+    return true;
+}
+
+bool pokazPdf(const QString& sciezka, const QString& tytul)
+{
+    if (!QFileInfo(sciezka).isFile())
+        return false;
+    if (!zapewnijBibliotekePdf())
+        return false;
+    return prompter().pokazPdf(sciezka, tytul);
+}
+
+} // namespace kovrel
