@@ -11,3 +11,16 @@ QString sourceDir();
 QString binDir();
 
 } // namespace kovrel::test
+
+#include <QStringList>
+#include <ostream>
+
+// Readable failure messages in GoogleTest for Qt's strings (found by argument-dependent lookup).
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
+}

@@ -1,0 +1,270 @@
+#include "ProgramFolder.h"
+#include "TestSupport.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "data/ksefdata_module.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace kovrel;
+
+namespace {
+
+QString S(const char* t)
+{
+    return QString::fromUtf8(t);
+}
+
+const QByteArray kHaslo = QByteArray("rc4x512_907Kmop]+LtDbx");
+
+class BazyTest : public ::testing::Test
+{
+protected:
+    test::ProgramFolder folder{QStringLiteral("prog ram ł")};
+    void SetUp() override { folder.utworzFoldery(); }
+
+    QString bazaWlasna() const { return folder.plik(QStringLiteral("dane/norvankf.sdb")); }
+
+    // Opens a file from outside the data module: with the key, or plain.
+    static bool daSieOtworzyc(const QString& sciezka, const QByteArray& klucz)
+    {
+        db::Database b;
+        db::OpenOptions o;
+        o.create = false;
+        o.key = klucz;
+        return b.open(sciezka, o).ok();
+    }
+    static QStringList tabele(db::Database& b)
+    {
+        QStringList t;
+        auto r = b.query(QStringLiteral("select name from sqlite_master where type='table' order by name"));
+        for (int i = 0; r && i < r->rowCount(); ++i)
+            t << r->value(i, 0).toString();
+        return t;
+    }
+    static QStringList kolumny(db::Database& b, const QString& tabela)
+    {
+        QStringList k;
+        auto r = b.query(QStringLiteral("select name, type from pragma_table_info(:t)"), {{QStringLiteral(":t"), tabela}});
+        for (int i = 0; r && i < r->rowCount(); ++i)
+            k << r->value(i, 0).toString() + QLatin1Char(' ') + r->value(i, 1).toString().toUpper();
+        return k;
+    }
+    static qint64 wersja(db::Database& b)
+    {
+        auto r = b.query(QStringLiteral("PRAGMA user_version"));
+        return r ? r->value(0, 0).toLongLong() : -1;
+    }
+};
+
+TEST_F(BazyTest, NowaBazaWlasnaZostajeUtworzonaIZaszyfrowana)
+{
+    TDataModule1 dm;
+    ASSERT_TRUE(dm.otworzBaze());
+    EXPECT_TRUE(dm.FDConnection1.isOpen());
+    EXPECT_EQ(tabele(dm.FDConnection1), (QStringList{S("cer"), S("fa"), S("opcje"), S("pobfvks"), S("sqlite_sequence")}));
+    EXPECT_EQ(wersja(dm.FDConnection1), 1);
+    EXPECT_EQ(kolumny(dm.FDConnection1, S("pobfvks")),
+              (QStringList{S("pb_KsefNumber TEXT"), S("pb_modulpob SMALLINT"), S("pb_xmlfv TEXT"), S("pb_nip TEXT"),
+                           S("pb_pobrano SMALLINT"), S("pb_linkwer TEXT")}));
+    EXPECT_EQ(kolumny(dm.FDConnection1, S("cer")).size(), 23);
+    dm.ustawOpcje(BazaOpcji::Wlasna, S("tajne"), S("Zażółć gęślą jaźń"));
+    dm.zamknijBaze();
+
+    // Proven from outside: the key opens it, nothing else does, and the bytes hold no table text.
+    EXPECT_TRUE(daSieOtworzyc(bazaWlasna(), kHaslo));
+    EXPECT_FALSE(daSieOtworzyc(bazaWlasna(), {}));
+    EXPECT_FALSE(daSieOtworzyc(bazaWlasna(), QByteArray("zle haslo")));
+    const QByteArray bajty = folder.czytaj(QStringLiteral("dane/norvankf.sdb"));
+    ASSERT_GT(bajty.size(), 4096);
+    for (const char* jawny : {"SQLite format 3", "CREATE TABLE", "pobfvks", "op_opcja", "tajne"})
+        EXPECT_EQ(bajty.indexOf(jawny), -1) << jawny;
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {bazaWlasna(), QStringLiteral("select count(*) from sqlite_master;")});
+    if (sqlite.waitForStarted()) {
+        sqlite.waitForFinished();
+        EXPECT_NE(sqlite.exitCode(), 0) << sqlite.readAllStandardOutput().constData();
+    }
+
+    // Reopening finds everything again.
+    TDataModule1 dm2;
+    ASSERT_TRUE(dm2.otworzBaze());
+    EXPECT_EQ(dm2.czytajOpcje(BazaOpcji::Wlasna, S("tajne")), S("Zażółć gęślą jaźń"));
+}
+
+TEST_F(BazyTest, JawnaBazaZostajeZaszyfrowanaAZaszyfrowanaOdszyfrowanaWedlugPrzelacznika)
+{
+    {
+        db::Database b;
+        ASSERT_TRUE(b.open(bazaWlasna()));
+        ASSERT_TRUE(b.exec(S("create table opcje (op_u INTEGER, op_opcja TEXT, op_wartosc TEXT)")));
+        ASSERT_TRUE(b.exec(S("insert into opcje values (null, 'k', 'wartość')")));
+        ASSERT_TRUE(b.exec(S("PRAGMA user_version=7")));
+    }
+    {
+        TDataModule1 dm; // switch on by default
+        ASSERT_TRUE(dm.otworzBaze());
+        EXPECT_EQ(dm.czytajOpcje(BazaOpcji::Wlasna, S("k")), S("wartość"));
+        EXPECT_EQ(wersja(dm.FDConnection1), 1);
+    }
+    EXPECT_TRUE(daSieOtworzyc(bazaWlasna(), kHaslo));
+    EXPECT_FALSE(daSieOtworzyc(bazaWlasna(), {}));
+
+    ustawienia().szyfrowanie = false;
+    {
+        TDataModule1 dm;
+        ASSERT_TRUE(dm.otworzBaze());
+        EXPECT_EQ(dm.czytajOpcje(BazaOpcji::Wlasna, S("k")), S("wartość"));
+    }
+    EXPECT_TRUE(daSieOtworzyc(bazaWlasna(), {}));
+}
+
+TEST_F(BazyTest, ZleHasloToBladIPlikZostajeNietkniety)
+{
+    {
+        TDataModule1 dm;
+        ASSERT_TRUE(dm.otworzBaze());
+        dm.ustawOpcje(BazaOpcji::Wlasna, S("k"), S("v"));
+    }
+    const QByteArray przed = folder.czytaj(QStringLiteral("dane/norvankf.sdb"));
+    ustawienia().hasloBazy = S("inne haslo");
+    TDataModule1 dm;
+    const auto s = dm.otworzBaze();
+    EXPECT_FALSE(s);
+    EXPECT_FALSE(s.error().isEmpty());
+    EXPECT_FALSE(dm.FDConnection1.isOpen());
+    EXPECT_EQ(folder.czytaj(QStringLiteral("dane/norvankf.sdb")), przed);
+}
+
+TEST_F(BazyTest, NieudanaZmianaSzyfrowaniaZostawiaPlikBezZmian)
+{
+    {
+        db::Database b;
+        ASSERT_TRUE(b.open(bazaWlasna()));
+        ASSERT_TRUE(b.exec(S("create table opcje (op_u INTEGER, op_opcja TEXT, op_wartosc TEXT)")));
+        ASSERT_TRUE(b.exec(S("insert into opcje values (null, 'k', 'v')")));
+    }
+    // Another program holds a write lock: the conversion cannot take place and must not half-happen.
+    db::Database blokada;
+    ASSERT_TRUE(blokada.open(bazaWlasna()));
+    ASSERT_TRUE(blokada.exec(S("BEGIN EXCLUSIVE")));
+    ustawienia().hasloBazy = S("x"); // keeps the key derivation cheap enough; the flow is the same
+    {
+        TDataModule1 dm;
+        EXPECT_FALSE(dm.zaszyfrujBaze());
+    }
+    blokada.rollback();
+    blokada.close();
+    db::Database b;
+    ASSERT_TRUE(b.open(bazaWlasna(), {.create = false}));
+    auto r = b.query(S("select op_wartosc from opcje where op_opcja='k'"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->text(0, S("op_wartosc")), S("v"));
+}
+
+TEST_F(BazyTest, OdszyfrowanieZOtwartymPolaczeniemDzialaDalej)
+{
+    TDataModule1 dm;
+    ASSERT_TRUE(dm.otworzBaze());
+    dm.ustawOpcje(BazaOpcji::Wlasna, S("k"), S("v"));
+    ASSERT_TRUE(dm.odszyfrujBaze());
+    EXPECT_EQ(dm.czytajOpcje(BazaOpcji::Wlasna, S("k")), S("v"));
+    EXPECT_TRUE(daSieOtworzyc(bazaWlasna(), {}));
+}
+
+TEST_F(BazyTest, BrakujacaBazaHolmoPowstajeZeSchematem)
+{
+    sesja().nip = S("5265877635");
+    TDataModule1 dm;
+    ASSERT_TRUE(dm.otworzBazeHolmo());
+    EXPECT_EQ(tabele(dm.FDConnHolmo),
+              (QStringList{S("c"), S("cw"), S("fa"), S("faktury"), S("fakturywysyl"), S("opcje")}));
+    EXPECT_EQ(wersja(dm.FDConnHolmo), 1);
+    EXPECT_EQ(kolumny(dm.FDConnHolmo, S("c")),
+              (QStringList{S("mod INTEGER"), S("us INTEGER"), S("nip TEXT"), S("cr BLOB"), S("pk BLOB"),
+                           S("blc BLOB"), S("prg INTEGER"), S("crnr TEXT"), S("crod DATE"), S("crdo DATE"),
+                           S("arch INTEGER")}));
+    const QStringList fw = kolumny(dm.FDConnHolmo, S("fakturywysyl"));
+    EXPECT_EQ(fw.size(), 22);
+    EXPECT_TRUE(fw.contains(S("nazwa TEXT")));
+    EXPECT_TRUE(fw.contains(S("jestupo INT")));
+    EXPECT_EQ(kolumny(dm.FDConnHolmo, S("faktury")).size(), 26);
+    EXPECT_TRUE(dm.FDQueryHolmo.otwarty());
+    EXPECT_TRUE(dm.FDQueryHolmo2.otwarty());
+    // A second connect changes nothing.
+    const QStringList przed = kolumny(dm.FDConnHolmo, S("fakturywysyl"));
+    ASSERT_TRUE(dm.otworzBazeHolmo());
+    EXPECT_EQ(kolumny(dm.FDConnHolmo, S("fakturywysyl")), przed);
+}
+
+TEST_F(BazyTest, StareTabeleDostajaTylkoSwojeBrakujaceKolumny)
+{
+    {
+        db::Database b;
+        ASSERT_TRUE(b.open(folder.plik(S("holmodb"))));
+        ASSERT_TRUE(b.execScript(S(
+            "create table faktury (KsefNumber TEXT NOT NULL, NrRefSesji TEXT NOT NULL, IssueDate DATE, "
+            "InvoicingDate DATE, AcquisitionDate DATE, SellerName TEXT NOT NULL, SellerNIP TEXT NOT NULL, "
+            "BuyerIdentifierType TEXT NOT NULL, BuyerIdentifierValue TEXT NOT NULL, BuyerName TEXT NOT NULL, "
+            "Currency TEXT NOT NULL, SchemaVersion TEXT NOT NULL, SystemCode TEXT NOT NULL, NetAmount REAL, "
+            "VatAmount REAL, GrossAmount REAL, InvoiceHash TEXT NOT NULL, InvoiceNumber TEXT NOT NULL, "
+            "InvoiceType TEXT NOT NULL, FakturaMod SMALLINT, pobor SMALLINT);"
+            "create table fakturywysyl (ReferenceNumber TEXT NOT NULL, SessionReferenceNumber TEXT NOT NULL, "
+            "KsefNumber TEXT NOT NULL, InvoiceFN TEXT NOT NULL, ModulFaktury INT, KsiegaFaktury BIGINT, "
+            "ZbiorFaktury INT, RekordFaktury BIGINT, opis TEXT);"
+            "create table c (mod INTEGER, nip TEXT);"
+            "PRAGMA user_version=7;")));
+    }
+    {
+        db::Database b;
+        ASSERT_TRUE(b.open(bazaWlasna()));
+        ASSERT_TRUE(b.execScript(S("create table cer (ce_idx INTEGER PRIMARY KEY AUTOINCREMENT, ce_nip TEXT);"
+                                   "create table pobfvks (pb_KsefNumber TEXT NOT NULL, pb_xmlfv TEXT);")));
+    }
+    ustawienia().szyfrowanie = false;
+    TDataModule1 dm;
+    ASSERT_TRUE(dm.otworzBaze());
+    ASSERT_TRUE(dm.otworzBazeHolmo());
+    const QStringList cer = kolumny(dm.FDConnection1, S("cer"));
+    EXPECT_TRUE(cer.contains(S("ce_arch INTEGER")));
+    EXPECT_TRUE(cer.contains(S("ce_od DATE")));
+    EXPECT_FALSE(cer.contains(S("ce_pfx BLOB")));
+    EXPECT_FALSE(cer.contains(S("ce_status TEXT")));
+    EXPECT_TRUE(kolumny(dm.FDConnection1, S("pobfvks")).contains(S("pb_linkwer TEXT")));
+    const QStringList fak = kolumny(dm.FDConnHolmo, S("faktury"));
+    EXPECT_FALSE(fak.contains(S("modulpob SMALLINT")));
+    EXPECT_TRUE(fak.contains(S("InvoicingMode TEXT")));
+    EXPECT_TRUE(fak.contains(S("linkwer TEXT")));
+    EXPECT_TRUE(fak.contains(S("odrzut SMALLINT")));
+    EXPECT_TRUE(fak.contains(S("ksefmode SMALLINT")));
+    const QStringList fw = kolumny(dm.FDConnHolmo, S("fakturywysyl"));
+    for (const char* k : {"nazwa TEXT", "nip TEXT", "adres TEXT", "datawyst TEXT", "nrfakt TEXT", "brutto TEXT",
+                          "vat TEXT", "netto TEXT", "jestupo INTEGER", "InvoiceLinkWer TEXT", "ksefmode INTEGER"})
+        EXPECT_TRUE(fw.contains(S(k))) << k;
+    EXPECT_TRUE(kolumny(dm.FDConnHolmo, S("c")).contains(S("arch INTEGER")));
+    EXPECT_EQ(wersja(dm.FDConnHolmo), 1);
+}
+
+TEST_F(BazyTest, OpcjeWObuBazach)
+{
+    ustawienia().szyfrowanie = false;
+    TDataModule1 dm;
+    ASSERT_TRUE(dm.otworzBaze());
+    ASSERT_TRUE(dm.otworzBazeHolmo());
+    for (auto baza : {BazaOpcji::Wlasna, BazaOpcji::Holmo}) {
+        EXPECT_EQ(dm.czytajOpcje(baza, S("nigdy")), QString());
+        dm.ustawOpcje(baza, S("k'ey"), S("it's"));
+        dm.ustawOpcje(baza, S("k'ey"), S("O'Brien; drop table opcje;--"));
+        EXPECT_EQ(dm.czytajOpcje(baza, S("k'ey")), S("O'Brien; drop table opcje;--"));
+        EXPECT_EQ(dm.czytajOpcje(baza, S("K'EY")), QString()); // keys are case-sensitive
+        db::Database& b = baza == BazaOpcji::Holmo ? dm.FDConnHolmo : dm.FDConnection1;
+        auto r = b.query(S("select count(*) from opcje where op_opcja='k''ey'"));
+        EXPECT_EQ(r->value(0, 0).toInt(), 1);
+        dm.usunOpcje(baza, S("k'ey"));
+        EXPECT_EQ(dm.czytajOpcje(baza, S("k'ey")), QString());
+    }
+}
+
+} // namespace
