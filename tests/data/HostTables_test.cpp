@@ -1,0 +1,209 @@
+#include "ProgramFolder.h"
+#include "TestSupport.h"
+#include "app/ScriptedPrompter.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "data/ksefdata_module.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace kovrel;
+
+namespace {
+
+QString S(const char* t)
+{
+    return QString::fromUtf8(t);
+}
+
+class TabeleHolmo : public ::testing::Test
+{
+protected:
+    test::ProgramFolder folder;
+    TDataModule1 dm;
+
+    void SetUp() override
+    {
+        folder.utworzFoldery();
+        ustawienia().szyfrowanie = false;
+        sesja().nip = S("1111111111");
+        ASSERT_TRUE(dm.otworzBaze());
+        ASSERT_TRUE(dm.otworzBazeHolmo());
+    }
+
+    void faktura(const QString& nr, const QVariant& data, const QString& kupujacy = S("1111111111"),
+                 const QVariant& pobor = {}, const QVariant& odrzut = {}, int mod = 1)
+    {
+        ASSERT_TRUE(dm.FDConnHolmo.exec(
+            S("insert into faktury (KsefNumber, NrRefSesji, IssueDate, InvoicingDate, AcquisitionDate, SellerName, "
+              "SellerNIP, BuyerIdentifierType, BuyerIdentifierValue, BuyerName, Currency, SchemaVersion, SystemCode, "
+              "InvoiceHash, InvoiceNumber, InvoiceType, InvoicingMode, FakturaMod, pobor, odrzut) values (:nr, 'r', "
+              ":d, :d, :d, 'S', '2222222222', 'Nip', :kup, 'B', 'PLN', '1-0E', 'FA (3)', 'h', 'F/1', 'VAT', "
+              "'Online', :mod, :pobor, :odrzut)"),
+            {{S(":nr"), nr}, {S(":d"), data}, {S(":kup"), kupujacy}, {S(":mod"), mod}, {S(":pobor"), pobor},
+             {S(":odrzut"), odrzut}}));
+    }
+};
+
+TEST_F(TabeleHolmo, ListaZakupowZPochodnymiKolumnami)
+{
+    faktura(S("2222222222-20230805-AAAAAAAAAAAA-01"), S("5-08-2023"));
+    faktura(S("2222222222-20240101-BBBBBBBBBBBB-02"), S("15-01-2024 10:00"), S("1111111111"), 1, 1);
+    faktura(S("2222222222-20220101-CCCCCCCCCCCC-03"), S(""), S("1111111111"), 0, 1);
+    faktura(S("2222222222-20210101-DDDDDDDDDDDD-04"), QVariant());
+    faktura(S("2222222222-20250101-EEEEEEEEEEEE-05"), S("01-01-2025"), S("9999999999")); // another company
+    faktura(S("2222222222-20250101-FFFFFFFFFFFF-06"), S("01-01-2025"), S("1111111111"), {}, {}, 0); // a sale
+    ASSERT_TRUE(dm.odswiezListeZakupow());
+    const db::Rows& w = dm.FDQueryHolmo2.wiersze();
+    ASSERT_EQ(w.rowCount(), 4);
+    EXPECT_EQ(w.columns().mid(0, 6),
+              (QStringList{S("datawydania"), S("datawystawienia"), S("datanabycia"), S("datwyd"), S("datwyst"),
+                           S("datnab")}));
+    EXPECT_EQ(w.columns().last(), S("status"));
+    const struct
+    {
+        const char* nr;
+        QVariant datawydania;
+        QVariant datwyd;
+        int status;
+    } oczekiwane[] = {
+        {"2222222222-20240101-BBBBBBBBBBBB-02", S("2024.01.15"), S("15-01-2024"), 1}, // taken over wins
+        {"2222222222-20230805-AAAAAAAAAAAA-01", S("2023.08.05"), S("05-08-2023"), 0},
+        {"2222222222-20220101-CCCCCCCCCCCC-03", S("0000.00.00"), S("0000000000"), 2},
+        {"2222222222-20210101-DDDDDDDDDDDD-04", QVariant(), QVariant(), 0},
+    };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(w.text(i, S("KsefNumber")), S(oczekiwane[i].nr));
+        EXPECT_EQ(w.value(i, S("datawydania")), oczekiwane[i].datawydania) << i;
+        EXPECT_EQ(w.value(i, S("datwyd")), oczekiwane[i].datwyd) << i;
+        EXPECT_EQ(w.value(i, S("status")).toInt(), oczekiwane[i].status) << i;
+    }
+    dm.FDQueryHolmo3.odswiez();
+    EXPECT_EQ(dm.FDQueryHolmo3.liczbaWierszy(), 0); // the sale's seller is not the company
+}
+
+TEST_F(TabeleHolmo, NipZApostrofemNicNiePsuje)
+{
+    sesja().nip = S("111'1");
+    faktura(S("2222222222-20230805-AAAAAAAAAAAA-01"), S("5-08-2023"), S("111'1"));
+    ASSERT_TRUE(dm.otworzListy());
+    EXPECT_EQ(dm.FDQueryHolmo2.liczbaWierszy(), 1);
+}
+
+TEST_F(TabeleHolmo, OznaczeniaPobraniaIOdrzucenia)
+{
+    konfiguracja().ksefModul = 29;
+    faktura(S("K1"), S("01-01-2025"));
+    dm.oznaczPobrana(S("2222222222"), S("K1"), S("/tmp/a.xml"), S("https://l/1"));
+    dm.oznaczPobrana(S("2222222222"), S("K1"), S(""), S("https://l/2")); // a second take-over replaces the log row
+    EXPECT_TRUE(dm.oznaczOdrzucona(S("K1")));
+    auto f = dm.FDConnHolmo.query(S("select pobor, modulpob, odrzut from faktury where KsefNumber='K1'"));
+    EXPECT_EQ(f->value(0, 0).toInt(), 1);
+    EXPECT_EQ(f->value(0, 1).toInt(), 29);
+    EXPECT_EQ(f->value(0, 2).toInt(), 1);
+    auto p = dm.FDConnection1.query(S("select pb_nip, pb_modulpob, pb_xmlfv, pb_linkwer from pobfvks"));
+    ASSERT_EQ(p->rowCount(), 1);
+    EXPECT_EQ(p->text(0, S("pb_nip")), S("2222222222"));
+    EXPECT_EQ(p->text(0, S("pb_xmlfv")), S(""));
+    EXPECT_EQ(p->text(0, S("pb_linkwer")), S("https://l/2"));
+    EXPECT_EQ(p->value(0, S("pb_modulpob")).toInt(), 29);
+}
+
+// Intake of handed-over files.
+class Przyjmowanie : public TabeleHolmo
+{
+protected:
+    void plik(const QString& nazwa, const QByteArray& xml) { folder.zapisz(S("FA_VAT/przekazane/") + nazwa, xml); }
+    static QByteArray xml(const QByteArray& p13_1, const QByteArray& p13_2, const QByteArray& p14_2,
+                          const QByteArray& p15, const QByteArray& nabywca = "Nabywca Łódź")
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Faktura><Podmiot1><DaneIdentyfikacyjne><NIP>1111111111"
+               "</NIP><Nazwa>Sprzedawca</Nazwa></DaneIdentyfikacyjne></Podmiot1><Podmiot2><DaneIdentyfikacyjne>"
+               "<NIP>2222222222</NIP><Nazwa>" +
+               nabywca + "</Nazwa></DaneIdentyfikacyjne><Adres><AdresL1>ul. Żytnia 1</AdresL1></Adres></Podmiot2>"
+                         "<Fa><P_1>2026-02-15</P_1><P_2>FV/1/2026</P_2><P_13_1>" +
+               p13_1 + "</P_13_1><P_13_2>" + p13_2 + "</P_13_2><P_14_2>" + p14_2 + "</P_14_2><P_15>" + p15 +
+               "</P_15></Fa></Faktura>";
+    }
+    db::Rows rejestr()
+    {
+        auto r = dm.FDConnHolmo.query(S("select * from fakturywysyl order by InvoiceFN"));
+        return r ? r.value() : db::Rows();
+    }
+};
+
+TEST_F(Przyjmowanie, WierszRejestruZDanymiFaktury)
+{
+    plik(S("FksefFA180000100100000421.xml"), xml("100.50", "20", "4.6", "125.1"));
+    konfiguracja().kseffv = S("<fv>FksefFA180000100100000421.xml</fv>");
+    sesja().srodowisko = 2;
+    EXPECT_TRUE(dm.przyjmijFaktury().isEmpty());
+    const db::Rows r = rejestr();
+    ASSERT_EQ(r.rowCount(), 1);
+    EXPECT_EQ(r.text(0, S("netto")), S("120.50"));
+    EXPECT_EQ(r.text(0, S("vat")), S("4.60"));
+    EXPECT_EQ(r.text(0, S("brutto")), S("125.1"));
+    EXPECT_EQ(r.text(0, S("nazwa")), S("Nabywca Łódź")); // UTF-8 without a byte-order mark keeps its letters
+    EXPECT_EQ(r.text(0, S("nip")), S("2222222222"));
+    EXPECT_EQ(r.text(0, S("adres")), S("ul. Żytnia 1 "));
+    EXPECT_EQ(r.text(0, S("datawyst")), S("2026-02-15"));
+    EXPECT_EQ(r.text(0, S("nrfakt")), S("FV/1/2026"));
+    EXPECT_EQ(r.value(0, S("ModulFaktury")).toInt(), 18);
+    EXPECT_EQ(r.value(0, S("KsiegaFaktury")).toInt(), 1);
+    EXPECT_EQ(r.value(0, S("ZbiorFaktury")).toInt(), 1);
+    EXPECT_EQ(r.value(0, S("RekordFaktury")).toInt(), 421);
+    EXPECT_EQ(r.value(0, S("ksefmode")).toInt(), 2);
+    EXPECT_EQ(r.text(0, S("ReferenceNumber")), S(""));
+    EXPECT_FALSE(r.value(0, S("ReferenceNumber")).isNull());
+    ASSERT_TRUE(dm.otworzListy());
+    EXPECT_EQ(dm.FDQueryHolmo.liczbaWierszy(), 1);
+    EXPECT_EQ(dm.FDQueryHolmoWyslane.liczbaWierszy(), 0);
+}
+
+TEST_F(Przyjmowanie, ListaZBrakujacymPustymIZlaNazwa)
+{
+    plik(S("FksefFA180000100100000001.xml"), xml("1", "", "", "1"));
+    plik(S("FksefFA180000100100000003.xml"), xml("3", "", "", "3"));
+    plik(S("FksefFA18000x10010000004.xml"), xml("4", "", "", "4"));
+    plik(S("FksefFA180000100100000005.xml"), xml("5", "", "", "5"));
+    konfiguracja().kseffv = S("<fv>FksefFA180000100100000001.xml</fv><fv>FksefFA180000100100000002.xml</fv>"
+                              "<fv>FksefFA18000x10010000004.xml</fv><fv>FksefFA180000100100000003.xml</fv>"
+                              "<fv></fv><fv>FksefFA180000100100000005.xml</fv>");
+    const QStringList pominiete = dm.przyjmijFaktury();
+    EXPECT_EQ(pominiete, QStringList{S("FksefFA18000x10010000004.xml")});
+    const db::Rows r = rejestr();
+    ASSERT_EQ(r.rowCount(), 2); // the missing file is skipped, the empty entry ends the list
+    EXPECT_EQ(r.text(0, S("InvoiceFN")), S("FksefFA180000100100000001.xml"));
+    EXPECT_EQ(r.text(1, S("InvoiceFN")), S("FksefFA180000100100000003.xml"));
+}
+
+TEST_F(Przyjmowanie, NowaWersjaDokumentuZastepujeWyslanaIPowtorzenie)
+{
+    ASSERT_TRUE(dm.FDConnHolmo.exec(
+        S("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, InvoiceFN) values "
+          "('REF', 'S', 'K', 'FksefFA180000100100000007.xml.K')")));
+    plik(S("FksefFA180000100100000007_v2.xml"), xml("7", "", "", "7"));
+    konfiguracja().kseffv = S("<fv>FksefFA180000100100000007_v2.xml</fv><fv>FksefFA180000100100000007_v2.xml</fv>");
+    dm.przyjmijFaktury();
+    const db::Rows r = rejestr();
+    ASSERT_EQ(r.rowCount(), 1);
+    EXPECT_EQ(r.text(0, S("InvoiceFN")), S("FksefFA180000100100000007_v2.xml"));
+    EXPECT_EQ(r.text(0, S("ReferenceNumber")), S(""));
+}
+
+TEST_F(Przyjmowanie, UsunBrakujaceTylkoNiewyslane)
+{
+    plik(S("jest.xml"), "x");
+    ASSERT_TRUE(dm.FDConnHolmo.execScript(
+        S("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, InvoiceFN) values "
+          "('', '', '', 'jest.xml'), ('', '', '', 'brak.xml'), ('REF', '', '', 'wyslany.xml');")));
+    dm.usunBrakujace();
+    const db::Rows r = rejestr();
+    ASSERT_EQ(r.rowCount(), 2);
+    EXPECT_EQ(r.text(0, S("InvoiceFN")), S("jest.xml"));
+    EXPECT_EQ(r.text(1, S("InvoiceFN")), S("wyslany.xml"));
+}
+
+} // namespace
