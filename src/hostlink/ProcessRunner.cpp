@@ -25,13 +25,19 @@ WynikProcesu uruchomICzekaj(const ZadanieProcesu& zadanie)
     QProcess proces;
     proces.setProgram(zadanie.program);
     proces.setArguments(zadanie.argumenty);
+#ifdef Q_OS_WIN
+    if (!zadanie.argumentyNatywne.isEmpty())
+        proces.setNativeArguments(zadanie.argumentyNatywne);
+#endif
     if (!zadanie.folderRoboczy.isEmpty())
         proces.setWorkingDirectory(zadanie.folderRoboczy);
     proces.setStandardInputFile(QProcess::nullDevice());
-    if (zadanie.przechwyc)
+    if (zadanie.przechwyc) {
         proces.setProcessChannelMode(QProcess::MergedChannels);
-    else
-        proces.setProcessChannelMode(QProcess::ForwardedErrorChannel), proces.setStandardOutputFile(QProcess::nullDevice());
+    } else {
+        proces.setStandardOutputFile(QProcess::nullDevice());
+        proces.setStandardErrorFile(QProcess::nullDevice());
+    }
     proces.start();
     if (!proces.waitForStarted(-1))
         return wynik;

@@ -17,6 +17,7 @@ struct ZadanieProcesu
 {
     QString program;
     QStringList argumenty;    // each reaches the process exactly as given
+    QString argumentyNatywne; // Windows: the rest of the command line, passed on untouched (then no argumenty)
     QString folderRoboczy;    // empty: the current folder
     bool przechwyc = false;   // capture standard output and error (merged); otherwise they are discarded
     QString opis;             // what the wait observer is told

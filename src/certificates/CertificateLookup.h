@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace kovrel {
+
+// What a certificate record is for: authentication in KSeF (hand-over table "c") or verification of the
+// issuer (hand-over table "cw").
+enum class CelCertyfikatu { Uwierzytelnienie, Weryfikacja };
+
+// The two key passwords that the next host command line carries; cleared before every operation.
+struct HaslaKluczy
+{
+    QString uwierzytelniajace;
+    QString weryfikacyjne;
+    void wyczysc()
+    {
+        uwierzytelniajace.clear();
+        weryfikacyjne.clear();
+    }
+};
+
+HaslaKluczy& haslaKluczy();
+
+// Finds the oldest record that fits the session and the purpose, hands its certificate and key files over to
+// the host (certificate method only) and makes its password ready for the command line. False when there is
+// no such record.
+bool przygotujCertyfikat(CelCertyfikatu cel);
+
+} // namespace kovrel
