@@ -1,0 +1,81 @@
+#include "HostCall.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace kovrel::hostsim {
+
+QStringList HostCall::passwordCandidates(bool verificationKey) const
+{
+    QStringList out{passwordParts.join(QLatin1Char(' '))};
+    if (passwordParts.size() > 1)
+        out.append(verificationKey ? passwordParts.last() : passwordParts.first());
+    return out;
+}
+
+bool HostCall::parse(const QStringList& args, HostCall& call)
+{
+    call = HostCall{};
+    call.raw = args;
+    if (args.size() < 6)
+        return false;
+    bool ok[4] = {};
+    call.launchCode = args.at(0);
+    call.environment = args.at(1).toInt(&ok[0]);
+    call.nipKey = args.at(2);
+    call.module = args.at(3).toInt(&ok[1]);
+    call.user = args.at(4).toInt(&ok[2]);
+    call.operation = args.at(5).toInt(&ok[3]);
+    call.passwordParts = args.mid(6);
+    return ok[0] && ok[1] && ok[2] && ok[3];
+}
+
+Fault Fault::parse(const QString& text)
+{
+    const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    Fault f;
+    if (parts.isEmpty())
+        return f;
+    const QString mode = parts.first().toLower();
+    const int amount = parts.size() > 1 ? parts.at(1).toInt() : 0;
+    if (mode == u"exit")
+        f.kind = Exit;
+    else if (mode == u"crash")
+        f.kind = Crash;
+    else if (mode == u"sleep")
+        f = {Sleep, amount};
+    else if (mode == u"refuse-send")
+        f.kind = RefuseSend;
+    else if (mode == u"lock")
+        f = {Lock, amount};
+    return f;
+}
+
+Fault Fault::current(const QString& folder)
+{
+    const QByteArray env = qgetenv(kFaultVariable);
+    if (!env.trimmed().isEmpty())
+        return parse(QString::fromLocal8Bit(env));
+    QFile f(QDir(folder).filePath(QLatin1String(kFaultFile)));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return parse(QString::fromUtf8(f.readLine()));
+}
+
+void appendLog(const QString& folder, const QStringList& args)
+{
+    QFile f(QDir(folder).filePath(QLatin1String(kLogFile)));
+    const bool fresh = !f.exists();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    // The arguments carry the key passwords: only the owner may read the log.
+    if (fresh)
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray json = QJsonDocument(QJsonArray::fromStringList(args)).toJson(QJsonDocument::Compact);
+    f.write(QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + '\t' + json + '\n');
+}
+
+} // namespace kovrel::hostsim

@@ -1,0 +1,78 @@
+#include "InvoiceXml.h"
+
+#include <QStringList>
+#include <QXmlStreamReader>
+
+namespace kovrel::hostsim {
+
+InvoiceFacts readInvoice(const QByteArray& bytes)
+{
+    InvoiceFacts f;
+    QXmlStreamReader xml(bytes);
+    QStringList path;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            path.append(xml.name().toString());
+            if (path.size() == 1) {
+                f.root = path.first();
+                f.nameSpace = xml.namespaceUri().toString();
+            }
+            const QString p = path.join(QLatin1Char('/'));
+            if (p == u"Faktura/Naglowek/KodFormularza") {
+                f.kodSystemowy = xml.attributes().value(QStringLiteral("kodSystemowy")).toString();
+                f.wersjaSchemy = xml.attributes().value(QStringLiteral("wersjaSchemy")).toString();
+            }
+            // Leaf values are read by readElementText, which consumes the end element too.
+            auto text = [&] {
+                const QString t = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+                path.removeLast();
+                return t;
+            };
+            if (p == u"Faktura/Podmiot1/DaneIdentyfikacyjne/NIP")
+                f.sellerNip = text();
+            else if (p == u"Faktura/Podmiot1/DaneIdentyfikacyjne/Nazwa")
+                f.sellerName = text();
+            else if (p == u"Faktura/Podmiot2/DaneIdentyfikacyjne/NIP")
+                f.buyerNip = text();
+            else if (p == u"Faktura/Podmiot2/DaneIdentyfikacyjne/Nazwa")
+                f.buyerName = text();
+            else if (p == u"Faktura/Fa/KodWaluty")
+                f.currency = text();
+            else if (p == u"Faktura/Fa/P_1") {
+                f.p1 = text();
+                f.issueDate = QDate::fromString(f.p1, Qt::ISODate);
+            } else if (p == u"Faktura/Fa/P_2")
+                f.p2 = text();
+            else if (p == u"Faktura/Fa/P_15")
+                f.gross = text().toDouble();
+            else if (p == u"Faktura/Fa/RodzajFaktury")
+                f.rodzaj = text();
+            else if (path.size() == 3 && p.startsWith(u"Faktura/Fa/P_13_"))
+                f.net += text().toDouble();
+            else if (path.size() == 3 && p.startsWith(u"Faktura/Fa/P_14_") && !p.endsWith(QLatin1Char('W')))
+                f.vat += text().toDouble();
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (!path.isEmpty())
+                path.removeLast();
+        }
+    }
+    if (xml.hasError()) {
+        f.error = xml.errorString();
+        f.errorLine = xml.lineNumber();
+        return f;
+    }
+    f.wellFormed = !f.root.isEmpty();
+    if (!f.wellFormed)
+        f.error = QStringLiteral("Brak elementu głównego");
+    return f;
+}
+
+QString logicalStructureName(const QString& kodSystemowy)
+{
+    if (kodSystemowy == u"FA (2)")
+        return QStringLiteral("Schemat_FA(2)_v1-0E.xsd");
+    return QStringLiteral("Schemat_FA(3)_v1-0E.xsd");
+}
+
+} // namespace kovrel::hostsim

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "HostCall.h"
+#include "Store.h"
+
+#include "data/Sqlite.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace kovrel::hostsim {
+
+// Option keys and values that Kovrel and the host exchange.
+namespace keys {
+inline constexpr const char* kZrob = "zrob";
+inline constexpr const char* kWyslij = "wyslijfvdoksef";
+inline constexpr const char* kPlikWyslij = "fnwyslijfvxml";
+inline constexpr const char* kNumeryKsef = "pobierznryksefwysl";
+inline constexpr const char* kUpo = "pobierzupoxml";
+inline constexpr const char* kUpoSesja = "pobierzupoxmlsesja";
+inline constexpr const char* kPlikUpo = "fnpobierzupofvxml";
+inline constexpr const char* kPobraneUpo = "pobraneupofvxml";
+inline constexpr const char* kFaktura = "pobierzfvxml";
+inline constexpr const char* kPlikFaktura = "fnpobierzfvxml";
+inline constexpr const char* kPobranaFaktura = "pobranafvxml";
+inline constexpr const char* kPobranyLink = "pobranafvlinlwer";
+inline constexpr const char* kKsefOd = "ksefOd";
+inline constexpr const char* kKsefDo = "ksefDo";
+} // namespace keys
+
+// File names in the host's folder.
+inline constexpr const char* kHolmoDb = "holmodb";
+inline constexpr const char* kOwnDb = "dane/norvankf.sdb";
+
+// Answers of the simulated service when it refuses an invoice.
+namespace odpowiedzi {
+inline constexpr const char* kSemantyka = "Błąd weryfikacji semantyki dokumentu faktury. (kod 450)";
+inline constexpr const char* kPlik = "Błąd weryfikacji pliku faktury. (kod 430)";
+inline constexpr const char* kUprawnienia = "Nieprawidłowy zakres uprawnień. (kod 410)";
+inline constexpr const char* kSesja = "Przetwarzanie anulowane z powodu błędu sesji. (kod 405)";
+inline constexpr const char* kBrakFaktury = "Faktura o podanym numerze referencyjnym nie istnieje.";
+} // namespace odpowiedzi
+
+// The host program as far as Kovrel relies on it, working on the databases and the store in `folder`.
+class Simulator
+{
+public:
+    explicit Simulator(const QString& folder);
+
+    // One run: log, launch-code check, fault mode, the operation. Answers the exit code.
+    int run(const QStringList& args);
+
+    // The operations, for a call already checked. Each answers an exit code (0 done).
+    int operation1(const HostCall& call);
+    int operation4(const HostCall& call);
+    int certificateOperation(const HostCall& call);
+
+    void setNow(const QDateTime& now) { m_now = now; }
+    void setRefuseSend(bool refuse) { m_refuseSend = refuse; }
+
+private:
+    int send(const HostCall& call, db::Database& holmo);
+    int fetchKsefNumbers(const HostCall& call, db::Database& holmo);
+    int fetchUpo(const HostCall& call, db::Database& holmo);
+    int fetchInvoice(const HostCall& call, db::Database& holmo);
+    QString path(const char* relative) const;
+    void note(const QString& text) const;
+
+    QString m_folder;
+    QDateTime m_now;
+    bool m_refuseSend = false;
+};
+
+} // namespace kovrel::hostsim
