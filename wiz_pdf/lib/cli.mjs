@@ -1,0 +1,119 @@
+// Command line of the generator:
+//   node generate-pdf-wrapper.mjs <invoice|upo> <input> <output> [json]
+// The optional JSON object may carry "nrKSeF" (printed in the header and under the QR code) and
+// "qrCode" (the verification link drawn as the KOD I QR code).
+// On any failure: exit code 1, one line on stderr, and no new or partial output file.
+
+import { randomBytes } from 'node:crypto';
+import { closeSync, openSync, renameSync, unlinkSync, writeSync } from 'node:fs';
+import path from 'node:path';
+import { InputError } from './errors.mjs';
+import { oneLine } from './format.mjs';
+
+export const KINDS = ['invoice', 'upo'];
+export const USAGE = 'użycie: generate-pdf-wrapper.mjs <invoice|upo> <plik wejściowy> <plik PDF> [{"nrKSeF":"…","qrCode":"…"}]';
+
+/** Checks the arguments; answers { kind, input, output, nrKSeF, qrCode } or throws InputError. */
+export function parseArguments(args) {
+    if (args.length < 3 || args.length > 4) {
+        throw new InputError(`zła liczba argumentów (${args.length}); ${USAGE}`);
+    }
+    const [kind, input, output, json] = args;
+    if (!KINDS.includes(kind)) {
+        throw new InputError(`nieznany rodzaj dokumentu "${kind}" (dozwolone: ${KINDS.join(', ')}); ${USAGE}`);
+    }
+    if (!input || !output) {
+        throw new InputError(`pusta ścieżka pliku; ${USAGE}`);
+    }
+    if (path.resolve(input) === path.resolve(output)) {
+        throw new InputError('plik wynikowy nie może być plikiem wejściowym');
+    }
+    const extra = { nrKSeF: '', qrCode: '' };
+    if (json !== undefined) {
+        let data;
+        try {
+            data = JSON.parse(json);
+        } catch (err) {
+            throw new InputError(`niepoprawny argument JSON: ${oneLine(err.message)}`);
+        }
+        if (data === null || typeof data !== 'object' || Array.isArray(data)) {
+            throw new InputError('argument JSON musi być obiektem');
+        }
+        for (const key of ['nrKSeF', 'qrCode']) {
+            if (data[key] === undefined || data[key] === null) {
+                continue;
+            }
+            if (typeof data[key] !== 'string') {
+                throw new InputError(`argument JSON: "${key}" musi być tekstem`);
+            }
+            extra[key] = data[key].trim();
+        }
+    }
+    return { kind, input, output, ...extra };
+}
+
+/**
+ * Writes the bytes next to the target under a temporary name and renames it into place, so
+ * the target is either the complete new file or untouched.
+ */
+export function writeFileAtomic(target, bytes) {
+    const dir = path.dirname(path.resolve(target));
+    const temp = path.join(dir, `.${path.basename(target)}.${process.pid}.${randomBytes(4).toString('hex')}.tmp`);
+    let fd;
+    try {
+        fd = openSync(temp, 'wx');
+        let offset = 0;
+        while (offset < bytes.length) {
+            offset += writeSync(fd, bytes, offset, bytes.length - offset);
+        }
+        closeSync(fd);
+        fd = undefined;
+        renameSync(temp, target);
+    } catch (err) {
+        if (fd !== undefined) {
+            try {
+                closeSync(fd);
+            } catch {
+                // already failing; the original error is the one to report
+            }
+        }
+        try {
+            unlinkSync(temp);
+        } catch {
+            // the temporary file may never have been created
+        }
+        throw new InputError(`nie można zapisać pliku "${target}": ${err.code ?? oneLine(err.message)}`);
+    }
+}
+
+/** Produces the PDF for already checked arguments. */
+export async function generate(options) {
+    const { readXmlFile, parseDocument } = await import('./xml.mjs');
+    const xml = readXmlFile(options.input);
+    const parsed = parseDocument(xml, options.input);
+    // The document says what it is; a receipt handed over as "invoice" (or the reverse) is
+    // still drawn as what it is rather than refused.
+    let definition;
+    if (parsed.type === 'upo') {
+        const { upoDocument } = await import('./upo.mjs');
+        definition = upoDocument(parsed, options);
+    } else {
+        const { invoiceDocument } = await import('./invoice.mjs');
+        definition = invoiceDocument(parsed, options);
+    }
+    const { renderPdf } = await import('./pdf.mjs');
+    const bytes = await renderPdf(definition);
+    writeFileAtomic(options.output, bytes);
+}
+
+/** Runs the command line; answers the process exit code. */
+export async function main(args, stderr = process.stderr) {
+    try {
+        await generate(parseArguments(args));
+        return 0;
+    } catch (err) {
+        const message = err instanceof InputError ? err.message : `błąd wewnętrzny: ${err?.message ?? err}`;
+        stderr.write(`generate-pdf-wrapper: ${oneLine(message)}\n`);
+        return err instanceof InputError ? 1 : 2;
+    }
+}

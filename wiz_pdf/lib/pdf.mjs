@@ -1,0 +1,265 @@
+// The PDF engine (pdfmake with its bundled Roboto fonts) and the building blocks that the
+// invoice and UPO layouts share: section titles, label/value lines, tables, page footer.
+
+import { createRequire } from 'node:module';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+
+const require = createRequire(import.meta.url);
+
+export const COLORS = {
+    text: '#1f2328',
+    label: '#59636e',
+    rule: '#9aa4ad',
+    grid: '#c9d1d9',
+    headerFill: '#eef1f4',
+    accent: '#d0021b',
+};
+
+export const STYLES = {
+    brand: { fontSize: 15 },
+    docLabel: { fontSize: 9, color: COLORS.label },
+    docNumber: { fontSize: 14, bold: true },
+    docKind: { fontSize: 10, bold: true },
+    sectionTitle: { fontSize: 10.5, bold: true, margin: [0, 10, 0, 2] },
+    subTitle: { fontSize: 8.5, bold: true, margin: [0, 5, 0, 2] },
+    label: { color: COLORS.label },
+    tableHeader: { bold: true, fontSize: 7, color: COLORS.text },
+    tableCell: { fontSize: 7.5 },
+    small: { fontSize: 7, color: COLORS.label },
+    total: { fontSize: 11, bold: true },
+};
+
+let engine = null;
+
+// Text that needs no OpenType shaping with Roboto: Latin, Greek and Cyrillic letters, digits
+// and punctuation, without combining marks, soft hyphens, zero-width or direction controls.
+const PLAIN_TEXT = /^[\u0020-\u007e\u00a0-\u00ac\u00ae-\u02ff\u0370-\u0482\u048a-\u052f\u1e00-\u1fff\u2010-\u2027\u2030-\u205f\u2070-\u20cf\u2100-\u2bff]*$/;
+const FAST_LAYOUT = Symbol.for('kovrel.wiz_pdf.fastLayout');
+
+/**
+ * fontkit shapes every distinct word through the full OpenType pipeline (about half a
+ * millisecond each), which made laying out an invoice the slowest part of a run. For plain
+ * text the shaped result equals the glyphs' own advance widths apart from kerning, so such
+ * text is laid out directly from the character map; anything else still goes to the shaper.
+ */
+function useDirectLayout(fontkit, fontFile) {
+    const proto = Object.getPrototypeOf(fontkit.create(readFileSync(fontFile)));
+    if (proto[FAST_LAYOUT] || typeof proto.layout !== 'function' || typeof proto.glyphsForString !== 'function') {
+        return;
+    }
+    const shaped = proto.layout;
+    proto.layout = function layout(string, ...rest) {
+        if (typeof string !== 'string' || !PLAIN_TEXT.test(string)) {
+            return shaped.call(this, string, ...rest);
+        }
+        const glyphs = this.glyphsForString(string);
+        const positions = glyphs.map((g) => ({ xAdvance: g.advanceWidth, yAdvance: 0, xOffset: 0, yOffset: 0 }));
+        return {
+            glyphs,
+            positions,
+            get advanceWidth() {
+                let width = 0;
+                for (const p of positions) width += p.xAdvance;
+                return width;
+            },
+        };
+    };
+    proto[FAST_LAYOUT] = true;
+}
+
+/** pdfmake, set up once: Roboto from the package, and no access to any other file or URL. */
+function pdfEngine() {
+    if (engine) {
+        return engine;
+    }
+    const pdfmake = require('pdfmake');
+    const roboto = require('pdfmake/fonts/Roboto');
+    // The fontkit instance that pdfkit itself loaded.
+    useDirectLayout(createRequire(require.resolve('pdfkit'))('fontkit'), roboto.Roboto.normal);
+    pdfmake.addFonts(roboto);
+    const fontFiles = new Set(Object.values(roboto.Roboto).map((f) => path.resolve(f)));
+    pdfmake.setLocalAccessPolicy((file) => fontFiles.has(path.resolve(file)));
+    pdfmake.setUrlAccessPolicy(() => false);
+    engine = pdfmake;
+    return engine;
+}
+
+/** Renders a document definition to PDF bytes. */
+export async function renderPdf(definition) {
+    const doc = pdfEngine().createPdf({
+        pageSize: 'A4',
+        defaultStyle: { font: 'Roboto', fontSize: 8, color: COLORS.text, lineHeight: 1.1 },
+        styles: STYLES,
+        ...definition,
+    });
+    return doc.getBuffer();
+}
+
+/** "n z N" at the bottom right of every page, with a short document name at the left. */
+export function pageFooter(caption, margin) {
+    return (currentPage, pageCount) => ({
+        columns: [
+            { text: caption, style: 'small', width: '*' },
+            { text: `${currentPage} z ${pageCount}`, style: 'small', alignment: 'right', width: 'auto' },
+        ],
+        margin: [margin, 14, margin, 0],
+    });
+}
+
+/** A horizontal rule across the given width. */
+export function rule(width, color = COLORS.rule, lineWidth = 0.6) {
+    return { canvas: [{ type: 'line', x1: 0, y1: 0, x2: width, y2: 0, lineWidth, lineColor: color }] };
+}
+
+/** A "Label: value" line; null when there is no value, so callers can list fields freely. */
+export function field(label, value, options = {}) {
+    if (value === undefined || value === null || value === '') {
+        return null;
+    }
+    return {
+        text: [
+            { text: `${label}: `, style: 'label' },
+            { text: String(value), bold: options.bold ?? false },
+        ],
+        margin: [0, 0, 0, 1.5],
+    };
+}
+
+/** A line of plain text; null when empty. */
+export function line(value, options = {}) {
+    if (value === undefined || value === null || value === '') {
+        return null;
+    }
+    return { text: String(value), margin: [0, 0, 0, 1.5], ...options };
+}
+
+/** Drops empty entries (null, undefined, empty arrays) from a list of content. */
+export function compact(items) {
+    return items.flat(Infinity).filter((item) => item !== null && item !== undefined && item !== '');
+}
+
+/**
+ * A titled section. The title is kept on the page of the section's first block (when that
+ * block is short enough to move); an empty section yields nothing at all.
+ */
+export function section(title, content, contentWidth) {
+    const items = compact(content);
+    if (!items.length) {
+        return [];
+    }
+    const heading = { stack: [{ text: title, style: 'sectionTitle' }, rule(contentWidth)], margin: [0, 0, 0, 4] };
+    const [first, ...rest] = items;
+    if (first.table) {
+        return [heading, first, ...rest];
+    }
+    return [{ stack: [heading, first], unbreakable: true }, ...rest];
+}
+
+/** A smaller heading inside a section. */
+export function subTitle(title) {
+    return { text: title, style: 'subTitle' };
+}
+
+/** Two columns side by side; each side is a list of content (empty sides stay empty). */
+export function twoColumns(left, right, gap = 18) {
+    const l = compact(left);
+    const r = compact(right);
+    if (!l.length && !r.length) {
+        return null;
+    }
+    return {
+        columns: [
+            { width: '*', stack: l },
+            { width: '*', stack: r },
+        ],
+        columnGap: gap,
+    };
+}
+
+/** Arranges blocks two per row (parties, bank accounts). */
+export function pairs(blocks, gap = 18) {
+    const list = compact(blocks);
+    const rows = [];
+    for (let i = 0; i < list.length; i += 2) {
+        rows.push({
+            columns: [
+                { width: '*', stack: [list[i]] },
+                { width: '*', stack: i + 1 < list.length ? [list[i + 1]] : [] },
+            ],
+            columnGap: gap,
+            margin: [0, 0, 0, 6],
+        });
+    }
+    return rows;
+}
+
+const TABLE_LAYOUT = {
+    hLineWidth: (i, node) => (i === 0 || i === node.table.body.length ? 0.6 : 0.4),
+    vLineWidth: () => 0.4,
+    hLineColor: () => COLORS.grid,
+    vLineColor: () => COLORS.grid,
+    paddingLeft: () => 3,
+    paddingRight: () => 3,
+    paddingTop: () => 2,
+    paddingBottom: () => 2,
+};
+
+/**
+ * A data table. `columns` are { title, width, align }; `rows` are arrays of cell texts (or
+ * pdfmake cells). The header row repeats on every page. Answers null when there are no rows.
+ */
+export function dataTable(columns, rows, options = {}) {
+    if (!rows.length) {
+        return null;
+    }
+    const header = columns.map((c) => ({
+        text: c.title,
+        style: 'tableHeader',
+        fillColor: COLORS.headerFill,
+        alignment: c.align === 'right' ? 'right' : 'left',
+    }));
+    const body = [header];
+    for (const row of rows) {
+        body.push(
+            row.map((cell, i) => {
+                const base = { style: 'tableCell', alignment: columns[i]?.align ?? 'left' };
+                if (cell !== null && typeof cell === 'object') {
+                    return { ...base, ...cell };
+                }
+                return { ...base, text: cell === undefined || cell === null ? '' : String(cell) };
+            }),
+        );
+    }
+    for (const extra of options.footerRows ?? []) {
+        body.push(extra);
+    }
+    return {
+        table: {
+            headerRows: 1,
+            keepWithHeaderRows: 1,
+            dontBreakRows: true,
+            widths: columns.map((c) => c.width ?? 'auto'),
+            body,
+        },
+        layout: TABLE_LAYOUT,
+        margin: options.margin ?? [0, 2, 0, 6],
+    };
+}
+
+/** Keeps only the columns that have a value in at least one row (or are marked `always`). */
+export function usedColumns(columns, records) {
+    return columns.filter((c) => c.always || records.some((r) => {
+        const v = c.value(r);
+        return v !== '' && v !== null && v !== undefined;
+    }));
+}
+
+/** Table of records from column definitions { title, width, align, value(record) }. */
+export function recordTable(columns, records, options = {}) {
+    const used = usedColumns(columns, records);
+    if (!records.length || !used.some((c) => !c.always)) {
+        return null;
+    }
+    return dataTable(used, records.map((r) => used.map((c) => c.value(r))), options);
+}

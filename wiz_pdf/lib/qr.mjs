@@ -1,0 +1,52 @@
+// QR code of a verification link, drawn as vector squares so that it stays sharp at any zoom
+// and print resolution.
+
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+
+// The symbol needs a light margin of four modules around it to be found by scanners.
+const QUIET_ZONE = 4;
+
+/**
+ * Percent-encodes every non-ASCII character (as its UTF-8 bytes) and leaves the rest of the
+ * link exactly as given. Scanners then read a plain ASCII link that browsers open unchanged.
+ */
+export function encodeNonAscii(link) {
+    return String(link).replace(/[^\x00-\x7f]+/gu, (chars) =>
+        Array.from(Buffer.from(chars, 'utf8'), (b) => '%' + b.toString(16).toUpperCase().padStart(2, '0')).join(''),
+    );
+}
+
+/** A pdfmake canvas node `size` points wide holding the QR code of `text` (quiet zone included). */
+export function qrCanvas(text, size) {
+    // Only the encoder core: the package's entry point would also load its PNG/terminal renderers.
+    const QRCode = require('qrcode/lib/core/qrcode.js');
+    const symbol = QRCode.create(text, { errorCorrectionLevel: 'M' });
+    const n = symbol.modules.size;
+    const cell = size / (n + 2 * QUIET_ZONE);
+    const shapes = [{ type: 'rect', x: 0, y: 0, w: size, h: size, color: '#ffffff' }];
+    for (let row = 0; row < n; row++) {
+        let col = 0;
+        while (col < n) {
+            if (!symbol.modules.get(row, col)) {
+                col++;
+                continue;
+            }
+            const start = col;
+            while (col < n && symbol.modules.get(row, col)) {
+                col++;
+            }
+            // Runs are merged into one rectangle; a hair of overlap avoids seams between rows.
+            shapes.push({
+                type: 'rect',
+                x: (QUIET_ZONE + start) * cell,
+                y: (QUIET_ZONE + row) * cell,
+                w: (col - start) * cell,
+                h: cell + 0.05,
+                color: '#000000',
+            });
+        }
+    }
+    return { canvas: shapes, width: size, height: size };
+}

@@ -1,0 +1,79 @@
+// Shared helpers of the generator's tests: running the command line and reading PDFs back.
+
+import { execFile } from 'node:child_process';
+import { readdirSync, statSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+
+const run = promisify(execFile);
+
+export const WIZ_PDF_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+export const WRAPPER = path.join(WIZ_PDF_DIR, 'generate-pdf-wrapper.mjs');
+export const KSEF_DIR = process.env.KOVREL_KSEF_DIR || path.resolve(WIZ_PDF_DIR, '..', '..', 'shared', 'ksef');
+export const EXAMPLES_DIR = path.join(KSEF_DIR, 'examples');
+
+/** Runs the generator; never rejects, answers { code, stdout, stderr }. */
+export async function generator(args) {
+    try {
+        const { stdout, stderr } = await run(process.execPath, [WRAPPER, ...args], { encoding: 'utf8' });
+        return { code: 0, stdout, stderr };
+    } catch (err) {
+        if (typeof err.code !== 'number') {
+            throw err;
+        }
+        return { code: err.code, stdout: err.stdout, stderr: err.stderr };
+    }
+}
+
+/** Text of a PDF as pdftotext reads it. */
+export async function pdfText(pdf) {
+    const { stdout } = await run('pdftotext', ['-enc', 'UTF-8', pdf, '-'], { encoding: 'utf8', maxBuffer: 64 << 20 });
+    return stdout;
+}
+
+/** White space (including no-break spaces) collapsed to single spaces. */
+export function normalized(text) {
+    return text.replace(/[\s\u00a0]+/g, ' ');
+}
+
+/** All white space removed: for values that the layout may wrap inside a narrow cell. */
+export function squeezed(text) {
+    return text.replace(/[\s\u00a0\u200b]+/g, '');
+}
+
+/** Contents of every QR code on the PDF's pages (rendered at 200 dpi). */
+export async function qrCodes(pdf, workDir) {
+    const prefix = path.join(workDir, `${path.basename(pdf)}-page`);
+    await run('pdftoppm', ['-r', '200', '-png', pdf, prefix]);
+    const pages = readdirSync(workDir)
+        .filter((f) => f.startsWith(path.basename(prefix)) && f.endsWith('.png'))
+        .map((f) => path.join(workDir, f));
+    const found = [];
+    for (const png of pages) {
+        try {
+            const { stdout } = await run('zbarimg', ['--quiet', '--raw', '-Sdisable', '-Sqrcode.enable', png], { encoding: 'utf8' });
+            found.push(...stdout.split('\n').filter(Boolean));
+        } catch (err) {
+            // zbarimg exits with 4 when a page holds no code
+            if (err.code !== 4) {
+                throw err;
+            }
+        }
+    }
+    return found;
+}
+
+/** Every file below a folder, sorted. */
+export function filesBelow(dir) {
+    const out = [];
+    for (const name of readdirSync(dir).sort()) {
+        const full = path.join(dir, name);
+        if (statSync(full).isDirectory()) {
+            out.push(...filesBelow(full));
+        } else {
+            out.push(full);
+        }
+    }
+    return out;
+}
