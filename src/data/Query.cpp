@@ -18,9 +18,9 @@ Status Query::otworz(const QString& sql, const db::Params& parametry)
     auto r = m_baza->query(sql, parametry);
     if (!r)
         return Status::failure(r.error());
-    m_wiersze = std::move(r).value();
+    m_wiersze = std::make_shared<const db::Rows>(std::move(r).value());
     m_otwarty = true;
-    m_biezacy = m_wiersze.isEmpty() ? -1 : 0;
+    m_biezacy = m_wiersze->isEmpty() ? -1 : 0;
     return {};
 }
 
@@ -43,7 +43,7 @@ Status Query::odswiez()
 
 void Query::zamknij()
 {
-    m_wiersze.clear();
+    m_wiersze = std::make_shared<const db::Rows>();
     m_otwarty = false;
     m_biezacy = -1;
 }
@@ -52,7 +52,7 @@ QVariant Query::pole(const QString& nazwa) const
 {
     if (koniec())
         return {};
-    return m_wiersze.value(m_biezacy, nazwa);
+    return m_wiersze->value(m_biezacy, nazwa);
 }
 
 bool wykonajSql(Query& q, const QString& sql, const db::Params& parametry)

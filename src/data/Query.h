@@ -2,6 +2,8 @@
 
 #include "Sqlite.h"
 
+#include <memory>
+
 namespace kovrel {
 
 // One statement and all its rows at a time, with a cursor: the shape of the data module's query objects.
@@ -21,8 +23,10 @@ public:
     void zamknij();
 
     bool otwarty() const { return m_otwarty; }
-    const db::Rows& wiersze() const { return m_wiersze; }
-    int liczbaWierszy() const { return m_wiersze.rowCount(); }
+    const db::Rows& wiersze() const { return *m_wiersze; }
+    // The same rows, shared without a copy (a list shows them).
+    std::shared_ptr<const db::Rows> wspoldzieloneWiersze() const { return m_wiersze; }
+    int liczbaWierszy() const { return m_wiersze->rowCount(); }
     const QString& sql() const { return m_sql; }
     const db::Params& parametry() const { return m_parametry; }
 
@@ -31,13 +35,13 @@ public:
     void ustawBiezacy(int wiersz) { m_biezacy = wiersz; }
     void pierwszy() { m_biezacy = 0; }
     void nastepny() { ++m_biezacy; }
-    bool koniec() const { return m_biezacy < 0 || m_biezacy >= m_wiersze.rowCount(); }
+    bool koniec() const { return m_biezacy < 0 || m_biezacy >= m_wiersze->rowCount(); }
     QVariant pole(const QString& nazwa) const;
-    bool maPole(const QString& nazwa) const { return m_wiersze.hasColumn(nazwa); }
+    bool maPole(const QString& nazwa) const { return m_wiersze->hasColumn(nazwa); }
 
 private:
     db::Database* m_baza = nullptr;
-    db::Rows m_wiersze;
+    std::shared_ptr<const db::Rows> m_wiersze = std::make_shared<const db::Rows>();
     QString m_sql;
     db::Params m_parametry;
     bool m_otwarty = false;
