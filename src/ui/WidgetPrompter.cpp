@@ -1,0 +1,158 @@
+#include "WidgetPrompter.h"
+
+#include "ui/documents/PdfPreviewDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+namespace kovrel {
+
+namespace {
+
+// Lowers the application's top-most windows for the lifetime of a box and raises them again afterwards; then the
+// events that piled up meanwhile are handled, so the window behind is repainted before the caller goes on.
+class ObnizoneOkna
+{
+public:
+    ObnizoneOkna()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+                m_okna.append(w);
+                przestaw(w, false);
+            }
+    }
+    ~ObnizoneOkna()
+    {
+        for (const QPointer<QWidget>& w : m_okna)
+            if (w)
+                przestaw(w, true);
+        QCoreApplication::processEvents();
+    }
+    ObnizoneOkna(const ObnizoneOkna&) = delete;
+    ObnizoneOkna& operator=(const ObnizoneOkna&) = delete;
+
+private:
+    // Changing window flags hides a window; it comes back where it was, without taking the focus.
+    static void przestaw(QWidget* w, bool naWierzchu)
+    {
+        const QRect polozenie = w->geometry();
+        const bool bezAktywacji = w->testAttribute(Qt::WA_ShowWithoutActivating);
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, naWierzchu);
+        w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        w->setGeometry(polozenie);
+        w->show();
+        w->setAttribute(Qt::WA_ShowWithoutActivating, bezAktywacji);
+    }
+
+    QList<QPointer<QWidget>> m_okna;
+};
+
+int naPrzycisk(int standardowy, ZestawPrzyciskow przyciski)
+{
+    switch (standardowy) {
+    case QMessageBox::Ok: return PrzyciskOk;
+    case QMessageBox::Cancel: return PrzyciskAnuluj;
+    case QMessageBox::Yes: return PrzyciskTak;
+    case QMessageBox::No: return PrzyciskNie;
+    default:
+        // A box closed without a button answers what its escape button would.
+        switch (przyciski) {
+        case ZestawPrzyciskow::Ok: return PrzyciskOk;
+        case ZestawPrzyciskow::TakNie: return PrzyciskNie;
+        case ZestawPrzyciskow::OkAnuluj:
+        case ZestawPrzyciskow::TakNieAnuluj: return PrzyciskAnuluj;
+        }
+    }
+    return PrzyciskAnuluj;
+}
+
+QMessageBox::StandardButtons naZestaw(ZestawPrzyciskow przyciski)
+{
+    switch (przyciski) {
+    case ZestawPrzyciskow::Ok: return QMessageBox::Ok;
+    case ZestawPrzyciskow::OkAnuluj: return QMessageBox::Ok | QMessageBox::Cancel;
+    case ZestawPrzyciskow::TakNie: return QMessageBox::Yes | QMessageBox::No;
+    case ZestawPrzyciskow::TakNieAnuluj: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+QString WidgetPrompter::tekstOkna(const QString& tresc)
+{
+    QString wynik = tresc;
+    wynik.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    wynik.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return wynik;
+}
+
+QString WidgetPrompter::filtrQt(const QString& filtr)
+{
+    if (!filtr.contains(QLatin1Char('|')))
+        return filtr;
+    const QStringList czesci = filtr.split(QLatin1Char('|'));
+    QStringList wynik;
+    for (qsizetype i = 0; i + 1 < czesci.size(); i += 2) {
+        QString wzorce = czesci[i + 1];
+        wzorce.replace(QLatin1Char(';'), QLatin1Char(' '));
+        wynik << czesci[i] + QStringLiteral(" (") + wzorce + QLatin1Char(')');
+    }
+    return wynik.join(QStringLiteral(";;"));
+}
+
+QWidget* WidgetPrompter::rodzic()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+void WidgetPrompter::komunikat(const QString& tytul, const QString& tresc)
+{
+    ObnizoneOkna obnizone;
+    QMessageBox okno(QMessageBox::NoIcon, tytul, tekstOkna(tresc), QMessageBox::Ok, rodzic());
+    okno.exec();
+}
+
+int WidgetPrompter::pytanie(const QString& tresc, const QString& tytul, ZestawPrzyciskow przyciski)
+{
+    ObnizoneOkna obnizone;
+    QMessageBox okno(QMessageBox::NoIcon, tytul, tekstOkna(tresc), naZestaw(przyciski), rodzic());
+    return naPrzycisk(okno.exec(), przyciski);
+}
+
+void WidgetPrompter::blad(const QString& tresc)
+{
+    ObnizoneOkna obnizone;
+    const QString nazwa = QGuiApplication::applicationDisplayName();
+    QMessageBox okno(QMessageBox::Critical, nazwa.isEmpty() ? kTytulBledu : nazwa, tekstOkna(tresc),
+                     QMessageBox::Ok, rodzic());
+    okno.exec();
+}
+
+QString WidgetPrompter::wybierzPlik(const QString& tytul, const QString& folder, const QString& filtr)
+{
+    return QFileDialog::getOpenFileName(rodzic(), tytul, folder, filtrQt(filtr));
+}
+
+QString WidgetPrompter::wybierzPlikDoZapisu(const QString& tytul, const QString& sciezka, const QString& filtr)
+{
+    return QFileDialog::getSaveFileName(rodzic(), tytul, sciezka, filtrQt(filtr));
+}
+
+bool WidgetPrompter::pokazPdf(const QString& sciezka, const QString& tytul)
+{
+    PdfPreviewDialog okno(rodzic());
+    if (!okno.wczytaj(sciezka, tytul))
+        return false;
+    okno.exec();
+    return true;
+}
+
+} // namespace kovrel

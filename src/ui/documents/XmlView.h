@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kovrel {
+
+// Shows an XML file the way a browser's XML display does: a collapsible, coloured tree of elements with their
+// attributes and text, opened fully; Ctrl+F searches it. The file is read afresh on every navigation.
+class XmlView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static inline const QString kPrefiksAdresu = QStringLiteral("file://");
+    static inline const QString kBrakPliku = QStringLiteral("Nie można odnaleźć pliku");
+
+    // Item kinds, kept in the first column's Qt::UserRole.
+    enum Rodzaj { Element = 1, Atrybut, Tekst, Komentarz, Instrukcja };
+
+    explicit XmlView(QWidget* parent = nullptr);
+
+    // Loads the file of a "file://" address (the path follows exactly as given, backslashes and all; "file:///"
+    // before a drive letter is accepted too). Never throws and never shows a dialog: a missing file gives the
+    // not-found page, a malformed one the parse error with its raw text.
+    void nawiguj(const QString& adres);
+    QString biezacyAdres() const { return m_adres; }
+    static QString sciezkaZAdresu(const QString& adres);
+
+    int liczbaElementow() const { return m_liczbaElementow; }
+    bool pokazujeBrakPliku() const;
+    bool pokazujeBladSkladni() const;
+    QString bladSkladni() const { return m_bladSkladni; }
+    // The file's text as shown under a parse error.
+    QString surowyTekst() const;
+    QTreeWidget* drzewo() const { return m_drzewo; }
+    // The document's root element item, or nullptr.
+    QTreeWidgetItem* korzen() const;
+    QLineEdit* poleSzukania() const { return m_poleSzukania; }
+    bool szukanieWidoczne() const;
+
+public Q_SLOTS:
+    void pokazSzukanie();
+    void ukryjSzukanie();
+    // Selects the next (or previous) item whose text contains the search text, wrapping round; false when none.
+    bool szukajNastepny();
+    bool szukajPoprzedni();
+
+private:
+    void wyczysc();
+    void pokazBrakPliku(const QString& sciezka);
+    void pokazBlad(const QString& opis, const QByteArray& tresc);
+    bool wczytajDrzewo(const QByteArray& tresc);
+    bool szukaj(bool wprzod);
+
+    QStackedWidget* m_strony = nullptr;
+    QTreeWidget* m_drzewo = nullptr;
+    QWidget* m_stronaBraku = nullptr;
+    QLabel* m_sciezkaBraku = nullptr;
+    QWidget* m_stronaBledu = nullptr;
+    QLabel* m_opisBledu = nullptr;
+    QPlainTextEdit* m_surowyTekst = nullptr;
+    QWidget* m_pasekSzukania = nullptr;
+    QLineEdit* m_poleSzukania = nullptr;
+    QLabel* m_wynikSzukania = nullptr;
+    QString m_adres;
+    QString m_bladSkladni;
+    int m_liczbaElementow = 0;
+};
+
+} // namespace kovrel
