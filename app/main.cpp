@@ -1,4 +1,58 @@
-int main()
+// Kovrel's entry point: the checks that come before any window, then the application, the data module and the
+// main window.
+#include "app/Prompter.h"
+#include "app/Session.h"
+#include "app/StartUp.h"
+#include "app/Platform.h"
+#include "data/ksefdata_module.h"
+#include "hostlink/WaitObserver.h"
+#include "ui/BusyWaitObserver.h"
+#include "ui/WidgetPrompter.h"
+#include "ui/main/main.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
 {
-    return 0;
+    using namespace kovrel;
+    const WynikStartu start = przygotujStart(platform::argumentyProcesu(argc, argv), platform::folderWykonywalnego(argv[0]));
+    if (start.rodzaj == WynikStartu::Zakoncz)
+        return 0;
+    if (start.rodzaj == WynikStartu::Blad) {
+        std::fprintf(stderr, "%s\n", start.komunikat.toLocal8Bit().constData());
+        return start.kodWyjscia;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(nazwy::kTytulAplikacji);
+    QApplication::setApplicationDisplayName(nazwy::kTytulAplikacji);
+    // Standard buttons and dialogs speak Polish, as on the users' systems.
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    QTranslator tlumaczenieQt;
+    if (tlumaczenieQt.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&tlumaczenieQt);
+
+    WidgetPrompter dialogi;
+    ustawPrompter(&dialogi);
+    BusyWaitObserver oczekiwanie;
+    ustawObserwatoraOczekiwania(&oczekiwanie);
+
+    int wynik = 0;
+    {
+        TDataModule1 dataModule;
+        ustawDataModule(&dataModule);
+        TfrmKsefMain okno(dataModule);
+        okno.show();
+        wynik = QApplication::exec();
+        ustawDataModule(nullptr);
+    }
+    ustawObserwatoraOczekiwania(nullptr);
+    ustawPrompter(nullptr);
+    return wynik;
 }

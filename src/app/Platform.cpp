@@ -50,3 +50,45 @@ QString przezAnsi(const QString& tekst)
 }
 
 } // namespace kovrel::platform
+
+#include <QFileInfo>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
+namespace kovrel::platform {
+
+QString folderWykonywalnego(const char* argv0)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(argv0);
+    wchar_t bufor[32768];
+    const DWORD n = GetModuleFileNameW(nullptr, bufor, 32768);
+    return QFileInfo(QString::fromWCharArray(bufor, static_cast<int>(n))).absolutePath() + QLatin1Char('/');
+#else
+    QFileInfo exe(QStringLiteral("/proc/self/exe"));
+    QString sciezka = exe.exists() ? exe.canonicalFilePath() : QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath();
+    return QFileInfo(sciezka).absolutePath() + QLatin1Char('/');
+#endif
+}
+
+QStringList argumentyProcesu(int argc, char** argv)
+{
+    QStringList wynik;
+#ifdef Q_OS_WIN
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    int n = 0;
+    LPWSTR* w = CommandLineToArgvW(GetCommandLineW(), &n);
+    for (int i = 1; w && i < n; ++i)
+        wynik.append(QString::fromWCharArray(w[i]));
+    LocalFree(w);
+#else
+    for (int i = 1; i < argc; ++i)
+        wynik.append(QString::fromLocal8Bit(argv[i]));
+#endif
+    return wynik;
+}
+
+} // namespace kovrel::platform

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The few things that differ between Windows (where Kovrel is deployed) and the other systems it is built on.
 namespace kovrel::platform {
@@ -14,5 +15,14 @@ QString zAnsi(const QByteArray& bajty);
 QByteArray naAnsi(const QString& tekst);
 // Round trip through the ANSI code page: characters it cannot hold are lost, as on the host's side.
 QString przezAnsi(const QString& tekst);
+
+} // namespace kovrel::platform
+
+namespace kovrel::platform {
+
+// Folder of the running executable, known before any application object exists.
+QString folderWykonywalnego(const char* argv0);
+// The process's arguments as text, without the program's own name.
+QStringList argumentyProcesu(int argc, char** argv);
 
 } // namespace kovrel::platform

@@ -1,0 +1,910 @@
+#include "main.h"
+#include "PanelButton.h"
+#include "app/Configuration.h"
+#include "app/Session.h"
+#include "app/ksefGlob.h"
+#include "controls/DataGrid.h"
+#include "controls/leData.h"
+#include "data/PurchaseFiles.h"
+#include "data/ksefdata_module.h"
+#include "documents/PdfGenerator.h"
+#include "hostlink/HostRunner.h"
+#include "ui/documents/XmlView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kovrel {
+
+namespace {
+
+const QString kTytulOkna = QStringLiteral("Kovrel - komunikator KSeF");
+constexpr int kSzerokoscPodgladu = 500;
+
+QString S(const char* t)
+{
+    return QString::fromUtf8(t);
+}
+
+QPushButton* przycisk(const QString& tekst, QWidget* rodzic)
+{
+    auto* b = new QPushButton(tekst, rodzic);
+    b->setAccessibleName(tekst);
+    return b;
+}
+
+QCheckBox* poleWyboru(const QString& tekst, QWidget* rodzic)
+{
+    auto* c = new QCheckBox(tekst, rodzic);
+    c->setAccessibleName(tekst);
+    return c;
+}
+
+QFont czcionkaPikseli(int piksele, bool pogrubiona = false)
+{
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPixelSize(piksele);
+    f.setBold(pogrubiona);
+    return f;
+}
+
+KolumnaSiatki kolumna(const char* tytul, const char* pole, bool widoczna = true)
+{
+    KolumnaSiatki k;
+    k.tytul = S(tytul);
+    k.pole = S(pole);
+    k.widoczna = widoczna;
+    return k;
+}
+
+KolumnaSiatki kolumnaLp()
+{
+    KolumnaSiatki k;
+    k.rodzaj = KolumnaSiatki::AutoNumer;
+    k.tytul = S("Lp.");
+    return k;
+}
+
+KolumnaSiatki kolumnaSel()
+{
+    KolumnaSiatki k;
+    k.rodzaj = KolumnaSiatki::Zaznaczenie;
+    k.tytul = S("Sel.");
+    return k;
+}
+
+QList<KolumnaSiatki> kolumnyZakupow()
+{
+    KolumnaSiatki lp = kolumnaLp();
+    lp.pole = S("fa_idx");
+    return {lp,
+            kolumnaSel(),
+            kolumna("Nr KSeF", "KsefNumber"),
+            kolumna("Przekazana", "pobor", false),
+            kolumna("Odrzut", "odrzut", false),
+            kolumna("Status", "status"),
+            kolumna("NrRefSesji", "NrRefSesji", false),
+            kolumna("Data wystawienia faktury", "datawydania"),
+            kolumna("Data faktury", "datawystawienia"),
+            kolumna("Data nabycia", "datanabycia"),
+            kolumna("Nr faktury", "InvoiceNumber"),
+            kolumna("Sprzedawca", "SellerName"),
+            kolumna("NIP sprzedającego", "SellerNIP"),
+            kolumna("Netto", "NetAmount"),
+            kolumna("VAT", "VatAmount"),
+            kolumna("Brutto", "GrossAmount"),
+            kolumna("Typ identyfikatora nabywcy", "BuyerIdentifierType"),
+            kolumna("Identyfikator nabywcy", "BuyerIdentifierValue"),
+            kolumna("Nabywca", "BuyerName"),
+            kolumna("waluta", "Currency"),
+            kolumna("Wersja schemy", "SchemaVersion"),
+            kolumna("Kod schemy", "SystemCode"),
+            kolumna("Hash faktury", "InvoiceHash", false),
+            kolumna("Typ faktury", "InvoiceType"),
+            kolumna("FM", "FakturaMod"),
+            kolumna("Moduł przekazu", "modulpob")};
+}
+
+QList<KolumnaSiatki> kolumnyDoWysylu()
+{
+    return {kolumnaLp(),
+            kolumnaSel(),
+            kolumna("Nr KSeF", "KsefNumber"),
+            kolumna("Kontrahent", "nazwa"),
+            kolumna("NIP kontrah.", "nip"),
+            kolumna("Adres kontrah.", "adres"),
+            kolumna("Data wyst.", "datawyst"),
+            kolumna("Nr faktury", "nrfakt"),
+            kolumna("Brutto", "brutto"),
+            kolumna("VAT", "vat"),
+            kolumna("Netto", "netto"),
+            kolumna("Opis", "opis"),
+            kolumna("Nr referencyjny wysyłu fakrury", "ReferenceNumber"),
+            kolumna("Nr referencyjny sesji wysyłu faktury", "SessionReferenceNumber"),
+            kolumna("Plik faktury", "InvoiceFN"),
+            kolumna("Moduł generujący fakturę", "ModulFaktury"),
+            kolumna("ID księgi", "KsiegaFaktury"),
+            kolumna("ID tabeli", "ZbiorFaktury"),
+            kolumna("Nr rekordu", "RekordFaktury")};
+}
+
+QList<KolumnaSiatki> kolumnyWyslanych()
+{
+    return {kolumnaLp(),
+            kolumnaSel(),
+            kolumna("Nr KSeF", "KsefNumber"),
+            kolumna("Tryb wysłania", "InvoicingMode"),
+            kolumna("UPO", "jestupo"),
+            kolumna("Kontrahent", "nazwa"),
+            kolumna("NIP kontrah.", "nip"),
+            kolumna("Adres kontrah.", "adres"),
+            kolumna("Data wyst.", "datawyst"),
+            kolumna("Nr faktury", "nrfakt"),
+            kolumna("Brutto", "brutto"),
+            kolumna("VAT", "vat"),
+            kolumna("Netto", "netto"),
+            kolumna("Odpowiedź KSeF API, gdy nie można pobrać numeru KSeF", "opis"),
+            kolumna("Nr referencyjny wysyłu fakrury", "ReferenceNumber"),
+            kolumna("Nr referencyjny sesji wysyłu faktury", "SessionReferenceNumber"),
+            kolumna("Plik faktury", "InvoiceFN"),
+            kolumna("Moduł generujący fakturę", "ModulFaktury"),
+            kolumna("ID księgi", "KsiegaFaktury"),
+            kolumna("ID tabeli", "ZbiorFaktury"),
+            kolumna("Nr rekordu", "RekordFaktury")};
+}
+
+// The name of a host module for a cell holding its number.
+QString tekstModulu(const QString& tekst)
+{
+    return tekst.isEmpty() ? tekst : nazwaModulu(naLiczbe(tekst));
+}
+
+} // namespace
+
+TfrmKsefMain::TfrmKsefMain(TDataModule1& dm, QWidget* parent) : QWidget(parent), m_dm(dm)
+{
+    setWindowTitle(kTytulOkna);
+    setAccessibleName(kTytulOkna);
+    setFont(czcionkaPikseli(12));
+    resize(1429, 756);
+
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(0);
+    zbudujNaglowek();
+    uklad->addWidget(Panel2);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setAccessibleName(S("Listy faktur"));
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { width: 200px; height: 50px; }"));
+    uklad->addWidget(PageControl1, 1);
+    zbudujZakupy();
+    zbudujSprzedaz();
+    zbudujDoWysylu();
+    zbudujWyslane();
+
+    TimerOdczyt = new QTimer(this);
+    TimerOdczyt->setInterval(500);
+    connect(TimerOdczyt, &QTimer::timeout, this, &TfrmKsefMain::TimerOdczytTimer);
+
+    // Creation: captions cleared, tabs by the view mode.
+    Label2->clear();
+    lbLogin->clear();
+    lbLoginName->clear();
+    lbSesja->clear();
+    switch (sesja().trybWidoku) {
+    case 1:
+        pokazKarte(TabSheet2, false);
+        pokazKarte(TabSheet3, false);
+        pokazKarte(TabSheet4, false);
+        PageControl1->setCurrentWidget(TabSheet1);
+        break;
+    case 2:
+        pokazKarte(TabSheet1, false);
+        pokazKarte(TabSheet2, false);
+        PageControl1->setCurrentWidget(TabSheet3);
+        break;
+    default:
+        break;
+    }
+    if (auto* ekran = QGuiApplication::primaryScreen())
+        move(ekran->availableGeometry().center() - rect().center());
+}
+
+TfrmKsefMain::~TfrmKsefMain()
+{
+    // FormDestroy
+    m_dm.zamknijBaze();
+}
+
+void TfrmKsefMain::zbudujNaglowek()
+{
+    Panel2 = new QFrame(this);
+    Panel2->setFixedHeight(120);
+    Panel2->setAutoFillBackground(true);
+    QPalette p = Panel2->palette();
+    p.setColor(QPalette::Window, QColor(115, 115, 115));
+    p.setColor(QPalette::WindowText, Qt::white);
+    Panel2->setPalette(p);
+
+    bbCertyfikacje = przycisk(S("Certyfikacje"), Panel2);
+    Label1 = new QLabel(S("Komunikacja z KSeF"), Panel2);
+    Label1->setFont(czcionkaPikseli(21, true));
+    Label2 = new QLabel(Panel2);
+    Label2->setFont(czcionkaPikseli(16, true));
+    for (QLabel* l : {Label1, Label2}) {
+        l->setAccessibleName(Label1->text());
+        l->installEventFilter(this);
+    }
+    lbLogin = new QLabel(Panel2);
+    lbLoginName = new QLabel(Panel2);
+    lbSesja = new QLabel(Panel2);
+    for (QLabel* l : {lbLogin, lbLoginName, lbSesja})
+        l->setFont(czcionkaPikseli(13, true));
+
+    auto* lewa = new QVBoxLayout;
+    lewa->addWidget(bbCertyfikacje, 0, Qt::AlignLeft);
+    lewa->addWidget(Label1);
+    lewa->addWidget(Label2);
+    auto* prawa = new QVBoxLayout;
+    prawa->addStretch();
+    prawa->addWidget(lbLogin);
+    prawa->addWidget(lbLoginName);
+    prawa->addWidget(lbSesja);
+    prawa->addStretch();
+    auto* h = new QHBoxLayout(Panel2);
+    h->addLayout(lewa);
+    h->addStretch();
+    h->addLayout(prawa);
+}
+
+void TfrmKsefMain::podlaczListe(DataGrid* grid)
+{
+    grid->obslugaKlawisza = [this, grid](QKeyEvent* e) { return obsluzKlawiszListy(grid, e); };
+    grid->obslugaMyszy = [this, grid](QMouseEvent* e) { return obsluzMyszListy(grid, e->button(), e->position().toPoint()); };
+}
+
+QSplitter* nowySplitter(QWidget* rodzic, DataGrid* grid, XmlView* widok)
+{
+    auto* s = new QSplitter(Qt::Horizontal, rodzic);
+    s->setChildrenCollapsible(false);
+    s->addWidget(grid);
+    s->addWidget(widok);
+    s->setStretchFactor(0, 1);
+    s->setStretchFactor(1, 0);
+    return s;
+}
+
+void TfrmKsefMain::zbudujZakupy()
+{
+    TabSheet1 = new QWidget;
+    TabSheet1->setAccessibleName(S("Zakupowe"));
+    auto* v = new QVBoxLayout(TabSheet1);
+    v->setContentsMargins(0, 0, 0, 0);
+    Panel1 = new QFrame(TabSheet1);
+    Panel1->setFixedHeight(73);
+    pPobranie = new QFrame(Panel1);
+    pPobranie->setFrameShape(QFrame::StyledPanel);
+    LeData1 = new TLeData(S("Pobranie od dnia "), pPobranie);
+    LeData2 = new TLeData(S("- do dnia"), pPobranie);
+    for (TLeData* d : {LeData1, LeData2}) {
+        d->setFont(czcionkaPikseli(16));
+        d->setFixedSize(90, 29);
+        d->setEnabled(false);
+    }
+    pPobierzKsef = new PanelButton(S("Pobierz z KSeF"), QColor(0, 0, 255), Qt::white, pPobranie);
+    auto* hp = new QHBoxLayout(pPobranie);
+    hp->addWidget(LeData1->etykieta());
+    hp->addWidget(LeData1);
+    hp->addWidget(LeData2->etykieta());
+    hp->addWidget(LeData2);
+    hp->addWidget(pPobierzKsef);
+    bbAkceptujPrzekaz = przycisk(S("Akceptuj i pobierz zaznaczone"), Panel1);
+    bbOdrzut = przycisk(S("Odrzuć wskazaną"), Panel1);
+    bbPodgladXml = przycisk(S("Podgląd "), Panel1);
+    bbPodgladZakupyXml = przycisk(S("Podgląd XML"), Panel1);
+    cbZakupyPodglXml = poleWyboru(S("Podgląd pliku XML"), Panel1);
+    cbZakupyPodglXml->setVisible(false);
+    auto* h = new QHBoxLayout(Panel1);
+    h->addWidget(pPobranie);
+    h->addWidget(bbAkceptujPrzekaz);
+    h->addWidget(bbOdrzut);
+    h->addWidget(bbPodgladXml);
+    h->addWidget(bbPodgladZakupyXml);
+    h->addStretch();
+    v->addWidget(Panel1);
+
+    dbgZakup = new DataGrid(TabSheet1);
+    dbgZakup->setAccessibleName(S("Faktury zakupowe"));
+    dbgZakup->ustawKolorTla(QColor(0xF8, 0xF8, 0xF8));
+    dbgZakup->setKolumny(kolumnyZakupow());
+    for (const char* pole : {"NetAmount", "VatAmount", "GrossAmount"})
+        dbgZakup->ustawFormat(S(pole), kFormatKwoty);
+    for (const char* pole : {"IssueDate", "InvoicingDate", "AcquisitionDate"})
+        dbgZakup->ustawFormat(S(pole), kFormatDaty);
+    dbgZakup->tekstKomorki = [this](const KolumnaSiatki& k, int w, const QString& t) {
+        return dbgZakupColGetText(k, w, t);
+    };
+    // Taken-over invoices show their status in green, rejected ones in red (not on the cursor row).
+    dbgZakup->rysowanieKomorki = [this](QPainter*, QStyleOptionViewItem& o, const KolumnaSiatki& k, int w,
+                                        const std::function<void()>& domyslne) {
+        if (k.pole.compare(S("status"), Qt::CaseInsensitive) == 0 && !(o.state & QStyle::State_Selected)) {
+            const int status = dbgZakup->rows().value(w, S("status")).toInt();
+            if (status == 1)
+                o.palette.setColor(QPalette::Text, QColor(0, 128, 0));
+            else if (status == 2)
+                o.palette.setColor(QPalette::Text, QColor(255, 0, 0));
+        }
+        domyslne();
+    };
+    podlaczListe(dbgZakup);
+    WebBrowser2 = new XmlView(TabSheet1);
+    WebBrowser2->setAccessibleName(S("Podgląd XML faktury zakupowej"));
+    Splitter2 = nowySplitter(TabSheet1, dbgZakup, WebBrowser2);
+    WebBrowser2->hide();
+    v->addWidget(Splitter2, 1);
+    PageControl1->addTab(TabSheet1, S("Zakupowe"));
+
+    connect(pPobierzKsef, &QPushButton::clicked, this, &TfrmKsefMain::pPobierzKsefClick);
+    connect(bbPodgladXml, &QPushButton::clicked, this, &TfrmKsefMain::bbPodgladXmlClick);
+    connect(bbPodgladZakupyXml, &QPushButton::clicked, this, &TfrmKsefMain::bbPodgladZakupyXmlClick);
+    connect(cbZakupyPodglXml, &QCheckBox::clicked, this, &TfrmKsefMain::cbZakupyPodglXmlClick);
+    connect(dbgZakup, &DataGrid::klikniecieKomorki, this, &TfrmKsefMain::zamknijPodgladZakup);
+    connect(dbgZakup, &DataGrid::kolkoMyszy, this, &TfrmKsefMain::zamknijPodgladZakup);
+}
+
+void TfrmKsefMain::zbudujSprzedaz()
+{
+    TabSheet2 = new QWidget;
+    TabSheet2->setAccessibleName(S("Sprzedażowe"));
+    auto* v = new QVBoxLayout(TabSheet2);
+    v->setContentsMargins(0, 0, 0, 0);
+    pPobierzUPO = new PanelButton(S("Pobierz UPO"), QColor(0, 0, 255), Qt::white, TabSheet2);
+    v->addWidget(pPobierzUPO, 0, Qt::AlignLeft);
+    dbgSprzedaz = new DataGrid(TabSheet2);
+    dbgSprzedaz->setAccessibleName(S("Faktury sprzedażowe"));
+    podlaczListe(dbgSprzedaz);
+    v->addWidget(dbgSprzedaz, 1);
+    PageControl1->addTab(TabSheet2, S("Sprzedażowe"));
+}
+
+void TfrmKsefMain::zbudujDoWysylu()
+{
+    TabSheet3 = new QWidget;
+    TabSheet3->setAccessibleName(S("Do wysłania"));
+    auto* v = new QVBoxLayout(TabSheet3);
+    v->setContentsMargins(0, 0, 0, 0);
+    Panel4 = new QFrame(TabSheet3);
+    bbPrzekazAllDoKsef = przycisk(S("Przekaż wszystkie do KSeF"), Panel4);
+    bbPrzekazDoKsef = przycisk(S("Przekaż zaznaczone do KSeF"), Panel4);
+    bbPodgDolWysylu = przycisk(S("Podgląd "), Panel4);
+    cbPodglXml = poleWyboru(S("Podgląd pliku XML"), Panel4);
+    auto* h = new QHBoxLayout(Panel4);
+    for (QWidget* w : std::initializer_list<QWidget*>{bbPrzekazAllDoKsef, bbPrzekazDoKsef, bbPodgDolWysylu, cbPodglXml})
+        h->addWidget(w);
+    h->addStretch();
+    v->addWidget(Panel4);
+    dbgDoWysylu = new DataGrid(TabSheet3);
+    dbgDoWysylu->setAccessibleName(S("Faktury do wysłania"));
+    dbgDoWysylu->tekstKomorki = [this](const KolumnaSiatki& k, int w, const QString& t) {
+        return dbgDoWysyluColGetText(k, w, t);
+    };
+    podlaczListe(dbgDoWysylu);
+    WebBrowser1 = new XmlView(TabSheet3);
+    WebBrowser1->setAccessibleName(S("Podgląd XML faktury do wysłania"));
+    Splitter1 = nowySplitter(TabSheet3, dbgDoWysylu, WebBrowser1);
+    WebBrowser1->hide();
+    v->addWidget(Splitter1, 1);
+    PageControl1->addTab(TabSheet3, S("Do wysłania"));
+
+    connect(cbPodglXml, &QCheckBox::clicked, this, &TfrmKsefMain::cbPodglXmlClick);
+    connect(dbgDoWysylu, &DataGrid::klikniecieKomorki, this, &TfrmKsefMain::dbgDoWysyluCellClick);
+    connect(dbgDoWysylu, &DataGrid::poPrzewinieciu, this, &TfrmKsefMain::sdsAfterScroll);
+    connect(dbgDoWysylu, &DataGrid::kolkoMyszy, this, [this] { FScrolling = true, AppIdle(); });
+}
+
+void TfrmKsefMain::zbudujWyslane()
+{
+    TabSheet4 = new QWidget;
+    TabSheet4->setAccessibleName(S("Wysłane"));
+    auto* v = new QVBoxLayout(TabSheet4);
+    v->setContentsMargins(0, 0, 0, 0);
+    Panel5 = new QFrame(TabSheet4);
+    bbPobierzNrKsef = przycisk(S("Pobierz numery KSeF"), Panel5);
+    pPobierzUPOwyslanych = new PanelButton(S("Pobierz UPO dla zaznaczonych"), QColor(0, 0, 255), Qt::white, Panel5);
+    XFBitBtn2 = przycisk(S("Podgląd UPO"), Panel5);
+    bbPodglWyslane = przycisk(S("Podgląd faktury"), Panel5);
+    cbWyslanePodglXml = poleWyboru(S("Podgląd pliku XML"), Panel5);
+    auto* h = new QHBoxLayout(Panel5);
+    for (QWidget* w : std::initializer_list<QWidget*>{bbPobierzNrKsef, pPobierzUPOwyslanych, XFBitBtn2, bbPodglWyslane,
+                                                      cbWyslanePodglXml})
+        h->addWidget(w);
+    h->addStretch();
+    v->addWidget(Panel5);
+    dbgWyslane = new DataGrid(TabSheet4);
+    dbgWyslane->setAccessibleName(S("Faktury wysłane"));
+    dbgWyslane->tekstKomorki = [this](const KolumnaSiatki& k, int w, const QString& t) {
+        return dbgWyslaneColGetText(k, w, t);
+    };
+    podlaczListe(dbgWyslane);
+    WebBrowser4 = new XmlView(TabSheet4);
+    WebBrowser4->setAccessibleName(S("Podgląd XML faktury wysłanej"));
+    Splitter4 = nowySplitter(TabSheet4, dbgWyslane, WebBrowser4);
+    WebBrowser4->hide();
+    v->addWidget(Splitter4, 1);
+    PageControl1->addTab(TabSheet4, S("Wysłane"));
+
+    connect(cbWyslanePodglXml, &QCheckBox::clicked, this, &TfrmKsefMain::cbWyslanePodglXmlClick);
+    connect(dbgWyslane, &DataGrid::klikniecieKomorki, this, &TfrmKsefMain::dbgWyslaneCellClick);
+    // As built, scrolling the sent list with the wheel follows with the preview of "Do wysłania".
+    connect(dbgWyslane, &DataGrid::poPrzewinieciu, this, &TfrmKsefMain::sdsAfterScroll);
+    connect(dbgWyslane, &DataGrid::kolkoMyszy, this, [this] { FScrolling = true, AppIdle(); });
+    connect(XFBitBtn2, &QPushButton::clicked, this, &TfrmKsefMain::XFBitBtn2Click);
+}
+
+void TfrmKsefMain::pokazKarte(QWidget* karta, bool widoczna)
+{
+    PageControl1->setTabVisible(PageControl1->indexOf(karta), widoczna);
+}
+
+void TfrmKsefMain::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_pokazano) {
+        m_pokazano = true;
+        FormShow();
+    }
+}
+
+void TfrmKsefMain::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_pokazano)
+        FormResize();
+}
+
+void TfrmKsefMain::zakonczUstawianie()
+{
+    emit ustawionoOkno();
+}
+
+void TfrmKsefMain::FormShow()
+{
+    // Any failure is reported in the standard error dialog and the rest of the set-up is skipped; the window
+    // stays usable with what was set up so far.
+    auto blad = [this](const QString& tresc) {
+        prompter().blad(tresc);
+        zakonczUstawianie();
+    };
+    if (auto s = czytajKonfiguracje(); !s)
+        return blad(s.error());
+    const Konfiguracja& k = konfiguracja();
+    ksefMod = k.ksefMod;
+    ksefRodz = k.ksefRodz;
+    NIP = sesja().nipPolecenia;
+    PelnaNazwa = k.ksefNazwa;
+    Label2->setText(nazwaSrodowiska(ksefMod));
+
+    lbLogin->setText(S("Moduł wywołujący  :  ") + nazwaModulu(k.prksef));
+    lbLoginName->setText(S("Login użytkownika  :  ") + k.ksefUN);
+    lbSesja->setText(S("Obsługiwany NIP    :  ") + NIP +
+                     (k.ksefIDwew.isEmpty() ? QString() : QLatin1Char('-') + k.ksefIDwew));
+    for (QLabel* l : {lbLogin, lbLoginName, lbSesja}) {
+        l->setAccessibleName(l->text());
+        l->setVisible(true);
+    }
+
+    if (auto s = m_dm.otworzBaze(); !s)
+        return blad(s.error());
+
+    LeData2->setDate(dataNaLiczbe(dzisiaj()));
+    LeData1->setDate(dodajDni(dataNaLiczbe(LeData2->text()), -30));
+
+    if (auto s = m_dm.otworzBazeHolmo(); !s)
+        return blad(s.error());
+    dbgZakup->setRows(m_dm.FDQueryHolmo2.wspoldzieloneWiersze());
+    dbgSprzedaz->setRows(m_dm.FDQueryHolmo3.wspoldzieloneWiersze());
+
+    const int modul = k.ksefModul;
+    if (modul == 44) {
+        pokazKarte(TabSheet1, true);
+        pokazKarte(TabSheet2, false);
+        pokazKarte(TabSheet3, false);
+        pokazKarte(TabSheet4, false);
+        bbAkceptujPrzekaz->setText(S("Akceptuj i załóż sprawy"));
+        bbAkceptujPrzekaz->setAccessibleName(bbAkceptujPrzekaz->text());
+    } else if (modul != 18 && modul != 29) {
+        pokazKarte(TabSheet1, false);
+    } else {
+        pokazKarte(TabSheet1, true);
+        pokazKarte(TabSheet2, false);
+    }
+
+    const int tryb = sesja().trybWidoku;
+    if (tryb == 0 || tryb == 2) {
+        sds.ustawBaze(&m_dm.FDConnHolmo);
+        sdswyslane.ustawBaze(&m_dm.FDConnHolmo);
+        m_dm.usunBrakujace();
+        const QStringList pominiete = m_dm.przyjmijFaktury();
+        if (!pominiete.isEmpty())
+            ostrzezenie(S("UWAGA!\rNie przyjęto plików faktur, których nazwa nie ma wymaganej postaci:\r") +
+                        pominiete.join(QLatin1Char('\r')));
+        ustawKolumnySprzedazy();
+        if (auto s = sds.otworz(TDataModule1::kSqlDoWysylu); !s)
+            return blad(s.error());
+        if (auto s = sdswyslane.otworz(TDataModule1::kSqlWyslane); !s)
+            return blad(s.error());
+        dbgDoWysylu->setRows(sds.wspoldzieloneWiersze());
+        dbgWyslane->setRows(sdswyslane.wspoldzieloneWiersze());
+    }
+
+    for (DataGrid* g : {dbgZakup, dbgSprzedaz, dbgDoWysylu, dbgWyslane})
+        dopasujKolumny(g);
+    cbPodglXmlClick();
+    cbWyslanePodglXmlClick();
+    pokazKarte(TabSheet2, false);
+
+    if (modul == 18 || modul == 29) {
+        pokazKarte(TabSheet1, true);
+        pokazKarte(TabSheet2, false);
+        if (!k.kseffv.isEmpty()) {
+            PageControl1->setCurrentWidget(TabSheet3);
+        } else {
+            PageControl1->setCurrentWidget(TabSheet1);
+            TimerOdczyt->start();
+        }
+    }
+    zakonczUstawianie();
+}
+
+void TfrmKsefMain::ustawKolumnySprzedazy()
+{
+    dbgDoWysylu->setKolumny(kolumnyDoWysylu());
+    dbgWyslane->setKolumny(kolumnyWyslanych());
+    for (DataGrid* g : {dbgDoWysylu, dbgWyslane})
+        for (const char* pole : {"brutto", "vat", "netto"})
+            g->ustawFormat(S(pole), kFormatKwoty);
+}
+
+void TfrmKsefMain::FormResize()
+{
+    cbPodglXmlClick();
+    cbWyslanePodglXmlClick();
+}
+
+void TfrmKsefMain::TimerOdczytTimer()
+{
+    TimerOdczyt->stop();
+    pPobierzKsefClick();
+}
+
+void TfrmKsefMain::AppIdle()
+{
+    // Clears the wheel flag once the application has handled what is pending.
+    if (m_idleZaplanowany)
+        return;
+    m_idleZaplanowany = true;
+    QTimer::singleShot(0, this, [this] {
+        m_idleZaplanowany = false;
+        FScrolling = false;
+    });
+}
+
+void TfrmKsefMain::sdsAfterScroll()
+{
+    if (FScrolling)
+        dbgDoWysyluCellClick();
+}
+
+void TfrmKsefMain::Label1DblClick()
+{
+    // The file then holds private keys and passwords in the clear until the next start encrypts it again:
+    // ask first.
+    const int odp = pytanie(S("UWAGA!!!\rPlik bazy danych programu zostanie odszyfrowany. Do następnego "
+                              "uruchomienia programu certyfikaty, klucze i hasła będą w nim zapisane jawnie.\r"
+                              "Czy odszyfrować bazę?"),
+                            kTytulPytania, ZestawPrzyciskow::TakNie);
+    if (odp != PrzyciskTak)
+        return;
+    if (auto s = m_dm.odszyfrujBaze(); !s)
+        prompter().blad(s.error());
+}
+
+bool TfrmKsefMain::eventFilter(QObject* obiekt, QEvent* e)
+{
+    if ((obiekt == Label1 || obiekt == Label2) && e->type() == QEvent::MouseButtonDblClick) {
+        Label1DblClick();
+        return true;
+    }
+    return QWidget::eventFilter(obiekt, e);
+}
+
+// --- lists
+
+void TfrmKsefMain::odswiezListe(DataGrid* grid, Query& zapytanie)
+{
+    zapytanie.odswiez();
+    grid->setRows(zapytanie.wspoldzieloneWiersze());
+}
+
+int TfrmKsefMain::dopasujKolumny(DataGrid* grid)
+{
+    if (!grid || grid->rows().columnCount() == 0)
+        return 0; // the list's statement is not open
+    return grid->dopasujKolumny();
+}
+
+bool TfrmKsefMain::obsluzKlawiszListy(DataGrid* grid, QKeyEvent* klawisz)
+{
+    if (!grid || grid->rows().columnCount() == 0)
+        return false;
+    const bool numeryczna = klawisz->modifiers() & Qt::KeypadModifier;
+    switch (klawisz->key()) {
+    case Qt::Key_Space: {
+        const int w = grid->biezacyWiersz();
+        if (w >= 0) {
+            grid->przelaczZaznaczenie(w);
+            const int pozycja = grid->model()->pozycjaWiersza(w);
+            if (pozycja + 1 < grid->model()->liczbaWierszy())
+                grid->ustawBiezacyWiersz(grid->model()->wierszZrodlowy(pozycja + 1));
+        }
+        return true;
+    }
+    case Qt::Key_Slash:
+        if (!numeryczna)
+            return false;
+        grid->odwrocZaznaczenie();
+        return true;
+    case Qt::Key_Plus:
+        if (!numeryczna)
+            return false;
+        grid->zaznaczWszystkie();
+        return true;
+    case Qt::Key_Minus:
+        if (!numeryczna)
+            return false;
+        grid->wyczyscZaznaczenie();
+        return true;
+    case Qt::Key_Insert:
+        if (grid->biezacyWiersz() >= 0)
+            grid->zaznacz(grid->biezacyWiersz());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfrmKsefMain::obsluzMyszListy(DataGrid* grid, Qt::MouseButton przycisk, QPoint punkt)
+{
+    const DataGrid::Komorka k = grid->komorkaWPunkcie(punkt);
+    const QList<KolumnaSiatki> kolumny = grid->kolumny();
+    if (!k.tytul || k.kolumna < 0 || k.kolumna >= kolumny.size() ||
+        kolumny[k.kolumna].rodzaj != KolumnaSiatki::Zaznaczenie)
+        return false;
+    if (przycisk == Qt::RightButton)
+        grid->odwrocZaznaczenie();
+    else if (przycisk == Qt::LeftButton)
+        grid->zaznaczWszystkie();
+    return true;
+}
+
+QString TfrmKsefMain::dbgDoWysyluColGetText(const KolumnaSiatki& kolumna, int, const QString& tekst) const
+{
+    if (kolumna.pole.compare(S("ModulFaktury"), Qt::CaseInsensitive) == 0)
+        return tekstModulu(tekst);
+    return tekst;
+}
+
+QString TfrmKsefMain::dbgWyslaneColGetText(const KolumnaSiatki& kolumna, int, const QString& tekst) const
+{
+    if (kolumna.pole.compare(S("jestupo"), Qt::CaseInsensitive) == 0)
+        return tekst == u"1" ? S("Tak") : tekst;
+    if (kolumna.pole.compare(S("ModulFaktury"), Qt::CaseInsensitive) == 0)
+        return tekstModulu(tekst);
+    return tekst;
+}
+
+QString TfrmKsefMain::dbgZakupColGetText(const KolumnaSiatki& kolumna, int, const QString& tekst) const
+{
+    if (tekst.isEmpty())
+        return tekst;
+    const QString& pole = kolumna.pole;
+    if (pole.compare(S("status"), Qt::CaseInsensitive) == 0) {
+        if (tekst == u"1")
+            return S("Przekazano");
+        if (tekst == u"2")
+            return S("Odrzucono");
+        return tekst == u"0" ? QString() : tekst;
+    }
+    if (pole.compare(S("odrzut"), Qt::CaseInsensitive) == 0 || pole.compare(S("pobor"), Qt::CaseInsensitive) == 0)
+        return S("TAK");
+    if (pole.compare(S("modulpob"), Qt::CaseInsensitive) == 0)
+        return tekstModulu(tekst);
+    return tekst;
+}
+
+QString TfrmKsefMain::biezacePole(DataGrid* grid, const QString& pole) const
+{
+    const int w = grid->biezacyWiersz();
+    if (w < 0)
+        return {};
+    return grid->rows().value(w, pole).toString();
+}
+
+// --- previews
+
+void TfrmKsefMain::pokazPodglad(QSplitter* splitter, XmlView* widok)
+{
+    widok->setVisible(true);
+    const int razem = splitter->width() - splitter->handleWidth();
+    splitter->setSizes({qMax(0, razem - kSzerokoscPodgladu), kSzerokoscPodgladu});
+}
+
+void TfrmKsefMain::ukryjPodglad(XmlView* widok)
+{
+    widok->setVisible(false);
+}
+
+void TfrmKsefMain::cbPodglXmlClick()
+{
+    if (cbPodglXml->isChecked()) {
+        pokazPodglad(Splitter1, WebBrowser1);
+        dbgDoWysyluCellClick();
+    } else {
+        ukryjPodglad(WebBrowser1);
+    }
+}
+
+void TfrmKsefMain::cbWyslanePodglXmlClick()
+{
+    if (cbWyslanePodglXml->isChecked()) {
+        pokazPodglad(Splitter4, WebBrowser4);
+        dbgWyslaneCellClick();
+    } else {
+        ukryjPodglad(WebBrowser4);
+    }
+}
+
+void TfrmKsefMain::cbZakupyPodglXmlClick()
+{
+    if (cbZakupyPodglXml->isChecked())
+        pokazPodglad(Splitter2, WebBrowser2);
+    else
+        ukryjPodglad(WebBrowser2);
+}
+
+void TfrmKsefMain::zamknijPodgladZakup()
+{
+    ukryjPodglad(WebBrowser2);
+}
+
+void TfrmKsefMain::dbgDoWysyluCellClick()
+{
+    if (cbPodglXml->isChecked() && dbgDoWysylu->rows().hasColumn(S("InvoiceFN")))
+        WczytajFileWeb(sesja().folderPrzekazane + biezacePole(dbgDoWysylu, S("InvoiceFN")));
+}
+
+void TfrmKsefMain::dbgWyslaneCellClick()
+{
+    if (cbWyslanePodglXml->isChecked() && dbgWyslane->rows().hasColumn(S("InvoiceFN")))
+        WczytajFileWeb4(sesja().folderWyslane + biezacePole(dbgWyslane, S("InvoiceFN")));
+}
+
+static void wczytajDoWidoku(XmlView* widok, const QString& sciezka)
+{
+    widok->nawiguj(XmlView::kPrefiksAdresu + QDir::toNativeSeparators(sciezka));
+    QCoreApplication::processEvents();
+}
+
+void TfrmKsefMain::WczytajFileWeb(const QString& sciezka)
+{
+    wczytajDoWidoku(WebBrowser1, sciezka);
+}
+
+void TfrmKsefMain::WczytajFileWeb2(const QString& sciezka)
+{
+    wczytajDoWidoku(WebBrowser2, sciezka);
+}
+
+void TfrmKsefMain::WczytajFileWeb4(const QString& sciezka)
+{
+    wczytajDoWidoku(WebBrowser4, sciezka);
+}
+
+// --- actions
+
+void TfrmKsefMain::pPobierzKsefClick()
+{
+    pPobierzKsef->setEnabled(false);
+    m_dm.ustawOpcje(BazaOpcji::Wlasna, S("ksefOd"), LeData1->text());
+    m_dm.ustawOpcje(BazaOpcji::Wlasna, S("ksefDo"), LeData2->text());
+    if (wykonajOperacje(OperacjaListaZakupow)) {
+        odswiezListe(dbgZakup, m_dm.FDQueryHolmo2);
+        dopasujKolumny(dbgZakup);
+        dbgZakup->wyczyscZaznaczenie();
+    }
+    pPobierzKsef->setEnabled(true);
+}
+
+void TfrmKsefMain::bbPodgladXmlClick()
+{
+    if (dbgZakup->biezacyWiersz() < 0)
+        return;
+    const QString nr = biezacePole(dbgZakup, S("KsefNumber"));
+    const QString link = biezacePole(dbgZakup, S("linkwer"));
+    const QString nazwa = nazwaPlikuZakupu(nr);
+    const QString P = sesja().folderPodpisane + nazwa;
+    const QString R = sesja().folderOdebrane + nazwa;
+    const QString tytul = S("faktura: ") + nr;
+    if (QFile::exists(P + S(".pdf"))) {
+        pokazPdf(P + S(".pdf"), tytul);
+        return;
+    }
+    if (QFile::exists(R + S(".pdf"))) {
+        pokazPdf(R + S(".pdf"), tytul);
+        return;
+    }
+    QString xml;
+    if (QFile::exists(R))
+        xml = R;
+    else if (QFile::exists(P) || pobierzXmlZakupu(m_dm, nr, P))
+        xml = P;
+    if (!xml.isEmpty() && generujPdf(xml, nr, link))
+        pokazPdf(xml + S(".pdf"), tytul);
+}
+
+void TfrmKsefMain::bbPodgladZakupyXmlClick()
+{
+    if (dbgZakup->biezacyWiersz() < 0)
+        return;
+    const QString nr = biezacePole(dbgZakup, S("KsefNumber"));
+    const QString nazwa = nazwaPlikuZakupu(nr);
+    const QString P = sesja().folderPodpisane + nazwa;
+    const QString R = sesja().folderOdebrane + nazwa;
+    QString xml;
+    if (QFile::exists(P))
+        xml = P;
+    else if (QFile::exists(R))
+        xml = R;
+    else if (pobierzXmlZakupu(m_dm, nr, P))
+        xml = P;
+    else
+        return;
+    WczytajFileWeb2(xml);
+    cbZakupyPodglXml->setChecked(true);
+    cbZakupyPodglXmlClick();
+}
+
+void TfrmKsefMain::XFBitBtn2Click()
+{
+    if (dbgWyslane->biezacyWiersz() < 0)
+        return;
+    const QString nr = biezacePole(dbgWyslane, S("KsefNumber"));
+    const QString upo = sesja().folderUpo + biezacePole(dbgWyslane, S("InvoiceFN")) + QLatin1Char('.') + nr + S(".upo");
+    if (!QFile::exists(upo)) {
+        ostrzezenie(S("UWAGA!\rBrak pliku xml dokumentu wysłanego."));
+        return;
+    }
+    const QString pdf = upo + S(".pdf");
+    if (!QFile::exists(pdf))
+        generujPdf(upo, nr, biezacePole(dbgWyslane, S("InvoiceLinkWer")));
+    if (QFile::exists(pdf))
+        pokazPdf(pdf, S("UPO faktury ") + nr);
+}
+
+} // namespace kovrel

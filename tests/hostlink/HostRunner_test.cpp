@@ -1,0 +1,68 @@
+#include "ProgramFolder.h"
+#include "TestSupport.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "certificates/CertificateLookup.h"
+#include "hostlink/HostRunner.h"
+
+#include <gtest/gtest.h>
+
+using namespace kovrel;
+
+namespace {
+
+QString S(const char* t)
+{
+    return QString::fromUtf8(t);
+}
+
+TEST(LiniaPolecen, ZnakPoZnaku)
+{
+    test::ProgramFolder folder(S("folder z odstępami"));
+    sesja().srodowisko = 1;
+    sesja().nip = S("5265877635-12");
+    konfiguracja().prksef = 18;
+    konfiguracja().ksefUs = 3;
+    const QString exe = QLatin1Char('"') + QDir::toNativeSeparators(folder.sciezka()) + S("holmo.exe\"");
+    const struct
+    {
+        const char* uw;
+        const char* wer;
+        int op;
+        const char* reszta;
+    } przypadki[] = {
+        {"", "", 1, " pQr5310 1 5265877635-12 18 3 1   "},
+        {"tajne", "", 4, " pQr5310 1 5265877635-12 18 3 4 tajne  "},
+        {"", "w", 6, " pQr5310 1 5265877635-12 18 3 6  w "},
+        {"a b", "c", 5, " pQr5310 1 5265877635-12 18 3 5 a b c "},
+    };
+    for (const auto& p : przypadki) {
+        haslaKluczy().uwierzytelniajace = S(p.uw);
+        haslaKluczy().weryfikacyjne = S(p.wer);
+        EXPECT_EQ(liniaPolecenHolmo(p.op), exe + S(p.reszta));
+    }
+    haslaKluczy().wyczysc();
+}
+
+TEST(LiniaPolecen, PodzialJakWWindows)
+{
+    const struct
+    {
+        const char* linia;
+        QStringList argumenty;
+    } przypadki[] = {
+        {"\"C:\\a b\\holmo.exe\" k 1 n 18 3 1   ", {S("C:\\a b\\holmo.exe"), S("k"), S("1"), S("n"), S("18"), S("3"), S("1")}},
+        {"x a b c ", {S("x"), S("a"), S("b"), S("c")}},
+        {"x \"a b\" c", {S("x"), S("a b"), S("c")}},
+        {"x a\\\"b", {S("x"), S("a\"b")}},
+        {"x a\\\\\"b c\"", {S("x"), S("a\\b c")}},
+        {"x a\\b", {S("x"), S("a\\b")}},
+        {"x \"a\"\"b\"", {S("x"), S("a\"b")}},
+        {"x \"\" y", {S("x"), S(""), S("y")}},
+        {"  ", {}},
+    };
+    for (const auto& p : przypadki)
+        EXPECT_EQ(podzielJakWindows(S(p.linia)), p.argumenty) << p.linia;
+}
+
+} // namespace
