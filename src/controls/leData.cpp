@@ -81,9 +81,7 @@ private:
 
 } // namespace
 
-TLeData::TLeData(QWidget* parent) : TLeData(QString(), parent)
-{
-}
+TLeData::TLeData(QWidget* parent) : TLeData(QString(), parent) {}
 
 TLeData::TLeData(const QString& etykieta, QWidget* parent)
     : QLineEdit(parent), m_etykieta(new QLabel(etykieta, parent)), m_pustyTekst(kPustaData)
@@ -410,7 +408,8 @@ void TLeData::focusOutEvent(QFocusEvent* e)
         return;
     // Taking the focus back from inside the focus change would run into it; do it once the change is over.
     odzyskujacy() = this;
-    QMetaObject::invokeMethod(this, [this, blad] { odzyskajFokus(blad); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, blad] { odzyskajFokus(blad); }, Qt::QueuedConnection);
 }
 
 // ---- keys ----
@@ -642,16 +641,26 @@ QRect TLeData::obszarTekstu() const
     return style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).marginsRemoved(textMargins());
 }
 
-int TLeData::pozycjaPodX(int x) const
+QRect TLeData::prostokatZnaku(int i) const
 {
+    const QRect obszar = obszarTekstu();
     const QFontMetrics fm = fontMetrics();
     const QString t = text();
-    int lewa = obszarTekstu().left() + 1;
+    const int wysokosc = fm.height();
+    int x = obszar.left() + 1;
+    for (int k = 0; k < i && k < t.size(); ++k)
+        x += fm.horizontalAdvance(t.at(k));
+    const int w = i >= 0 && i < t.size() ? fm.horizontalAdvance(t.at(i)) : 0;
+    return QRect(x, obszar.top() + qMax(0, (obszar.height() - wysokosc) / 2), w, wysokosc);
+}
+
+int TLeData::pozycjaPodX(int x) const
+{
+    const QString t = text();
     for (int i = 0; i < t.size(); ++i) {
-        const int w = fm.horizontalAdvance(t.at(i));
-        if (x < lewa + w / 2)
+        const QRect r = prostokatZnaku(i);
+        if (x < r.left() + r.width() / 2)
             return i;
-        lewa += w;
     }
     return int(t.size());
 }
@@ -698,32 +707,22 @@ void TLeData::paintEvent(QPaintEvent*)
     initStyleOption(&opt);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
 
-    const QRect obszar = obszarTekstu();
-    p.setClipRect(obszar);
+    p.setClipRect(obszarTekstu());
     const QFontMetrics fm = fontMetrics();
-    const int wysokosc = fm.height();
-    const int gora = obszar.top() + qMax(0, (obszar.height() - wysokosc) / 2);
     const QString t = text();
     const QColor kolor = kolorDaty();
-    const int kursor = cursorPosition();
-    int x = obszar.left() + 1;
-    int xKursora = x;
     for (int i = 0; i < t.size(); ++i) {
-        if (i == kursor)
-            xKursora = x;
-        const QString znak(t.at(i));
-        const int w = fm.horizontalAdvance(znak);
+        const QRect r = prostokatZnaku(i);
         const bool staly = !m_maska.isEmpty() && i >= m_edytowalne;
         if (staly)
-            p.fillRect(QRect(x, gora, w, wysokosc), m_kolorStaly);
+            p.fillRect(r, m_kolorStaly);
         p.setPen(staly ? m_kolorCzcionkiStalej : kolor);
-        p.drawText(x, gora + fm.ascent(), znak);
-        x += w;
+        p.drawText(r.left(), r.top() + fm.ascent(), QString(t.at(i)));
     }
-    if (kursor >= t.size())
-        xKursora = x;
-    if (hasFocus() && m_kursorWidoczny)
-        p.fillRect(QRect(xKursora, gora, 1, wysokosc), palette().color(QPalette::Text));
+    if (hasFocus() && m_kursorWidoczny) {
+        const QRect r = prostokatZnaku(cursorPosition());
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), palette().color(QPalette::Text));
+    }
 }
 
 void TLeData::mrugaj(bool wlacz)

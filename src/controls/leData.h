@@ -20,13 +20,13 @@ namespace kovrel {
 // What the date edit hands to the month grid dialog when Up, Down or the right mouse button asks for it.
 struct ParametryKalendarza
 {
-    QPoint pozycja;   // left: the edit's right edge, top: 10 pixels above the edit (screen coordinates)
-    PackedDate data;  // the stored date, 0 when there is none
-    PackedDate min;   // DateMin, 0 for no bound
-    PackedDate max;   // DateMax, 0 for no bound
+    QPoint pozycja;  // left: the edit's right edge, top: 10 pixels above the edit (screen coordinates)
+    PackedDate data; // the stored date, 0 when there is none
+    PackedDate min;  // DateMin, 0 for no bound
+    PackedDate max;  // DateMax, 0 for no bound
     bool canEarlier;
     bool canLater;
-    int trybZakresu;  // TLeData::TDateRange
+    int trybZakresu; // TLeData::TDateRange
 };
 
 // Answers the chosen date, or nothing when the dialog was not shown.
@@ -119,6 +119,9 @@ public:
     QString pustyTekst() const { return m_pustyTekst; }
     // Colour the date text is painted in (Sunday, Saturday, holiday, or the font's colour).
     QColor kolorDaty() const;
+    // Where character i of the text is painted: one after another from the left of the text area, each as wide as
+    // its own text width.
+    QRect prostokatZnaku(int i) const;
 
     // Date texts of the packed forms: 0 is "__/__/____"; a whole multiple of 416 is the year-end pseudo-date
     // 32/12 of the year before.
