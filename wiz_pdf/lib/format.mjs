@@ -132,15 +132,18 @@ export function multiLine(value) {
     return lines.join('\n');
 }
 
-/** A Polish 26-digit account number in its usual groups: "61 1090 1014 0000 0712 1981 2874". */
+/**
+ * Account numbers in their usual groups: a Polish 26-digit number as "61 1090 1014 0000 0712
+ * 1981 2874", an IBAN as "DE89 3704 0044 0532 0130 00"; anything else as given.
+ */
 export function formatAccount(value) {
     const text = oneLine(value);
     const compact = text.replace(/\s/g, '');
     if (/^\d{26}$/.test(compact)) {
         return compact.slice(0, 2) + ' ' + compact.slice(2).replace(/(\d{4})(?=\d)/g, '$1 ');
     }
-    if (/^[A-Z]{2}\d{26}$/.test(compact)) {
-        return compact.slice(0, 4) + ' ' + compact.slice(4).replace(/(\d{4})(?=\d)/g, '$1 ');
+    if (/^[A-Z]{2}\d{2}[A-Z0-9]{8,30}$/.test(compact)) {
+        return compact.replace(/(.{4})(?=.)/g, '$1 ');
     }
     return text;
 }

@@ -53,7 +53,9 @@ test('date-times, account numbers', () => {
     assert.equal(formatDateTime('2026-02-01T00:00:00Z'), '2026-02-01 00:00:00 (UTC)');
     assert.equal(formatDateTime('wczoraj'), 'wczoraj');
     assert.equal(formatAccount('73111111111111111111111111'), '73 1111 1111 1111 1111 1111 1111');
-    assert.equal(formatAccount('DE89370400440532013000'), 'DE89370400440532013000');
+    assert.equal(formatAccount('PL61109010140000071219812874'), 'PL61 1090 1014 0000 0712 1981 2874');
+    assert.equal(formatAccount('DE89370400440532013000'), 'DE89 3704 0044 0532 0130 00');
+    assert.equal(formatAccount('konto 123'), 'konto 123');
 });
 
 test('non-ASCII characters of a link become UTF-8 percent escapes, the rest stays as given', () => {

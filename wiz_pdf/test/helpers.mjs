@@ -26,9 +26,10 @@ export async function generator(args) {
     }
 }
 
-/** Text of a PDF as pdftotext reads it. */
-export async function pdfText(pdf) {
-    const { stdout } = await run('pdftotext', ['-enc', 'UTF-8', pdf, '-'], { encoding: 'utf8', maxBuffer: 64 << 20 });
+/** Text of a PDF as pdftotext reads it; `layout` keeps table rows on one line. */
+export async function pdfText(pdf, layout = false) {
+    const args = ['-enc', 'UTF-8', ...(layout ? ['-layout'] : []), pdf, '-'];
+    const { stdout } = await run('pdftotext', args, { encoding: 'utf8', maxBuffer: 64 << 20 });
     return stdout;
 }
 
