@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
 
@@ -87,6 +86,9 @@ int Simulator::run(const QStringList& args)
     case Fault::Exit:
         return 0;
     case Fault::Crash:
+#ifdef _MSC_VER
+        _set_abort_behavior(0, _WRITE_ABORT_MSG | _CALL_REPORTFAULT); // no dialog box, no error report
+#endif
         std::abort();
     case Fault::Sleep:
         QThread::sleep(static_cast<unsigned long>(qMax(0, fault.amount)));
@@ -208,7 +210,8 @@ int Simulator::operation4(const HostCall& call)
 int Simulator::send(const HostCall& call, db::Database& holmo)
 {
     const QString file = holmodb::option(holmo, key(keys::kPlikWyslij));
-    const QString name = QFileInfo(file).fileName();
+    // Kovrel writes the path in its platform's form; the register holds the bare name.
+    const QString name = file.mid(qMax(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\'))) + 1);
     auto rows = holmo.query(QStringLiteral("SELECT rowid FROM fakturywysyl WHERE InvoiceFN = :fn AND "
                                            "ReferenceNumber = '' ORDER BY rowid LIMIT 1"),
                             {{QStringLiteral("fn"), name}});
