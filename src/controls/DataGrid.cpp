@@ -1,0 +1,478 @@
+#include "DataGrid.h"
+
+#include "DataGridParts.h"
+#include "DataGridWidths.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace kovrel {
+
+namespace {
+
+// What the platform's memo fields show in place of their text; measured as the value itself.
+const QString kTekstMemo = QStringLiteral("(WIDEMEMO)");
+constexpr int kDodatekSzerokosci = 10;
+constexpr int kOdstepKolumny = 2;
+constexpr int kWysokoscStopki = 6;
+
+} // namespace
+
+DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
+{
+    m_model = new RowsModel(this);
+    m_model->setTekstKomorki(&tekstKomorki);
+
+    m_widok = new DataGridWidok(*this);
+    m_widok->setObjectName(QStringLiteral("widokSiatki"));
+    m_naglowek = new DataGridNaglowek(*this);
+    m_wskaznik = new DataGridWskaznik(*this);
+    m_widok->setHorizontalHeader(m_naglowek);
+    m_widok->setVerticalHeader(m_wskaznik);
+    m_widok->setModel(m_model);
+    m_widok->setItemDelegate(new DataGridDelegat(*this, m_widok));
+
+    m_widok->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_widok->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_widok->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_widok->setWordWrap(false);
+    m_widok->setCornerButtonEnabled(false);
+    m_widok->setSortingEnabled(false);
+    m_widok->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_widok->setTextElideMode(Qt::ElideRight);
+
+    m_naglowek->setSectionsClickable(true);
+    m_naglowek->setSectionsMovable(true);
+    m_naglowek->setHighlightSections(false);
+    m_naglowek->setStretchLastSection(false);
+    m_naglowek->setSectionResizeMode(QHeaderView::Interactive);
+    m_naglowek->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_naglowek->setMinimumSectionSize(4);
+
+    // Rows of one fixed height: a list of many rows is laid out without looking at any of them.
+    m_wskaznik->setSectionResizeMode(QHeaderView::Fixed);
+    m_wskaznik->setSectionsClickable(true);
+    m_wskaznik->setHighlightSections(false);
+    m_wskaznik->setMinimumSectionSize(1);
+
+    m_szukanie = new DataGridSzukanie(*this);
+    m_szukanie->hide();
+    m_stopka = new QFrame(this);
+    m_stopka->setObjectName(QStringLiteral("stopkaSiatki"));
+    m_stopka->setFrameShape(QFrame::StyledPanel);
+    m_stopka->setFixedHeight(kWysokoscStopki);
+
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(0);
+    uklad->addWidget(m_widok, 1);
+    uklad->addWidget(m_stopka);
+    uklad->addWidget(m_szukanie);
+
+    setFocusProxy(m_widok);
+    ustawWysokoscWierszy();
+
+    connect(m_widok->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::poZmianieBiezacej);
+    connect(m_model, &RowsModel::zaznaczenieZmienione, this, &DataGrid::zaznaczenieZmienione);
+    connect(m_naglowek, &QHeaderView::sectionResized, this, [this](int kolumna, int, int nowa) {
+        if (nowa > 0)
+            m_model->ustawSzerokosc(kolumna, nowa);
+    });
+}
+
+DataGrid::~DataGrid() = default;
+
+// --- rows and columns ------------------------------------------------------------------------------------
+
+void DataGrid::setRows(db::Rows rows)
+{
+    setRows(std::make_shared<const db::Rows>(std::move(rows)));
+}
+
+void DataGrid::setRows(std::shared_ptr<const db::Rows> rows)
+{
+    const QModelIndex biezacy = m_widok->currentIndex();
+    const int pozycja = biezacy.isValid() ? biezacy.row() : 0;
+    const int kolumna = biezacy.isValid() ? biezacy.column() : -1;
+    m_model->setRows(std::move(rows));
+    // The record under the cursor is a new one even at the same position.
+    m_ostatniWiersz = -2;
+    const int n = m_model->liczbaWierszy();
+    if (n > 0)
+        ustawPozycje(std::clamp(pozycja, 0, n - 1), kolumna);
+    if (m_ostatniWiersz == -2)
+        poZmianieBiezacej();
+}
+
+const db::Rows& DataGrid::rows() const
+{
+    return m_model->rows();
+}
+
+void DataGrid::setKolumny(QList<KolumnaSiatki> kolumny)
+{
+    const int wiersz = biezacyWiersz();
+    m_znaczniki.clear();
+    m_model->setKolumny(std::move(kolumny));
+    for (int i = 0; i < m_model->columnCount(); ++i)
+        m_naglowek->moveSection(m_naglowek->visualIndex(i), i);
+    const QList<KolumnaSiatki>& k = m_model->kolumny();
+    for (int i = 0; i < k.size(); ++i) {
+        const int szerokosc = k.at(i).szerokosc;
+        m_widok->setColumnWidth(i, szerokosc);
+        m_widok->setColumnHidden(i, !k.at(i).widoczna);
+        m_model->ustawSzerokosc(i, szerokosc);
+    }
+    if (m_model->liczbaWierszy() > 0)
+        ustawPozycje(std::max(0, m_model->pozycjaWiersza(wiersz)), -1);
+}
+
+QList<KolumnaSiatki> DataGrid::kolumny() const
+{
+    return m_model->kolumny();
+}
+
+int DataGrid::indeksKolumny(const QString& pole) const
+{
+    return m_model->indeksKolumny(pole);
+}
+
+void DataGrid::ustawFormat(const QString& pole, const QString& format)
+{
+    const QList<KolumnaSiatki>& k = m_model->kolumny();
+    for (int i = 0; i < k.size(); ++i)
+        if (k.at(i).pole.compare(pole, Qt::CaseInsensitive) == 0)
+            m_model->ustawFormat(i, format);
+}
+
+void DataGrid::ustawWidocznosc(int kolumna, bool widoczna)
+{
+    if (kolumna < 0 || kolumna >= m_model->columnCount())
+        return;
+    m_model->ustawWidocznosc(kolumna, widoczna);
+    m_widok->setColumnHidden(kolumna, !widoczna);
+    if (widoczna)
+        m_widok->setColumnWidth(kolumna, m_model->kolumny().at(kolumna).szerokosc);
+}
+
+void DataGrid::ustawSzerokosc(int kolumna, int szerokosc)
+{
+    if (kolumna < 0 || kolumna >= m_model->columnCount())
+        return;
+    m_model->ustawSzerokosc(kolumna, szerokosc);
+    if (!m_widok->isColumnHidden(kolumna))
+        m_widok->setColumnWidth(kolumna, szerokosc);
+}
+
+// --- ticked rows -----------------------------------------------------------------------------------------
+
+int DataGrid::liczbaZaznaczonych() const { return m_model->liczbaZaznaczonych(); }
+QList<int> DataGrid::zaznaczone() const { return m_model->zaznaczone(); }
+bool DataGrid::czyZaznaczony(int wiersz) const { return m_model->czyZaznaczony(wiersz); }
+void DataGrid::przelaczZaznaczenie(int wiersz) { m_model->przelaczZaznaczenie(wiersz); }
+void DataGrid::zaznacz(int wiersz) { m_model->ustawZaznaczenie(wiersz, true); }
+void DataGrid::zaznaczWszystkie() { m_model->zaznaczWszystkie(); }
+void DataGrid::odwrocZaznaczenie() { m_model->odwrocZaznaczenie(); }
+void DataGrid::wyczyscZaznaczenie() { m_model->wyczyscZaznaczenie(); }
+
+// --- cursor ----------------------------------------------------------------------------------------------
+
+int DataGrid::biezacyWiersz() const
+{
+    const QModelIndex biezacy = m_widok->currentIndex();
+    return biezacy.isValid() ? m_model->wierszZrodlowy(biezacy.row()) : -1;
+}
+
+int DataGrid::biezacaKolumna() const
+{
+    const QModelIndex biezacy = m_widok->currentIndex();
+    return biezacy.isValid() ? biezacy.column() : -1;
+}
+
+void DataGrid::ustawBiezacyWiersz(int wiersz)
+{
+    const int pozycja = m_model->pozycjaWiersza(wiersz);
+    if (pozycja >= 0)
+        ustawPozycje(pozycja, biezacaKolumna());
+}
+
+int DataGrid::pierwszaWidocznaKolumna() const
+{
+    for (int v = 0; v < m_naglowek->count(); ++v) {
+        const int kolumna = m_naglowek->logicalIndex(v);
+        if (!m_naglowek->isSectionHidden(kolumna))
+            return kolumna;
+    }
+    return m_model->columnCount() > 0 ? 0 : -1;
+}
+
+void DataGrid::ustawPozycje(int pozycja, int kolumna)
+{
+    if (kolumna < 0 || kolumna >= m_model->columnCount() || m_naglowek->isSectionHidden(kolumna))
+        kolumna = pierwszaWidocznaKolumna();
+    const QModelIndex indeks = m_model->index(pozycja, std::max(0, kolumna));
+    if (!indeks.isValid())
+        return;
+    m_widok->selectionModel()->setCurrentIndex(indeks, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+    m_widok->scrollTo(indeks);
+}
+
+void DataGrid::przesunBiezacy(int oIle)
+{
+    const int n = m_model->liczbaWierszy();
+    if (n == 0)
+        return;
+    const QModelIndex biezacy = m_widok->currentIndex();
+    const int z = biezacy.isValid() ? biezacy.row() : 0;
+    const int na = std::clamp(z + oIle, 0, n - 1);
+    if (na != z || !biezacy.isValid())
+        ustawPozycje(na, biezacy.isValid() ? biezacy.column() : -1);
+}
+
+void DataGrid::poZmianieBiezacej()
+{
+    m_wskaznik->viewport()->update();
+    const int wiersz = biezacyWiersz();
+    if (wiersz == m_ostatniWiersz)
+        return;
+    m_ostatniWiersz = wiersz;
+    emit poPrzewinieciu();
+}
+
+// --- texts and cells -------------------------------------------------------------------------------------
+
+QString DataGrid::tekstWyswietlany(int wiersz, int kolumna) const
+{
+    return m_model->tekstWyswietlany(wiersz, kolumna);
+}
+
+DataGrid::Komorka DataGrid::komorkaWPunkcie(QPoint punkt) const
+{
+    const QPoint wWidoku = m_widok->mapFrom(this, punkt);
+    if (!m_widok->rect().contains(wWidoku))
+        return {};
+    const QRect tytuly = m_naglowek->isVisible() ? m_naglowek->geometry() : QRect();
+    const QRect wskaznik = m_wskaznik->isVisible() ? m_wskaznik->geometry() : QRect();
+    if (tytuly.contains(wWidoku))
+        return {-1, m_naglowek->logicalIndexAt(wWidoku.x() - tytuly.x()), true};
+    if (QRect(wskaznik.x(), tytuly.y(), wskaznik.width(), tytuly.height()).contains(wWidoku))
+        return {-1, -1, true};
+    if (wskaznik.contains(wWidoku))
+        return {m_model->wierszZrodlowy(m_wskaznik->logicalIndexAt(wWidoku.y() - wskaznik.y())), -1, false};
+    const QPoint wPolu = m_widok->viewport()->mapFrom(this, punkt);
+    if (!m_widok->viewport()->rect().contains(wPolu))
+        return {};
+    const QModelIndex indeks = m_widok->indexAt(wPolu);
+    if (!indeks.isValid())
+        return {-1, m_widok->columnAt(wPolu.x()), false};
+    return {m_model->wierszZrodlowy(indeks.row()), indeks.column(), false};
+}
+
+bool DataGrid::wywolajObslugeMyszy(QMouseEvent* event, QWidget* zrodlo)
+{
+    if (!obslugaMyszy)
+        return false;
+    const QPointF punkt = zrodlo->mapTo(this, event->position());
+    QMouseEvent kopia(event->type(), punkt, event->scenePosition(), event->globalPosition(), event->button(),
+                      event->buttons(), event->modifiers(), event->pointingDevice());
+    return obslugaMyszy(&kopia);
+}
+
+// --- column fitting --------------------------------------------------------------------------------------
+
+MiernikTekstu& DataGrid::miernik(const QFont& czcionka)
+{
+    for (const auto& m : m_mierniki)
+        if (m->czcionka() == czcionka && m->czcionka().resolveMask() == czcionka.resolveMask())
+            return *m;
+    m_mierniki.push_back(std::make_unique<MiernikTekstu>(czcionka));
+    return *m_mierniki.back();
+}
+
+int DataGrid::dopasujKolumny()
+{
+    const db::Rows& rows = m_model->rows();
+    const int n = rows.rowCount();
+    const QList<KolumnaSiatki> k = m_model->kolumny();
+    int suma = 0;
+    for (int c = 0; c < k.size(); ++c) {
+        const KolumnaSiatki& kolumna = k.at(c);
+        const QFont czcionka = kolumna.czcionka.value_or(m_widok->font());
+        const int pole = m_model->indeksPola(c);
+        int maks = 0;
+        if (kolumna.widoczna && n > 0) {
+            if (kolumna.rodzaj == KolumnaSiatki::Zaznaczenie) {
+                maks = QFontMetrics(czcionka).horizontalAdvance(kolumna.tytul) + kDodatekSzerokosci;
+            } else if (pole >= 0) {
+                NajszerszyTekst najszerszy(miernik(czcionka));
+                for (int r = 0; r < n; ++r) {
+                    QString tekst = m_model->tekstPola(r, c);
+                    if (tekst.size() == kTekstMemo.size() && tekst == kTekstMemo)
+                        tekst = tekstWartosci(rows.value(r, pole));
+                    najszerszy.dodaj(tekst);
+                }
+                maks = najszerszy.wynik() + kDodatekSzerokosci;
+            }
+        }
+        if (maks > 0)
+            ustawSzerokosc(c, maks);
+        suma += m_model->kolumny().at(c).szerokosc + kOdstepKolumny;
+    }
+    return suma;
+}
+
+// --- sorting ---------------------------------------------------------------------------------------------
+
+bool DataGrid::znacznik(int kolumna, int& numer, Qt::SortOrder& kierunek) const
+{
+    for (int i = 0; i < m_znaczniki.size(); ++i) {
+        if (m_znaczniki.at(i).kolumna == kolumna) {
+            numer = i + 1;
+            kierunek = m_znaczniki.at(i).kierunek;
+            return true;
+        }
+    }
+    return false;
+}
+
+void DataGrid::kliknijTytul(int kolumna, Qt::KeyboardModifiers modyfikatory)
+{
+    if (!sortowanieWlaczone || kolumna < 0 || kolumna >= m_model->columnCount())
+        return;
+    if (m_model->kolumny().at(kolumna).rodzaj == KolumnaSiatki::Zaznaczenie || m_model->indeksPola(kolumna) < 0)
+        return;
+    QList<KluczSortowania> klucze = m_znaczniki;
+    qsizetype i = -1;
+    for (qsizetype j = 0; j < klucze.size(); ++j)
+        if (klucze.at(j).kolumna == kolumna)
+            i = j;
+    auto odwroc = [](Qt::SortOrder k) { return k == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder; };
+    if (modyfikatory.testFlag(Qt::ControlModifier)) {
+        if (i >= 0)
+            klucze[i].kierunek = odwroc(klucze.at(i).kierunek);
+        else if (klucze.size() < kMaksKluczySortowania)
+            klucze.append({kolumna, Qt::AscendingOrder});
+        else
+            return;
+    } else if (klucze.size() == 1 && i == 0) {
+        klucze[0].kierunek = odwroc(klucze.at(0).kierunek);
+    } else {
+        klucze = {{kolumna, Qt::AscendingOrder}};
+    }
+    if (tylkoZnacznikSortowania) {
+        m_znaczniki = klucze;
+        m_naglowek->viewport()->update();
+        return;
+    }
+    sortuj(klucze);
+}
+
+void DataGrid::sortuj(QList<KluczSortowania> klucze)
+{
+    if (klucze.size() > kMaksKluczySortowania)
+        klucze.resize(kMaksKluczySortowania);
+    const int wiersz = biezacyWiersz();
+    const int kolumna = biezacaKolumna();
+    m_znaczniki = klucze;
+    wyczyscZaznaczenie();
+    m_model->sortuj(std::move(klucze));
+    if (wiersz >= 0)
+        ustawPozycje(m_model->pozycjaWiersza(wiersz), kolumna);
+    m_naglowek->viewport()->update();
+}
+
+// --- search ----------------------------------------------------------------------------------------------
+
+void DataGrid::pokazSzukanie()
+{
+    m_szukanie->show();
+    m_szukanie->pole()->setFocus(Qt::ShortcutFocusReason);
+    m_szukanie->pole()->selectAll();
+}
+
+void DataGrid::ukryjSzukanie()
+{
+    m_szukanie->hide();
+    m_widok->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* DataGrid::panelSzukania() const
+{
+    return m_szukanie;
+}
+
+bool DataGrid::szukaj(const QString& tekst, bool wPrzod, bool odBiezacej)
+{
+    const int n = m_model->liczbaWierszy();
+    std::vector<int> kolumny; // visible columns with texts, in their shown order
+    for (int v = 0; v < m_naglowek->count(); ++v) {
+        const int c = m_naglowek->logicalIndex(v);
+        if (!m_naglowek->isSectionHidden(c) && m_model->kolumny().at(c).rodzaj != KolumnaSiatki::Zaznaczenie)
+            kolumny.push_back(c);
+    }
+    bool znaleziono = false;
+    if (!tekst.isEmpty() && n > 0 && !kolumny.empty()) {
+        const qint64 m = static_cast<qint64>(kolumny.size());
+        const qint64 wszystkie = n * m;
+        const QModelIndex biezacy = m_widok->currentIndex();
+        qint64 start = 0;
+        if (biezacy.isValid()) {
+            const auto it = std::find(kolumny.begin(), kolumny.end(), biezacy.column());
+            start = biezacy.row() * m + (it == kolumny.end() ? 0 : it - kolumny.begin());
+        }
+        const qint64 krok = wPrzod ? 1 : -1;
+        for (qint64 i = odBiezacej ? 0 : 1; i <= wszystkie && !znaleziono; ++i) {
+            if (odBiezacej && i == wszystkie)
+                break;
+            const qint64 komorka = ((start + krok * i) % wszystkie + wszystkie) % wszystkie;
+            const int pozycja = static_cast<int>(komorka / m);
+            const int c = kolumny[static_cast<size_t>(komorka % m)];
+            if (m_model->tekstWyswietlany(m_model->wierszZrodlowy(pozycja), c).contains(tekst, Qt::CaseInsensitive)) {
+                ustawPozycje(pozycja, c);
+                znaleziono = true;
+            }
+        }
+    }
+    m_szukanie->pokazWynik(znaleziono);
+    return znaleziono;
+}
+
+// --- look ------------------------------------------------------------------------------------------------
+
+QAbstractItemView* DataGrid::widok() const
+{
+    return m_widok;
+}
+
+void DataGrid::ustawKolorTla(const QColor& kolor)
+{
+    QPalette paleta = m_widok->palette();
+    paleta.setColor(QPalette::Base, kolor);
+    m_widok->setPalette(paleta);
+}
+
+void DataGrid::setAccessibleName(const QString& nazwa)
+{
+    QWidget::setAccessibleName(nazwa);
+    m_widok->setAccessibleName(nazwa);
+}
+
+void DataGrid::ustawWysokoscWierszy()
+{
+    m_wskaznik->setDefaultSectionSize(QFontMetrics(m_widok->font()).height() + 6);
+}
+
+void DataGrid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        ustawWysokoscWierszy();
+    QWidget::changeEvent(event);
+}
+
+} // namespace kovrel

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "controls/RowsModel.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAbstractItemView;
+class QFrame;
+class QKeyEvent;
+class QMouseEvent;
+class QPainter;
+class QStyleOptionViewItem;
+
+namespace kovrel {
+
+class DataGridWidok;
+class DataGridNaglowek;
+class DataGridWskaznik;
+class DataGridDelegat;
+class DataGridSzukanie;
+class MiernikTekstu;
+
+// The list widget of the program: rows of one statement in columns bound to fields by name, with an
+// auto-number column, a check-box column that ticks rows into the list of ticked rows, a whole-row cursor,
+// sorting by title clicks, a search panel (Ctrl+F), display-text and paint hooks, and column fitting.
+// Rows are always given as rows of the statement ("source rows"), whatever the display order.
+class DataGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    // A point of the grid as a cell: the source row (-1 in the title row), the column (index in kolumny(),
+    // -1 for the indicator column) and whether the point is in the title row.
+    struct Komorka
+    {
+        int wiersz = -1;
+        int kolumna = -1;
+        bool tytul = false;
+    };
+
+    using TekstKomorki = RowsModel::TekstKomorki;
+    // Paints one cell: may change the option (text colour: palette Text/HighlightedText, background:
+    // backgroundBrush) and then call the default drawing, which draws with the option as it is then.
+    using RysowanieKomorki = std::function<void(QPainter*, QStyleOptionViewItem& opcja, const KolumnaSiatki&,
+                                                int wiersz, const std::function<void()>& domyslneRysowanie)>;
+
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    // --- rows and columns
+    // Replaces the rows (one model reset). The ticked rows are cleared, a sort in force is applied to the new
+    // rows, the cursor keeps its position (the first row when there was none) and poPrzewinieciu follows.
+    void setRows(db::Rows rows);
+    void setRows(std::shared_ptr<const db::Rows> rows);
+    const db::Rows& rows() const;
+    RowsModel* model() const { return m_model; }
+
+    void setKolumny(QList<KolumnaSiatki> kolumny);
+    // The columns with their current widths.
+    QList<KolumnaSiatki> kolumny() const;
+    int indeksKolumny(const QString& pole) const;
+    // Sets the display format of every column bound to the field.
+    void ustawFormat(const QString& pole, const QString& format);
+    void ustawWidocznosc(int kolumna, bool widoczna);
+    void ustawSzerokosc(int kolumna, int szerokosc);
+
+    // --- ticked rows (the check-box column)
+    int liczbaZaznaczonych() const;
+    QList<int> zaznaczone() const; // ascending source rows
+    bool czyZaznaczony(int wiersz) const;
+    void przelaczZaznaczenie(int wiersz);
+    void zaznacz(int wiersz);
+    void zaznaczWszystkie();
+    void odwrocZaznaczenie();
+    void wyczyscZaznaczenie();
+
+    // --- cursor
+    int biezacyWiersz() const;
+    void ustawBiezacyWiersz(int wiersz);
+    int biezacaKolumna() const;
+
+    // --- texts and cells
+    QString tekstWyswietlany(int wiersz, int kolumna) const;
+    Komorka komorkaWPunkcie(QPoint punkt) const;
+
+    // Fits every visible column with a field, and every check-box column, to the widest of its texts over
+    // all rows + 10 pixels (a check-box column to its title); answers the sum of (width + 2) of all columns.
+    int dopasujKolumny();
+
+    // --- sorting
+    bool sortowanieWlaczone = true;
+    // A title click only turns the title's marker; the rows keep their order.
+    bool tylkoZnacznikSortowania = false;
+    static constexpr int kMaksKluczySortowania = 9;
+    // Title click of a column as the mouse does it (Ctrl adds a key).
+    void kliknijTytul(int kolumna, Qt::KeyboardModifiers modyfikatory = Qt::NoModifier);
+    void sortuj(QList<KluczSortowania> klucze);
+    const QList<KluczSortowania>& znacznikiSortowania() const { return m_znaczniki; }
+
+    // --- search panel
+    void pokazSzukanie();
+    void ukryjSzukanie();
+    QWidget* panelSzukania() const;
+    // Moves the cursor to the next (or previous) cell whose shown text contains the text, ignoring case;
+    // the search starts at the current cell when odBiezacej, else next to it, and wraps around.
+    bool szukaj(const QString& tekst, bool wPrzod = true, bool odBiezacej = false);
+
+    // --- look
+    QAbstractItemView* widok() const;
+    void ustawKolorTla(const QColor& kolor);
+    // Also names the inner view, which is what assistive tools meet.
+    void setAccessibleName(const QString& nazwa);
+
+    // --- hooks
+    // Text of a cell (given the formatted text, answers what to show).
+    TekstKomorki tekstKomorki;
+    RysowanieKomorki rysowanieKomorki;
+    // Called before the grid's own key handling; true consumes the key.
+    std::function<bool(QKeyEvent*)> obslugaKlawisza;
+    // Called on a button press anywhere in the grid (body, titles, indicator) before the grid handles it,
+    // with the position in the grid's own coordinates; true consumes the press.
+    std::function<bool(QMouseEvent*)> obslugaMyszy;
+    // Ctrl+Delete calls it when set (the owner confirms and deletes); otherwise the key does nothing.
+    std::function<bool()> usuwanieRekordow;
+
+signals:
+    void zaznaczenieZmienione();
+    void poPrzewinieciu();
+    void klikniecieKomorki(int wiersz, int kolumna);
+    void podwojneKlikniecie(int wiersz, int kolumna);
+    void kolkoMyszy();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    friend class DataGridWidok;
+    friend class DataGridNaglowek;
+    friend class DataGridWskaznik;
+    friend class DataGridDelegat;
+    friend class DataGridSzukanie;
+
+    bool wywolajObslugeMyszy(QMouseEvent* event, QWidget* zrodlo);
+    void poZmianieBiezacej();
+    void ustawPozycje(int pozycja, int kolumna);
+    void przesunBiezacy(int oIle);
+    void ustawWysokoscWierszy();
+    int pierwszaWidocznaKolumna() const;
+    bool znacznik(int kolumna, int& numer, Qt::SortOrder& kierunek) const;
+    MiernikTekstu& miernik(const QFont& czcionka);
+
+    RowsModel* m_model = nullptr;
+    DataGridWidok* m_widok = nullptr;
+    DataGridNaglowek* m_naglowek = nullptr;
+    DataGridWskaznik* m_wskaznik = nullptr;
+    DataGridSzukanie* m_szukanie = nullptr;
+    QFrame* m_stopka = nullptr;
+    QList<KluczSortowania> m_znaczniki;
+    int m_ostatniWiersz = -2;
+    std::vector<std::unique_ptr<MiernikTekstu>> m_mierniki;
+};
+
+} // namespace kovrel

@@ -1,0 +1,384 @@
+#include "DataGridParts.h"
+
+#include "DataGrid.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace kovrel {
+
+namespace {
+
+const QString kEtykietaSzukaj = QStringLiteral("Szukaj:");
+const QString kPrzyciskNastepny = QStringLiteral("Następny");
+const QString kPrzyciskPoprzedni = QStringLiteral("Poprzedni");
+const QString kPrzyciskZamknij = QStringLiteral("Zamknij");
+const QString kNieZnaleziono = QStringLiteral("Nie znaleziono");
+const QString kNazwaPolaSzukania = QStringLiteral("Szukany tekst");
+
+bool kolumnaZaznaczenia(const DataGrid& siatka, int kolumna)
+{
+    const QList<KolumnaSiatki>& k = siatka.model()->kolumny();
+    return kolumna >= 0 && kolumna < k.size() && k.at(kolumna).rodzaj == KolumnaSiatki::Zaznaczenie;
+}
+
+} // namespace
+
+// --- DataGridWidok ---------------------------------------------------------------------------------------
+
+DataGridWidok::DataGridWidok(DataGrid& siatka) : QTableView(&siatka), m_siatka(siatka) {}
+
+void DataGridWidok::keyPressEvent(QKeyEvent* event)
+{
+    if (m_siatka.obslugaKlawisza && m_siatka.obslugaKlawisza(event)) {
+        event->accept();
+        return;
+    }
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    if (ctrl && event->key() == Qt::Key_F) {
+        m_siatka.pokazSzukanie();
+        event->accept();
+        return;
+    }
+    if (ctrl && event->key() == Qt::Key_Delete) {
+        if (m_siatka.usuwanieRekordow)
+            m_siatka.usuwanieRekordow();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGridWidok::przelaczPolePrzyKliknieciu(const QModelIndex& indeks)
+{
+    if (indeks.isValid() && kolumnaZaznaczenia(m_siatka, indeks.column()))
+        m_siatka.przelaczZaznaczenie(m_siatka.model()->wierszZrodlowy(indeks.row()));
+}
+
+void DataGridWidok::mousePressEvent(QMouseEvent* event)
+{
+    m_lewyWcisniety = false;
+    m_przewijanie = false;
+    m_pochlonietoNacisniecie = m_siatka.wywolajObslugeMyszy(event, viewport());
+    if (m_pochlonietoNacisniecie) {
+        event->accept();
+        return;
+    }
+    m_start = event->position().toPoint();
+    m_wartoscStartu = verticalScrollBar()->value();
+    m_lewyWcisniety = event->button() == Qt::LeftButton;
+    const QModelIndex indeks = indexAt(m_start);
+    m_nacisniety = indeks;
+    QTableView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        przelaczPolePrzyKliknieciu(indeks);
+}
+
+void DataGridWidok::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_lewyWcisniety && event->buttons().testFlag(Qt::LeftButton)) {
+        // Dragging with the left button moves the rows as the scroll bar's thumb would move them; the
+        // cursor stays on the row that was pressed.
+        const int dy = event->position().toPoint().y() - m_start.y();
+        if (!m_przewijanie && std::abs(dy) >= QApplication::startDragDistance())
+            m_przewijanie = true;
+        if (m_przewijanie) {
+            QScrollBar* pasek = verticalScrollBar();
+            const double zakres = pasek->maximum() - pasek->minimum() + pasek->pageStep();
+            const double tor = std::max(1, viewport()->height());
+            pasek->setValue(m_wartoscStartu + static_cast<int>(std::lround(dy * zakres / tor)));
+        }
+        event->accept();
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void DataGridWidok::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_pochlonietoNacisniecie) {
+        m_pochlonietoNacisniecie = false;
+        event->accept();
+        return;
+    }
+    const bool klik = m_lewyWcisniety && !m_przewijanie && event->button() == Qt::LeftButton;
+    m_lewyWcisniety = false;
+    m_przewijanie = false;
+    QTableView::mouseReleaseEvent(event);
+    if (!klik)
+        return;
+    const QModelIndex indeks = indexAt(event->position().toPoint());
+    if (indeks.isValid() && indeks == QModelIndex(m_nacisniety))
+        emit m_siatka.klikniecieKomorki(m_siatka.model()->wierszZrodlowy(indeks.row()), indeks.column());
+}
+
+void DataGridWidok::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is a press too, for the hook and for the check boxes.
+    m_pochlonietoNacisniecie = m_siatka.wywolajObslugeMyszy(event, viewport());
+    if (m_pochlonietoNacisniecie) {
+        event->accept();
+        return;
+    }
+    const QModelIndex indeks = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && indeks.isValid()) {
+        przelaczPolePrzyKliknieciu(indeks);
+        emit m_siatka.podwojneKlikniecie(m_siatka.model()->wierszZrodlowy(indeks.row()), indeks.column());
+    }
+    event->accept();
+}
+
+void DataGridWidok::wheelEvent(QWheelEvent* event)
+{
+    emit m_siatka.kolkoMyszy();
+    const int dy = event->angleDelta().y();
+    if (dy == 0) {
+        QTableView::wheelEvent(event);
+        return;
+    }
+    // As in the lists this grid stands for, a notch of the wheel moves the cursor by one row.
+    m_resztaKolka += dy;
+    const int kroki = m_resztaKolka / 120;
+    m_resztaKolka -= kroki * 120;
+    if (kroki != 0)
+        m_siatka.przesunBiezacy(-kroki);
+    event->accept();
+}
+
+// --- DataGridNaglowek ------------------------------------------------------------------------------------
+
+DataGridNaglowek::DataGridNaglowek(DataGrid& siatka) : QHeaderView(Qt::Horizontal, &siatka), m_siatka(siatka)
+{
+    connect(this, &QHeaderView::sectionClicked, this,
+            [this](int kolumna) { m_siatka.kliknijTytul(kolumna, m_modyfikatory); });
+}
+
+void DataGridNaglowek::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    if (!rect.isValid())
+        return;
+    QStyleOptionHeader opcja;
+    initStyleOptionForIndex(&opcja, logicalIndex);
+    opcja.rect = rect;
+    int numer = 0;
+    Qt::SortOrder kierunek = Qt::AscendingOrder;
+    const bool znacznik = m_siatka.znacznik(logicalIndex, numer, kierunek);
+    // Qt's markers are named by the arrow's direction: ascending draws SortDown, as QHeaderView does.
+    opcja.sortIndicator = !znacznik ? QStyleOptionHeader::None
+                                    : (kierunek == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                      : QStyleOptionHeader::SortUp);
+    style()->drawControl(QStyle::CE_Header, &opcja, painter, this);
+    if (znacznik && m_siatka.znacznikiSortowania().size() > 1) {
+        QFont maly = font();
+        maly.setPixelSize(std::max(7, QFontInfo(font()).pixelSize() * 2 / 3));
+        painter->setFont(maly);
+        painter->setPen(palette().color(QPalette::ButtonText));
+        painter->drawText(rect.adjusted(0, 0, -2, -1), Qt::AlignRight | Qt::AlignBottom, QString::number(numer));
+    }
+}
+
+void DataGridNaglowek::mousePressEvent(QMouseEvent* event)
+{
+    m_modyfikatory = event->modifiers();
+    m_pochlonieto = m_siatka.wywolajObslugeMyszy(event, viewport());
+    if (m_pochlonieto) {
+        event->accept();
+        return;
+    }
+    QHeaderView::mousePressEvent(event);
+}
+
+void DataGridNaglowek::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_pochlonieto = m_siatka.wywolajObslugeMyszy(event, viewport());
+    if (m_pochlonieto) {
+        event->accept();
+        return;
+    }
+    QHeaderView::mouseDoubleClickEvent(event);
+}
+
+void DataGridNaglowek::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_pochlonieto) {
+        m_pochlonieto = false;
+        event->accept();
+        return;
+    }
+    m_modyfikatory = event->modifiers();
+    QHeaderView::mouseReleaseEvent(event);
+}
+
+// --- DataGridWskaznik ------------------------------------------------------------------------------------
+
+DataGridWskaznik::DataGridWskaznik(DataGrid& siatka) : QHeaderView(Qt::Vertical, &siatka), m_siatka(siatka) {}
+
+QSize DataGridWskaznik::sizeHint() const
+{
+    // Fixed width: QHeaderView would otherwise look at the titles of rows, which have none.
+    return {14, defaultSectionSize()};
+}
+
+void DataGridWskaznik::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    if (!rect.isValid())
+        return;
+    QStyleOptionHeader opcja;
+    initStyleOptionForIndex(&opcja, logicalIndex);
+    opcja.rect = rect;
+    opcja.text.clear();
+    style()->drawControl(QStyle::CE_HeaderSection, &opcja, painter, this);
+    if (logicalIndex != m_siatka.widok()->currentIndex().row())
+        return;
+    const int h = std::max(4, std::min(rect.width() - 4, rect.height() - 6));
+    const QPointF srodek = QRectF(rect).center();
+    const QPolygonF trojkat({QPointF(srodek.x() - h / 3.0, srodek.y() - h / 2.0),
+                             QPointF(srodek.x() + h / 2.0, srodek.y()),
+                             QPointF(srodek.x() - h / 3.0, srodek.y() + h / 2.0)});
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(palette().color(QPalette::ButtonText));
+    painter->drawPolygon(trojkat);
+}
+
+void DataGridWskaznik::mousePressEvent(QMouseEvent* event)
+{
+    m_pochlonieto = m_siatka.wywolajObslugeMyszy(event, viewport());
+    if (m_pochlonieto) {
+        event->accept();
+        return;
+    }
+    QHeaderView::mousePressEvent(event);
+}
+
+void DataGridWskaznik::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_pochlonieto = m_siatka.wywolajObslugeMyszy(event, viewport());
+    if (m_pochlonieto) {
+        event->accept();
+        return;
+    }
+    QHeaderView::mouseDoubleClickEvent(event);
+}
+
+void DataGridWskaznik::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_pochlonieto) {
+        m_pochlonieto = false;
+        event->accept();
+        return;
+    }
+    QHeaderView::mouseReleaseEvent(event);
+}
+
+// --- DataGridDelegat -------------------------------------------------------------------------------------
+
+DataGridDelegat::DataGridDelegat(DataGrid& siatka, QObject* parent) : QStyledItemDelegate(parent), m_siatka(siatka) {}
+
+void DataGridDelegat::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opcja = option;
+    initStyleOption(&opcja, index);
+    const QList<KolumnaSiatki>& kolumny = m_siatka.model()->kolumny();
+    if (!m_siatka.rysowanieKomorki || index.column() >= kolumny.size()) {
+        rysujDomyslnie(painter, opcja, index);
+        return;
+    }
+    painter->save();
+    const std::function<void()> domyslne = [&] { rysujDomyslnie(painter, opcja, index); };
+    m_siatka.rysowanieKomorki(painter, opcja, kolumny.at(index.column()),
+                              m_siatka.model()->wierszZrodlowy(index.row()), domyslne);
+    painter->restore();
+}
+
+void DataGridDelegat::rysujDomyslnie(QPainter* painter, const QStyleOptionViewItem& opcja,
+                                     const QModelIndex& index) const
+{
+    const QWidget* widget = opcja.widget;
+    QStyle* styl = widget ? widget->style() : QApplication::style();
+    if (!kolumnaZaznaczenia(m_siatka, index.column())) {
+        styl->drawControl(QStyle::CE_ItemViewItem, &opcja, painter, widget);
+        return;
+    }
+    styl->drawPrimitive(QStyle::PE_PanelItemViewItem, &opcja, painter, widget);
+    QStyleOptionViewItem pole = opcja;
+    QRect r = styl->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opcja, widget);
+    r.moveCenter(opcja.rect.center());
+    pole.rect = r;
+    pole.state &= ~QStyle::State_HasFocus;
+    pole.state |= opcja.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+    styl->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &pole, painter, widget);
+}
+
+// --- DataGridSzukanie ------------------------------------------------------------------------------------
+
+DataGridSzukanie::DataGridSzukanie(DataGrid& siatka) : QFrame(&siatka), m_siatka(siatka)
+{
+    setFrameShape(QFrame::StyledPanel);
+    auto* uklad = new QHBoxLayout(this);
+    uklad->setContentsMargins(4, 2, 4, 2);
+    auto* etykieta = new QLabel(kEtykietaSzukaj, this);
+    m_pole = new QLineEdit(this);
+    m_pole->setObjectName(QStringLiteral("poleSzukania"));
+    m_pole->setAccessibleName(kNazwaPolaSzukania);
+    m_pole->setClearButtonEnabled(true);
+    etykieta->setBuddy(m_pole);
+    m_nastepny = new QToolButton(this);
+    m_nastepny->setText(kPrzyciskNastepny);
+    m_nastepny->setObjectName(QStringLiteral("szukajNastepny"));
+    m_poprzedni = new QToolButton(this);
+    m_poprzedni->setText(kPrzyciskPoprzedni);
+    m_poprzedni->setObjectName(QStringLiteral("szukajPoprzedni"));
+    m_zamknij = new QToolButton(this);
+    m_zamknij->setText(kPrzyciskZamknij);
+    m_zamknij->setObjectName(QStringLiteral("szukajZamknij"));
+    m_wynik = new QLabel(kNieZnaleziono, this);
+    m_wynik->setVisible(false);
+    uklad->addWidget(etykieta);
+    uklad->addWidget(m_pole, 1);
+    uklad->addWidget(m_nastepny);
+    uklad->addWidget(m_poprzedni);
+    uklad->addWidget(m_wynik);
+    uklad->addStretch();
+    uklad->addWidget(m_zamknij);
+
+    connect(m_pole, &QLineEdit::textEdited, this,
+            [this](const QString& tekst) { m_siatka.szukaj(tekst, true, true); });
+    connect(m_pole, &QLineEdit::returnPressed, this, [this] { m_siatka.szukaj(m_pole->text(), true, false); });
+    connect(m_nastepny, &QToolButton::clicked, this, [this] { m_siatka.szukaj(m_pole->text(), true, false); });
+    connect(m_poprzedni, &QToolButton::clicked, this, [this] { m_siatka.szukaj(m_pole->text(), false, false); });
+    connect(m_zamknij, &QToolButton::clicked, this, [this] { m_siatka.ukryjSzukanie(); });
+}
+
+void DataGridSzukanie::pokazWynik(bool znaleziono)
+{
+    m_wynik->setVisible(!znaleziono && !m_pole->text().isEmpty());
+}
+
+void DataGridSzukanie::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        m_siatka.ukryjSzukanie();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F3) {
+        m_siatka.szukaj(m_pole->text(), !event->modifiers().testFlag(Qt::ShiftModifier), false);
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+} // namespace kovrel

@@ -1,0 +1,172 @@
+#include "DataGridWidths.h"
+
+#include <QGlyphRun>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace kovrel {
+
+namespace {
+
+constexpr std::int16_t kNieprosty = -2;   // measured exactly, never estimated
+constexpr std::int16_t kNienadany = -1;   // estimable, not yet in the cache
+constexpr int kPojemnosc = 256;           // characters cached per font
+constexpr std::int32_t kNieznana = INT32_MIN;
+constexpr char16_t kKoniecTablicy = 0x20D0;
+constexpr std::int64_t kMarginesModelu = 64; // 1 px of slack for the estimate of texts without ligatures
+
+// Characters whose shaping is plain: Latin (with the Polish letters), general punctuation and currency signs.
+// Controls, the soft hyphen, zero-width and direction marks, combining marks and other scripts are left to
+// the exact measurement.
+bool prostyZnak(char16_t u)
+{
+    return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x250 && u != 0xAD) || (u >= 0x2010 && u < 0x2028) ||
+           (u >= 0x2030 && u < 0x205F) || (u >= 0x20A0 && u < kKoniecTablicy);
+}
+
+std::int64_t naJednostki(qreal piksele, bool& calkowite)
+{
+    const qreal x = piksele * 64;
+    const qreal r = std::round(x);
+    calkowite = std::fabs(x - r) < 1e-6;
+    return static_cast<std::int64_t>(r);
+}
+
+} // namespace
+
+MiernikTekstu::MiernikTekstu(const QFont& czcionka)
+    : m_czcionka(czcionka), m_fm(czcionka), m_fmf(czcionka), m_numery(kKoniecTablicy, kNieprosty)
+{
+    for (char16_t u = 0; u < kKoniecTablicy; ++u)
+        if (prostyZnak(u))
+            m_numery[u] = kNienadany;
+    // A ligature can change a text's width by more than kerning does; two line heights per ligature is far
+    // beyond what any font does to a pair of characters.
+    m_marginesLigatury = 2 * 64 * static_cast<std::int64_t>(std::ceil(m_fmf.height()));
+}
+
+int MiernikTekstu::nadajNumer(char16_t znak)
+{
+    if (m_znaki.size() >= static_cast<size_t>(kPojemnosc)) {
+        m_numery[znak] = kNieprosty;
+        return -1;
+    }
+    bool calkowite = false;
+    const std::int64_t szer = naJednostki(m_fmf.horizontalAdvance(QString(QChar(znak))), calkowite);
+    if (!calkowite) {
+        m_numery[znak] = kNieprosty;
+        return -1;
+    }
+    if (m_pary.empty())
+        m_pary.assign(static_cast<size_t>(kPojemnosc) * kPojemnosc, kNieznana);
+    const int nr = static_cast<int>(m_znaki.size());
+    m_znaki.push_back(znak);
+    m_szerokosci.push_back(static_cast<std::int32_t>(szer));
+    m_numery[znak] = static_cast<std::int16_t>(nr);
+    return nr;
+}
+
+std::int32_t MiernikTekstu::zmierzPare(int a, int b)
+{
+    QString para;
+    para += QChar(m_znaki[static_cast<size_t>(a)]);
+    para += QChar(m_znaki[static_cast<size_t>(b)]);
+    bool calkowite = false;
+    const std::int64_t razem = naJednostki(m_fmf.horizontalAdvance(para), calkowite);
+    const std::int64_t poprawka = razem - m_szerokosci[static_cast<size_t>(a)] - m_szerokosci[static_cast<size_t>(b)];
+
+    // Shaped into other than two glyphs: a ligature, whose effect on longer texts is not a sum of pairs.
+    QTextLayout uklad(para, m_czcionka);
+    uklad.beginLayout();
+    uklad.createLine();
+    uklad.endLayout();
+    qsizetype glify = 0;
+    const QList<QGlyphRun> przebiegi = uklad.glyphRuns();
+    for (const QGlyphRun& p : przebiegi)
+        glify += p.glyphIndexes().size();
+    const bool ligatura = glify != 2 || !calkowite;
+
+    const std::int32_t wartosc = static_cast<std::int32_t>(poprawka * 2 + (ligatura ? 1 : 0));
+    m_pary[static_cast<size_t>(a) * kPojemnosc + static_cast<size_t>(b)] = wartosc;
+    return wartosc;
+}
+
+bool MiernikTekstu::oszacuj(QStringView tekst, std::int64_t& dolna, std::int64_t& gorna)
+{
+    std::int64_t suma = 0;
+    std::int64_t ligatury = 0;
+    int poprzedni = -1;
+    for (QChar c : tekst) {
+        const char16_t u = c.unicode();
+        if (u >= kKoniecTablicy)
+            return false;
+        int nr = m_numery[u];
+        if (nr < 0) {
+            if (nr == kNieprosty)
+                return false;
+            nr = nadajNumer(u);
+            if (nr < 0)
+                return false;
+        }
+        suma += m_szerokosci[static_cast<size_t>(nr)];
+        if (poprzedni >= 0) {
+            std::int32_t p = m_pary[static_cast<size_t>(poprzedni) * kPojemnosc + static_cast<size_t>(nr)];
+            if (p == kNieznana)
+                p = zmierzPare(poprzedni, nr);
+            suma += p >> 1;
+            ligatury += p & 1;
+        }
+        poprzedni = nr;
+    }
+    const std::int64_t margines = kMarginesModelu + ligatury * m_marginesLigatury;
+    dolna = suma - margines;
+    gorna = suma + margines;
+    return true;
+}
+
+void NajszerszyTekst::dodaj(const QString& tekst)
+{
+    std::int64_t dolna = 0;
+    std::int64_t gorna = 0;
+    if (!m_miernik.oszacuj(tekst, dolna, gorna)) {
+        zmierz(tekst);
+        return;
+    }
+    if (gorna < m_prog)
+        return;
+    if (dolna > m_prog)
+        m_prog = dolna;
+    m_kandydaci.push_back({tekst, gorna});
+    if (m_kandydaci.size() >= m_limit)
+        przytnij();
+}
+
+void NajszerszyTekst::zmierz(const QString& tekst)
+{
+    if (m_zmierzone.contains(tekst))
+        return;
+    m_zmierzone.insert(tekst);
+    ++m_pomiary;
+    const int w = m_miernik.szerokosc(tekst);
+    m_max = std::max(m_max, w);
+    // The measurement rounds half up, so the unrounded width is at least w - 1/2 pixel.
+    m_prog = std::max(m_prog, std::int64_t(w) * 64 - 32);
+}
+
+void NajszerszyTekst::przytnij()
+{
+    std::erase_if(m_kandydaci, [this](const Kandydat& k) { return k.gorna < m_prog; });
+    m_limit = std::max<size_t>(256, 2 * m_kandydaci.size());
+}
+
+int NajszerszyTekst::wynik()
+{
+    przytnij();
+    for (const Kandydat& k : m_kandydaci)
+        zmierz(k.tekst);
+    m_kandydaci.clear();
+    return m_max;
+}
+
+} // namespace kovrel

@@ -1,0 +1,751 @@
+#include "RowsModel.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+namespace kovrel {
+
+// A display format taken apart once per column.
+struct FormatWyswietlania
+{
+    enum Rodzaj { Brak, Liczba, Data };
+    Rodzaj rodzaj = Brak;
+    // Numbers: digits before the point at least, decimals at least / at most, thousands groups.
+    int cyfryCalkowite = 1;
+    int miejscaMin = 0;
+    int miejscaMax = 0;
+    bool grupy = false;
+    QString wzor; // dates: the pattern
+};
+
+namespace {
+
+const QString kTekstBlob = QStringLiteral("(BLOB)");
+constexpr QChar kSeparatorTysiecy(0x00A0);
+constexpr QChar kPrzecinek(u',');
+
+FormatWyswietlania rozbierzFormat(const QString& format)
+{
+    FormatWyswietlania f;
+    if (format.isEmpty())
+        return f;
+    bool liczbowy = true;
+    bool cyfra = false;
+    for (QChar c : format) {
+        if (c == u'0' || c == u'#')
+            cyfra = true;
+        else if (c != u',' && c != u'.')
+            liczbowy = false;
+    }
+    if (liczbowy && cyfra) {
+        f.rodzaj = FormatWyswietlania::Liczba;
+        const int kropka = format.indexOf(u'.');
+        const QString calk = kropka < 0 ? format : format.left(kropka);
+        const QString ulamek = kropka < 0 ? QString() : format.mid(kropka + 1);
+        f.grupy = calk.contains(u',');
+        f.cyfryCalkowite = static_cast<int>(calk.count(u'0'));
+        f.miejscaMin = static_cast<int>(ulamek.count(u'0'));
+        f.miejscaMax = std::min(15, static_cast<int>(ulamek.count(u'0') + ulamek.count(u'#')));
+        return f;
+    }
+    const QString male = format.toLower();
+    if (male.contains(QLatin1String("yy")) || male.contains(QLatin1String("dd")) || male.contains(QLatin1String("mm"))) {
+        f.rodzaj = FormatWyswietlania::Data;
+        f.wzor = male;
+    }
+    return f;
+}
+
+// Builds the text of a decimal number given by its digits, rounded half away from zero.
+QString zlozLiczbe(bool ujemna, std::string calk, std::string ulamek, const FormatWyswietlania& f)
+{
+    if (static_cast<int>(ulamek.size()) > f.miejscaMax) {
+        const bool wGore = ulamek[static_cast<size_t>(f.miejscaMax)] >= '5';
+        ulamek.resize(static_cast<size_t>(f.miejscaMax));
+        if (wGore) {
+            int i = static_cast<int>(ulamek.size()) - 1;
+            bool przeniesienie = true;
+            for (; i >= 0 && przeniesienie; --i) {
+                char& c = ulamek[static_cast<size_t>(i)];
+                if (c == '9') {
+                    c = '0';
+                } else {
+                    ++c;
+                    przeniesienie = false;
+                }
+            }
+            for (int j = static_cast<int>(calk.size()) - 1; j >= 0 && przeniesienie; --j) {
+                char& c = calk[static_cast<size_t>(j)];
+                if (c == '9') {
+                    c = '0';
+                } else {
+                    ++c;
+                    przeniesienie = false;
+                }
+            }
+            if (przeniesienie)
+                calk.insert(calk.begin(), '1');
+        }
+    }
+    while (static_cast<int>(ulamek.size()) > f.miejscaMin && !ulamek.empty() && ulamek.back() == '0')
+        ulamek.pop_back();
+    while (static_cast<int>(ulamek.size()) < f.miejscaMin)
+        ulamek.push_back('0');
+    size_t zera = 0;
+    while (zera < calk.size() && calk[zera] == '0')
+        ++zera;
+    calk.erase(0, zera);
+    while (static_cast<int>(calk.size()) < f.cyfryCalkowite)
+        calk.insert(calk.begin(), '0');
+
+    const bool zero = std::all_of(calk.begin(), calk.end(), [](char c) { return c == '0'; }) &&
+                      std::all_of(ulamek.begin(), ulamek.end(), [](char c) { return c == '0'; });
+    QString wynik;
+    wynik.reserve(static_cast<qsizetype>(calk.size() + calk.size() / 3 + ulamek.size() + 2));
+    if (ujemna && !zero)
+        wynik += u'-';
+    const size_t n = calk.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (f.grupy && i > 0 && (n - i) % 3 == 0)
+            wynik += kSeparatorTysiecy;
+        wynik += QLatin1Char(calk[i]);
+    }
+    if (!ulamek.empty()) {
+        wynik += kPrzecinek;
+        for (char c : ulamek)
+            wynik += QLatin1Char(c);
+    }
+    return wynik;
+}
+
+// Digits of a plain decimal text ("-12.50", "3", " 7.125 "); false when the text is not one.
+bool rozbierzTekstLiczby(QStringView tekst, bool& ujemna, std::string& calk, std::string& ulamek)
+{
+    tekst = tekst.trimmed();
+    ujemna = false;
+    qsizetype i = 0;
+    if (i < tekst.size() && (tekst[i] == u'-' || tekst[i] == u'+')) {
+        ujemna = tekst[i] == u'-';
+        ++i;
+    }
+    calk.clear();
+    ulamek.clear();
+    for (; i < tekst.size() && tekst[i] >= u'0' && tekst[i] <= u'9'; ++i)
+        calk.push_back(static_cast<char>(tekst[i].unicode()));
+    if (i < tekst.size() && tekst[i] == u'.') {
+        for (++i; i < tekst.size() && tekst[i] >= u'0' && tekst[i] <= u'9'; ++i)
+            ulamek.push_back(static_cast<char>(tekst[i].unicode()));
+    }
+    return i == tekst.size() && (!calk.empty() || !ulamek.empty());
+}
+
+bool rozbierzLiczbeTekstowa(const QString& tekst, double& wynik)
+{
+    bool ujemna = false;
+    std::string calk, ulamek;
+    if (!rozbierzTekstLiczby(tekst, ujemna, calk, ulamek))
+        return false;
+    bool ok = false;
+    wynik = QLocale::c().toDouble(tekst.trimmed(), &ok);
+    return ok;
+}
+
+QString sformatujDouble(double d, const FormatWyswietlania& f)
+{
+    if (!std::isfinite(d))
+        return QString::number(d);
+    const bool ujemna = std::signbit(d);
+    static constexpr double kPotegi[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double x = std::fabs(d) * kPotegi[f.miejscaMax];
+    // Away from a half unit the binary value and its shortest decimal text round alike, so integer arithmetic
+    // gives the same digits much faster; values near a half go through the decimal text.
+    if (x < 1e12) {
+        const double dol = std::floor(x);
+        const double reszta = x - dol;
+        if (std::fabs(reszta - 0.5) > 1e-3) {
+            const auto n = static_cast<qint64>(reszta > 0.5 ? dol + 1 : dol);
+            std::string cyfry = std::to_string(n);
+            const size_t m = static_cast<size_t>(f.miejscaMax);
+            if (cyfry.size() <= m)
+                cyfry.insert(0, m + 1 - cyfry.size(), '0');
+            return zlozLiczbe(ujemna, cyfry.substr(0, cyfry.size() - m), cyfry.substr(cyfry.size() - m), f);
+        }
+    }
+    const QString tekst = QString::number(std::fabs(d), 'f', QLocale::FloatingPointShortest);
+    bool znak = false;
+    std::string calk, ulamek;
+    if (!rozbierzTekstLiczby(tekst, znak, calk, ulamek))
+        return QString::number(d);
+    return zlozLiczbe(ujemna, std::move(calk), std::move(ulamek), f);
+}
+
+QString sformatujLiczbe(const QVariant& v, const FormatWyswietlania& f, bool& sformatowano)
+{
+    sformatowano = true;
+    switch (v.metaType().id()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        const qint64 n = v.toLongLong();
+        const quint64 bez = n < 0 ? quint64(0) - static_cast<quint64>(n) : static_cast<quint64>(n);
+        return zlozLiczbe(n < 0, std::to_string(bez), std::string(), f);
+    }
+    case QMetaType::Double:
+        return sformatujDouble(v.toDouble(), f);
+    case QMetaType::QString: {
+        bool ujemna = false;
+        std::string calk, ulamek;
+        if (rozbierzTekstLiczby(*static_cast<const QString*>(v.constData()), ujemna, calk, ulamek))
+            return zlozLiczbe(ujemna, std::move(calk), std::move(ulamek), f);
+        break;
+    }
+    default:
+        break;
+    }
+    sformatowano = false;
+    return {};
+}
+
+int cyfry(QStringView t, qsizetype od, qsizetype ile)
+{
+    int w = 0;
+    for (qsizetype i = od; i < od + ile; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        w = w * 10 + (c - u'0');
+    }
+    return w;
+}
+
+bool separatorDaty(QChar c) { return c == u'-' || c == u'.' || c == u'/'; }
+
+// A date written year first ("yyyy-mm-dd", time or more text may follow) or day first ("dd-mm-yyyy",
+// also a one-digit day). Separators: '-', '.', '/'.
+bool rozbierzDate(QStringView t, int& rok, int& miesiac, int& dzien)
+{
+    t = t.trimmed();
+    auto koniec = [&](qsizetype i) { return i >= t.size() || !t[i].isDigit(); };
+    if (t.size() >= 10 && separatorDaty(t[4]) && t[7] == t[4] && koniec(10)) {
+        rok = cyfry(t, 0, 4);
+        miesiac = cyfry(t, 5, 2);
+        dzien = cyfry(t, 8, 2);
+    } else {
+        const qsizetype d = t.size() >= 10 && separatorDaty(t[2]) ? 2 : 1;
+        if (t.size() < d + 8 || !separatorDaty(t[d]) || t[d + 3] != t[d] || !koniec(d + 8))
+            return false;
+        dzien = cyfry(t, 0, d);
+        miesiac = cyfry(t, d + 1, 2);
+        rok = cyfry(t, d + 4, 4);
+    }
+    return rok >= 0 && miesiac >= 1 && miesiac <= 12 && dzien >= 1 && dzien <= 31;
+}
+
+QString sformatujDate(const QString& wzor, int rok, int miesiac, int dzien)
+{
+    auto dwie = [](int n) { return QString::number(n).rightJustified(2, u'0'); };
+    QString wynik;
+    for (qsizetype i = 0; i < wzor.size();) {
+        auto ile = [&](QChar c) {
+            qsizetype n = 0;
+            while (i + n < wzor.size() && wzor[i + n] == c)
+                ++n;
+            return n;
+        };
+        const QChar c = wzor[i];
+        if (c == u'y') {
+            const qsizetype n = ile(c);
+            wynik += n >= 4 ? QString::number(rok).rightJustified(4, u'0') : dwie(rok % 100);
+            i += n;
+        } else if (c == u'm' || c == u'd') {
+            const qsizetype n = ile(c);
+            const int w = c == u'm' ? miesiac : dzien;
+            wynik += n >= 2 ? dwie(w) : QString::number(w);
+            i += n;
+        } else {
+            wynik += c;
+            ++i;
+        }
+    }
+    return wynik;
+}
+
+QString sformatuj(const QVariant& v, const FormatWyswietlania& f)
+{
+    if (f.rodzaj == FormatWyswietlania::Liczba) {
+        bool ok = false;
+        QString t = sformatujLiczbe(v, f, ok);
+        if (ok)
+            return t;
+    } else if (f.rodzaj == FormatWyswietlania::Data && v.metaType().id() == QMetaType::QString) {
+        int r = 0, m = 0, d = 0;
+        if (rozbierzDate(*static_cast<const QString*>(v.constData()), r, m, d))
+            return sformatujDate(f.wzor, r, m, d);
+    }
+    return tekstWartosci(v);
+}
+
+} // namespace
+
+QString tekstWartosci(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::QString:
+        return *static_cast<const QString*>(v.constData());
+    case QMetaType::LongLong:
+        return QString::number(*static_cast<const qlonglong*>(v.constData()));
+    case QMetaType::Double: {
+        QString t = QString::number(*static_cast<const double*>(v.constData()), 'g', 15);
+        t.replace(u'.', kPrzecinek);
+        return t;
+    }
+    case QMetaType::QByteArray:
+        return kTekstBlob;
+    default:
+        return v.isNull() ? QString() : v.toString();
+    }
+}
+
+QString sformatujWartosc(const QVariant& wartosc, const QString& format)
+{
+    return sformatuj(wartosc, rozbierzFormat(format));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+RowsModel::RowsModel(QObject* parent)
+    : QAbstractTableModel(parent), m_rows(std::make_shared<const db::Rows>())
+{
+}
+
+RowsModel::~RowsModel() = default;
+
+void RowsModel::setRows(db::Rows rows)
+{
+    setRows(std::make_shared<const db::Rows>(std::move(rows)));
+}
+
+void RowsModel::setRows(std::shared_ptr<const db::Rows> rows)
+{
+    if (!rows)
+        rows = std::make_shared<const db::Rows>();
+    const bool byloZaznaczenie = m_liczbaZaznaczonych > 0;
+    beginResetModel();
+    m_rows = std::move(rows);
+    powiazKolumny();
+    m_zaznaczone.assign(static_cast<size_t>(m_rows->rowCount()), false);
+    m_liczbaZaznaczonych = 0;
+    zastosujSortowanie();
+    endResetModel();
+    if (byloZaznaczenie)
+        emit zaznaczenieZmienione();
+}
+
+void RowsModel::setKolumny(QList<KolumnaSiatki> kolumny)
+{
+    beginResetModel();
+    m_kolumny = std::move(kolumny);
+    m_sortowanie.clear();
+    m_formaty.clear();
+    for (const KolumnaSiatki& k : std::as_const(m_kolumny))
+        m_formaty.push_back(rozbierzFormat(k.format));
+    powiazKolumny();
+    zastosujSortowanie();
+    endResetModel();
+}
+
+void RowsModel::powiazKolumny()
+{
+    m_pola.clear();
+    for (const KolumnaSiatki& k : std::as_const(m_kolumny))
+        m_pola.push_back(k.rodzaj == KolumnaSiatki::Zaznaczenie || k.pole.isEmpty() ? -1 : m_rows->column(k.pole));
+}
+
+void RowsModel::ustawSzerokosc(int kolumna, int szerokosc)
+{
+    if (kolumna >= 0 && kolumna < m_kolumny.size())
+        m_kolumny[kolumna].szerokosc = szerokosc;
+}
+
+void RowsModel::ustawWidocznosc(int kolumna, bool widoczna)
+{
+    if (kolumna >= 0 && kolumna < m_kolumny.size())
+        m_kolumny[kolumna].widoczna = widoczna;
+}
+
+void RowsModel::ustawFormat(int kolumna, const QString& format)
+{
+    if (kolumna < 0 || kolumna >= m_kolumny.size())
+        return;
+    m_kolumny[kolumna].format = format;
+    m_formaty[static_cast<size_t>(kolumna)] = rozbierzFormat(format);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, kolumna), index(rowCount() - 1, kolumna));
+}
+
+int RowsModel::indeksKolumny(const QString& pole) const
+{
+    for (int i = 0; i < m_kolumny.size(); ++i)
+        if (!m_kolumny.at(i).pole.isEmpty() && m_kolumny.at(i).pole.compare(pole, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int RowsModel::indeksPola(int kolumna) const
+{
+    return kolumna >= 0 && kolumna < static_cast<int>(m_pola.size()) ? m_pola[static_cast<size_t>(kolumna)] : -1;
+}
+
+int RowsModel::wierszZrodlowy(int pozycja) const
+{
+    if (pozycja < 0 || pozycja >= liczbaWierszy())
+        return -1;
+    return m_kolejnosc.empty() ? pozycja : m_kolejnosc[static_cast<size_t>(pozycja)];
+}
+
+int RowsModel::pozycjaWiersza(int wiersz) const
+{
+    if (wiersz < 0 || wiersz >= liczbaWierszy())
+        return -1;
+    return m_pozycje.empty() ? wiersz : m_pozycje[static_cast<size_t>(wiersz)];
+}
+
+// --- sorting ---------------------------------------------------------------------------------------------
+
+void RowsModel::sortuj(QList<KluczSortowania> klucze)
+{
+    beginResetModel();
+    m_sortowanie = std::move(klucze);
+    zastosujSortowanie();
+    endResetModel();
+}
+
+namespace {
+
+// Sort value of one cell: NULL before numbers, numbers before texts, texts before blobs.
+struct WartoscSortu
+{
+    enum Klasa : quint8 { Null, Calkowita, Rzeczywista, Tekst, Blob };
+    Klasa klasa = Null;
+    qint64 calkowita = 0;
+    double rzeczywista = 0;
+    int tekst = -1; // index of the collation key, or the source row for a blob
+};
+
+int porownajLiczby(const WartoscSortu& a, const WartoscSortu& b)
+{
+    if (a.klasa == WartoscSortu::Calkowita && b.klasa == WartoscSortu::Calkowita)
+        return a.calkowita < b.calkowita ? -1 : (a.calkowita > b.calkowita ? 1 : 0);
+    const double x = a.klasa == WartoscSortu::Calkowita ? static_cast<double>(a.calkowita) : a.rzeczywista;
+    const double y = b.klasa == WartoscSortu::Calkowita ? static_cast<double>(b.calkowita) : b.rzeczywista;
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+int rangaKlasy(WartoscSortu::Klasa k)
+{
+    return k == WartoscSortu::Rzeczywista ? WartoscSortu::Calkowita : k;
+}
+
+} // namespace
+
+void RowsModel::zastosujSortowanie()
+{
+    m_kolejnosc.clear();
+    m_pozycje.clear();
+    const int n = m_rows->rowCount();
+    struct KluczKolumny
+    {
+        std::vector<WartoscSortu> wartosci;
+        std::vector<QCollatorSortKey> teksty;
+        int pole = -1;
+        bool malejaco = false;
+    };
+    std::vector<KluczKolumny> klucze;
+    QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
+    for (const KluczSortowania& k : std::as_const(m_sortowanie)) {
+        const int pole = indeksPola(k.kolumna);
+        if (pole < 0)
+            continue;
+        const FormatWyswietlania& format = m_formaty[static_cast<size_t>(k.kolumna)];
+        KluczKolumny kk;
+        kk.pole = pole;
+        kk.malejaco = k.kierunek == Qt::DescendingOrder;
+        kk.wartosci.resize(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r) {
+            const QVariant& v = m_rows->value(r, pole);
+            WartoscSortu& w = kk.wartosci[static_cast<size_t>(r)];
+            switch (v.metaType().id()) {
+            case QMetaType::UnknownType:
+                break;
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+                w.klasa = WartoscSortu::Calkowita;
+                w.calkowita = v.toLongLong();
+                break;
+            case QMetaType::Double:
+                w.klasa = WartoscSortu::Rzeczywista;
+                w.rzeczywista = v.toDouble();
+                break;
+            case QMetaType::QByteArray:
+                w.klasa = WartoscSortu::Blob;
+                w.tekst = r;
+                break;
+            default: {
+                const QString t = v.toString();
+                // A column shown as numbers or dates sorts its texts by what they show.
+                double liczba = 0;
+                int rok = 0, mies = 0, dzien = 0;
+                if (format.rodzaj == FormatWyswietlania::Liczba && rozbierzLiczbeTekstowa(t, liczba)) {
+                    w.klasa = WartoscSortu::Rzeczywista;
+                    w.rzeczywista = liczba;
+                } else if (format.rodzaj == FormatWyswietlania::Data && rozbierzDate(t, rok, mies, dzien)) {
+                    w.klasa = WartoscSortu::Calkowita;
+                    w.calkowita = rok * 10000LL + mies * 100 + dzien;
+                } else {
+                    w.klasa = WartoscSortu::Tekst;
+                    w.tekst = static_cast<int>(kk.teksty.size());
+                    kk.teksty.push_back(collator.sortKey(t));
+                }
+                break;
+            }
+            }
+        }
+        klucze.push_back(std::move(kk));
+    }
+    if (klucze.empty() || n == 0)
+        return;
+
+    m_kolejnosc.resize(static_cast<size_t>(n));
+    std::iota(m_kolejnosc.begin(), m_kolejnosc.end(), 0);
+    const db::Rows& rows = *m_rows;
+    std::stable_sort(m_kolejnosc.begin(), m_kolejnosc.end(), [&](int a, int b) {
+        for (const KluczKolumny& kk : klucze) {
+            const WartoscSortu& x = kk.wartosci[static_cast<size_t>(a)];
+            const WartoscSortu& y = kk.wartosci[static_cast<size_t>(b)];
+            int wynik = rangaKlasy(x.klasa) - rangaKlasy(y.klasa);
+            if (wynik == 0) {
+                switch (rangaKlasy(x.klasa)) {
+                case WartoscSortu::Calkowita:
+                    wynik = porownajLiczby(x, y);
+                    break;
+                case WartoscSortu::Tekst:
+                    wynik = kk.teksty[static_cast<size_t>(x.tekst)].compare(kk.teksty[static_cast<size_t>(y.tekst)]);
+                    break;
+                case WartoscSortu::Blob: {
+                    const QByteArray p = rows.value(x.tekst, kk.pole).toByteArray();
+                    const QByteArray q = rows.value(y.tekst, kk.pole).toByteArray();
+                    wynik = p < q ? -1 : (q < p ? 1 : 0);
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+            if (wynik != 0)
+                return kk.malejaco ? wynik > 0 : wynik < 0;
+        }
+        return false;
+    });
+    m_pozycje.resize(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p)
+        m_pozycje[static_cast<size_t>(m_kolejnosc[static_cast<size_t>(p)])] = p;
+}
+
+// --- ticked rows -----------------------------------------------------------------------------------------
+
+QList<int> RowsModel::zaznaczone() const
+{
+    QList<int> wynik;
+    wynik.reserve(m_liczbaZaznaczonych);
+    const int n = static_cast<int>(m_zaznaczone.size());
+    for (int i = 0; i < n && wynik.size() < m_liczbaZaznaczonych; ++i)
+        if (m_zaznaczone[static_cast<size_t>(i)])
+            wynik.append(i);
+    return wynik;
+}
+
+bool RowsModel::czyZaznaczony(int wiersz) const
+{
+    return wiersz >= 0 && wiersz < static_cast<int>(m_zaznaczone.size()) && m_zaznaczone[static_cast<size_t>(wiersz)];
+}
+
+void RowsModel::ustawZaznaczenie(int wiersz, bool zaznaczony)
+{
+    if (wiersz < 0 || wiersz >= static_cast<int>(m_zaznaczone.size()) || czyZaznaczony(wiersz) == zaznaczony)
+        return;
+    m_zaznaczone[static_cast<size_t>(wiersz)] = zaznaczony;
+    m_liczbaZaznaczonych += zaznaczony ? 1 : -1;
+    const int pozycja = pozycjaWiersza(wiersz);
+    for (int c = 0; c < m_kolumny.size(); ++c)
+        if (m_kolumny.at(c).rodzaj == KolumnaSiatki::Zaznaczenie)
+            emit dataChanged(index(pozycja, c), index(pozycja, c), {Qt::CheckStateRole});
+    emit zaznaczenieZmienione();
+}
+
+void RowsModel::przelaczZaznaczenie(int wiersz)
+{
+    ustawZaznaczenie(wiersz, !czyZaznaczony(wiersz));
+}
+
+void RowsModel::zaznaczWszystkie()
+{
+    if (m_liczbaZaznaczonych == liczbaWierszy())
+        return;
+    m_zaznaczone.assign(m_zaznaczone.size(), true);
+    m_liczbaZaznaczonych = liczbaWierszy();
+    zmienionoZaznaczenieWszystkich();
+}
+
+void RowsModel::odwrocZaznaczenie()
+{
+    if (m_zaznaczone.empty())
+        return;
+    m_zaznaczone.flip();
+    m_liczbaZaznaczonych = liczbaWierszy() - m_liczbaZaznaczonych;
+    zmienionoZaznaczenieWszystkich();
+}
+
+void RowsModel::wyczyscZaznaczenie()
+{
+    if (m_liczbaZaznaczonych == 0)
+        return;
+    m_zaznaczone.assign(m_zaznaczone.size(), false);
+    m_liczbaZaznaczonych = 0;
+    zmienionoZaznaczenieWszystkich();
+}
+
+void RowsModel::zmienionoZaznaczenieWszystkich()
+{
+    if (rowCount() > 0) {
+        for (int c = 0; c < m_kolumny.size(); ++c)
+            if (m_kolumny.at(c).rodzaj == KolumnaSiatki::Zaznaczenie)
+                emit dataChanged(index(0, c), index(rowCount() - 1, c), {Qt::CheckStateRole});
+    }
+    emit zaznaczenieZmienione();
+}
+
+// --- texts -----------------------------------------------------------------------------------------------
+
+QString RowsModel::tekstPola(int wiersz, int kolumna) const
+{
+    const int pole = indeksPola(kolumna);
+    if (pole < 0 || wiersz < 0 || wiersz >= liczbaWierszy())
+        return {};
+    QString tekst = sformatuj(m_rows->value(wiersz, pole), m_formaty[static_cast<size_t>(kolumna)]);
+    if (m_tekstKomorki && *m_tekstKomorki)
+        tekst = (*m_tekstKomorki)(m_kolumny.at(kolumna), wiersz, tekst);
+    return tekst;
+}
+
+QString RowsModel::tekstWyswietlany(int wiersz, int kolumna) const
+{
+    if (kolumna < 0 || kolumna >= m_kolumny.size() || wiersz < 0 || wiersz >= liczbaWierszy())
+        return {};
+    const KolumnaSiatki& k = m_kolumny.at(kolumna);
+    switch (k.rodzaj) {
+    case KolumnaSiatki::Zaznaczenie:
+        return {};
+    case KolumnaSiatki::AutoNumer: {
+        QString tekst = QString::number(pozycjaWiersza(wiersz) + 1) + u'.';
+        if (m_tekstKomorki && *m_tekstKomorki)
+            tekst = (*m_tekstKomorki)(k, wiersz, tekst);
+        return tekst;
+    }
+    case KolumnaSiatki::Pole:
+        break;
+    }
+    return tekstPola(wiersz, kolumna);
+}
+
+bool RowsModel::czyLiczbowa(int kolumna, const QVariant& wartosc) const
+{
+    if (m_formaty[static_cast<size_t>(kolumna)].rodzaj == FormatWyswietlania::Liczba)
+        return true;
+    const int typ = wartosc.metaType().id();
+    return typ == QMetaType::LongLong || typ == QMetaType::Double || typ == QMetaType::Int;
+}
+
+// --- model API -------------------------------------------------------------------------------------------
+
+int RowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : liczbaWierszy();
+}
+
+int RowsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_kolumny.size());
+}
+
+QVariant RowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= liczbaWierszy() || index.column() >= m_kolumny.size())
+        return {};
+    const int wiersz = wierszZrodlowy(index.row());
+    const int kolumna = index.column();
+    const KolumnaSiatki& k = m_kolumny.at(kolumna);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        if (k.rodzaj == KolumnaSiatki::Zaznaczenie)
+            return role == Qt::AccessibleTextRole ? QVariant(czyZaznaczony(wiersz) ? k.tytul : QString()) : QVariant();
+        return tekstWyswietlany(wiersz, kolumna);
+    case Qt::CheckStateRole:
+        if (k.rodzaj == KolumnaSiatki::Zaznaczenie)
+            return czyZaznaczony(wiersz) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole: {
+        if (k.rodzaj == KolumnaSiatki::Zaznaczenie)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        const int pole = indeksPola(kolumna);
+        const bool prawo = k.rodzaj == KolumnaSiatki::AutoNumer ||
+                           (pole >= 0 && czyLiczbowa(kolumna, m_rows->value(wiersz, pole)));
+        return QVariant::fromValue(Qt::Alignment((prawo ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    }
+    case Qt::FontRole:
+        if (k.czcionka)
+            return *k.czcionka;
+        return {};
+    case WartoscRole: {
+        const int pole = indeksPola(kolumna);
+        return pole >= 0 ? m_rows->value(wiersz, pole) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical)
+        return {};
+    if (section < 0 || section >= m_kolumny.size())
+        return {};
+    const KolumnaSiatki& k = m_kolumny.at(section);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+        return k.tytul;
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags RowsModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+} // namespace kovrel

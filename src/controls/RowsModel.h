@@ -1,0 +1,138 @@
+#pragma once
+
+#include "data/Sqlite.h"
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kovrel {
+
+struct FormatWyswietlania;
+
+// Display formats that the lists use.
+inline const QString kFormatKwoty = QStringLiteral("#,##0.00");
+inline const QString kFormatDaty = QStringLiteral("dd-mm-yyyy");
+
+// One column of a list, bound to a field of the rows by name.
+struct KolumnaSiatki
+{
+    enum Rodzaj { Pole, AutoNumer, Zaznaczenie };
+
+    Rodzaj rodzaj = Pole;
+    QString tytul;
+    QString pole;          // field name; a field missing in the rows leaves the column empty
+    int szerokosc = 64;
+    bool widoczna = true;
+    std::optional<QFont> czcionka; // the list's font when not set
+    QString format;        // kFormatKwoty-like number pattern, kFormatDaty-like date pattern, or empty
+};
+
+// One key of a multi-column sort: a column index of the list and its direction.
+struct KluczSortowania
+{
+    int kolumna = -1;
+    Qt::SortOrder kierunek = Qt::AscendingOrder;
+
+    friend bool operator==(const KluczSortowania&, const KluczSortowania&) = default;
+};
+
+// Formats a stored value by a display format ("#,##0.00": no-break space between thousands and a decimal
+// comma; "dd-mm-yyyy": date texts written year first or day first). Values the format does not fit are
+// shown as they are.
+QString sformatujWartosc(const QVariant& wartosc, const QString& format);
+// The text of a value without a format.
+QString tekstWartosci(const QVariant& wartosc);
+
+// Table model of a list: rows of one statement, the list's columns bound to their fields, the display order
+// (sorting), and the list of ticked rows. Row numbers outside the model's own index API are rows of the
+// statement ("source rows"); the model's rows are display positions.
+class RowsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    using TekstKomorki = std::function<QString(const KolumnaSiatki&, int wiersz, const QString& tekst)>;
+
+    // Raw stored value of a cell (for owners that need it from an index).
+    static constexpr int WartoscRole = Qt::UserRole + 1;
+
+    explicit RowsModel(QObject* parent = nullptr);
+    ~RowsModel() override;
+
+    // Replaces the rows in one reset; the ticked rows are cleared and the sort is applied again.
+    void setRows(db::Rows rows);
+    void setRows(std::shared_ptr<const db::Rows> rows);
+    const db::Rows& rows() const { return *m_rows; }
+    std::shared_ptr<const db::Rows> wspoldzieloneRows() const { return m_rows; }
+
+    void setKolumny(QList<KolumnaSiatki> kolumny);
+    const QList<KolumnaSiatki>& kolumny() const { return m_kolumny; }
+    void ustawSzerokosc(int kolumna, int szerokosc);
+    void ustawWidocznosc(int kolumna, bool widoczna);
+    void ustawFormat(int kolumna, const QString& format);
+    // Index of the first column bound to the field (case-insensitive), -1 when none.
+    int indeksKolumny(const QString& pole) const;
+    // Index of the column's field in the rows, -1 when the column has none.
+    int indeksPola(int kolumna) const;
+
+    // The hook stays owned by the caller and must outlive the model; null for none.
+    void setTekstKomorki(const TekstKomorki* hook) { m_tekstKomorki = hook; }
+
+    int liczbaWierszy() const { return m_rows->rowCount(); }
+    int wierszZrodlowy(int pozycja) const;
+    int pozycjaWiersza(int wiersz) const;
+
+    // Sorts the display order by the keys (stable; an empty list gives the stored order).
+    void sortuj(QList<KluczSortowania> klucze);
+    const QList<KluczSortowania>& sortowanie() const { return m_sortowanie; }
+
+    // Ticked rows (source rows).
+    int liczbaZaznaczonych() const { return m_liczbaZaznaczonych; }
+    QList<int> zaznaczone() const;
+    bool czyZaznaczony(int wiersz) const;
+    void ustawZaznaczenie(int wiersz, bool zaznaczony);
+    void przelaczZaznaczenie(int wiersz);
+    void zaznaczWszystkie();
+    void odwrocZaznaczenie();
+    void wyczyscZaznaczenie();
+
+    // Text of the column's field in a row: formatted, then passed through the text hook. Empty for a column
+    // without a field.
+    QString tekstPola(int wiersz, int kolumna) const;
+    // What the cell shows: the field text, "%d." for an auto-number column, nothing for a check-box column.
+    QString tekstWyswietlany(int wiersz, int kolumna) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    void zaznaczenieZmienione();
+
+private:
+    void powiazKolumny();
+    void zastosujSortowanie();
+    void zmienionoZaznaczenieWszystkich();
+    bool czyLiczbowa(int kolumna, const QVariant& wartosc) const;
+
+    std::shared_ptr<const db::Rows> m_rows;
+    QList<KolumnaSiatki> m_kolumny;
+    std::vector<int> m_pola;            // field index of each column, -1 for none
+    std::vector<FormatWyswietlania> m_formaty;
+    const TekstKomorki* m_tekstKomorki = nullptr;
+    QList<KluczSortowania> m_sortowanie;
+    std::vector<int> m_kolejnosc;       // display position -> source row (empty: stored order)
+    std::vector<int> m_pozycje;         // source row -> display position (empty: stored order)
+    std::vector<bool> m_zaznaczone;
+    int m_liczbaZaznaczonych = 0;
+};
+
+} // namespace kovrel
