@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "ui/documents/XmlTreeModel.h"
 #include "ui/documents/XmlView.h"
 
 #include <QDir>
@@ -7,8 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTreeView>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 using namespace kovrel;
@@ -30,13 +31,23 @@ private:
         f.write(tresc);
     }
 
-    // The first row whose name column is the given text.
-    static QTreeWidgetItem* wiersz(const XmlView& widok, const QString& nazwa)
+    // The first row, in document order, whose name column is the given text.
+    static QModelIndex wiersz(const XmlView& widok, const QString& nazwa, const QModelIndex& rodzic = {})
     {
-        for (QTreeWidgetItemIterator it(widok.drzewo()); *it; ++it)
-            if ((*it)->text(0) == nazwa)
-                return *it;
-        return nullptr;
+        const QAbstractItemModel* m = widok.model();
+        for (int i = 0; i < m->rowCount(rodzic); ++i) {
+            const QModelIndex w = m->index(i, 0, rodzic);
+            if (w.data().toString() == nazwa)
+                return w;
+            if (const QModelIndex glebiej = wiersz(widok, nazwa, w); glebiej.isValid())
+                return glebiej;
+        }
+        return {};
+    }
+    static QString wartosc(const QModelIndex& w) { return w.siblingAtColumn(1).data().toString(); }
+    static QRgb kolor(const QModelIndex& w, int kolumna)
+    {
+        return w.siblingAtColumn(kolumna).data(Qt::ForegroundRole).value<QBrush>().color().rgb();
     }
 
 private Q_SLOTS:
@@ -55,25 +66,26 @@ private Q_SLOTS:
         QCOMPARE(widok.biezacyAdres(), adres);
         QVERIFY(!widok.pokazujeBrakPliku());
         QVERIFY(!widok.pokazujeBladSkladni());
-        QVERIFY(widok.korzen());
-        QCOMPARE(widok.korzen()->text(0), QStringLiteral("Faktura"));
-        QVERIFY(widok.korzen()->isExpanded());
+        const QModelIndex korzen = widok.korzen();
+        QVERIFY(korzen.isValid());
+        QCOMPARE(korzen.data().toString(), QStringLiteral("Faktura"));
+        QVERIFY(widok.drzewo()->isExpanded(korzen));
         QVERIFY(widok.liczbaElementow() > 50);
 
-        QTreeWidgetItem* p2 = wiersz(widok, QStringLiteral("P_2"));
-        QVERIFY(p2);
-        QCOMPARE(p2->text(1), QStringLiteral("FV2026/02/150"));
+        const QModelIndex p2 = wiersz(widok, QStringLiteral("P_2"));
+        QVERIFY(p2.isValid());
+        QCOMPARE(wartosc(p2), QStringLiteral("FV2026/02/150"));
+        QVERIFY(widok.drzewo()->isExpanded(p2.parent()));
         // attributes, namespace declarations included, are rows of their element, in their own colours
-        QTreeWidgetItem* kod = wiersz(widok, QStringLiteral("KodFormularza"));
-        QVERIFY(kod);
-        QCOMPARE(kod->text(1), QStringLiteral("FA"));
-        QTreeWidgetItem* atrybut = wiersz(widok, QStringLiteral("kodSystemowy"));
-        QVERIFY(atrybut);
-        QCOMPARE(atrybut->parent(), kod);
-        QCOMPARE(atrybut->text(1), QStringLiteral("FA (3)"));
-        QVERIFY(wiersz(widok, QStringLiteral("xmlns:etd")));
-        const QSet<QRgb> kolory{kod->foreground(0).color().rgb(), atrybut->foreground(0).color().rgb(),
-                                atrybut->foreground(1).color().rgb(), kod->foreground(1).color().rgb()};
+        const QModelIndex kod = wiersz(widok, QStringLiteral("KodFormularza"));
+        QVERIFY(kod.isValid());
+        QCOMPARE(wartosc(kod), QStringLiteral("FA"));
+        const QModelIndex atrybut = wiersz(widok, QStringLiteral("kodSystemowy"));
+        QVERIFY(atrybut.isValid());
+        QCOMPARE(atrybut.parent(), kod);
+        QCOMPARE(wartosc(atrybut), QStringLiteral("FA (3)"));
+        QVERIFY(wiersz(widok, QStringLiteral("xmlns:etd")).isValid());
+        const QSet<QRgb> kolory{kolor(kod, 0), kolor(atrybut, 0), kolor(atrybut, 1), kolor(kod, 1)};
         QCOMPARE(kolory.size(), 4);
     }
 
@@ -83,14 +95,28 @@ private Q_SLOTS:
         zapisz(plik, "<?xml version=\"1.0\"?><!-- przed --><a x=\"1\">przed<b>w środku</b>\n  po <!-- uwaga --></a>");
         XmlView widok;
         widok.nawiguj(XmlView::kPrefiksAdresu + plik);
-        QTreeWidgetItem* a = widok.korzen();
-        QVERIFY(a);
+        const QModelIndex a = widok.korzen();
+        QVERIFY(a.isValid());
         QCOMPARE(widok.liczbaElementow(), 2);
         QStringList dzieci;
-        for (int i = 0; i < a->childCount(); ++i)
-            dzieci << a->child(i)->text(0) + QLatin1Char('=') + a->child(i)->text(1);
+        for (int i = 0; i < widok.model()->rowCount(a); ++i) {
+            const QModelIndex d = widok.model()->index(i, 0, a);
+            dzieci << d.data().toString() + QLatin1Char('=') + wartosc(d);
+        }
         QCOMPARE(dzieci, QStringList({QStringLiteral("x=1"), QStringLiteral("=przed"), QStringLiteral("b=w środku"),
                                       QStringLiteral("=po"), QStringLiteral("<!--=uwaga")}));
+        // the comment before the root is a row of its own
+        QCOMPARE(widok.model()->rowCount(), 2);
+        QCOMPARE(widok.model()->index(0, 1).data().toString(), QStringLiteral("przed"));
+    }
+
+    void modelKeepsTheItemModelRules()
+    {
+        XmlView widok;
+        QAbstractItemModelTester tester(widok.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        widok.nawiguj(XmlView::kPrefiksAdresu + przyklad());
+        widok.nawiguj(XmlView::kPrefiksAdresu + m_folder + QStringLiteral("mieszany.xml"));
+        widok.nawiguj(XmlView::kPrefiksAdresu + m_folder + QStringLiteral("nie ma.xml"));
     }
 
     void missingFileShowsTheNotFoundPage()
@@ -101,7 +127,7 @@ private Q_SLOTS:
         widok.nawiguj(XmlView::kPrefiksAdresu + brak);
         QVERIFY(widok.pokazujeBrakPliku());
         QCOMPARE(widok.liczbaElementow(), 0);
-        QCOMPARE(widok.drzewo()->topLevelItemCount(), 0);
+        QCOMPARE(widok.model()->rowCount(), 0);
         const auto etykiety = widok.findChildren<QLabel*>();
         QStringList teksty;
         for (const QLabel* e : etykiety)
@@ -140,7 +166,7 @@ private Q_SLOTS:
         XmlView widok;
         const QString adres = XmlView::kPrefiksAdresu + plik;
         widok.nawiguj(adres);
-        QCOMPARE(wiersz(widok, QStringLiteral("P_2"))->text(1), QStringLiteral("FV2026/02/150"));
+        QCOMPARE(wartosc(wiersz(widok, QStringLiteral("P_2"))), QStringLiteral("FV2026/02/150"));
 
         QFile f(plik);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -149,7 +175,7 @@ private Q_SLOTS:
         tresc.replace("FV2026/02/150", "FV-ZMIENIONA/7");
         zapisz(plik, tresc);
         widok.nawiguj(adres);
-        QCOMPARE(wiersz(widok, QStringLiteral("P_2"))->text(1), QStringLiteral("FV-ZMIENIONA/7"));
+        QCOMPARE(wartosc(wiersz(widok, QStringLiteral("P_2"))), QStringLiteral("FV-ZMIENIONA/7"));
 
         QVERIFY(QFile::remove(plik));
         widok.nawiguj(adres);
@@ -198,23 +224,28 @@ private Q_SLOTS:
         QVERIFY(widok.szukanieWidoczne());
         QTRY_VERIFY(widok.poleSzukania()->hasFocus());
         QTest::keyClicks(widok.poleSzukania(), QStringLiteral("fv2026"));
-        QTreeWidgetItem* biezacy = widok.drzewo()->currentItem();
-        QVERIFY(biezacy);
-        QCOMPARE(biezacy->text(0), QStringLiteral("P_2"));
-        QVERIFY(biezacy->isSelected());
+        const QModelIndex biezacy = widok.drzewo()->currentIndex();
+        QVERIFY(biezacy.isValid());
+        QCOMPARE(biezacy.data().toString(), QStringLiteral("P_2"));
+        QVERIFY(widok.drzewo()->selectionModel()->isSelected(biezacy));
 
         // an attribute value, then the next match of the same text, wrapping round
         widok.poleSzukania()->setText(QStringLiteral("FA (3)"));
         QVERIFY(widok.szukajNastepny());
-        QCOMPARE(widok.drzewo()->currentItem()->text(0), QStringLiteral("kodSystemowy"));
+        QCOMPARE(widok.drzewo()->currentIndex().data().toString(), QStringLiteral("kodSystemowy"));
         widok.poleSzukania()->setText(QStringLiteral("Adres"));
         QVERIFY(widok.szukajNastepny());
-        QTreeWidgetItem* pierwszy = widok.drzewo()->currentItem();
+        const QModelIndex pierwszy = widok.drzewo()->currentIndex();
         QTest::keyClick(widok.poleSzukania(), Qt::Key_Return);
-        QVERIFY(widok.drzewo()->currentItem() != pierwszy);
-        QVERIFY(widok.drzewo()->currentItem()->text(0).contains(QStringLiteral("Adres"), Qt::CaseInsensitive));
+        QVERIFY(widok.drzewo()->currentIndex() != pierwszy);
+        QVERIFY(widok.drzewo()->currentIndex().data().toString().contains(QStringLiteral("Adres"), Qt::CaseInsensitive));
         QVERIFY(widok.szukajPoprzedni());
-        QCOMPARE(widok.drzewo()->currentItem(), pierwszy);
+        QCOMPARE(widok.drzewo()->currentIndex(), pierwszy);
+        // a row hidden in a closed branch is opened to be shown
+        widok.drzewo()->collapseAll();
+        widok.poleSzukania()->setText(QStringLiteral("FV2026"));
+        QVERIFY(widok.szukajNastepny());
+        QVERIFY(widok.drzewo()->isExpanded(widok.drzewo()->currentIndex().parent()));
 
         widok.poleSzukania()->setText(QStringLiteral("nie ma tego"));
         QVERIFY(!widok.szukajNastepny());

@@ -1,4 +1,5 @@
 #include "XmlView.h"
+#include "XmlTreeModel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,10 +15,8 @@
 #include <QStackedWidget>
 #include <QStringDecoder>
 #include <QToolButton>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTreeView>
 #include <QVBoxLayout>
-#include <QXmlStreamReader>
 
 #include <vector>
 
@@ -28,60 +27,6 @@ namespace {
 const QString kBladSkladni = QStringLiteral("Błąd w pliku XML: ");
 const QString kNieOdczytano = QStringLiteral("Nie można odczytać pliku: ");
 const QString kNieZnaleziono = QStringLiteral("Nie znaleziono");
-
-// The colours of a browser's XML display: tags, attribute names, attribute values, text, comments.
-const QColor kKolorZnacznika(0x88, 0x12, 0x80);
-const QColor kKolorAtrybutu(0x99, 0x45, 0x00);
-const QColor kKolorWartosci(0x1a, 0x1a, 0xa6);
-const QColor kKolorTekstu(0x00, 0x00, 0x00);
-const QColor kKolorKomentarza(0x23, 0x6e, 0x25);
-
-enum Kolumna { KolumnaNazwa = 0, KolumnaWartosc = 1 };
-
-// A tree row shows one line: line breaks inside a text become blanks.
-QString jednaLinia(QStringView tekst)
-{
-    QString wynik = tekst.trimmed().toString();
-    for (QChar& c : wynik)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
-    return wynik;
-}
-
-QTreeWidgetItem* nowyWiersz(XmlView::Rodzaj rodzaj, const QString& nazwa, const QColor& kolorNazwy,
-                            const QString& wartosc, const QColor& kolorWartosci)
-{
-    auto* w = new QTreeWidgetItem;
-    w->setData(KolumnaNazwa, Qt::UserRole, int(rodzaj));
-    if (!nazwa.isEmpty()) {
-        w->setText(KolumnaNazwa, nazwa);
-        w->setForeground(KolumnaNazwa, kolorNazwy);
-    }
-    if (!wartosc.isEmpty()) {
-        w->setText(KolumnaWartosc, wartosc);
-        w->setForeground(KolumnaWartosc, kolorWartosci);
-    }
-    return w;
-}
-
-// One open element while the file is read: its row, the text gathered since its last child, and whether it
-// already has children other than its attributes (then its text becomes rows of its own).
-struct Otwarty
-{
-    QTreeWidgetItem* wiersz;
-    QString tekst;
-    bool maPotomkow = false;
-};
-
-void dodajTekstJakoWiersz(Otwarty& o)
-{
-    const QString tekst = jednaLinia(o.tekst);
-    o.tekst.clear();
-    if (tekst.isEmpty())
-        return;
-    o.wiersz->addChild(nowyWiersz(XmlView::Tekst, QString(), {}, tekst, kKolorTekstu));
-    o.maPotomkow = true;
-}
 
 QString tekstSurowy(const QByteArray& tresc)
 {
@@ -94,9 +39,9 @@ QString tekstSurowy(const QByteArray& tresc)
 
 XmlView::XmlView(QWidget* parent) : QWidget(parent)
 {
-    m_drzewo = new QTreeWidget(this);
-    m_drzewo->setColumnCount(2);
-    m_drzewo->setHeaderLabels({QStringLiteral("Element"), QStringLiteral("Wartość")});
+    m_model = new XmlTreeModel(this);
+    m_drzewo = new QTreeView(this);
+    m_drzewo->setModel(m_model);
     m_drzewo->setUniformRowHeights(true);
     m_drzewo->setSelectionMode(QAbstractItemView::SingleSelection);
     m_drzewo->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -162,7 +107,7 @@ XmlView::XmlView(QWidget* parent) : QWidget(parent)
         connect(m_poleSzukania, &QLineEdit::returnPressed, this, &XmlView::szukajNastepny);
         // Typing searches again from the top, so the first match of the text typed so far is shown.
         connect(m_poleSzukania, &QLineEdit::textEdited, this, [this] {
-            m_drzewo->setCurrentItem(nullptr);
+            m_drzewo->setCurrentIndex(QModelIndex());
             szukajNastepny();
         });
     }
@@ -212,10 +157,16 @@ void XmlView::nawiguj(const QString& adres)
         }
         const QByteArray tresc = plik.readAll();
         plik.close();
-        if (wczytajDrzewo(tresc))
-            m_strony->setCurrentWidget(m_drzewo);
-        else
+        XmlTreeModel::Drzewo drzewo;
+        if (!XmlTreeModel::wczytaj(tresc, m_drzewo->font(), m_drzewo->indentation(), drzewo, m_bladSkladni)) {
             pokazBlad(kBladSkladni + m_bladSkladni, tresc);
+            return;
+        }
+        const int szerokosc = drzewo.szerokoscNazw + 2 * QFontMetrics(m_drzewo->font()).averageCharWidth();
+        m_model->ustaw(std::move(drzewo));
+        m_drzewo->expandAll();
+        m_drzewo->setColumnWidth(XmlTreeModel::KolumnaNazwa, szerokosc);
+        m_strony->setCurrentWidget(m_drzewo);
     } catch (...) {
         wyczysc();
     }
@@ -223,8 +174,7 @@ void XmlView::nawiguj(const QString& adres)
 
 void XmlView::wyczysc()
 {
-    m_drzewo->clear();
-    m_liczbaElementow = 0;
+    m_model->wyczysc();
     m_bladSkladni.clear();
     m_surowyTekst->clear();
     m_wynikSzukania->clear();
@@ -258,105 +208,19 @@ QString XmlView::surowyTekst() const
     return m_surowyTekst->toPlainText();
 }
 
-QTreeWidgetItem* XmlView::korzen() const
+int XmlView::liczbaElementow() const
 {
-    for (int i = 0; i < m_drzewo->topLevelItemCount(); ++i)
-        if (m_drzewo->topLevelItem(i)->data(KolumnaNazwa, Qt::UserRole).toInt() == Element)
-            return m_drzewo->topLevelItem(i);
-    return nullptr;
+    return m_model->drzewo().liczbaElementow;
 }
 
-// The whole tree is built before it goes into the widget, so the view lays it out once.
-bool XmlView::wczytajDrzewo(const QByteArray& tresc)
+QModelIndex XmlView::korzen() const
 {
-    QXmlStreamReader czytnik(tresc);
-    // Prefixes stay as written and namespace declarations are shown among the attributes, as the file has them.
-    czytnik.setNamespaceProcessing(false);
-    QList<QTreeWidgetItem*> gora;
-    std::vector<Otwarty> otwarte;
-    int liczbaElementow = 0;
-    const QFontMetrics miara(m_drzewo->font());
-    const int wciecie = m_drzewo->indentation();
-    int szerokoscNazw = miara.horizontalAdvance(m_drzewo->headerItem()->text(KolumnaNazwa));
-
-    auto dodaj = [&](QTreeWidgetItem* wiersz) {
-        if (otwarte.empty()) {
-            gora.append(wiersz);
-            return;
-        }
-        Otwarty& rodzic = otwarte.back();
-        dodajTekstJakoWiersz(rodzic);
-        rodzic.wiersz->addChild(wiersz);
-        rodzic.maPotomkow = true;
-    };
-    auto zmierz = [&](const QString& nazwa, int glebokosc) {
-        szerokoscNazw = std::max(szerokoscNazw, (glebokosc + 1) * wciecie + miara.horizontalAdvance(nazwa));
-    };
-
-    while (!czytnik.atEnd()) {
-        switch (czytnik.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            const QString nazwa = czytnik.qualifiedName().toString();
-            auto* wiersz = nowyWiersz(Element, nazwa, kKolorZnacznika, QString(), {});
-            const int glebokosc = int(otwarte.size());
-            zmierz(nazwa, glebokosc);
-            for (const QXmlStreamAttribute& a : czytnik.attributes()) {
-                const QString nazwaAtrybutu = a.qualifiedName().toString();
-                wiersz->addChild(
-                    nowyWiersz(Atrybut, nazwaAtrybutu, kKolorAtrybutu, jednaLinia(a.value()), kKolorWartosci));
-                zmierz(nazwaAtrybutu, glebokosc + 1);
-            }
-            dodaj(wiersz);
-            otwarte.push_back({wiersz, QString(), false});
-            ++liczbaElementow;
-            break;
-        }
-        case QXmlStreamReader::EndElement: {
-            Otwarty o = std::move(otwarte.back());
-            otwarte.pop_back();
-            // An element holding only text shows it on its own row, as a browser shows <a>text</a>.
-            if (!o.maPotomkow) {
-                const QString tekst = jednaLinia(o.tekst);
-                if (!tekst.isEmpty()) {
-                    o.wiersz->setText(KolumnaWartosc, tekst);
-                    o.wiersz->setForeground(KolumnaWartosc, kKolorTekstu);
-                }
-            } else {
-                dodajTekstJakoWiersz(o);
-            }
-            break;
-        }
-        case QXmlStreamReader::Characters:
-            if (!otwarte.empty())
-                otwarte.back().tekst += czytnik.text();
-            break;
-        case QXmlStreamReader::Comment:
-            dodaj(nowyWiersz(Komentarz, QStringLiteral("<!--"), kKolorKomentarza, jednaLinia(czytnik.text()),
-                             kKolorKomentarza));
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            dodaj(nowyWiersz(Instrukcja, QStringLiteral("<?") + czytnik.processingInstructionTarget().toString(),
-                             kKolorKomentarza, jednaLinia(czytnik.processingInstructionData()), kKolorKomentarza));
-            break;
-        default:
-            break;
-        }
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        const QModelIndex indeks = m_model->index(i, 0);
+        if (indeks.data(XmlTreeModel::RolaRodzaju).toInt() == XmlTreeModel::Element)
+            return indeks;
     }
-    if (czytnik.hasError() || liczbaElementow == 0) {
-        qDeleteAll(gora);
-        m_bladSkladni = czytnik.hasError()
-                            ? QStringLiteral("%1 (wiersz %2, kolumna %3)")
-                                  .arg(czytnik.errorString())
-                                  .arg(czytnik.lineNumber())
-                                  .arg(czytnik.columnNumber())
-                            : QStringLiteral("brak elementu głównego");
-        return false;
-    }
-    m_drzewo->addTopLevelItems(gora);
-    m_drzewo->expandAll();
-    m_drzewo->setColumnWidth(KolumnaNazwa, szerokoscNazw + 2 * miara.averageCharWidth());
-    m_liczbaElementow = liczbaElementow;
-    return true;
+    return {};
 }
 
 // Searching ------------------------------------------------------------------------------------------------------
@@ -389,29 +253,26 @@ bool XmlView::szukajPoprzedni()
     return szukaj(false);
 }
 
+// Node numbers run in document order, which is the order of the rows in the fully opened tree.
 bool XmlView::szukaj(bool wprzod)
 {
     const QString tekst = m_poleSzukania->text();
     m_wynikSzukania->clear();
     if (tekst.isEmpty())
         return false;
-    std::vector<QTreeWidgetItem*> wiersze;
-    for (QTreeWidgetItemIterator it(m_drzewo); *it; ++it)
-        wiersze.push_back(*it);
-    const qsizetype n = qsizetype(wiersze.size());
-    qsizetype biezacy = -1;
-    if (QTreeWidgetItem* b = m_drzewo->currentItem())
-        biezacy = std::find(wiersze.begin(), wiersze.end(), b) - wiersze.begin();
-    if (biezacy >= n)
-        biezacy = -1;
-    for (qsizetype krok = 1; krok <= n; ++krok) {
-        const qsizetype i =
-            wprzod ? (biezacy + krok) % n : ((biezacy < 0 ? n : biezacy) - krok % n + n) % n;
-        QTreeWidgetItem* w = wiersze[size_t(i)];
-        if (w->text(KolumnaNazwa).contains(tekst, Qt::CaseInsensitive) ||
-            w->text(KolumnaWartosc).contains(tekst, Qt::CaseInsensitive)) {
-            m_drzewo->setCurrentItem(w);
-            m_drzewo->scrollToItem(w);
+    const XmlTreeModel::Drzewo& d = m_model->drzewo();
+    const int n = d.rozmiar() - 1; // node 0 is the document
+    if (n <= 0)
+        return false;
+    const int biezacy = m_model->wezel(m_drzewo->currentIndex()); // 0: none
+    for (int krok = 1; krok <= n; ++krok) {
+        // nodes 1..n, stepping round from the current one
+        const int w = wprzod ? (biezacy - 1 + krok + n) % n + 1 : ((biezacy == 0 ? n : biezacy - 1) - krok % n + n) % n + 1;
+        if (d.nazwa[size_t(w)].contains(tekst, Qt::CaseInsensitive) ||
+            d.wartosc[size_t(w)].contains(tekst, Qt::CaseInsensitive)) {
+            const QModelIndex indeks = m_model->indeksWezla(w);
+            m_drzewo->setCurrentIndex(indeks);
+            m_drzewo->scrollTo(indeks);
             return true;
         }
     }

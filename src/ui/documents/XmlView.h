@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QModelIndex>
 #include <QString>
 #include <QWidget>
 
@@ -7,10 +8,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace kovrel {
+
+class XmlTreeModel;
 
 // Shows an XML file the way a browser's XML display does: a collapsible, coloured tree of elements with their
 // attributes and text, opened fully; Ctrl+F searches it. The file is read afresh on every navigation.
@@ -22,9 +24,6 @@ public:
     static inline const QString kPrefiksAdresu = QStringLiteral("file://");
     static inline const QString kBrakPliku = QStringLiteral("Nie można odnaleźć pliku");
 
-    // Item kinds, kept in the first column's Qt::UserRole.
-    enum Rodzaj { Element = 1, Atrybut, Tekst, Komentarz, Instrukcja };
-
     explicit XmlView(QWidget* parent = nullptr);
 
     // Loads the file of a "file://" address (the path follows exactly as given, backslashes and all; "file:///"
@@ -34,22 +33,23 @@ public:
     QString biezacyAdres() const { return m_adres; }
     static QString sciezkaZAdresu(const QString& adres);
 
-    int liczbaElementow() const { return m_liczbaElementow; }
+    int liczbaElementow() const;
     bool pokazujeBrakPliku() const;
     bool pokazujeBladSkladni() const;
     QString bladSkladni() const { return m_bladSkladni; }
     // The file's text as shown under a parse error.
     QString surowyTekst() const;
-    QTreeWidget* drzewo() const { return m_drzewo; }
-    // The document's root element item, or nullptr.
-    QTreeWidgetItem* korzen() const;
+    QTreeView* drzewo() const { return m_drzewo; }
+    XmlTreeModel* model() const { return m_model; }
+    // The document's root element, or an invalid index.
+    QModelIndex korzen() const;
     QLineEdit* poleSzukania() const { return m_poleSzukania; }
     bool szukanieWidoczne() const;
 
 public Q_SLOTS:
     void pokazSzukanie();
     void ukryjSzukanie();
-    // Selects the next (or previous) item whose text contains the search text, wrapping round; false when none.
+    // Selects the next (or previous) row whose text contains the search text, wrapping round; false when none.
     bool szukajNastepny();
     bool szukajPoprzedni();
 
@@ -57,11 +57,11 @@ private:
     void wyczysc();
     void pokazBrakPliku(const QString& sciezka);
     void pokazBlad(const QString& opis, const QByteArray& tresc);
-    bool wczytajDrzewo(const QByteArray& tresc);
     bool szukaj(bool wprzod);
 
     QStackedWidget* m_strony = nullptr;
-    QTreeWidget* m_drzewo = nullptr;
+    QTreeView* m_drzewo = nullptr;
+    XmlTreeModel* m_model = nullptr;
     QWidget* m_stronaBraku = nullptr;
     QLabel* m_sciezkaBraku = nullptr;
     QWidget* m_stronaBledu = nullptr;
@@ -72,7 +72,6 @@ private:
     QLabel* m_wynikSzukania = nullptr;
     QString m_adres;
     QString m_bladSkladni;
-    int m_liczbaElementow = 0;
 };
 
 } // namespace kovrel

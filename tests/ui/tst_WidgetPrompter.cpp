@@ -1,0 +1,257 @@
+#include "ui/BusyWaitObserver.h"
+#include "ui/WidgetPrompter.h"
+#include "ui/documents/PdfPreviewDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace kovrel;
+
+namespace {
+
+// Waits for the next modal window to appear and hands it over (the box under test is then closed by the handler,
+// so nothing ever blocks). The timer lives as long as the returned object.
+class ObslugaOkna
+{
+public:
+    explicit ObslugaOkna(std::function<void(QWidget*)> obsluga) : m_obsluga(std::move(obsluga))
+    {
+        m_zegar.setInterval(10);
+        QObject::connect(&m_zegar, &QTimer::timeout, [this] {
+            QWidget* okno = QApplication::activeModalWidget();
+            if (!okno || !okno->isVisible())
+                return;
+            m_zegar.stop();
+            ++wywolania;
+            m_obsluga(okno);
+        });
+        m_zegar.start();
+    }
+    int wywolania = 0;
+
+private:
+    std::function<void(QWidget*)> m_obsluga;
+    QTimer m_zegar;
+};
+
+} // namespace
+
+class TestWidgetPrompter : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_tmp;
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_tmp.isValid()); }
+
+    void messageHasOneOkButtonNoIconAndNewLines()
+    {
+        WidgetPrompter prompter;
+        QString tytul, tekst;
+        int przyciski = -1;
+        QMessageBox::Icon ikona = QMessageBox::Warning;
+        ObslugaOkna obsluga([&](QWidget* okno) {
+            auto* box = qobject_cast<QMessageBox*>(okno);
+            QVERIFY(box);
+            tytul = box->windowTitle();
+            tekst = box->text();
+            przyciski = int(box->buttons().size());
+            ikona = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        prompter.komunikat(QStringLiteral("OSTRZEŻENIE"),
+                           QStringLiteral("UWAGA!\rBrak generatora faktur pdf.\r\nNależy uzupełnić braki."));
+        QCOMPARE(obsluga.wywolania, 1);
+        QCOMPARE(tytul, QStringLiteral("OSTRZEŻENIE"));
+        QCOMPARE(tekst, QStringLiteral("UWAGA!\nBrak generatora faktur pdf.\nNależy uzupełnić braki."));
+        QCOMPARE(przyciski, 1);
+        QCOMPARE(ikona, QMessageBox::NoIcon);
+    }
+
+    void questionAnswersTheButtonIdentifier_data()
+    {
+        QTest::addColumn<int>("zestaw");
+        QTest::addColumn<int>("klikniety"); // a QMessageBox::StandardButton, or 0 for the Escape key
+        QTest::addColumn<int>("odpowiedz");
+        QTest::addColumn<int>("liczbaPrzyciskow");
+        QTest::newRow("yes") << int(ZestawPrzyciskow::TakNie) << int(QMessageBox::Yes) << 6 << 2;
+        QTest::newRow("no") << int(ZestawPrzyciskow::TakNie) << int(QMessageBox::No) << 7 << 2;
+        QTest::newRow("escape is no") << int(ZestawPrzyciskow::TakNie) << 0 << 7 << 2;
+        QTest::newRow("ok") << int(ZestawPrzyciskow::OkAnuluj) << int(QMessageBox::Ok) << 1 << 2;
+        QTest::newRow("cancel") << int(ZestawPrzyciskow::OkAnuluj) << int(QMessageBox::Cancel) << 2 << 2;
+        QTest::newRow("yes/no/cancel escape") << int(ZestawPrzyciskow::TakNieAnuluj) << 0 << 2 << 3;
+    }
+
+    void questionAnswersTheButtonIdentifier()
+    {
+        QFETCH(int, zestaw);
+        QFETCH(int, klikniety);
+        QFETCH(int, odpowiedz);
+        QFETCH(int, liczbaPrzyciskow);
+        WidgetPrompter prompter;
+        QString tytul, tekst;
+        int przyciski = 0;
+        ObslugaOkna obsluga([&](QWidget* okno) {
+            auto* box = qobject_cast<QMessageBox*>(okno);
+            QVERIFY(box);
+            tytul = box->windowTitle();
+            tekst = box->text();
+            przyciski = int(box->buttons().size());
+            if (klikniety)
+                box->button(QMessageBox::StandardButton(klikniety))->click();
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(prompter.pytanie(QStringLiteral("Czy odrzucić fakturę?\rTej operacji nie można cofnąć."),
+                                  QStringLiteral("PYTANIE"), ZestawPrzyciskow(zestaw)),
+                 odpowiedz);
+        QCOMPARE(tytul, QStringLiteral("PYTANIE"));
+        QCOMPARE(tekst, QStringLiteral("Czy odrzucić fakturę?\nTej operacji nie można cofnąć."));
+        QCOMPARE(przyciski, liczbaPrzyciskow);
+    }
+
+    void errorBoxCarriesTheApplicationTitle()
+    {
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Kovrel - komunikator KSeF"));
+        WidgetPrompter prompter;
+        QString tytul, tekst;
+        QMessageBox::Icon ikona = QMessageBox::NoIcon;
+        ObslugaOkna obsluga([&](QWidget* okno) {
+            auto* box = qobject_cast<QMessageBox*>(okno);
+            QVERIFY(box);
+            tytul = box->windowTitle();
+            tekst = box->text();
+            ikona = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        prompter.blad(QStringLiteral("Nie można otworzyć bazy."));
+        QCOMPARE(tytul, QStringLiteral("Kovrel - komunikator KSeF"));
+        QCOMPARE(tekst, QStringLiteral("Nie można otworzyć bazy."));
+        QCOMPARE(ikona, QMessageBox::Critical);
+    }
+
+    void topMostWindowsAreLoweredWhileABoxIsShown()
+    {
+        QWidget naWierzchu(nullptr, Qt::WindowStaysOnTopHint);
+        naWierzchu.setGeometry(50, 60, 300, 200);
+        naWierzchu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&naWierzchu));
+        const QRect polozenie = naWierzchu.geometry();
+        bool flagaPodczas = true;
+        ObslugaOkna obsluga([&](QWidget* okno) {
+            flagaPodczas = naWierzchu.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            qobject_cast<QMessageBox*>(okno)->button(QMessageBox::Ok)->click();
+        });
+        WidgetPrompter().komunikat(QStringLiteral("OSTRZEŻENIE"), QStringLiteral("x"));
+        QVERIFY(!flagaPodczas);
+        QVERIFY(naWierzchu.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(naWierzchu.isVisible());
+        QCOMPARE(naWierzchu.geometry(), polozenie);
+    }
+
+    void filePickerAnswersTheChosenFile()
+    {
+        QCOMPARE(WidgetPrompter::filtrQt(QStringLiteral("Pliki XML|*.xml|Wszystkie pliki|*.xml;*.upo")),
+                 QStringLiteral("Pliki XML (*.xml);;Wszystkie pliki (*.xml *.upo)"));
+        QCOMPARE(WidgetPrompter::filtrQt(QStringLiteral("Pliki PDF (*.pdf)")), QStringLiteral("Pliki PDF (*.pdf)"));
+
+        const QString plik = m_tmp.filePath(QStringLiteral("wybrany ą.xml"));
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        WidgetPrompter prompter;
+        QString tytul;
+        ObslugaOkna obsluga([&](QWidget* okno) {
+            auto* dialog = qobject_cast<QFileDialog*>(okno);
+            QVERIFY(dialog);
+            tytul = dialog->windowTitle();
+            dialog->selectFile(plik);
+            static_cast<QDialog*>(dialog)->accept(); // checks the file as the OK button does
+        });
+        QCOMPARE(prompter.wybierzPlik(QStringLiteral("Wybierz plik"), m_tmp.path(), QStringLiteral("Pliki XML|*.xml")),
+                 plik);
+        QCOMPARE(tytul, QStringLiteral("Wybierz plik"));
+
+        ObslugaOkna anuluj([](QWidget* okno) { qobject_cast<QDialog*>(okno)->reject(); });
+        QVERIFY(prompter.wybierzPlikDoZapisu(QStringLiteral("Zapisz"), plik, QString()).isEmpty());
+    }
+
+    void pdfPreviewIsModalAndRefusesBadFiles()
+    {
+        const QString pdf = m_tmp.filePath(QStringLiteral("faktura.pdf"));
+        {
+            QPdfWriter pisarz(pdf);
+            QPainter malarz(&pisarz);
+            malarz.drawText(QPoint(300, 300), QStringLiteral("Faktura"));
+        }
+        WidgetPrompter prompter;
+        QString tytul;
+        ObslugaOkna obsluga([&](QWidget* okno) {
+            auto* dialog = qobject_cast<PdfPreviewDialog*>(okno);
+            QVERIFY(dialog);
+            tytul = dialog->windowTitle();
+            dialog->reject();
+        });
+        QVERIFY(prompter.pokazPdf(pdf, QStringLiteral("faktura: 123")));
+        QCOMPARE(tytul, QStringLiteral("Podgląd \"faktura: 123\""));
+
+        const QString zly = m_tmp.filePath(QStringLiteral("zly.pdf"));
+        QFile f(zly);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<!DOCTYPE html>");
+        f.close();
+        ObslugaOkna nieOczekiwana([](QWidget* okno) { qobject_cast<QDialog*>(okno)->reject(); });
+        QVERIFY(!prompter.pokazPdf(zly, QStringLiteral("x")));
+        QCOMPARE(nieOczekiwana.wywolania, 0);
+    }
+
+    // The wait observer belongs with the dialogs: both are the UI's side of the core's seams.
+    void busyObserverNestsAndRestores()
+    {
+        QWidget okno;
+        okno.resize(400, 300);
+        okno.show();
+        okno.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&okno));
+        QVERIFY(!QApplication::overrideCursor());
+
+        BusyWaitObserver obserwator;
+        obserwator.rozpoczeto(QString());
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QVERIFY(obserwator.wskaznik());
+        QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Trwa wykonywanie operacji…"));
+
+        obserwator.rozpoczeto(QStringLiteral("Generowanie pliku PDF"));
+        QCOMPARE(obserwator.glebokosc(), 2);
+        bool timerWykonany = false;
+        QTimer::singleShot(0, &okno, [&] { timerWykonany = true; });
+        obserwator.czekam();
+        QVERIFY(timerWykonany);
+        obserwator.zakonczono();
+        QVERIFY(QApplication::overrideCursor());
+        QVERIFY(obserwator.wskaznik());
+        obserwator.zakonczono();
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!obserwator.wskaznik());
+        obserwator.zakonczono(); // one end too many changes nothing
+        QCOMPARE(obserwator.glebokosc(), 0);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(TestWidgetPrompter)
+#include "tst_WidgetPrompter.moc"
