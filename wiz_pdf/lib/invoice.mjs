@@ -461,15 +461,14 @@ function lineTables(rows, f, showFx, caption) {
     const values = dataTable(
         cols,
         rows.map((r) => cols.map((c) => c.value(r))),
+        caption ? { caption: subTitle(caption) } : {},
     );
     const codeCols = codeColumns(f);
     const coded = rows.filter((r) => codeCols.some((c) => !c.always && c.value(r) !== ''));
-    const codes = coded.length ? recordTable(codeCols, coded) : null;
-    return compact([
-        caption ? subTitle(caption) : null,
-        values,
-        codes ? [{ text: 'Kody i oznaczenia pozycji', style: 'small', margin: [0, 0, 0, 1] }, codes] : null,
-    ]);
+    const codes = coded.length
+        ? recordTable(codeCols, coded, { caption: { text: 'Kody i oznaczenia pozycji', style: 'small', margin: [0, 2, 0, 1] } })
+        : null;
+    return compact([values, codes]);
 }
 
 function splitByCorrection(rows, f) {
@@ -497,9 +496,9 @@ function lineItems(ctx) {
     }
     const gross = !lines.some((l) => raw(l, 'P_11') || raw(l, 'P_9A')) && lines.some((l) => raw(l, 'P_11A') || raw(l, 'P_9B'));
     const showFx = !ctx.commonRate && lines.some((l) => raw(l, 'KursWaluty'));
-    const note = line(`Faktura wystawiona w cenach ${gross ? 'brutto' : 'netto'} w walucie ${ctx.currency}`, { style: 'small' });
+    const note = `Faktura wystawiona w cenach ${gross ? 'brutto' : 'netto'} w walucie ${ctx.currency}`;
     const groups = splitByCorrection(lines, INVOICE_LINE).map(([rows, caption]) => lineTables(rows, INVOICE_LINE, showFx, caption));
-    return section('Pozycje', [note, ...groups], CONTENT_WIDTH);
+    return section('Pozycje', groups, CONTENT_WIDTH, note);
 }
 
 function totalDue(ctx) {

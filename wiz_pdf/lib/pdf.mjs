@@ -139,19 +139,47 @@ export function compact(items) {
     return items.flat(Infinity).filter((item) => item !== null && item !== undefined && item !== '');
 }
 
+// A table this short moves to the next page whole rather than leave its heading behind.
+const SHORT_TABLE_ROWS = 15;
+
 /**
- * A titled section. The title is kept on the page of the section's first block (when that
- * block is short enough to move); an empty section yields nothing at all.
+ * Puts `content` above a table's header row, inside the table, so that it repeats with the
+ * header on every page and can never stay behind at the foot of a page on its own.
  */
-export function section(title, content, contentWidth) {
+export function withLeadRow(block, content) {
+    const table = block.table;
+    const n = table.widths.length;
+    const lead = [
+        { stack: [content], colSpan: n, border: [false, false, false, false], margin: [-3, -2, -3, 0] },
+        ...Array.from({ length: n - 1 }, () => ({})),
+    ];
+    return { ...block, table: { ...table, headerRows: table.headerRows + 1, body: [lead, ...table.body] } };
+}
+
+/**
+ * A titled section; an empty one yields nothing at all. The title stays on the page of the
+ * section's first block: short blocks move with it, a long table carries it in its header.
+ * `note` is a short remark printed at the right end of the title line.
+ */
+export function section(title, content, contentWidth, note = '') {
     const items = compact(content);
     if (!items.length) {
         return [];
     }
-    const heading = { stack: [{ text: title, style: 'sectionTitle' }, rule(contentWidth)], margin: [0, 0, 0, 4] };
+    const titleLine = note
+        ? {
+              columns: [
+                  { text: title, style: 'sectionTitle', width: 'auto' },
+                  { text: note, style: 'small', alignment: 'right', width: '*', margin: [0, 13, 0, 0] },
+              ],
+          }
+        : { text: title, style: 'sectionTitle' };
+    const heading = { stack: [titleLine, rule(contentWidth)], margin: [0, 0, 0, 4] };
     const [first, ...rest] = items;
-    if (first.table) {
-        return [heading, first, ...rest];
+    if (first.table && first.table.body.length > SHORT_TABLE_ROWS && first.table.widths.includes('*')) {
+        // Inside the table the header's top line serves as the title's rule: a full-width
+        // drawing there would widen the columns it spans.
+        return [withLeadRow(first, titleLine), ...rest];
     }
     return [{ stack: [heading, first], unbreakable: true }, ...rest];
 }
@@ -207,7 +235,8 @@ const TABLE_LAYOUT = {
 
 /**
  * A data table. `columns` are { title, width, align }; `rows` are arrays of cell texts (or
- * pdfmake cells). The header row repeats on every page. Answers null when there are no rows.
+ * pdfmake cells). The header row (with the optional `caption` above it) repeats on every page.
+ * Answers null when there are no rows.
  */
 export function dataTable(columns, rows, options = {}) {
     if (!rows.length) {
@@ -234,7 +263,7 @@ export function dataTable(columns, rows, options = {}) {
     for (const extra of options.footerRows ?? []) {
         body.push(extra);
     }
-    return {
+    const block = {
         table: {
             headerRows: 1,
             keepWithHeaderRows: 1,
@@ -245,6 +274,7 @@ export function dataTable(columns, rows, options = {}) {
         layout: TABLE_LAYOUT,
         margin: options.margin ?? [0, 2, 0, 6],
     };
+    return options.caption ? withLeadRow(block, options.caption) : block;
 }
 
 /** Keeps only the columns that have a value in at least one row (or are marked `always`). */
