@@ -39,13 +39,27 @@ QString jsonNapis(const QString& tekst)
     for (const QChar c : tekst) {
         const char16_t u = c.unicode();
         switch (u) {
-        case u'"': wynik += QLatin1String("\\\""); break;
-        case u'\\': wynik += QLatin1String("\\\\"); break;
-        case u'\b': wynik += QLatin1String("\\b"); break;
-        case u'\f': wynik += QLatin1String("\\f"); break;
-        case u'\n': wynik += QLatin1String("\\n"); break;
-        case u'\r': wynik += QLatin1String("\\r"); break;
-        case u'\t': wynik += QLatin1String("\\t"); break;
+        case u'"':
+            wynik += QLatin1String("\\\"");
+            break;
+        case u'\\':
+            wynik += QLatin1String("\\\\");
+            break;
+        case u'\b':
+            wynik += QLatin1String("\\b");
+            break;
+        case u'\f':
+            wynik += QLatin1String("\\f");
+            break;
+        case u'\n':
+            wynik += QLatin1String("\\n");
+            break;
+        case u'\r':
+            wynik += QLatin1String("\\r");
+            break;
+        case u'\t':
+            wynik += QLatin1String("\\t");
+            break;
         default:
             if (u < 0x20 || u >= 0x7f)
                 wynik += QStringLiteral("\\u%1").arg(static_cast<uint>(u), 4, 16, QLatin1Char('0'));

@@ -55,17 +55,24 @@ private:
 int naPrzycisk(int standardowy, ZestawPrzyciskow przyciski)
 {
     switch (standardowy) {
-    case QMessageBox::Ok: return PrzyciskOk;
-    case QMessageBox::Cancel: return PrzyciskAnuluj;
-    case QMessageBox::Yes: return PrzyciskTak;
-    case QMessageBox::No: return PrzyciskNie;
+    case QMessageBox::Ok:
+        return PrzyciskOk;
+    case QMessageBox::Cancel:
+        return PrzyciskAnuluj;
+    case QMessageBox::Yes:
+        return PrzyciskTak;
+    case QMessageBox::No:
+        return PrzyciskNie;
     default:
         // A box closed without a button answers what its escape button would.
         switch (przyciski) {
-        case ZestawPrzyciskow::Ok: return PrzyciskOk;
-        case ZestawPrzyciskow::TakNie: return PrzyciskNie;
+        case ZestawPrzyciskow::Ok:
+            return PrzyciskOk;
+        case ZestawPrzyciskow::TakNie:
+            return PrzyciskNie;
         case ZestawPrzyciskow::OkAnuluj:
-        case ZestawPrzyciskow::TakNieAnuluj: return PrzyciskAnuluj;
+        case ZestawPrzyciskow::TakNieAnuluj:
+            return PrzyciskAnuluj;
         }
     }
     return PrzyciskAnuluj;
@@ -74,10 +81,14 @@ int naPrzycisk(int standardowy, ZestawPrzyciskow przyciski)
 QMessageBox::StandardButtons naZestaw(ZestawPrzyciskow przyciski)
 {
     switch (przyciski) {
-    case ZestawPrzyciskow::Ok: return QMessageBox::Ok;
-    case ZestawPrzyciskow::OkAnuluj: return QMessageBox::Ok | QMessageBox::Cancel;
-    case ZestawPrzyciskow::TakNie: return QMessageBox::Yes | QMessageBox::No;
-    case ZestawPrzyciskow::TakNieAnuluj: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case ZestawPrzyciskow::Ok:
+        return QMessageBox::Ok;
+    case ZestawPrzyciskow::OkAnuluj:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case ZestawPrzyciskow::TakNie:
+        return QMessageBox::Yes | QMessageBox::No;
+    case ZestawPrzyciskow::TakNieAnuluj:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -131,8 +142,8 @@ void WidgetPrompter::blad(const QString& tresc)
 {
     ObnizoneOkna obnizone;
     const QString nazwa = QGuiApplication::applicationDisplayName();
-    QMessageBox okno(QMessageBox::Critical, nazwa.isEmpty() ? kTytulBledu : nazwa, tekstOkna(tresc),
-                     QMessageBox::Ok, rodzic());
+    QMessageBox okno(QMessageBox::Critical, nazwa.isEmpty() ? kTytulBledu : nazwa, tekstOkna(tresc), QMessageBox::Ok,
+                     rodzic());
     okno.exec();
 }
 

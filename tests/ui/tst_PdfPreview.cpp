@@ -21,8 +21,8 @@ class TestPdfPreview : public QObject
 
 private:
     QTemporaryDir m_tmp;
-    QString m_jednolity;  // two A4 portrait pages
-    QString m_mieszany;   // an A4 portrait page, then an A4 landscape page
+    QString m_jednolity; // two A4 portrait pages
+    QString m_mieszany;  // an A4 portrait page, then an A4 landscape page
 
     static inline const QString kSzukany = QStringLiteral("Zamowienie 4711");
 

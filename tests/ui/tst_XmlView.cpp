@@ -3,13 +3,13 @@
 #include "ui/documents/XmlTreeModel.h"
 #include "ui/documents/XmlView.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeView>
-#include <QAbstractItemModelTester>
 #include <QtTest>
 
 using namespace kovrel;
@@ -143,10 +143,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sciezka");
         QTest::newRow("windows path") << QStringLiteral("file://C:\\Holmo\\FA_VAT\\a b ą.xml")
                                       << QStringLiteral("C:\\Holmo\\FA_VAT\\a b ą.xml");
-        QTest::newRow("three slashes, drive") << QStringLiteral("file:///C:/Holmo/x.xml")
-                                              << QStringLiteral("C:/Holmo/x.xml");
-        QTest::newRow("unix path, not decoded") << QStringLiteral("file:///tmp/a%20b.xml")
-                                                << QStringLiteral("/tmp/a%20b.xml");
+        QTest::newRow("three slashes, drive")
+            << QStringLiteral("file:///C:/Holmo/x.xml") << QStringLiteral("C:/Holmo/x.xml");
+        QTest::newRow("unix path, not decoded")
+            << QStringLiteral("file:///tmp/a%20b.xml") << QStringLiteral("/tmp/a%20b.xml");
         QTest::newRow("upper case scheme") << QStringLiteral("FILE:///tmp/x.xml") << QStringLiteral("/tmp/x.xml");
         QTest::newRow("plain path") << QStringLiteral("/tmp/x.xml") << QStringLiteral("/tmp/x.xml");
     }
@@ -238,7 +238,8 @@ private Q_SLOTS:
         const QModelIndex pierwszy = widok.drzewo()->currentIndex();
         QTest::keyClick(widok.poleSzukania(), Qt::Key_Return);
         QVERIFY(widok.drzewo()->currentIndex() != pierwszy);
-        QVERIFY(widok.drzewo()->currentIndex().data().toString().contains(QStringLiteral("Adres"), Qt::CaseInsensitive));
+        QVERIFY(
+            widok.drzewo()->currentIndex().data().toString().contains(QStringLiteral("Adres"), Qt::CaseInsensitive));
         QVERIFY(widok.szukajPoprzedni());
         QCOMPARE(widok.drzewo()->currentIndex(), pierwszy);
         // a row hidden in a closed branch is opened to be shown

@@ -133,7 +133,8 @@ void PdfPreviewDialog::zbudujPasek()
     m_pasek->addAction(QStringLiteral("Eksport"), this, [this] { eksportuj(); });
     m_pasek->addSeparator();
 
-    m_akcjaPomniejsz = m_pasek->addAction(QStringLiteral("−"), this, [this] { ustawSkale(m_widok->zoomFactor() / kKrokSkali); });
+    m_akcjaPomniejsz =
+        m_pasek->addAction(QStringLiteral("−"), this, [this] { ustawSkale(m_widok->zoomFactor() / kKrokSkali); });
     m_akcjaPomniejsz->setToolTip(QStringLiteral("Pomniejsz"));
     m_akcjaPomniejsz->setShortcut(QKeySequence::ZoomOut);
     m_przyciskSkali = new QToolButton(this);
@@ -142,13 +143,15 @@ void PdfPreviewDialog::zbudujPasek()
     auto* menu = new QMenu(m_przyciskSkali);
     menu->addAction(QStringLiteral("Szerokość strony"), this,
                     [this] { m_widok->setZoomMode(QPdfView::ZoomMode::FitToWidth); });
-    menu->addAction(QStringLiteral("Cała strona"), this, [this] { m_widok->setZoomMode(QPdfView::ZoomMode::FitInView); });
+    menu->addAction(QStringLiteral("Cała strona"), this,
+                    [this] { m_widok->setZoomMode(QPdfView::ZoomMode::FitInView); });
     menu->addSeparator();
     for (int procent : {50, 75, 100, 150, 200, 400})
         menu->addAction(QStringLiteral("%1%").arg(procent), this, [this, procent] { ustawSkale(procent / 100.0); });
     m_przyciskSkali->setMenu(menu);
     m_akcjaSkali = m_pasek->addWidget(m_przyciskSkali);
-    m_akcjaPowieksz = m_pasek->addAction(QStringLiteral("+"), this, [this] { ustawSkale(m_widok->zoomFactor() * kKrokSkali); });
+    m_akcjaPowieksz =
+        m_pasek->addAction(QStringLiteral("+"), this, [this] { ustawSkale(m_widok->zoomFactor() * kKrokSkali); });
     m_akcjaPowieksz->setToolTip(QStringLiteral("Powiększ"));
     m_akcjaPowieksz->setShortcut(QKeySequence::ZoomIn);
     m_pasek->addSeparator();
@@ -287,8 +290,12 @@ void PdfPreviewDialog::ustawSkale(double skala)
 void PdfPreviewDialog::odswiezSkale()
 {
     switch (m_widok->zoomMode()) {
-    case QPdfView::ZoomMode::FitToWidth: m_przyciskSkali->setText(QStringLiteral("Szerokość strony")); break;
-    case QPdfView::ZoomMode::FitInView: m_przyciskSkali->setText(QStringLiteral("Cała strona")); break;
+    case QPdfView::ZoomMode::FitToWidth:
+        m_przyciskSkali->setText(QStringLiteral("Szerokość strony"));
+        break;
+    case QPdfView::ZoomMode::FitInView:
+        m_przyciskSkali->setText(QStringLiteral("Cała strona"));
+        break;
     case QPdfView::ZoomMode::Custom:
         m_przyciskSkali->setText(QStringLiteral("%1%").arg(qRound(m_widok->zoomFactor() * 100)));
         break;
@@ -455,8 +462,7 @@ bool PdfPreviewDialog::eksportujObrazy(const QString& cel)
         QImage kartka(obraz.size(), QImage::Format_RGB32);
         kartka.fill(Qt::white);
         QPainter(&kartka).drawImage(0, 0, obraz);
-        const QString plik =
-            strony == 1 ? cel : rdzen + QStringLiteral("_%1.").arg(i + 1) + rozszerzenie;
+        const QString plik = strony == 1 ? cel : rdzen + QStringLiteral("_%1.").arg(i + 1) + rozszerzenie;
         if (!kartka.save(plik))
             return false;
     }

@@ -22,11 +22,15 @@ const QBrush& pedzel(XmlTreeModel::Rodzaj rodzaj, int kolumna)
     static const QBrush tekst(QColor(0x00, 0x00, 0x00));
     static const QBrush komentarz(QColor(0x23, 0x6e, 0x25));
     switch (rodzaj) {
-    case XmlTreeModel::Element: return kolumna == XmlTreeModel::KolumnaNazwa ? znacznik : tekst;
-    case XmlTreeModel::Atrybut: return kolumna == XmlTreeModel::KolumnaNazwa ? atrybut : wartosc;
+    case XmlTreeModel::Element:
+        return kolumna == XmlTreeModel::KolumnaNazwa ? znacznik : tekst;
+    case XmlTreeModel::Atrybut:
+        return kolumna == XmlTreeModel::KolumnaNazwa ? atrybut : wartosc;
     case XmlTreeModel::Komentarz:
-    case XmlTreeModel::Instrukcja: return komentarz;
-    default: return tekst;
+    case XmlTreeModel::Instrukcja:
+        return komentarz;
+    default:
+        return tekst;
     }
 }
 
@@ -145,7 +149,8 @@ bool XmlTreeModel::wczytaj(const QByteArray& tresc, const QFont& czcionka, int w
         case QXmlStreamReader::StartElement: {
             const int glebokosc = int(otwarte.size());
             const int rodzic = rodzicNowego();
-            const int wezel = budowa.dodaj(rodzic, Element, budowa.nazwa(czytnik.qualifiedName(), glebokosc), QString());
+            const int wezel =
+                budowa.dodaj(rodzic, Element, budowa.nazwa(czytnik.qualifiedName(), glebokosc), QString());
             for (const QXmlStreamAttribute& a : czytnik.attributes())
                 budowa.dodaj(wezel, Atrybut, budowa.nazwa(a.qualifiedName(), glebokosc + 1), jednaLinia(a.value()));
             otwarte.push_back({wezel, QString(), false});
@@ -268,9 +273,12 @@ QVariant XmlTreeModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
         return index.column() == KolumnaNazwa ? m_d.nazwa[size_t(w)] : m_d.wartosc[size_t(w)];
-    case Qt::ForegroundRole: return pedzel(m_d.rodzaj[size_t(w)], index.column());
-    case RolaRodzaju: return int(m_d.rodzaj[size_t(w)]);
-    default: return {};
+    case Qt::ForegroundRole:
+        return pedzel(m_d.rodzaj[size_t(w)], index.column());
+    case RolaRodzaju:
+        return int(m_d.rodzaj[size_t(w)]);
+    default:
+        return {};
     }
 }
 

@@ -22,8 +22,8 @@ public:
     // Everything one document needs; built apart from the model and then swapped in at once.
     struct Drzewo
     {
-        std::vector<int> rodzic;    // node 0 is the document itself
-        std::vector<int> wiersz;    // row of the node under its parent
+        std::vector<int> rodzic; // node 0 is the document itself
+        std::vector<int> wiersz; // row of the node under its parent
         std::vector<Rodzaj> rodzaj;
         std::vector<QString> nazwa;
         std::vector<QString> wartosc;

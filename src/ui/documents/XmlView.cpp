@@ -267,12 +267,13 @@ bool XmlView::szukaj(bool wprzod)
     const int biezacy = m_model->wezel(m_drzewo->currentIndex()); // 0: none
     for (int krok = 1; krok <= n; ++krok) {
         // nodes 1..n, stepping round from the current one
-        const int w = wprzod ? (biezacy - 1 + krok + n) % n + 1 : ((biezacy == 0 ? n : biezacy - 1) - krok % n + n) % n + 1;
+        const int w =
+            wprzod ? (biezacy - 1 + krok + n) % n + 1 : ((biezacy == 0 ? n : biezacy - 1) - krok % n + n) % n + 1;
         if (d.nazwa[size_t(w)].contains(tekst, Qt::CaseInsensitive) ||
             d.wartosc[size_t(w)].contains(tekst, Qt::CaseInsensitive)) {
             const QModelIndex indeks = m_model->indeksWezla(w);
             m_drzewo->setCurrentIndex(indeks);
-            m_drzewo->scrollTo(indeks);
+            m_drzewo->scrollTo(indeks, QAbstractItemView::PositionAtCenter);
             return true;
         }
     }
