@@ -94,6 +94,7 @@ export function invoiceDocument(parsed, extra = {}) {
     ]);
     return {
         info: { title: `Faktura ${number}`, subject: kindWords(ctx), creator: 'Kovrel', producer: 'Kovrel' },
+        language: 'pl-PL',
         pageMargins: [PAGE_MARGIN, PAGE_MARGIN, PAGE_MARGIN, 48],
         footer: pageFooter(`Faktura ${number}`, PAGE_MARGIN),
         content,

@@ -9,6 +9,8 @@ import { node, nodes, raw, text } from './xml.mjs';
 const PAGE_MARGIN = 32;
 const CONTENT_WIDTH = 841.89 - 2 * PAGE_MARGIN;
 
+const HIGHLIGHT = '#fff4c2';
+
 export const UPO_TITLE = 'Urzędowe poświadczenie odbioru dokumentu elektronicznego przesłanego do KSeF';
 
 function contextLines(auth) {
@@ -28,8 +30,11 @@ function contextLines(auth) {
     return out;
 }
 
-/** pdfmake document definition of a UPO. */
-export function upoDocument(parsed) {
+/**
+ * pdfmake document definition of a UPO. When `extra.nrKSeF` names one of its documents (the
+ * invoice whose receipt the user asked for), that row is highlighted.
+ */
+export function upoDocument(parsed, extra = {}) {
     const upo = parsed.root;
     const auth = node(upo, 'Uwierzytelnienie');
     const desc = node(upo, 'OpisPotwierdzenia');
@@ -63,18 +68,27 @@ export function upoDocument(parsed) {
         { title: 'Skrót dokumentu (SHA-256)', width: 122 },
         ...(withMode ? [{ title: 'Tryb wysyłki' }] : []),
     ];
-    const rows = docs.map((d, i) => [
-        `${i + 1}.`,
-        { text: text(d, 'NumerKSeFDokumentu'), bold: true },
-        text(d, 'NumerFaktury'),
-        text(d, 'NipSprzedawcy'),
-        formatDate(raw(d, 'DataWystawieniaFaktury')),
-        formatDateTime(raw(d, 'DataPrzeslaniaDokumentu')),
-        formatDateTime(raw(d, 'DataNadaniaNumeruKSeF')),
-        // Base64 has no break opportunities; the zero-width space lets the digest wrap in its cell.
-        text(d, 'SkrotDokumentu').replace(/(.{22})/g, '$1\u200b'),
-        ...(withMode ? [text(d, 'TrybWysylki')] : []),
-    ]);
+    const wanted = (extra.nrKSeF ?? '').toUpperCase();
+    const rows = docs.map((d, i) => {
+        const number = text(d, 'NumerKSeFDokumentu');
+        const digest = text(d, 'SkrotDokumentu');
+        const row = [
+            `${i + 1}.`,
+            { text: number, bold: true },
+            text(d, 'NumerFaktury'),
+            text(d, 'NipSprzedawcy'),
+            formatDate(raw(d, 'DataWystawieniaFaktury')),
+            formatDateTime(raw(d, 'DataPrzeslaniaDokumentu')),
+            formatDateTime(raw(d, 'DataNadaniaNumeruKSeF')),
+            // Base64 offers no place to break; the digest is split into two halves instead.
+            digest.length > 24 ? `${digest.slice(0, Math.ceil(digest.length / 2))}\n${digest.slice(Math.ceil(digest.length / 2))}` : digest,
+            ...(withMode ? [text(d, 'TrybWysylki')] : []),
+        ];
+        if (!wanted || number.toUpperCase() !== wanted) {
+            return row;
+        }
+        return row.map((cell) => ({ ...(typeof cell === 'object' ? cell : { text: cell }), fillColor: HIGHLIGHT }));
+    });
 
     const content = compact([
         {
@@ -101,6 +115,7 @@ export function upoDocument(parsed) {
     ]);
     return {
         info: { title: `UPO ${session}`, subject: UPO_TITLE, creator: 'Kovrel', producer: 'Kovrel' },
+        language: 'pl-PL',
         pageOrientation: 'landscape',
         pageMargins: [PAGE_MARGIN, PAGE_MARGIN, PAGE_MARGIN, 44],
         footer: pageFooter(`UPO – sesja ${session}`, PAGE_MARGIN),
