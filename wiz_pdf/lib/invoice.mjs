@@ -127,7 +127,8 @@ function header(ctx, number, nrKSeF) {
                     ],
                 },
                 {
-                    width: 'auto',
+                    // Fixed, so that an unusually long number wraps instead of crowding out the left side.
+                    width: 290,
                     stack: compact([
                         { text: 'Numer faktury', style: 'docLabel', alignment: 'right' },
                         { text: number, style: 'docNumber', alignment: 'right' },

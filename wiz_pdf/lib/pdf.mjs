@@ -85,8 +85,48 @@ function pdfEngine() {
     return engine;
 }
 
+// A run this long without a break opportunity would set the minimum width of its table
+// column or page column and push the layout past the page edge.
+const UNBREAKABLE_RUN = /[^\s/\-]{36,}/;
+
+/**
+ * Lets texts with very long unbroken runs (a product name or number without blanks) wrap at
+ * any character, so that they stay within their cell instead of widening it.
+ */
+export function allowLongWordBreaks(node) {
+    if (Array.isArray(node)) {
+        for (let i = 0; i < node.length; i++) {
+            if (typeof node[i] === 'string' && UNBREAKABLE_RUN.test(node[i])) {
+                node[i] = { text: node[i], wordBreak: 'break-all' };
+            } else {
+                allowLongWordBreaks(node[i]);
+            }
+        }
+        return node;
+    }
+    if (node === null || typeof node !== 'object') {
+        return node;
+    }
+    if (typeof node.text === 'string') {
+        if (!node.noWrap && UNBREAKABLE_RUN.test(node.text)) {
+            node.wordBreak = 'break-all';
+        }
+        return node;
+    }
+    for (const key of ['text', 'stack', 'columns', 'content']) {
+        if (node[key] !== undefined) {
+            allowLongWordBreaks(node[key]);
+        }
+    }
+    if (node.table) {
+        allowLongWordBreaks(node.table.body);
+    }
+    return node;
+}
+
 /** Renders a document definition to PDF bytes. */
 export async function renderPdf(definition) {
+    allowLongWordBreaks(definition.content);
     const doc = pdfEngine().createPdf({
         pageSize: 'A4',
         defaultStyle: { font: 'Roboto', fontSize: 8, color: COLORS.text, lineHeight: 1.1 },
@@ -98,9 +138,10 @@ export async function renderPdf(definition) {
 
 /** "n z N" at the bottom right of every page, with a short document name at the left. */
 export function pageFooter(caption, margin) {
+    const shown = caption.length > 90 ? `${caption.slice(0, 89)}…` : caption;
     return (currentPage, pageCount) => ({
         columns: [
-            { text: caption, style: 'small', width: '*' },
+            { text: shown, style: 'small', width: '*', wordBreak: UNBREAKABLE_RUN.test(shown) ? 'break-all' : 'normal' },
             { text: `${currentPage} z ${pageCount}`, style: 'small', alignment: 'right', width: 'auto' },
         ],
         margin: [margin, 14, margin, 0],

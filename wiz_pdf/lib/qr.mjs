@@ -2,6 +2,7 @@
 // and print resolution.
 
 import { createRequire } from 'node:module';
+import { InputError } from './errors.mjs';
 
 const require = createRequire(import.meta.url);
 
@@ -22,7 +23,12 @@ export function encodeNonAscii(link) {
 export function qrCanvas(text, size) {
     // Only the encoder core: the package's entry point would also load its PNG/terminal renderers.
     const QRCode = require('qrcode/lib/core/qrcode.js');
-    const symbol = QRCode.create(text, { errorCorrectionLevel: 'M' });
+    let symbol;
+    try {
+        symbol = QRCode.create(text, { errorCorrectionLevel: 'M' });
+    } catch (err) {
+        throw new InputError(`nie można utworzyć kodu QR z podanego linku: ${err.message}`);
+    }
     const n = symbol.modules.size;
     const cell = size / (n + 2 * QUIET_ZONE);
     const shapes = [{ type: 'rect', x: 0, y: 0, w: size, h: size, color: '#ffffff' }];

@@ -44,6 +44,7 @@ describe('bad input', { concurrency: 2 }, () => {
         { name: 'JSON that is not an object', json: '["x"]', expect: /JSON/ },
         { name: 'JSON member of the wrong type', json: '{"qrCode": 12}', expect: /qrCode/ },
         { name: 'unknown kind', kind: 'faktura', expect: /faktura/ },
+        { name: 'link too long for a QR code', json: JSON.stringify({ qrCode: `https://example.test/${'a'.repeat(3000)}` }), expect: /QR/ },
         { name: 'too few arguments', args: (input) => ['invoice', input], expect: /argument/ },
         { name: 'too many arguments', args: (input, output) => ['invoice', input, output, '{}', 'x'], expect: /argument/ },
         { name: 'output folder missing', output: (dir) => path.join(dir, 'brak', 'out.pdf'), expect: /zapisać/ },

@@ -3,7 +3,7 @@
 
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -166,4 +166,19 @@ test('a UPO is a landscape page with the receipt data before the document table'
         'Numer KSeF dokumentu',
     ]);
     assert.ok(!text.includes('Tryb wysyłki'), 'v4-2 has no sending mode');
+});
+
+test('very long texts without blanks wrap inside the page', async () => {
+    const input = path.join(work, 'dlugie.xml');
+    const xml = readFileSync(path.join(EXAMPLES_DIR, 'FA3', 'FA_3_Przyklad_01.xml'), 'utf8')
+        .replace('lodówka Zimnotech mk1', 'X'.repeat(250))
+        .replace('<P_2>FV2026/02/150</P_2>', `<P_2>FV${'9'.repeat(120)}</P_2>`)
+        .replace('<Nazwa>F.H.U. Jan Kowalski</Nazwa>', `<Nazwa>${'Ż'.repeat(200)}</Nazwa>`);
+    writeFileSync(input, xml);
+    const pdf = `${input}.pdf`;
+    const result = await generator(['invoice', input, pdf, JSON.stringify({ qrCode: `https://example.test/${'q'.repeat(600)}` })]);
+    assert.equal(result.code, 0, result.stderr);
+    const { stdout } = await run('pdftotext', ['-bbox', pdf, '-'], { encoding: 'utf8', maxBuffer: 64 << 20 });
+    const right = Math.max(...[...stdout.matchAll(/xMax="([\d.]+)"/g)].map((m) => Number(m[1])));
+    assert.ok(right <= 595.28 - 30, `text reaches x=${right}`);
 });
