@@ -6,11 +6,13 @@
 #include "app/Platform.h"
 #include "data/ksefdata_module.h"
 #include "hostlink/WaitObserver.h"
-#include "ui/BusyWaitObserver.h"
 #include "ui/WidgetPrompter.h"
 #include "ui/main/main.h"
 
 #include <QApplication>
+#include <QLabel>
+
+#include "ui/BusyWaitObserver.h"
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>

@@ -79,10 +79,10 @@ TEST_F(Start, ZlyKodIBledneArgumenty)
     } przypadki[] = {
         {{S("PQR5310"), S("0"), S("1"), S("0"), S("0")}, 0, ""},
         {{S("pQr5310x"), S("0"), S("1"), S("0"), S("0")}, 0, ""},
-        {{S("pQr5310"), S("0"), S("1"), S("0")}, 2, "argument 5"},
-        {{S("pQr5310"), S("x"), S("1"), S("0"), S("0")}, 2, "argument 2"},
-        {{S("pQr5310"), S("0"), S("1"), S("1.5"), S("0")}, 2, "argument 4"},
-        {{S("pQr5310")}, 2, "argument 2"},
+        {{S("pQr5310"), S("0"), S("1"), S("0")}, 2, "5 (tryb widoku)"},
+        {{S("pQr5310"), S("x"), S("1"), S("0"), S("0")}, 2, "2 (środowisko KSeF)"},
+        {{S("pQr5310"), S("0"), S("1"), S("1.5"), S("0")}, 2, "4 (sposób uwierzytelnienia)"},
+        {{S("pQr5310")}, 2, "2 (środowisko KSeF)"},
     };
     for (const auto& p : przypadki) {
         const auto u = uruchom(p.args);

@@ -508,6 +508,8 @@ void TfrmKsefMain::FormShow()
         l->setAccessibleName(l->text());
         l->setVisible(true);
     }
+    // The header's texts were empty when it was laid out first.
+    Panel2->layout()->activate();
 
     if (auto s = m_dm.otworzBaze(); !s)
         return blad(s.error());
