@@ -134,5 +134,11 @@ export function wordFor(table, code) {
     if (key === '') {
         return '';
     }
-    return table[key] ?? `kod ${key}`;
+    return Object.hasOwn(table, key) ? table[key] : `kod ${key}`;
+}
+
+/** Word for a code, or '' when the list does not know it. */
+export function knownWord(table, code) {
+    const key = String(code ?? '').trim();
+    return Object.hasOwn(table, key) ? table[key] : '';
 }

@@ -17,6 +17,7 @@ import {
     TAX_SUMMARY_ROWS,
     THIRD_PARTY_ROLES,
     TRANSPORT_KINDS,
+    knownWord,
     wordFor,
 } from './dictionaries.mjs';
 import {
@@ -105,7 +106,7 @@ function kindWords(ctx) {
     if (ctx.kind === 'KOR' && exists(ctx.fa, 'OkresFaKorygowanej')) {
         return COLLECTIVE_CORRECTION;
     }
-    return INVOICE_KINDS[ctx.kind] ?? `Faktura (rodzaj ${ctx.kind || 'nieznany'})`;
+    return knownWord(INVOICE_KINDS, ctx.kind) || `Faktura (rodzaj ${ctx.kind || 'nieznany'})`;
 }
 
 function header(ctx, number, nrKSeF) {

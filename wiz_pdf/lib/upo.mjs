@@ -1,7 +1,7 @@
 // Layout of a UPO (official receipt of KSeF), schema v4-2 / v4-3: a landscape page with the
 // receipt's header data and the table of the documents it confirms.
 
-import { UPO_CONTEXT_KINDS } from './dictionaries.mjs';
+import { knownWord, UPO_CONTEXT_KINDS } from './dictionaries.mjs';
 import { formatDate, formatDateTime } from './format.mjs';
 import { COLORS, compact, dataTable, field, pageFooter, rule, section, twoColumns } from './pdf.mjs';
 import { node, nodes, raw, text } from './xml.mjs';
@@ -21,7 +21,7 @@ function contextLines(auth) {
             if (key.startsWith('@_') || key === '#text') {
                 continue;
             }
-            const label = UPO_CONTEXT_KINDS[key] ?? key;
+            const label = knownWord(UPO_CONTEXT_KINDS, key) || key;
             out.push(field(`Kontekst uwierzytelnienia – ${label}`, text(ctx, key), { bold: true }));
         }
     }

@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { parseArguments } from '../lib/cli.mjs';
+import { PAYMENT_FORMS, wordFor } from '../lib/dictionaries.mjs';
 import { InputError } from '../lib/errors.mjs';
 import { addDecimals, formatAccount, formatAmount, formatDateTime, formatQuantity, formatRate } from '../lib/format.mjs';
 import { encodeNonAscii } from '../lib/qr.mjs';
@@ -85,4 +86,12 @@ test('arguments: the JSON object is optional and only its two string members cou
     assert.equal(full.qrCode, 'https://q');
     assert.throws(() => parseArguments(['invoice', 'a.xml', 'a.xml']), InputError);
     assert.throws(() => parseArguments(['invoice', 'a.xml', 'b.pdf', 'null']), InputError);
+});
+
+test('codes become words; unknown codes, even names of object members, stay visible as codes', () => {
+    assert.equal(wordFor(PAYMENT_FORMS, '6'), 'Przelew');
+    assert.equal(wordFor(PAYMENT_FORMS, ' 1 '), 'Gotówka');
+    assert.equal(wordFor(PAYMENT_FORMS, '9'), 'kod 9');
+    assert.equal(wordFor(PAYMENT_FORMS, 'constructor'), 'kod constructor');
+    assert.equal(wordFor(PAYMENT_FORMS, ''), '');
 });
