@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <QHashFunctions>
+
+#include <cstring>
+#include <string>
+
 namespace kovrel::db {
 
 int Rows::column(const QString& name) const
@@ -104,7 +109,48 @@ Status bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params)
     return {};
 }
 
-QVariant columnValue(sqlite3_stmt* stmt, int i)
+// Lists repeat many values (the buyer, the currency, the schema, the session...). A small direct-mapped cache
+// per column hands out the same shared string for the same bytes, which saves an allocation per cell and much
+// memory. A column whose values hardly ever repeat stops using it.
+class PamiecTekstow
+{
+public:
+    QVariant tekst(const char* p, int n)
+    {
+        if (m_wylaczona)
+            return QVariant(QString::fromUtf8(p, n));
+        ++m_proby;
+        const size_t h = qHashBits(p, static_cast<size_t>(n)) & (kRozmiar - 1);
+        Wpis& w = m_wpisy[h];
+        if (w.bajty.size() == static_cast<size_t>(n) && std::memcmp(w.bajty.data(), p, static_cast<size_t>(n)) == 0) {
+            ++m_trafienia;
+            return w.wartosc;
+        }
+        QVariant wartosc(QString::fromUtf8(p, n));
+        if (m_proby >= 2048 && m_trafienia < m_proby / 8) {
+            m_wylaczona = true;
+            m_wpisy.clear();
+            return wartosc;
+        }
+        w.bajty.assign(p, static_cast<size_t>(n));
+        w.wartosc = wartosc;
+        return wartosc;
+    }
+
+private:
+    static constexpr size_t kRozmiar = 64;
+    struct Wpis
+    {
+        std::string bajty;
+        QVariant wartosc;
+    };
+    std::vector<Wpis> m_wpisy = std::vector<Wpis>(kRozmiar);
+    int m_proby = 0;
+    int m_trafienia = 0;
+    bool m_wylaczona = false;
+};
+
+QVariant columnValue(sqlite3_stmt* stmt, int i, PamiecTekstow& pamiec)
 {
     switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_INTEGER:
@@ -113,7 +159,7 @@ QVariant columnValue(sqlite3_stmt* stmt, int i)
         return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, i)));
+        return pamiec.tekst(p, sqlite3_column_bytes(stmt, i));
     }
     case SQLITE_BLOB: {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
@@ -259,11 +305,12 @@ Result<Rows> Database::query(const QString& sql, const Params& params)
     }
     rows.setColumns(std::move(names), std::move(types));
     auto& data = rows.data();
+    std::vector<PamiecTekstow> pamiec(static_cast<size_t>(n));
     while ((rc = sqlite3_step(s.m_stmt)) == SQLITE_ROW) {
         std::vector<QVariant> r;
         r.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            r.push_back(columnValue(s.m_stmt, i));
+            r.push_back(columnValue(s.m_stmt, i, pamiec[static_cast<size_t>(i)]));
         data.push_back(std::move(r));
     }
     if (rc != SQLITE_DONE)

@@ -304,7 +304,8 @@ void TfrmKsefMain::zbudujZakupy()
     LeData2 = new TLeData(S("- do dnia"), pPobranie);
     for (TLeData* d : {LeData1, LeData2}) {
         d->setFont(czcionkaPikseli(16));
-        d->setFixedSize(90, 29);
+        // 90 pixels fit the date in Segoe UI; other fonts may need a little more.
+        d->setFixedSize(qMax(90, d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 10), 29);
         d->setEnabled(false);
     }
     pPobierzKsef = new PanelButton(S("Pobierz z KSeF"), QColor(0, 0, 255), Qt::white, pPobranie);
