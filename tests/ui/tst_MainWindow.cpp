@@ -327,6 +327,19 @@ private slots:
         QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 1);
         QCOMPARE(s.prompter.wywolania(S("pokazPdf"))[0].tytul, S("UPO faktury K1"));
         QVERIFY(s.prompter.wywolania(S("pokazPdf"))[0].tresc.endsWith(S("FA_VAT/upo/a.xml.K1.upo.pdf")));
+
+        // With the PDF deleted, the real generator draws it again from the receipt and it is shown.
+        if (!s.folder.zainstalujGenerator())
+            QSKIP("PDF generator not installed");
+        QFile upo(test::ksefDir() + S("/examples/UPO/v4-3/upo-faktura-kontekst-id-nip.xml"));
+        QVERIFY(upo.open(QIODevice::ReadOnly));
+        s.folder.zapisz(S("FA_VAT/upo/a.xml.K1.upo"), upo.readAll());
+        QFile::remove(s.folder.plik(S("FA_VAT/upo/a.xml.K1.upo.pdf")));
+        w.XFBitBtn2Click();
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 2);
+        QFile pdf(s.folder.plik(S("FA_VAT/upo/a.xml.K1.upo.pdf")));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
     }
 
     void odszyfrowanieTylkoPoPotwierdzeniu()
