@@ -3,6 +3,7 @@
 #include "DataGridParts.h"
 #include "DataGridWidths.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -42,6 +43,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     m_widok->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_widok->setWordWrap(false);
     m_widok->setCornerButtonEnabled(false);
+    // The disabled corner button would swallow presses; without it they reach the grid (and its hook).
+    if (auto* rog = m_widok->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        rog->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_widok->setSortingEnabled(false);
     m_widok->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_widok->setTextElideMode(Qt::ElideRight);
@@ -300,28 +304,51 @@ int DataGrid::dopasujKolumny()
     const db::Rows& rows = m_model->rows();
     const int n = rows.rowCount();
     const QList<KolumnaSiatki> k = m_model->kolumny();
-    int suma = 0;
+    std::vector<int> szerokosci(static_cast<size_t>(k.size()), 0);
+
+    struct Pomiar
+    {
+        int kolumna;
+        int pole;
+        bool bezZmian;
+        std::unique_ptr<NajszerszyTekst> najszerszy;
+    };
+    std::vector<Pomiar> pomiary;
     for (int c = 0; c < k.size(); ++c) {
         const KolumnaSiatki& kolumna = k.at(c);
+        if (!kolumna.widoczna || n == 0)
+            continue;
         const QFont czcionka = kolumna.czcionka.value_or(m_widok->font());
-        const int pole = m_model->indeksPola(c);
-        int maks = 0;
-        if (kolumna.widoczna && n > 0) {
-            if (kolumna.rodzaj == KolumnaSiatki::Zaznaczenie) {
-                maks = QFontMetrics(czcionka).horizontalAdvance(kolumna.tytul) + kDodatekSzerokosci;
-            } else if (pole >= 0) {
-                NajszerszyTekst najszerszy(miernik(czcionka));
-                for (int r = 0; r < n; ++r) {
-                    QString tekst = m_model->tekstPola(r, c);
-                    if (tekst.size() == kTekstMemo.size() && tekst == kTekstMemo)
-                        tekst = tekstWartosci(rows.value(r, pole));
-                    najszerszy.dodaj(tekst);
-                }
-                maks = najszerszy.wynik() + kDodatekSzerokosci;
-            }
+        if (kolumna.rodzaj == KolumnaSiatki::Zaznaczenie) {
+            szerokosci[static_cast<size_t>(c)] =
+                QFontMetrics(czcionka).horizontalAdvance(kolumna.tytul) + kDodatekSzerokosci;
+        } else if (const int pole = m_model->indeksPola(c); pole >= 0) {
+            pomiary.push_back({c, pole, m_model->tekstBezZmian(c), std::make_unique<NajszerszyTekst>(miernik(czcionka))});
         }
-        if (maks > 0)
-            ustawSzerokosc(c, maks);
+    }
+    // Row by row: the values of one row lie together, the values of one column do not.
+    for (int r = 0; r < n; ++r) {
+        const std::vector<QVariant>& wiersz = rows.row(r);
+        for (Pomiar& p : pomiary) {
+            const QVariant& wartosc = wiersz[static_cast<size_t>(p.pole)];
+            if (p.bezZmian && wartosc.metaType().id() == QMetaType::QString) {
+                const QString& tekst = *static_cast<const QString*>(wartosc.constData());
+                p.najszerszy->dodaj(tekst); // "(WIDEMEMO)" stored as text measures as itself either way
+                continue;
+            }
+            QString tekst = m_model->tekstPola(r, p.kolumna, wartosc);
+            if (tekst.size() == kTekstMemo.size() && tekst == kTekstMemo)
+                tekst = tekstWartosci(wartosc);
+            p.najszerszy->dodaj(tekst);
+        }
+    }
+    for (Pomiar& p : pomiary)
+        szerokosci[static_cast<size_t>(p.kolumna)] = p.najszerszy->wynik() + kDodatekSzerokosci;
+
+    int suma = 0;
+    for (int c = 0; c < k.size(); ++c) {
+        if (szerokosci[static_cast<size_t>(c)] > 0)
+            ustawSzerokosc(c, szerokosci[static_cast<size_t>(c)]);
         suma += m_model->kolumny().at(c).szerokosc + kOdstepKolumny;
     }
     return suma;
@@ -466,6 +493,18 @@ void DataGrid::setAccessibleName(const QString& nazwa)
 void DataGrid::ustawWysokoscWierszy()
 {
     m_wskaznik->setDefaultSectionSize(QFontMetrics(m_widok->font()).height() + 6);
+}
+
+void DataGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (!wywolajObslugeMyszy(event, this))
+        QWidget::mousePressEvent(event);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!wywolajObslugeMyszy(event, this))
+        QWidget::mouseDoubleClickEvent(event);
 }
 
 void DataGrid::changeEvent(QEvent* event)

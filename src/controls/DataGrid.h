@@ -137,6 +137,9 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Presses that no inner part takes (the corner above the indicator column, the strip below the rows).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     friend class DataGridWidok;

@@ -3,6 +3,7 @@
 #include <QGlyphRun>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kovrel {
@@ -14,15 +15,24 @@ constexpr std::int16_t kNienadany = -1;   // estimable, not yet in the cache
 constexpr int kPojemnosc = 256;           // characters cached per font
 constexpr std::int32_t kNieznana = INT32_MIN;
 constexpr char16_t kKoniecTablicy = 0x20D0;
-constexpr std::int64_t kMarginesModelu = 64; // 1 px of slack for the estimate of texts without ligatures
+// Slack of the estimate of texts without ligatures. The model is exact there (widths are sums in 1/64 px),
+// so this only absorbs a unit of rounding; a wide slack would make every near-tie a candidate.
+constexpr std::int64_t kMarginesModelu = 1;
 
 // Characters whose shaping is plain: Latin (with the Polish letters), general punctuation and currency signs.
-// Controls, the soft hyphen, zero-width and direction marks, combining marks and other scripts are left to
-// the exact measurement.
+// Controls, the soft hyphen, zero-width and direction marks, combining marks, other scripts and the fraction
+// slash (which turns the digits around it into numerators and denominators) are left to the exact measurement.
 bool prostyZnak(char16_t u)
 {
     return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x250 && u != 0xAD) || (u >= 0x2010 && u < 0x2028) ||
-           (u >= 0x2030 && u < 0x205F) || (u >= 0x20A0 && u < kKoniecTablicy);
+           (u >= 0x2030 && u < 0x205F && u != 0x2044) || (u >= 0x20A0 && u < kKoniecTablicy);
+}
+
+// A text of unrounded width W (1/64 px) measures round-half-up(W / 64) pixels: it can exceed w pixels only
+// when W reaches this.
+std::int64_t progPonad(int w)
+{
+    return std::int64_t(w) * 64 + 32;
 }
 
 std::int64_t naJednostki(qreal piksele, bool& calkowite)
@@ -150,8 +160,7 @@ void NajszerszyTekst::zmierz(const QString& tekst)
     ++m_pomiary;
     const int w = m_miernik.szerokosc(tekst);
     m_max = std::max(m_max, w);
-    // The measurement rounds half up, so the unrounded width is at least w - 1/2 pixel.
-    m_prog = std::max(m_prog, std::int64_t(w) * 64 - 32);
+    m_prog = std::max(m_prog, progPonad(m_max));
 }
 
 void NajszerszyTekst::przytnij()
@@ -162,9 +171,16 @@ void NajszerszyTekst::przytnij()
 
 int NajszerszyTekst::wynik()
 {
+    // Widest estimate first: once a text is measured, texts that cannot round above it need no measuring,
+    // which also passes over the many texts that tie with it.
     przytnij();
-    for (const Kandydat& k : m_kandydaci)
+    std::sort(m_kandydaci.begin(), m_kandydaci.end(),
+              [](const Kandydat& a, const Kandydat& b) { return a.gorna > b.gorna; });
+    for (const Kandydat& k : m_kandydaci) {
+        if (k.gorna < progPonad(m_max))
+            break;
         zmierz(k.tekst);
+    }
     m_kandydaci.clear();
     return m_max;
 }

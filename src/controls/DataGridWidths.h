@@ -68,7 +68,9 @@ private:
     MiernikTekstu& m_miernik;
     std::vector<Kandydat> m_kandydaci;
     size_t m_limit = 256;
-    std::int64_t m_prog = INT64_MIN; // no text added can be narrower than this
+    // Texts whose upper bound is below this cannot be the widest: some text added is at least this wide, or
+    // a measured one rounds to m_max and they cannot round above it.
+    std::int64_t m_prog = INT64_MIN;
     QSet<QString> m_zmierzone;
     int m_max = 0;
     int m_pomiary = 0;

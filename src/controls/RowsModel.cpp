@@ -3,11 +3,13 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QLocale>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <string>
+#include <utility>
 
 namespace kovrel {
 
@@ -27,6 +29,7 @@ struct FormatWyswietlania
 namespace {
 
 const QString kTekstBlob = QStringLiteral("(BLOB)");
+constexpr int kWierszeDoZwolnieniaWTle = 5000;
 constexpr QChar kSeparatorTysiecy(0x00A0);
 constexpr QChar kPrzecinek(u',');
 
@@ -340,12 +343,16 @@ void RowsModel::setRows(std::shared_ptr<const db::Rows> rows)
         rows = std::make_shared<const db::Rows>();
     const bool byloZaznaczenie = m_liczbaZaznaczonych > 0;
     beginResetModel();
-    m_rows = std::move(rows);
+    std::shared_ptr<const db::Rows> stare = std::exchange(m_rows, std::move(rows));
     powiazKolumny();
     m_zaznaczone.assign(static_cast<size_t>(m_rows->rowCount()), false);
     m_liczbaZaznaczonych = 0;
     zastosujSortowanie();
     endResetModel();
+    // Freeing a large list's values takes longer than everything else here; when nobody else holds them, a
+    // worker frees them and the window stays responsive.
+    if (stare.use_count() == 1 && stare->rowCount() >= kWierszeDoZwolnieniaWTle)
+        QThreadPool::globalInstance()->start([s = std::move(stare)]() mutable { s.reset(); });
     if (byloZaznaczenie)
         emit zaznaczenieZmienione();
 }
@@ -640,10 +647,21 @@ QString RowsModel::tekstPola(int wiersz, int kolumna) const
     const int pole = indeksPola(kolumna);
     if (pole < 0 || wiersz < 0 || wiersz >= liczbaWierszy())
         return {};
-    QString tekst = sformatuj(m_rows->value(wiersz, pole), m_formaty[static_cast<size_t>(kolumna)]);
+    return tekstPola(wiersz, kolumna, m_rows->value(wiersz, pole));
+}
+
+QString RowsModel::tekstPola(int wiersz, int kolumna, const QVariant& wartosc) const
+{
+    QString tekst = sformatuj(wartosc, m_formaty[static_cast<size_t>(kolumna)]);
     if (m_tekstKomorki && *m_tekstKomorki)
         tekst = (*m_tekstKomorki)(m_kolumny.at(kolumna), wiersz, tekst);
     return tekst;
+}
+
+bool RowsModel::tekstBezZmian(int kolumna) const
+{
+    return !(m_tekstKomorki && *m_tekstKomorki) &&
+           m_formaty[static_cast<size_t>(kolumna)].rodzaj == FormatWyswietlania::Brak;
 }
 
 QString RowsModel::tekstWyswietlany(int wiersz, int kolumna) const

@@ -105,6 +105,10 @@ public:
     // Text of the column's field in a row: formatted, then passed through the text hook. Empty for a column
     // without a field.
     QString tekstPola(int wiersz, int kolumna) const;
+    // The same for a value already taken from the row.
+    QString tekstPola(int wiersz, int kolumna, const QVariant& wartosc) const;
+    // True when neither a format nor the hook can change the column's texts: a stored text is shown as it is.
+    bool tekstBezZmian(int kolumna) const;
     // What the cell shows: the field text, "%d." for an auto-number column, nothing for a check-box column.
     QString tekstWyswietlany(int wiersz, int kolumna) const;
 

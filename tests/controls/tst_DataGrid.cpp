@@ -15,6 +15,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -400,6 +401,19 @@ void TstDataGrid::noweWierszeJednymResetem()
     g.setRows(db::Rows());
     QCOMPARE(g.biezacyWiersz(), -1);
     QCOMPARE(przewiniecia.count(), 3);
+
+    // Old rows that only the grid held are freed (by a worker); rows the owner still holds stay intact.
+    std::vector<std::vector<QVariant>> dane(20000, std::vector<QVariant>{QVariant(S("wiersz"))});
+    auto duze = std::make_shared<const db::Rows>(wiersze({S("nazwa")}, dane));
+    std::weak_ptr<const db::Rows> slabe = duze;
+    g.setRows(std::move(duze));
+    auto wlasne = std::make_shared<const db::Rows>(wiersze({S("nazwa")}, dane));
+    g.setRows(wlasne);
+    g.setRows(wierszeTestowe());
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(slabe.expired());
+    QCOMPARE(wlasne.use_count(), 1L);
+    QCOMPARE(wlasne->text(19999, S("nazwa")), S("wiersz"));
 }
 
 void TstDataGrid::panelSzukania()
@@ -487,6 +501,13 @@ void TstDataGrid::komorkaWPunkcieIHakMyszy()
     QCOMPARE(g.liczbaZaznaczonych(), 0);
     QCOMPARE(nacisniecia.size(), 2);
     QVERIFY(nacisniecia.at(0).tytul);
+    // The corner above the indicator column belongs to no inner part; the press still reaches the hook.
+    const QPoint naRogu(wskaznik->x() + 2, tytuly->y() + 2);
+    QVERIFY(w->childAt(naRogu) == nullptr);
+    QTest::mouseClick(w, Qt::LeftButton, {}, naRogu);
+    QCOMPARE(nacisniecia.size(), 3);
+    QVERIFY(nacisniecia.last().tytul);
+    QCOMPARE(nacisniecia.last().kolumna, -1);
     QCOMPARE(g.znacznikiSortowania().first().kolumna, 2);
 
     g.ustawBiezacyWiersz(0);
@@ -768,6 +789,12 @@ void TstDataGrid::dostepnoscITytuly()
     QCOMPARE(w->selectionBehavior(), QAbstractItemView::SelectRows);
     QVERIFY(w->horizontalHeader()->sectionsMovable());
     QVERIFY(!(g.model()->flags(g.model()->index(0, 2)) & Qt::ItemIsEditable));
+    // The rows follow the grid's font.
+    QFont duza = g.font();
+    duza.setPixelSize(30);
+    g.setFont(duza);
+    QCOMPARE(w->verticalHeader()->defaultSectionSize(), QFontMetrics(duza).height() + 6);
+    QCOMPARE(w->rowHeight(5), w->verticalHeader()->defaultSectionSize());
 }
 
 QTEST_MAIN(TstDataGrid)

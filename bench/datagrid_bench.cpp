@@ -1,0 +1,342 @@
+// Figures of the list grid with a purchase list of 100,000 invoices in 26 columns: re-reading (model reset),
+// column fitting (cold and warm), sorting, and resident memory. Run offscreen:
+//   QT_QPA_PLATFORM=offscreen build/bench/datagrid_bench [rows] [--verify]
+// --verify also measures every text of every column the slow way and compares the widths.
+
+#include "controls/DataGrid.h"
+#include "controls/DataGridWidths.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontMetrics>
+#include <QRandomGenerator>
+
+#include <QThreadPool>
+
+#include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+using namespace kovrel;
+
+namespace {
+
+QString S(const char* t) { return QString::fromUtf8(t); }
+
+long rssKb(const char* klucz = "VmRSS:")
+{
+    QFile f(S("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray k(klucz);
+    for (const QByteArray& linia : f.readAll().split('\n'))
+        if (linia.startsWith(k))
+            return linia.mid(k.size()).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Hands freed heap pages back, so that the figures show what is in use rather than what the allocator keeps.
+void zwolnijNieuzywane()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+const char* const kPola[] = {"KsefNumber",   "pobor",         "odrzut",         "status",        "NrRefSesji",
+                             "datawydania",  "datawystawienia", "datanabycia",   "InvoiceNumber", "SellerName",
+                             "SellerNIP",    "NetAmount",     "VatAmount",      "GrossAmount",   "BuyerIdentifierType",
+                             "BuyerIdentifierValue", "BuyerName", "Currency",    "SchemaVersion", "SystemCode",
+                             "InvoiceHash",  "InvoiceType",   "FakturaMod",     "modulpob",      "IssueDate",
+                             "InvoicingDate"};
+constexpr int kLiczbaPol = 26;
+
+QString cyfry(QRandomGenerator& los, int n)
+{
+    QString t;
+    for (int i = 0; i < n; ++i)
+        t += QChar(u'0' + static_cast<char16_t>(los.bounded(10)));
+    return t;
+}
+
+QString hex(QRandomGenerator& los, int n)
+{
+    static const QString znaki = S("0123456789ABCDEF");
+    QString t;
+    for (int i = 0; i < n; ++i)
+        t += znaki.at(static_cast<int>(los.bounded(16)));
+    return t;
+}
+
+QString nazwaFirmy(QRandomGenerator& los)
+{
+    static const QStringList formy{S("Przedsiębiorstwo Handlowo-Usługowe"), S("Zakład Usług Technicznych"),
+                                   S("Hurtownia"), S("Biuro Rachunkowe"), S("P.P.H.U."), S("Firma Transportowa"),
+                                   S("Spółdzielnia Mleczarska"), S("Apteka"), S("Kancelaria Radcy Prawnego"), QString()};
+    static const QStringList rdzenie{S("Żółw"), S("Łąka"), S("Świętokrzyskie Kruszywa"), S("AVATAR"), S("Tobruk"),
+                                     S("Wawel"), S("Gęś i Kaczka"), S("Ogrody Fińskie"), S("Effi"), S("Mazowsze"),
+                                     S("Kowalski i Wspólnicy"), S("Nowak"), S("Przybysz-Wójcik"), S("Zając"),
+                                     S("Śnieżka"), S("Orlen Paliwa"), S("TeleKom"), S("Vistula"), S("Dąbrowa")};
+    static const QStringList spolki{S(" Sp. z o.o."), S(" S.A."), S(" Sp.j."), S(" s.c."), QString(), QString()};
+    QString t = formy.at(static_cast<int>(los.bounded(formy.size())));
+    if (!t.isEmpty())
+        t += u' ';
+    t += S("„") + rdzenie.at(static_cast<int>(los.bounded(rdzenie.size()))) + S("”");
+    if (los.bounded(3) == 0)
+        t += u' ' + rdzenie.at(static_cast<int>(los.bounded(rdzenie.size())));
+    return t + spolki.at(static_cast<int>(los.bounded(spolki.size())));
+}
+
+db::Rows listaZakupow(int n, quint32 ziarno)
+{
+    QRandomGenerator los(ziarno);
+    db::Rows r;
+    QStringList nazwy;
+    for (const char* p : kPola)
+        nazwy.append(S(p));
+    r.setColumns(nazwy, QStringList(kLiczbaPol, S("TEXT")));
+    auto& dane = r.data();
+    dane.reserve(static_cast<size_t>(n));
+    const QString nabywca = cyfry(los, 10);
+    const QString nazwaNabywcy = nazwaFirmy(los);
+    for (int i = 0; i < n; ++i) {
+        const int rok = 2023 + static_cast<int>(los.bounded(3));
+        const int mies = 1 + static_cast<int>(los.bounded(12));
+        const int dzien = 1 + static_cast<int>(los.bounded(28));
+        auto dd = [](int v) { return QString::number(v).rightJustified(2, u'0'); };
+        const QString nipSprzedawcy = cyfry(los, 10);
+        const QString data = QString::number(rok) + u'.' + dd(mies) + u'.' + dd(dzien);
+        const QString dataDmr = dd(dzien) + u'-' + dd(mies) + u'-' + QString::number(rok);
+        const double netto = std::round(los.bounded(2000000.0)) / 100.0 + (i % 50 == 0 ? 1e6 : 0);
+        const double vat = std::round(netto * 23.0) / 100.0;
+        const int status = static_cast<int>(los.bounded(3));
+        std::vector<QVariant> w;
+        w.reserve(kLiczbaPol);
+        w.emplace_back(nipSprzedawcy + u'-' + QString::number(rok) + dd(mies) + dd(dzien) + u'-' + hex(los, 12) +
+                       u'-' + hex(los, 2));
+        w.emplace_back(status == 1 ? QVariant(qint64(1)) : QVariant());
+        w.emplace_back(status == 2 ? QVariant(qint64(1)) : QVariant(qint64(0)));
+        w.emplace_back(qint64(status));
+        w.emplace_back(QString::number(rok) + dd(mies) + dd(dzien) + S("-SE-") + hex(los, 10) + u'-' + hex(los, 10) +
+                       u'-' + hex(los, 2));
+        w.emplace_back(data);
+        w.emplace_back(data);
+        w.emplace_back(data);
+        w.emplace_back((los.bounded(2) ? S("FV/") : S("F/")) + QString::number(los.bounded(5000)) + u'/' + dd(mies) +
+                       u'/' + QString::number(rok));
+        w.emplace_back(nazwaFirmy(los));
+        w.emplace_back(nipSprzedawcy);
+        w.emplace_back(netto);
+        w.emplace_back(vat);
+        w.emplace_back(netto + vat);
+        w.emplace_back(S("Nip"));
+        w.emplace_back(nabywca);
+        w.emplace_back(nazwaNabywcy);
+        w.emplace_back(los.bounded(20) == 0 ? S("EUR") : S("PLN"));
+        w.emplace_back(S("1-0E"));
+        w.emplace_back(los.bounded(4) == 0 ? S("FA (2)") : S("FA (3)"));
+        QByteArray skrot(32, '\0');
+        for (char& b : skrot)
+            b = static_cast<char>(los.bounded(256));
+        w.emplace_back(QString::fromLatin1(skrot.toBase64()));
+        w.emplace_back(los.bounded(10) == 0 ? S("Kor") : S("Vat"));
+        w.emplace_back(qint64(1));
+        w.emplace_back(status == 1 ? QVariant(qint64(18 + 11 * static_cast<int>(los.bounded(2)))) : QVariant());
+        w.emplace_back(dataDmr);
+        w.emplace_back(dataDmr);
+        dane.push_back(std::move(w));
+    }
+    return r;
+}
+
+QList<KolumnaSiatki> kolumny()
+{
+    QList<KolumnaSiatki> k;
+    KolumnaSiatki lp;
+    lp.rodzaj = KolumnaSiatki::AutoNumer;
+    lp.tytul = S("Lp.");
+    lp.pole = S("fa_idx");
+    k.append(lp);
+    KolumnaSiatki sel;
+    sel.rodzaj = KolumnaSiatki::Zaznaczenie;
+    sel.tytul = S("Sel.");
+    k.append(sel);
+    for (int i = 0; i < 24; ++i) {
+        KolumnaSiatki c;
+        c.pole = S(kPola[i]);
+        c.tytul = c.pole;
+        c.widoczna = c.pole != S("pobor") && c.pole != S("odrzut") && c.pole != S("NrRefSesji");
+        k.append(c);
+    }
+    return k;
+}
+
+QString nazwaModuluTestowa(int m)
+{
+    return m == 18 ? S("Księga przychodów i rozchodów") : (m == 29 ? S("Ryczałt") : QString());
+}
+
+double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int n = 100000;
+    bool sprawdz = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--verify")
+            sprawdz = true;
+        else if (QByteArray(argv[i]).toInt() > 0)
+            n = QByteArray(argv[i]).toInt();
+    }
+    QFont czcionka(S("DejaVu Sans"));
+    czcionka.setPixelSize(12);
+    QApplication::setFont(czcionka);
+
+    std::printf("rows: %d, grid columns: 26, row fields: %d, font: %s\n", n, kLiczbaPol,
+                qPrintable(QFontInfo(czcionka).family()));
+    const long rssStart = rssKb();
+
+    DataGrid grid;
+    grid.resize(1400, 700);
+    grid.setKolumny(kolumny());
+    grid.ustawFormat(S("NetAmount"), kFormatKwoty);
+    grid.ustawFormat(S("VatAmount"), kFormatKwoty);
+    grid.ustawFormat(S("GrossAmount"), kFormatKwoty);
+    grid.ustawFormat(S("IssueDate"), kFormatDaty);
+    grid.ustawFormat(S("InvoicingDate"), kFormatDaty);
+    grid.tekstKomorki = [](const KolumnaSiatki& k, int, const QString& t) {
+        if (t.isEmpty())
+            return t;
+        if (k.pole == QLatin1String("status"))
+            return t == QLatin1String("1") ? S("Przekazano") : (t == QLatin1String("2") ? S("Odrzucono") : QString());
+        if (k.pole == QLatin1String("odrzut") || k.pole == QLatin1String("pobor"))
+            return S("TAK");
+        if (k.pole == QLatin1String("modulpob"))
+            return nazwaModuluTestowa(t.toInt());
+        return t;
+    };
+    grid.show();
+    QApplication::processEvents();
+
+    QElapsedTimer t;
+    t.start();
+    db::Rows rows = listaZakupow(n, 1);
+    const double budowa = ms(t);
+    const long rssRows = rssKb();
+
+    t.restart();
+    grid.setRows(std::move(rows));
+    const double reset1 = ms(t);
+    QApplication::processEvents();
+    const long rssGrid = rssKb();
+
+    t.restart();
+    const int suma = grid.dopasujKolumny();
+    const double fitCold = ms(t);
+    const long rssFit = rssKb();
+    t.restart();
+    grid.dopasujKolumny();
+    const double fitWarm = ms(t);
+
+    // Re-reading: the grid lets go of the old rows (a worker frees them) and takes the new ones.
+    db::Rows drugie = listaZakupow(n, 2);
+    t.restart();
+    grid.setRows(std::move(drugie));
+    const double reset2 = ms(t);
+    QApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();
+    zwolnijNieuzywane();
+    const long rssReread = rssKb();
+
+    // How many texts the estimate left for exact measurement.
+    int pomiary = 0;
+    {
+        const auto k = grid.kolumny();
+        for (int c = 0; c < k.size(); ++c) {
+            if (!k.at(c).widoczna || grid.model()->indeksPola(c) < 0)
+                continue;
+            MiernikTekstu m(grid.widok()->font());
+            NajszerszyTekst naj(m);
+            for (int r = 0; r < n; ++r)
+                naj.dodaj(grid.model()->tekstPola(r, c));
+            naj.wynik();
+            pomiary += naj.liczbaPomiarow();
+        }
+    }
+
+    t.restart();
+    grid.kliknijTytul(grid.indeksKolumny(S("SellerName")));
+    const double sortText = ms(t);
+    t.restart();
+    grid.kliknijTytul(grid.indeksKolumny(S("GrossAmount")));
+    grid.kliknijTytul(grid.indeksKolumny(S("datawydania")), Qt::ControlModifier);
+    const double sortMulti = ms(t);
+    db::Rows trzecie = listaZakupow(n, 3);
+    t.restart();
+    grid.setRows(std::move(trzecie));
+    const double resetSorted = ms(t);
+
+    std::printf("build rows (not grid work):       %8.1f ms\n", budowa);
+    std::printf("setRows, first (model reset):     %8.1f ms\n", reset1);
+    std::printf("setRows, re-read (model reset):   %8.1f ms\n", reset2);
+    std::printf("setRows, re-read with 2-key sort: %8.1f ms\n", resetSorted);
+    std::printf("dopasujKolumny, cold caches:      %8.1f ms   (sum of widths + 2: %d)\n", fitCold, suma);
+    std::printf("dopasujKolumny, warm caches:      %8.1f ms\n", fitWarm);
+    std::printf("texts measured exactly:           %8d of %d\n", pomiary, n * 23);
+    std::printf("sort by SellerName (collation):   %8.1f ms\n", sortText);
+    std::printf("sort by GrossAmount + Ctrl date:  %8.1f ms\n", sortMulti);
+    std::printf("VmRSS: start %ld kB; rows built %ld kB; in grid %ld kB; after fitting %ld kB; "
+                "after a re-read (old rows freed) %ld kB; peak %ld kB\n",
+                rssStart, rssRows, rssGrid, rssFit, rssReread, rssKb("VmHWM:"));
+
+    // The slow way on a part of the rows (or all with --verify), for the per-text cost and for equality.
+    const int m = sprawdz ? n : std::min(n, 10000);
+    {
+        DataGrid maly;
+        maly.setKolumny(kolumny());
+        maly.tekstKomorki = grid.tekstKomorki;
+        for (const char* p : {"NetAmount", "VatAmount", "GrossAmount"})
+            maly.ustawFormat(S(p), kFormatKwoty);
+        for (const char* p : {"IssueDate", "InvoicingDate"})
+            maly.ustawFormat(S(p), kFormatDaty);
+        maly.setRows(listaZakupow(m, 4));
+        const QList<KolumnaSiatki> przed = maly.kolumny();
+        t.restart();
+        QList<int> wolno;
+        for (int c = 0; c < przed.size(); ++c) {
+            const KolumnaSiatki& k = przed.at(c);
+            const int pole = maly.model()->indeksPola(c);
+            if (!k.widoczna || (pole < 0 && k.rodzaj != KolumnaSiatki::Zaznaczenie)) {
+                wolno.append(k.szerokosc);
+                continue;
+            }
+            const QFontMetrics fm(k.czcionka.value_or(maly.widok()->font()));
+            int maks = 0;
+            for (int r = 0; r < m; ++r)
+                maks = std::max(maks, fm.horizontalAdvance(k.rodzaj == KolumnaSiatki::Zaznaczenie
+                                                               ? k.tytul
+                                                               : maly.model()->tekstPola(r, c)) + 10);
+            wolno.append(maks);
+        }
+        const double brute = ms(t);
+        t.restart();
+        maly.dopasujKolumny();
+        const double szybko = ms(t);
+        QList<int> wynik;
+        for (const KolumnaSiatki& k : maly.kolumny())
+            wynik.append(k.szerokosc);
+        std::printf("check on %d rows: measuring every text %.1f ms, dopasujKolumny %.1f ms, widths %s\n", m, brute,
+                    szybko, wynik == wolno ? "EQUAL" : "DIFFERENT");
+        if (wynik != wolno)
+            return 1;
+    }
+    return 0;
+}
