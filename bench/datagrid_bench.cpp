@@ -24,7 +24,10 @@ using namespace kovrel;
 
 namespace {
 
-QString S(const char* t) { return QString::fromUtf8(t); }
+QString S(const char* t)
+{
+    return QString::fromUtf8(t);
+}
 
 long rssKb(const char* klucz = "VmRSS:")
 {
@@ -46,11 +49,31 @@ void zwolnijNieuzywane()
 #endif
 }
 
-const char* const kPola[] = {"KsefNumber",   "pobor",         "odrzut",         "status",        "NrRefSesji",
-                             "datawydania",  "datawystawienia", "datanabycia",   "InvoiceNumber", "SellerName",
-                             "SellerNIP",    "NetAmount",     "VatAmount",      "GrossAmount",   "BuyerIdentifierType",
-                             "BuyerIdentifierValue", "BuyerName", "Currency",    "SchemaVersion", "SystemCode",
-                             "InvoiceHash",  "InvoiceType",   "FakturaMod",     "modulpob",      "IssueDate",
+const char* const kPola[] = {"KsefNumber",
+                             "pobor",
+                             "odrzut",
+                             "status",
+                             "NrRefSesji",
+                             "datawydania",
+                             "datawystawienia",
+                             "datanabycia",
+                             "InvoiceNumber",
+                             "SellerName",
+                             "SellerNIP",
+                             "NetAmount",
+                             "VatAmount",
+                             "GrossAmount",
+                             "BuyerIdentifierType",
+                             "BuyerIdentifierValue",
+                             "BuyerName",
+                             "Currency",
+                             "SchemaVersion",
+                             "SystemCode",
+                             "InvoiceHash",
+                             "InvoiceType",
+                             "FakturaMod",
+                             "modulpob",
+                             "IssueDate",
                              "InvoicingDate"};
 constexpr int kLiczbaPol = 26;
 
@@ -73,13 +96,35 @@ QString hex(QRandomGenerator& los, int n)
 
 QString nazwaFirmy(QRandomGenerator& los)
 {
-    static const QStringList formy{S("Przedsiębiorstwo Handlowo-Usługowe"), S("Zakład Usług Technicznych"),
-                                   S("Hurtownia"), S("Biuro Rachunkowe"), S("P.P.H.U."), S("Firma Transportowa"),
-                                   S("Spółdzielnia Mleczarska"), S("Apteka"), S("Kancelaria Radcy Prawnego"), QString()};
-    static const QStringList rdzenie{S("Żółw"), S("Łąka"), S("Świętokrzyskie Kruszywa"), S("AVATAR"), S("Tobruk"),
-                                     S("Wawel"), S("Gęś i Kaczka"), S("Ogrody Fińskie"), S("Effi"), S("Mazowsze"),
-                                     S("Kowalski i Wspólnicy"), S("Nowak"), S("Przybysz-Wójcik"), S("Zając"),
-                                     S("Śnieżka"), S("Orlen Paliwa"), S("TeleKom"), S("Vistula"), S("Dąbrowa")};
+    static const QStringList formy{S("Przedsiębiorstwo Handlowo-Usługowe"),
+                                   S("Zakład Usług Technicznych"),
+                                   S("Hurtownia"),
+                                   S("Biuro Rachunkowe"),
+                                   S("P.P.H.U."),
+                                   S("Firma Transportowa"),
+                                   S("Spółdzielnia Mleczarska"),
+                                   S("Apteka"),
+                                   S("Kancelaria Radcy Prawnego"),
+                                   QString()};
+    static const QStringList rdzenie{S("Żółw"),
+                                     S("Łąka"),
+                                     S("Świętokrzyskie Kruszywa"),
+                                     S("AVATAR"),
+                                     S("Tobruk"),
+                                     S("Wawel"),
+                                     S("Gęś i Kaczka"),
+                                     S("Ogrody Fińskie"),
+                                     S("Effi"),
+                                     S("Mazowsze"),
+                                     S("Kowalski i Wspólnicy"),
+                                     S("Nowak"),
+                                     S("Przybysz-Wójcik"),
+                                     S("Zając"),
+                                     S("Śnieżka"),
+                                     S("Orlen Paliwa"),
+                                     S("TeleKom"),
+                                     S("Vistula"),
+                                     S("Dąbrowa")};
     static const QStringList spolki{S(" Sp. z o.o."), S(" S.A."), S(" Sp.j."), S(" s.c."), QString(), QString()};
     QString t = formy.at(static_cast<int>(los.bounded(formy.size())));
     if (!t.isEmpty())
@@ -115,8 +160,8 @@ db::Rows listaZakupow(int n, quint32 ziarno)
         const int status = static_cast<int>(los.bounded(3));
         std::vector<QVariant> w;
         w.reserve(kLiczbaPol);
-        w.emplace_back(nipSprzedawcy + u'-' + QString::number(rok) + dd(mies) + dd(dzien) + u'-' + hex(los, 12) +
-                       u'-' + hex(los, 2));
+        w.emplace_back(nipSprzedawcy + u'-' + QString::number(rok) + dd(mies) + dd(dzien) + u'-' + hex(los, 12) + u'-' +
+                       hex(los, 2));
         w.emplace_back(status == 1 ? QVariant(qint64(1)) : QVariant());
         w.emplace_back(status == 2 ? QVariant(qint64(1)) : QVariant(qint64(0)));
         w.emplace_back(qint64(status));
@@ -179,7 +224,10 @@ QString nazwaModuluTestowa(int m)
     return m == 18 ? S("Księga przychodów i rozchodów") : (m == 29 ? S("Ryczałt") : QString());
 }
 
-double ms(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+double ms(const QElapsedTimer& t)
+{
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
 
 } // namespace
 
@@ -323,7 +371,8 @@ int main(int argc, char** argv)
             for (int r = 0; r < m; ++r)
                 maks = std::max(maks, fm.horizontalAdvance(k.rodzaj == KolumnaSiatki::Zaznaczenie
                                                                ? k.tytul
-                                                               : maly.model()->tekstPola(r, c)) + 10);
+                                                               : maly.model()->tekstPola(r, c)) +
+                                          10);
             wolno.append(maks);
         }
         const double brute = ms(t);

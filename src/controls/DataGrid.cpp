@@ -175,14 +175,38 @@ void DataGrid::ustawSzerokosc(int kolumna, int szerokosc)
 
 // --- ticked rows -----------------------------------------------------------------------------------------
 
-int DataGrid::liczbaZaznaczonych() const { return m_model->liczbaZaznaczonych(); }
-QList<int> DataGrid::zaznaczone() const { return m_model->zaznaczone(); }
-bool DataGrid::czyZaznaczony(int wiersz) const { return m_model->czyZaznaczony(wiersz); }
-void DataGrid::przelaczZaznaczenie(int wiersz) { m_model->przelaczZaznaczenie(wiersz); }
-void DataGrid::zaznacz(int wiersz) { m_model->ustawZaznaczenie(wiersz, true); }
-void DataGrid::zaznaczWszystkie() { m_model->zaznaczWszystkie(); }
-void DataGrid::odwrocZaznaczenie() { m_model->odwrocZaznaczenie(); }
-void DataGrid::wyczyscZaznaczenie() { m_model->wyczyscZaznaczenie(); }
+int DataGrid::liczbaZaznaczonych() const
+{
+    return m_model->liczbaZaznaczonych();
+}
+QList<int> DataGrid::zaznaczone() const
+{
+    return m_model->zaznaczone();
+}
+bool DataGrid::czyZaznaczony(int wiersz) const
+{
+    return m_model->czyZaznaczony(wiersz);
+}
+void DataGrid::przelaczZaznaczenie(int wiersz)
+{
+    m_model->przelaczZaznaczenie(wiersz);
+}
+void DataGrid::zaznacz(int wiersz)
+{
+    m_model->ustawZaznaczenie(wiersz, true);
+}
+void DataGrid::zaznaczWszystkie()
+{
+    m_model->zaznaczWszystkie();
+}
+void DataGrid::odwrocZaznaczenie()
+{
+    m_model->odwrocZaznaczenie();
+}
+void DataGrid::wyczyscZaznaczenie()
+{
+    m_model->wyczyscZaznaczenie();
+}
 
 // --- cursor ----------------------------------------------------------------------------------------------
 
@@ -222,8 +246,7 @@ void DataGrid::ustawPozycje(int pozycja, int kolumna)
     const QModelIndex indeks = m_model->index(pozycja, std::max(0, kolumna));
     if (!indeks.isValid())
         return;
-    m_widok->selectionModel()->setCurrentIndex(indeks, QItemSelectionModel::ClearAndSelect |
-                                                           QItemSelectionModel::Rows);
+    m_widok->selectionModel()->setCurrentIndex(indeks, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_widok->scrollTo(indeks);
 }
 
@@ -323,7 +346,8 @@ int DataGrid::dopasujKolumny()
             szerokosci[static_cast<size_t>(c)] =
                 QFontMetrics(czcionka).horizontalAdvance(kolumna.tytul) + kDodatekSzerokosci;
         } else if (const int pole = m_model->indeksPola(c); pole >= 0) {
-            pomiary.push_back({c, pole, m_model->tekstBezZmian(c), std::make_unique<NajszerszyTekst>(miernik(czcionka))});
+            pomiary.push_back(
+                {c, pole, m_model->tekstBezZmian(c), std::make_unique<NajszerszyTekst>(miernik(czcionka))});
         }
     }
     // Row by row: the values of one row lie together, the values of one column do not.

@@ -175,9 +175,9 @@ void DataGridNaglowek::paintSection(QPainter* painter, const QRect& rect, int lo
     Qt::SortOrder kierunek = Qt::AscendingOrder;
     const bool znacznik = m_siatka.znacznik(logicalIndex, numer, kierunek);
     // Qt's markers are named by the arrow's direction: ascending draws SortDown, as QHeaderView does.
-    opcja.sortIndicator = !znacznik ? QStyleOptionHeader::None
-                                    : (kierunek == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
-                                                                      : QStyleOptionHeader::SortUp);
+    opcja.sortIndicator =
+        !znacznik ? QStyleOptionHeader::None
+                  : (kierunek == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp);
     style()->drawControl(QStyle::CE_Header, &opcja, painter, this);
     if (znacznik && m_siatka.znacznikiSortowania().size() > 1) {
         QFont maly = font();
@@ -297,8 +297,8 @@ void DataGridDelegat::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
     painter->save();
     const std::function<void()> domyslne = [&] { rysujDomyslnie(painter, opcja, index); };
-    m_siatka.rysowanieKomorki(painter, opcja, kolumny.at(index.column()),
-                              m_siatka.model()->wierszZrodlowy(index.row()), domyslne);
+    m_siatka.rysowanieKomorki(painter, opcja, kolumny.at(index.column()), m_siatka.model()->wierszZrodlowy(index.row()),
+                              domyslne);
     painter->restore();
 }
 
@@ -353,8 +353,7 @@ DataGridSzukanie::DataGridSzukanie(DataGrid& siatka) : QFrame(&siatka), m_siatka
     uklad->addStretch();
     uklad->addWidget(m_zamknij);
 
-    connect(m_pole, &QLineEdit::textEdited, this,
-            [this](const QString& tekst) { m_siatka.szukaj(tekst, true, true); });
+    connect(m_pole, &QLineEdit::textEdited, this, [this](const QString& tekst) { m_siatka.szukaj(tekst, true, true); });
     connect(m_pole, &QLineEdit::returnPressed, this, [this] { m_siatka.szukaj(m_pole->text(), true, false); });
     connect(m_nastepny, &QToolButton::clicked, this, [this] { m_siatka.szukaj(m_pole->text(), true, false); });
     connect(m_poprzedni, &QToolButton::clicked, this, [this] { m_siatka.szukaj(m_pole->text(), false, false); });

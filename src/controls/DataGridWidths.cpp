@@ -10,9 +10,9 @@ namespace kovrel {
 
 namespace {
 
-constexpr std::int16_t kNieprosty = -2;   // measured exactly, never estimated
-constexpr std::int16_t kNienadany = -1;   // estimable, not yet in the cache
-constexpr int kPojemnosc = 256;           // characters cached per font
+constexpr std::int16_t kNieprosty = -2; // measured exactly, never estimated
+constexpr std::int16_t kNienadany = -1; // estimable, not yet in the cache
+constexpr int kPojemnosc = 256;         // characters cached per font
 constexpr std::int32_t kNieznana = INT32_MIN;
 constexpr char16_t kKoniecTablicy = 0x20D0;
 // Slack of the estimate of texts without ligatures. The model is exact there (widths are sums in 1/64 px),

@@ -36,10 +36,10 @@ private:
     QFont m_czcionka;
     QFontMetrics m_fm;
     QFontMetricsF m_fmf;
-    std::vector<std::int16_t> m_numery;   // character -> its number in the cache, or a mark
-    std::vector<char16_t> m_znaki;        // number -> character
+    std::vector<std::int16_t> m_numery;     // character -> its number in the cache, or a mark
+    std::vector<char16_t> m_znaki;          // number -> character
     std::vector<std::int32_t> m_szerokosci; // number -> advance (1/64 px)
-    std::vector<std::int32_t> m_pary;     // pair -> correction * 2 + ligature flag, or unknown
+    std::vector<std::int32_t> m_pary;       // pair -> correction * 2 + ligature flag, or unknown
     std::int64_t m_marginesLigatury = 0;
 };
 

@@ -58,7 +58,8 @@ FormatWyswietlania rozbierzFormat(const QString& format)
         return f;
     }
     const QString male = format.toLower();
-    if (male.contains(QLatin1String("yy")) || male.contains(QLatin1String("dd")) || male.contains(QLatin1String("mm"))) {
+    if (male.contains(QLatin1String("yy")) || male.contains(QLatin1String("dd")) ||
+        male.contains(QLatin1String("mm"))) {
         f.rodzaj = FormatWyswietlania::Data;
         f.wzor = male;
     }
@@ -164,7 +165,8 @@ QString sformatujDouble(double d, const FormatWyswietlania& f)
     if (!std::isfinite(d))
         return QString::number(d);
     const bool ujemna = std::signbit(d);
-    static constexpr double kPotegi[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kPotegi[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const double x = std::fabs(d) * kPotegi[f.miejscaMax];
     // Away from a half unit the binary value and its shortest decimal text round alike, so integer arithmetic
     // gives the same digits much faster; values near a half go through the decimal text.
@@ -228,7 +230,10 @@ int cyfry(QStringView t, qsizetype od, qsizetype ile)
     return w;
 }
 
-bool separatorDaty(QChar c) { return c == u'-' || c == u'.' || c == u'/'; }
+bool separatorDaty(QChar c)
+{
+    return c == u'-' || c == u'.' || c == u'/';
+}
 
 // A date written year first ("yyyy-mm-dd", time or more text may follow) or day first ("dd-mm-yyyy",
 // also a one-digit day). Separators: '-', '.', '/'.
@@ -325,10 +330,7 @@ QString sformatujWartosc(const QVariant& wartosc, const QString& format)
 
 // ---------------------------------------------------------------------------------------------------------
 
-RowsModel::RowsModel(QObject* parent)
-    : QAbstractTableModel(parent), m_rows(std::make_shared<const db::Rows>())
-{
-}
+RowsModel::RowsModel(QObject* parent) : QAbstractTableModel(parent), m_rows(std::make_shared<const db::Rows>()) {}
 
 RowsModel::~RowsModel() = default;
 
@@ -725,8 +727,8 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
         if (k.rodzaj == KolumnaSiatki::Zaznaczenie)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         const int pole = indeksPola(kolumna);
-        const bool prawo = k.rodzaj == KolumnaSiatki::AutoNumer ||
-                           (pole >= 0 && czyLiczbowa(kolumna, m_rows->value(wiersz, pole)));
+        const bool prawo =
+            k.rodzaj == KolumnaSiatki::AutoNumer || (pole >= 0 && czyLiczbowa(kolumna, m_rows->value(wiersz, pole)));
         return QVariant::fromValue(Qt::Alignment((prawo ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
     case Qt::FontRole:

@@ -27,11 +27,11 @@ struct KolumnaSiatki
 
     Rodzaj rodzaj = Pole;
     QString tytul;
-    QString pole;          // field name; a field missing in the rows leaves the column empty
+    QString pole; // field name; a field missing in the rows leaves the column empty
     int szerokosc = 64;
     bool widoczna = true;
     std::optional<QFont> czcionka; // the list's font when not set
-    QString format;        // kFormatKwoty-like number pattern, kFormatDaty-like date pattern, or empty
+    QString format;                // kFormatKwoty-like number pattern, kFormatDaty-like date pattern, or empty
 };
 
 // One key of a multi-column sort: a column index of the list and its direction.
@@ -129,12 +129,12 @@ private:
 
     std::shared_ptr<const db::Rows> m_rows;
     QList<KolumnaSiatki> m_kolumny;
-    std::vector<int> m_pola;            // field index of each column, -1 for none
+    std::vector<int> m_pola; // field index of each column, -1 for none
     std::vector<FormatWyswietlania> m_formaty;
     const TekstKomorki* m_tekstKomorki = nullptr;
     QList<KluczSortowania> m_sortowanie;
-    std::vector<int> m_kolejnosc;       // display position -> source row (empty: stored order)
-    std::vector<int> m_pozycje;         // source row -> display position (empty: stored order)
+    std::vector<int> m_kolejnosc; // display position -> source row (empty: stored order)
+    std::vector<int> m_pozycje;   // source row -> display position (empty: stored order)
     std::vector<bool> m_zaznaczone;
     int m_liczbaZaznaczonych = 0;
 };

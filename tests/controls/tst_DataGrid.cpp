@@ -23,7 +23,10 @@ using namespace kovrel;
 
 namespace {
 
-QString S(const char* t) { return QString::fromUtf8(t); }
+QString S(const char* t)
+{
+    return QString::fromUtf8(t);
+}
 
 db::Rows wiersze(const QStringList& kolumny, std::vector<std::vector<QVariant>> dane)
 {
@@ -64,8 +67,13 @@ KolumnaSiatki sel()
 // Columns: 0 Lp., 1 Sel., 2 nazwa, 3 kwota (#,##0.00), 4 data (dd-mm-yyyy), 5 status, 6 missing field.
 QList<KolumnaSiatki> kolumnyTestowe()
 {
-    return {lp(), sel(), pole("Nazwa", "nazwa"), pole("Kwota", "kwota", kFormatKwoty),
-            pole("Data", "data", kFormatDaty), pole("Status", "status"), pole("Brak", "niema")};
+    return {lp(),
+            sel(),
+            pole("Nazwa", "nazwa"),
+            pole("Kwota", "kwota", kFormatKwoty),
+            pole("Data", "data", kFormatDaty),
+            pole("Status", "status"),
+            pole("Brak", "niema")};
 }
 
 db::Rows wierszeTestowe()
@@ -156,8 +164,8 @@ void TstDataGrid::formatyWyswietlania_data()
     QTest::newRow("tekst nie liczba") << QVariant(S("12,5 zł")) << kFormatKwoty << S("12,5 zł");
     QTest::newRow("null") << QVariant() << kFormatKwoty << QString();
     QTest::newRow("duża") << QVariant(1e17) << kFormatKwoty
-                          << (S("100") + nbsp + S("000") + nbsp + S("000") + nbsp + S("000") + nbsp + S("000") +
-                              nbsp + S("000,00"));
+                          << (S("100") + nbsp + S("000") + nbsp + S("000") + nbsp + S("000") + nbsp + S("000") + nbsp +
+                              S("000,00"));
     QTest::newRow("data rrrr-mm-dd") << QVariant(S("2023-08-05")) << kFormatDaty << S("05-08-2023");
     QTest::newRow("data z czasem") << QVariant(S("2024-01-31 10:00:00")) << kFormatDaty << S("31-01-2024");
     QTest::newRow("data dd-mm-rrrr") << QVariant(S("15-08-2023")) << kFormatDaty << S("15-08-2023");
@@ -197,8 +205,8 @@ void TstDataGrid::tekstyKomorekIHakTekstu()
         const int status = g.rows().value(wiersz, 3).toInt();
         return status == 1 ? S("Przekazano") : (status == 2 ? S("Odrzucono") : QString());
     };
-    QCOMPARE(s.kolumna(5), (QList<QString>{S("Przekazano"), S("Odrzucono"), QString(), QString(), S("Przekazano"),
-                                           S("Odrzucono")}));
+    QCOMPARE(s.kolumna(5),
+             (QList<QString>{S("Przekazano"), S("Odrzucono"), QString(), QString(), S("Przekazano"), S("Odrzucono")}));
     QCOMPARE(g.model()->data(g.model()->index(1, 5)).toString(), S("Odrzucono"));
     QCOMPARE(g.tekstWyswietlany(0, 3), S("10,00"));
     QVERIFY(widziane.contains(S("10,00")));
@@ -325,8 +333,7 @@ void TstDataGrid::sortowanieTytulami()
     kliknij(5);
     kliknij(2, Qt::ControlModifier);
     kliknij(2, Qt::ControlModifier);
-    QCOMPARE(g.znacznikiSortowania(),
-             (QList<KluczSortowania>{{5, Qt::AscendingOrder}, {2, Qt::DescendingOrder}}));
+    QCOMPARE(g.znacznikiSortowania(), (QList<KluczSortowania>{{5, Qt::AscendingOrder}, {2, Qt::DescendingOrder}}));
     kolejnosc.clear();
     for (int p = 0; p < 6; ++p)
         kolejnosc.append(g.model()->wierszZrodlowy(p));
@@ -392,7 +399,7 @@ void TstDataGrid::noweWierszeJednymResetem()
     QCOMPARE(przewiniecia.count(), 1);
     QCOMPARE(zaznaczenie.count(), 1);
     QCOMPARE(g.liczbaZaznaczonych(), 0);
-    QCOMPARE(s.widok()->currentIndex().row(), 4);          // the cursor keeps its position
+    QCOMPARE(s.widok()->currentIndex().row(), 4);                               // the cursor keeps its position
     QCOMPARE(g.tekstWyswietlany(g.model()->wierszZrodlowy(1), 2), S("ananas")); // the sort still holds
 
     // Fewer rows: the cursor moves to the last one; no rows: no cursor.
@@ -467,7 +474,8 @@ void TstDataGrid::komorkaWPunkcieIHakMyszy()
     QCOMPARE(t.wiersz, -1);
     QCOMPARE(t.kolumna, 3);
 
-    const QPoint wWskazniku = wskaznik->mapTo(&g, QPoint(wskaznik->width() / 2, wskaznik->sectionViewportPosition(1) + 3));
+    const QPoint wWskazniku =
+        wskaznik->mapTo(&g, QPoint(wskaznik->width() / 2, wskaznik->sectionViewportPosition(1) + 3));
     const DataGrid::Komorka i = g.komorkaWPunkcie(wWskazniku);
     QCOMPARE(i.kolumna, -1);
     QCOMPARE(i.wiersz, g.model()->wierszZrodlowy(1));
@@ -602,8 +610,8 @@ void TstDataGrid::biezacyWierszIPrzewijanie()
         wyslijMysz(w->viewport(), QEvent::MouseMove, start + QPoint(0, dy), Qt::NoButton, Qt::LeftButton);
     wyslijMysz(w->viewport(), QEvent::MouseButtonRelease, start + QPoint(0, 60), Qt::LeftButton, Qt::NoButton);
     const QScrollBar* pasek = w->verticalScrollBar();
-    const int oczekiwane = przed + qRound(60.0 * (pasek->maximum() - pasek->minimum() + pasek->pageStep()) /
-                                          w->viewport()->height());
+    const int oczekiwane =
+        przed + qRound(60.0 * (pasek->maximum() - pasek->minimum() + pasek->pageStep()) / w->viewport()->height());
     QCOMPARE(pasek->value(), std::min(oczekiwane, pasek->maximum()));
     QVERIFY(pasek->value() > przed + 20);
     QCOMPARE(g.biezacyWiersz(), 2);
@@ -648,10 +656,13 @@ void TstDataGrid::dopasowanieRownePomiarowiKazdegoTekstu()
         return dolna <= dokladna && dokladna <= gorna;
     };
 
-    const QString zwykle = S("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyząćęłńóśźżĄĆĘŁŃÓŚŹŻ0123456789 .,-/\"'()&%");
-    const QStringList pary{S("AV"), S("To"), S("Wa"), S("LT"), S("Yo"), S("fi"), S("ffi"), S("fl"), S("ff"),
-                           S("r."), S("P,"), S("\u201EA\u201D"), S("Te"), S("VA")};
-    const QStringList trudne{S("\t"), S("e\u0301"), S("\u0416"), S("\U0001F600"), S("\u00AD"), S("\u200B"), S("\u05D0")};
+    const QString zwykle =
+        S("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyząćęłńóśźżĄĆĘŁŃÓŚŹŻ0123456789 .,-/\"'()&%");
+    const QStringList pary{S("AV"),  S("To"), S("Wa"), S("LT"), S("Yo"), S("fi"),
+                           S("ffi"), S("fl"), S("ff"), S("r."), S("P,"), S("\u201EA\u201D"),
+                           S("Te"),  S("VA")};
+    const QStringList trudne{S("\t"),     S("e\u0301"), S("\u0416"), S("\U0001F600"),
+                             S("\u00AD"), S("\u200B"),  S("\u05D0")};
     QRandomGenerator los(20240611);
     auto losowy = [&](int dlugosc, int tryb) {
         QString t;
@@ -689,7 +700,8 @@ void TstDataGrid::dopasowanieRownePomiarowiKazdegoTekstu()
     // Texts whose widths differ only by kerning.
     NajszerszyTekst kerning(miernik);
     int oczekiwany = 0;
-    for (const QString& t : {S("AVAVAVAV"), S("AXAXAXAX"), S("VAVAVAVA"), S("ToToToTo"), S("TxTxTxTx"), S("fifififi")}) {
+    for (const QString& t :
+         {S("AVAVAVAV"), S("AXAXAXAX"), S("VAVAVAVA"), S("ToToToTo"), S("TxTxTxTx"), S("fifififi")}) {
         kerning.dodaj(t);
         oczekiwany = std::max(oczekiwany, fm.horizontalAdvance(t));
     }
