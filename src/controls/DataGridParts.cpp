@@ -168,7 +168,8 @@ void DataGridNaglowek::paintSection(QPainter* painter, const QRect& rect, int lo
 {
     if (!rect.isValid())
         return;
-    QStyleOptionHeader opcja;
+    QStyleOptionHeaderV2 opcja;
+    initStyleOption(&opcja); // state and orientation; the per-section part alone leaves them out
     initStyleOptionForIndex(&opcja, logicalIndex);
     opcja.rect = rect;
     int numer = 0;
@@ -178,7 +179,11 @@ void DataGridNaglowek::paintSection(QPainter* painter, const QRect& rect, int lo
     opcja.sortIndicator =
         !znacznik ? QStyleOptionHeader::None
                   : (kierunek == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp);
+    // The style puts the painter's clip back as an empty region when there was none, which would hide the
+    // key's number drawn next.
+    painter->save();
     style()->drawControl(QStyle::CE_Header, &opcja, painter, this);
+    painter->restore();
     if (znacznik && m_siatka.znacznikiSortowania().size() > 1) {
         QFont maly = font();
         maly.setPixelSize(std::max(7, QFontInfo(font()).pixelSize() * 2 / 3));
@@ -234,7 +239,8 @@ void DataGridWskaznik::paintSection(QPainter* painter, const QRect& rect, int lo
 {
     if (!rect.isValid())
         return;
-    QStyleOptionHeader opcja;
+    QStyleOptionHeaderV2 opcja;
+    initStyleOption(&opcja);
     initStyleOptionForIndex(&opcja, logicalIndex);
     opcja.rect = rect;
     opcja.text.clear();

@@ -339,6 +339,27 @@ void TstDataGrid::sortowanieTytulami()
         kolejnosc.append(g.model()->wierszZrodlowy(p));
     QCOMPARE(kolejnosc, (QList<int>{3, 2, 0, 4, 1, 5}));
 
+    // Sorted titles keep their text beside the marker; with several keys each shows its number.
+    auto obrazTytulu = [&](int kolumna) {
+        return naglowek->viewport()
+            ->grab(QRect(naglowek->sectionViewportPosition(kolumna), 0, naglowek->sectionSize(kolumna),
+                         naglowek->height()))
+            .toImage();
+    };
+    auto ciemne = [](const QImage& obraz, int doX) {
+        int n = 0;
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = 0; x < std::min(doX, obraz.width()); ++x)
+                n += obraz.pixelColor(x, y).lightness() < 110 ? 1 : 0;
+        return n;
+    };
+    const QImage wieleKluczy = obrazTytulu(5);
+    QVERIFY(ciemne(wieleKluczy, wieleKluczy.width() / 2) > 10);
+    g.sortuj({{5, Qt::AscendingOrder}});
+    QVERIFY(obrazTytulu(5) != wieleKluczy);
+    g.sortuj({{5, Qt::AscendingOrder}, {2, Qt::DescendingOrder}});
+    QCOMPARE(obrazTytulu(5), wieleKluczy);
+
     // The check-box column and a column without a field do not sort.
     kliknij(1);
     kliknij(6, Qt::ControlModifier);
