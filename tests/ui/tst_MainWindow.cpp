@@ -294,6 +294,20 @@ private slots:
         w.resize(1300, 700);
         QCoreApplication::processEvents();
         QCOMPARE(w.WebBrowser1->liczbaElementow(), 3); // reloaded by the resize
+        // The wheel moves the cursor and the preview follows it; a keyboard move does not reload it.
+        s.dodajDoRejestru(S("druga.xml"), "<Faktura><P_2>B</P_2></Faktura>");
+        w.odswiezListe(w.dbgDoWysylu, w.sds);
+        w.dbgDoWysylu->ustawBiezacyWiersz(w.dbgDoWysylu->model()->wierszZrodlowy(0));
+        const QString pierwszy = w.WebBrowser1->biezacyAdres();
+        QWidget* cel = w.dbgDoWysylu->widok()->viewport();
+        QWheelEvent kolko(QPointF(10, 10), cel->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(cel, &kolko);
+        QVERIFY(w.WebBrowser1->biezacyAdres() != pierwszy);
+        QTRY_VERIFY(!w.FScrolling); // cleared when the application is idle
+        const QString poKolku = w.WebBrowser1->biezacyAdres();
+        w.dbgDoWysylu->ustawBiezacyWiersz(w.dbgDoWysylu->model()->wierszZrodlowy(0));
+        QCOMPARE(w.WebBrowser1->biezacyAdres(), poKolku);
         w.cbPodglXml->click();
         QVERIFY(!w.WebBrowser1->isVisible());
 

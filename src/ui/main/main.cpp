@@ -416,7 +416,10 @@ void TfrmKsefMain::zbudujDoWysylu()
     connect(cbPodglXml, &QCheckBox::clicked, this, &TfrmKsefMain::cbPodglXmlClick);
     connect(dbgDoWysylu, &DataGrid::klikniecieKomorki, this, &TfrmKsefMain::dbgDoWysyluCellClick);
     connect(dbgDoWysylu, &DataGrid::poPrzewinieciu, this, &TfrmKsefMain::sdsAfterScroll);
-    connect(dbgDoWysylu, &DataGrid::kolkoMyszy, this, [this] { FScrolling = true, AppIdle(); });
+    connect(dbgDoWysylu, &DataGrid::kolkoMyszy, this, [this] {
+        FScrolling = true;
+        AppIdle();
+    });
 }
 
 void TfrmKsefMain::zbudujWyslane()
@@ -454,7 +457,10 @@ void TfrmKsefMain::zbudujWyslane()
     connect(dbgWyslane, &DataGrid::klikniecieKomorki, this, &TfrmKsefMain::dbgWyslaneCellClick);
     // As built, scrolling the sent list with the wheel follows with the preview of "Do wysłania".
     connect(dbgWyslane, &DataGrid::poPrzewinieciu, this, &TfrmKsefMain::sdsAfterScroll);
-    connect(dbgWyslane, &DataGrid::kolkoMyszy, this, [this] { FScrolling = true, AppIdle(); });
+    connect(dbgWyslane, &DataGrid::kolkoMyszy, this, [this] {
+        FScrolling = true;
+        AppIdle();
+    });
     connect(XFBitBtn2, &QPushButton::clicked, this, &TfrmKsefMain::XFBitBtn2Click);
 }
 
