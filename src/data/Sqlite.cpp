@@ -213,7 +213,8 @@ Database& Database::operator=(Database&& other) noexcept
 Status Database::open(const QString& path, const OpenOptions& options)
 {
     close();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_PRIVATECACHE;
+    // A connection is only ever used by the thread that opened it: no per-call locking.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
     if (options.create)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
