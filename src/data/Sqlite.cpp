@@ -117,6 +117,8 @@ class PamiecTekstow
 public:
     QVariant tekst(const char* p, int n)
     {
+        if (n == 0)
+            return QVariant(QStringLiteral("")); // empty text, never mistaken for NULL
         if (m_wylaczona)
             return QVariant(QString::fromUtf8(p, n));
         ++m_proby;
