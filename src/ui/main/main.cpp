@@ -279,7 +279,7 @@ void TfrmKsefMain::podlaczListe(DataGrid* grid)
     grid->obslugaMyszy = [this, grid](QMouseEvent* e) { return obsluzMyszListy(grid, e->button(), e->position().toPoint()); };
 }
 
-QSplitter* nowySplitter(QWidget* rodzic, DataGrid* grid, XmlView* widok)
+static QSplitter* nowySplitter(QWidget* rodzic, DataGrid* grid, XmlView* widok)
 {
     auto* s = new QSplitter(Qt::Horizontal, rodzic);
     s->setChildrenCollapsible(false);
@@ -384,83 +384,71 @@ void TfrmKsefMain::zbudujSprzedaz()
     PageControl1->addTab(TabSheet2, S("Sprzedażowe"));
 }
 
+QHBoxLayout* TfrmKsefMain::zbudujKarteZPodgladem(QWidget*& karta, const QString& tytul, QFrame*& panel,
+                                                 DataGrid*& grid, const QString& nazwaListy, QSplitter*& splitter,
+                                                 XmlView*& widok, const QString& nazwaPodgladu)
+{
+    karta = new QWidget;
+    karta->setAccessibleName(tytul);
+    auto* v = new QVBoxLayout(karta);
+    v->setContentsMargins(0, 0, 0, 0);
+    panel = new QFrame(karta);
+    auto* przyciski = new QHBoxLayout(panel);
+    v->addWidget(panel);
+    grid = new DataGrid(karta);
+    grid->setAccessibleName(nazwaListy);
+    podlaczListe(grid);
+    widok = new XmlView(karta);
+    widok->setAccessibleName(nazwaPodgladu);
+    splitter = nowySplitter(karta, grid, widok);
+    widok->hide();
+    v->addWidget(splitter, 1);
+    PageControl1->addTab(karta, tytul);
+    // As built, the wheel over either sales-side list makes the preview of "Do wysłania" follow.
+    connect(grid, &DataGrid::poPrzewinieciu, this, &TfrmKsefMain::sdsAfterScroll);
+    connect(grid, &DataGrid::kolkoMyszy, this, [this] {
+        FScrolling = true;
+        AppIdle();
+    });
+    return przyciski;
+}
+
 void TfrmKsefMain::zbudujDoWysylu()
 {
-    TabSheet3 = new QWidget;
-    TabSheet3->setAccessibleName(S("Do wysłania"));
-    auto* v = new QVBoxLayout(TabSheet3);
-    v->setContentsMargins(0, 0, 0, 0);
-    Panel4 = new QFrame(TabSheet3);
+    QHBoxLayout* h = zbudujKarteZPodgladem(TabSheet3, S("Do wysłania"), Panel4, dbgDoWysylu, S("Faktury do wysłania"),
+                                           Splitter1, WebBrowser1, S("Podgląd XML faktury do wysłania"));
     bbPrzekazAllDoKsef = przycisk(S("Przekaż wszystkie do KSeF"), Panel4);
     bbPrzekazDoKsef = przycisk(S("Przekaż zaznaczone do KSeF"), Panel4);
     bbPodgDolWysylu = przycisk(S("Podgląd "), Panel4);
     cbPodglXml = poleWyboru(S("Podgląd pliku XML"), Panel4);
-    auto* h = new QHBoxLayout(Panel4);
     for (QWidget* w : std::initializer_list<QWidget*>{bbPrzekazAllDoKsef, bbPrzekazDoKsef, bbPodgDolWysylu, cbPodglXml})
         h->addWidget(w);
     h->addStretch();
-    v->addWidget(Panel4);
-    dbgDoWysylu = new DataGrid(TabSheet3);
-    dbgDoWysylu->setAccessibleName(S("Faktury do wysłania"));
     dbgDoWysylu->tekstKomorki = [this](const KolumnaSiatki& k, int w, const QString& t) {
         return dbgDoWysyluColGetText(k, w, t);
     };
-    podlaczListe(dbgDoWysylu);
-    WebBrowser1 = new XmlView(TabSheet3);
-    WebBrowser1->setAccessibleName(S("Podgląd XML faktury do wysłania"));
-    Splitter1 = nowySplitter(TabSheet3, dbgDoWysylu, WebBrowser1);
-    WebBrowser1->hide();
-    v->addWidget(Splitter1, 1);
-    PageControl1->addTab(TabSheet3, S("Do wysłania"));
-
     connect(cbPodglXml, &QCheckBox::clicked, this, &TfrmKsefMain::cbPodglXmlClick);
     connect(dbgDoWysylu, &DataGrid::klikniecieKomorki, this, &TfrmKsefMain::dbgDoWysyluCellClick);
-    connect(dbgDoWysylu, &DataGrid::poPrzewinieciu, this, &TfrmKsefMain::sdsAfterScroll);
-    connect(dbgDoWysylu, &DataGrid::kolkoMyszy, this, [this] {
-        FScrolling = true;
-        AppIdle();
-    });
 }
 
 void TfrmKsefMain::zbudujWyslane()
 {
-    TabSheet4 = new QWidget;
-    TabSheet4->setAccessibleName(S("Wysłane"));
-    auto* v = new QVBoxLayout(TabSheet4);
-    v->setContentsMargins(0, 0, 0, 0);
-    Panel5 = new QFrame(TabSheet4);
+    QHBoxLayout* h = zbudujKarteZPodgladem(TabSheet4, S("Wysłane"), Panel5, dbgWyslane, S("Faktury wysłane"), Splitter4,
+                                           WebBrowser4, S("Podgląd XML faktury wysłanej"));
     bbPobierzNrKsef = przycisk(S("Pobierz numery KSeF"), Panel5);
     pPobierzUPOwyslanych = new PanelButton(S("Pobierz UPO dla zaznaczonych"), QColor(0, 0, 255), Qt::white, Panel5);
     XFBitBtn2 = przycisk(S("Podgląd UPO"), Panel5);
     bbPodglWyslane = przycisk(S("Podgląd faktury"), Panel5);
     cbWyslanePodglXml = poleWyboru(S("Podgląd pliku XML"), Panel5);
-    auto* h = new QHBoxLayout(Panel5);
     for (QWidget* w : std::initializer_list<QWidget*>{bbPobierzNrKsef, pPobierzUPOwyslanych, XFBitBtn2, bbPodglWyslane,
                                                       cbWyslanePodglXml})
         h->addWidget(w);
     h->addStretch();
-    v->addWidget(Panel5);
-    dbgWyslane = new DataGrid(TabSheet4);
-    dbgWyslane->setAccessibleName(S("Faktury wysłane"));
     dbgWyslane->tekstKomorki = [this](const KolumnaSiatki& k, int w, const QString& t) {
         return dbgWyslaneColGetText(k, w, t);
     };
-    podlaczListe(dbgWyslane);
-    WebBrowser4 = new XmlView(TabSheet4);
-    WebBrowser4->setAccessibleName(S("Podgląd XML faktury wysłanej"));
-    Splitter4 = nowySplitter(TabSheet4, dbgWyslane, WebBrowser4);
-    WebBrowser4->hide();
-    v->addWidget(Splitter4, 1);
-    PageControl1->addTab(TabSheet4, S("Wysłane"));
-
     connect(cbWyslanePodglXml, &QCheckBox::clicked, this, &TfrmKsefMain::cbWyslanePodglXmlClick);
     connect(dbgWyslane, &DataGrid::klikniecieKomorki, this, &TfrmKsefMain::dbgWyslaneCellClick);
-    // As built, scrolling the sent list with the wheel follows with the preview of "Do wysłania".
-    connect(dbgWyslane, &DataGrid::poPrzewinieciu, this, &TfrmKsefMain::sdsAfterScroll);
-    connect(dbgWyslane, &DataGrid::kolkoMyszy, this, [this] {
-        FScrolling = true;
-        AppIdle();
-    });
     connect(XFBitBtn2, &QPushButton::clicked, this, &TfrmKsefMain::XFBitBtn2Click);
 }
 

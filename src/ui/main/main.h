@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QFrame;
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -144,6 +145,9 @@ private:
     void zbudujZakupy();
     void zbudujSprzedaz();
     void zbudujDoWysylu();
+    QHBoxLayout* zbudujKarteZPodgladem(QWidget*& karta, const QString& tytul, QFrame*& panel, DataGrid*& grid,
+                                       const QString& nazwaListy, QSplitter*& splitter, XmlView*& widok,
+                                       const QString& nazwaPodgladu);
     void zbudujWyslane();
     void podlaczListe(DataGrid* grid);
     void ustawKolumnySprzedazy();
