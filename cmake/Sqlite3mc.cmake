@@ -8,7 +8,7 @@ endif()
 
 add_library(sqlite3mc STATIC "${KOVREL_SQLITE3MC_DIR}/sqlite3.c")
 target_include_directories(sqlite3mc SYSTEM PUBLIC "${KOVREL_SQLITE3MC_DIR}")
-set_target_properties(sqlite3mc PROPERTIES POSITION_INDEPENDENT_CODE ON C_VISIBILITY_PRESET hidden)
+set_target_properties(sqlite3mc PROPERTIES POSITION_INDEPENDENT_CODE ON C_VISIBILITY_PRESET hidden AUTOMOC OFF)
 # Our own choice of options, not the npm package's: thread-safe, temporary tables and indices only in memory
 # (so nothing decrypted ever reaches a temporary file), no double-quoted string literals.
 target_compile_definitions(sqlite3mc PUBLIC
