@@ -6,6 +6,7 @@
 #include "app/Platform.h"
 #include "data/ksefdata_module.h"
 #include "hostlink/WaitObserver.h"
+#include "ui/PolishTranslation.h"
 #include "ui/WidgetPrompter.h"
 #include "ui/main/main.h"
 
@@ -13,9 +14,6 @@
 #include <QLabel>
 
 #include "ui/BusyWaitObserver.h"
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -33,12 +31,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(nazwy::kTytulAplikacji);
     QApplication::setApplicationDisplayName(nazwy::kTytulAplikacji);
-    // Standard buttons and dialogs speak Polish, as on the users' systems.
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-    QTranslator tlumaczenieQt;
-    if (tlumaczenieQt.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&tlumaczenieQt);
+    zaladujTlumaczenieQt(app);
 
     WidgetPrompter dialogi;
     ustawPrompter(&dialogi);
