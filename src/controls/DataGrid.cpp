@@ -2,6 +2,7 @@
 
 #include "DataGridParts.h"
 #include "DataGridWidths.h"
+#include "PasekSzukania.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -21,6 +22,7 @@ const QString kTekstMemo = QStringLiteral("(WIDEMEMO)");
 constexpr int kDodatekSzerokosci = 10;
 constexpr int kOdstepKolumny = 2;
 constexpr int kWysokoscStopki = 6;
+const QString kPodpisSzukania = QStringLiteral("Szukaj:");
 
 } // namespace
 
@@ -64,7 +66,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     m_wskaznik->setHighlightSections(false);
     m_wskaznik->setMinimumSectionSize(1);
 
-    m_szukanie = new DataGridSzukanie(*this);
+    m_szukanie = new PasekSzukania(this);
+    m_szukanie->setFrameShape(QFrame::StyledPanel);
+    m_szukanie->ustawPodpis(kPodpisSzukania);
     m_szukanie->hide();
     m_stopka = new QFrame(this);
     m_stopka->setObjectName(QStringLiteral("stopkaSiatki"));
@@ -83,6 +87,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 
     connect(m_widok->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::poZmianieBiezacej);
     connect(m_model, &RowsModel::zaznaczenieZmienione, this, &DataGrid::zaznaczenieZmienione);
+    connect(m_szukanie, &PasekSzukania::szukaj, this, &DataGrid::szukaj);
+    connect(m_szukanie, &PasekSzukania::zamknij, this, &DataGrid::ukryjSzukanie);
     connect(m_naglowek, &QHeaderView::sectionResized, this, [this](int kolumna, int, int nowa) {
         if (nowa > 0)
             m_model->ustawSzerokosc(kolumna, nowa);

@@ -23,8 +23,8 @@ class DataGridWidok;
 class DataGridNaglowek;
 class DataGridWskaznik;
 class DataGridDelegat;
-class DataGridSzukanie;
 class MiernikTekstu;
+class PasekSzukania;
 
 // The list widget of the program: rows of one statement in columns bound to fields by name, with an
 // auto-number column, a check-box column that ticks rows into the list of ticked rows, a whole-row cursor,
@@ -146,7 +146,6 @@ private:
     friend class DataGridNaglowek;
     friend class DataGridWskaznik;
     friend class DataGridDelegat;
-    friend class DataGridSzukanie;
 
     bool wywolajObslugeMyszy(QMouseEvent* event, QWidget* zrodlo);
     void poZmianieBiezacej();
@@ -161,7 +160,7 @@ private:
     DataGridWidok* m_widok = nullptr;
     DataGridNaglowek* m_naglowek = nullptr;
     DataGridWskaznik* m_wskaznik = nullptr;
-    DataGridSzukanie* m_szukanie = nullptr;
+    PasekSzukania* m_szukanie = nullptr;
     QFrame* m_stopka = nullptr;
     QList<KluczSortowania> m_znaczniki;
     int m_ostatniWiersz = -2;

@@ -3,15 +3,11 @@
 #include "DataGrid.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QToolButton>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -19,13 +15,6 @@
 namespace kovrel {
 
 namespace {
-
-const QString kEtykietaSzukaj = QStringLiteral("Szukaj:");
-const QString kPrzyciskNastepny = QStringLiteral("Następny");
-const QString kPrzyciskPoprzedni = QStringLiteral("Poprzedni");
-const QString kPrzyciskZamknij = QStringLiteral("Zamknij");
-const QString kNieZnaleziono = QStringLiteral("Nie znaleziono");
-const QString kNazwaPolaSzukania = QStringLiteral("Szukany tekst");
 
 bool kolumnaZaznaczenia(const DataGrid& siatka, int kolumna)
 {
@@ -325,65 +314,6 @@ void DataGridDelegat::rysujDomyslnie(QPainter* painter, const QStyleOptionViewIt
     pole.state &= ~QStyle::State_HasFocus;
     pole.state |= opcja.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
     styl->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &pole, painter, widget);
-}
-
-// --- DataGridSzukanie ------------------------------------------------------------------------------------
-
-DataGridSzukanie::DataGridSzukanie(DataGrid& siatka) : QFrame(&siatka), m_siatka(siatka)
-{
-    setFrameShape(QFrame::StyledPanel);
-    auto* uklad = new QHBoxLayout(this);
-    uklad->setContentsMargins(4, 2, 4, 2);
-    auto* etykieta = new QLabel(kEtykietaSzukaj, this);
-    m_pole = new QLineEdit(this);
-    m_pole->setObjectName(QStringLiteral("poleSzukania"));
-    m_pole->setAccessibleName(kNazwaPolaSzukania);
-    m_pole->setClearButtonEnabled(true);
-    etykieta->setBuddy(m_pole);
-    m_nastepny = new QToolButton(this);
-    m_nastepny->setText(kPrzyciskNastepny);
-    m_nastepny->setObjectName(QStringLiteral("szukajNastepny"));
-    m_poprzedni = new QToolButton(this);
-    m_poprzedni->setText(kPrzyciskPoprzedni);
-    m_poprzedni->setObjectName(QStringLiteral("szukajPoprzedni"));
-    m_zamknij = new QToolButton(this);
-    m_zamknij->setText(kPrzyciskZamknij);
-    m_zamknij->setObjectName(QStringLiteral("szukajZamknij"));
-    m_wynik = new QLabel(kNieZnaleziono, this);
-    m_wynik->setVisible(false);
-    uklad->addWidget(etykieta);
-    uklad->addWidget(m_pole, 1);
-    uklad->addWidget(m_nastepny);
-    uklad->addWidget(m_poprzedni);
-    uklad->addWidget(m_wynik);
-    uklad->addStretch();
-    uklad->addWidget(m_zamknij);
-
-    connect(m_pole, &QLineEdit::textEdited, this, [this](const QString& tekst) { m_siatka.szukaj(tekst, true, true); });
-    connect(m_pole, &QLineEdit::returnPressed, this, [this] { m_siatka.szukaj(m_pole->text(), true, false); });
-    connect(m_nastepny, &QToolButton::clicked, this, [this] { m_siatka.szukaj(m_pole->text(), true, false); });
-    connect(m_poprzedni, &QToolButton::clicked, this, [this] { m_siatka.szukaj(m_pole->text(), false, false); });
-    connect(m_zamknij, &QToolButton::clicked, this, [this] { m_siatka.ukryjSzukanie(); });
-}
-
-void DataGridSzukanie::pokazWynik(bool znaleziono)
-{
-    m_wynik->setVisible(!znaleziono && !m_pole->text().isEmpty());
-}
-
-void DataGridSzukanie::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        m_siatka.ukryjSzukanie();
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_F3) {
-        m_siatka.szukaj(m_pole->text(), !event->modifiers().testFlag(Qt::ShiftModifier), false);
-        event->accept();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 } // namespace kovrel

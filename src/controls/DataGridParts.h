@@ -2,15 +2,10 @@
 
 // Inner widgets of DataGrid; not meant for use elsewhere.
 
-#include <QFrame>
 #include <QHeaderView>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 #include <QTableView>
-
-class QLabel;
-class QLineEdit;
-class QToolButton;
 
 namespace kovrel {
 
@@ -96,27 +91,6 @@ private:
     void rysujDomyslnie(QPainter* painter, const QStyleOptionViewItem& opcja, const QModelIndex& index) const;
 
     DataGrid& m_siatka;
-};
-
-// Search bar under the rows (Ctrl+F): text, next, previous, close; Esc closes.
-class DataGridSzukanie : public QFrame
-{
-    Q_OBJECT
-public:
-    explicit DataGridSzukanie(DataGrid& siatka);
-    QLineEdit* pole() const { return m_pole; }
-    void pokazWynik(bool znaleziono);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    DataGrid& m_siatka;
-    QLineEdit* m_pole = nullptr;
-    QToolButton* m_nastepny = nullptr;
-    QToolButton* m_poprzedni = nullptr;
-    QToolButton* m_zamknij = nullptr;
-    QLabel* m_wynik = nullptr;
 };
 
 } // namespace kovrel

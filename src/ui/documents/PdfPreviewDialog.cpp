@@ -2,13 +2,13 @@
 
 #include "app/Prompter.h"
 #include "app/ksefGlob.h"
+#include "controls/PasekSzukania.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
@@ -23,7 +23,6 @@
 #include <QPdfView>
 #include <QPrintDialog>
 #include <QScreen>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStyle>
@@ -52,6 +51,11 @@ constexpr int kDpiEksportu = 150;
 constexpr int kDpiDrukuMax = 300;
 // Page widths closer than this count as equal (PDF sizes are given in points, often with fractions).
 constexpr double kTolerancjaSzerokosci = 0.01;
+
+QString opisWyniku(int wynik, int liczba)
+{
+    return QStringLiteral("%1 z %2").arg(wynik + 1).arg(liczba);
+}
 
 } // namespace
 
@@ -162,8 +166,8 @@ void PdfPreviewDialog::zbudujPasek()
     connect(m_akcjaSzukaj, &QAction::toggled, this, [this](bool wlaczone) {
         m_pasekSzukania->setVisible(wlaczone);
         if (wlaczone) {
-            m_poleSzukania->setFocus();
-            m_poleSzukania->selectAll();
+            m_pasekSzukania->pole()->setFocus();
+            m_pasekSzukania->pole()->selectAll();
         }
     });
     m_akcjaSpis = m_pasek->addAction(QStringLiteral("Spis treści"));
@@ -207,36 +211,23 @@ void PdfPreviewDialog::zbudujPasek()
 
 void PdfPreviewDialog::zbudujSzukanie()
 {
-    m_pasekSzukania = new QWidget(this);
-    auto* uklad = new QHBoxLayout(m_pasekSzukania);
-    uklad->setContentsMargins(6, 3, 6, 3);
-    uklad->addWidget(new QLabel(QStringLiteral("Znajdź:"), m_pasekSzukania));
-    m_poleSzukania = new QLineEdit(m_pasekSzukania);
-    m_poleSzukania->setClearButtonEnabled(true);
-    uklad->addWidget(m_poleSzukania, 1);
-    auto* poprzedni = new QToolButton(m_pasekSzukania);
-    poprzedni->setText(QStringLiteral("Poprzedni"));
-    uklad->addWidget(poprzedni);
-    auto* nastepny = new QToolButton(m_pasekSzukania);
-    nastepny->setText(QStringLiteral("Następny"));
-    uklad->addWidget(nastepny);
-    m_etykietaWynikow = new QLabel(m_pasekSzukania);
-    uklad->addWidget(m_etykietaWynikow);
+    m_pasekSzukania = new PasekSzukania(this);
+    m_pasekSzukania->pokazPrzyciskZamknij(false); // the tool bar's button closes it
     m_pasekSzukania->hide();
-
-    connect(m_poleSzukania, &QLineEdit::textChanged, this, &PdfPreviewDialog::szukaj);
-    connect(m_poleSzukania, &QLineEdit::returnPressed, this, &PdfPreviewDialog::nastepnyWynik);
-    connect(nastepny, &QToolButton::clicked, this, &PdfPreviewDialog::nastepnyWynik);
-    connect(poprzedni, &QToolButton::clicked, this, &PdfPreviewDialog::poprzedniWynik);
-    auto* zamknij = new QShortcut(QKeySequence(Qt::Key_Escape), m_pasekSzukania);
-    zamknij->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(zamknij, &QShortcut::activated, this, [this] { m_akcjaSzukaj->setChecked(false); });
+    connect(m_pasekSzukania, &PasekSzukania::szukaj, this, [this](const QString& tekst, bool wPrzod, bool odBiezacej) {
+        if (odBiezacej)
+            szukaj(tekst);
+        else if (wPrzod)
+            nastepnyWynik();
+        else
+            poprzedniWynik();
+    });
+    connect(m_pasekSzukania, &PasekSzukania::zamknij, this, [this] { m_akcjaSzukaj->setChecked(false); });
 }
 
 bool PdfPreviewDialog::wczytaj(const QString& sciezka, const QString& tytul)
 {
-    m_wynik = -1;
-    m_poleSzukania->clear();
+    szukaj(QString());
     if (m_dokument->load(sciezka) != QPdfDocument::Error::None || m_dokument->pageCount() < 1) {
         m_dokument->close();
         return false;
@@ -335,10 +326,8 @@ void PdfPreviewDialog::skokDoZakladki(const QModelIndex& indeks)
 
 void PdfPreviewDialog::szukaj(const QString& tekst)
 {
-    if (m_poleSzukania->text() != tekst) {
-        m_poleSzukania->setText(tekst); // comes back here through textChanged
-        return;
-    }
+    if (m_pasekSzukania->pole()->text() != tekst)
+        m_pasekSzukania->pole()->setText(tekst);
     m_wynik = -1;
     m_modelSzukania->setSearchString(tekst);
     odswiezWyniki();
@@ -360,11 +349,11 @@ void PdfPreviewDialog::odswiezWyniki()
         return;
     }
     if (m_modelSzukania->searchString().isEmpty())
-        m_etykietaWynikow->clear();
+        m_pasekSzukania->pokazOpisWyniku(QString());
     else if (liczba == 0)
-        m_etykietaWynikow->setText(QStringLiteral("Nie znaleziono"));
+        m_pasekSzukania->pokazOpisWyniku(PasekSzukania::kNieZnaleziono);
     else
-        m_etykietaWynikow->setText(QStringLiteral("%1 z %2").arg(m_wynik + 1).arg(liczba));
+        m_pasekSzukania->pokazOpisWyniku(opisWyniku(m_wynik, liczba));
 }
 
 void PdfPreviewDialog::pokazWynik(int indeks)
@@ -375,7 +364,7 @@ void PdfPreviewDialog::pokazWynik(int indeks)
     m_wynik = (indeks % liczba + liczba) % liczba;
     m_widok->pageNavigator()->jump(m_modelSzukania->resultAtIndex(m_wynik));
     odswiezStrone();
-    m_etykietaWynikow->setText(QStringLiteral("%1 z %2").arg(m_wynik + 1).arg(liczba));
+    m_pasekSzukania->pokazOpisWyniku(opisWyniku(m_wynik, liczba));
 }
 
 void PdfPreviewDialog::nastepnyWynik()

@@ -8,7 +8,6 @@
 
 class QAction;
 class QLabel;
-class QLineEdit;
 class QModelIndex;
 class QPdfBookmarkModel;
 class QPdfDocument;
@@ -21,6 +20,8 @@ class QTreeView;
 class QWidget;
 
 namespace kovrel {
+
+class PasekSzukania;
 
 // Modal preview of one PDF file: print, open, save, export, zoom, find, outline, page set-up and page navigation;
 // the pages themselves cannot be edited. Every file name is chosen through the dialog seam.
@@ -92,9 +93,7 @@ private:
     QPdfBookmarkModel* m_modelZakladek = nullptr;
     QTreeView* m_spis = nullptr;
     QToolBar* m_pasek = nullptr;
-    QWidget* m_pasekSzukania = nullptr;
-    QLineEdit* m_poleSzukania = nullptr;
-    QLabel* m_etykietaWynikow = nullptr;
+    PasekSzukania* m_pasekSzukania = nullptr;
     QToolButton* m_przyciskSkali = nullptr;
     QAction* m_akcjaSkali = nullptr;
     QAction* m_akcjaPowieksz = nullptr;

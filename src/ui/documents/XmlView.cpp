@@ -1,10 +1,11 @@
 #include "XmlView.h"
 #include "XmlTreeModel.h"
 
+#include "controls/PasekSzukania.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
@@ -14,7 +15,6 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStringDecoder>
-#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -26,7 +26,6 @@ namespace {
 
 const QString kBladSkladni = QStringLiteral("Błąd w pliku XML: ");
 const QString kNieOdczytano = QStringLiteral("Nie można odczytać pliku: ");
-const QString kNieZnaleziono = QStringLiteral("Nie znaleziono");
 
 QString tekstSurowy(const QByteArray& tresc)
 {
@@ -81,36 +80,14 @@ XmlView::XmlView(QWidget* parent) : QWidget(parent)
     m_strony->addWidget(m_stronaBraku);
     m_strony->addWidget(m_stronaBledu);
 
-    m_pasekSzukania = new QWidget(this);
-    {
-        auto* uklad = new QHBoxLayout(m_pasekSzukania);
-        uklad->setContentsMargins(4, 2, 4, 2);
-        uklad->addWidget(new QLabel(QStringLiteral("Znajdź:"), m_pasekSzukania));
-        m_poleSzukania = new QLineEdit(m_pasekSzukania);
-        m_poleSzukania->setClearButtonEnabled(true);
-        uklad->addWidget(m_poleSzukania, 1);
-        auto* poprzedni = new QToolButton(m_pasekSzukania);
-        poprzedni->setText(QStringLiteral("Poprzedni"));
-        auto* nastepny = new QToolButton(m_pasekSzukania);
-        nastepny->setText(QStringLiteral("Następny"));
-        auto* zamknij = new QToolButton(m_pasekSzukania);
-        zamknij->setText(QStringLiteral("✕"));
-        zamknij->setAutoRaise(true);
-        m_wynikSzukania = new QLabel(m_pasekSzukania);
-        uklad->addWidget(poprzedni);
-        uklad->addWidget(nastepny);
-        uklad->addWidget(m_wynikSzukania);
-        uklad->addWidget(zamknij);
-        connect(poprzedni, &QToolButton::clicked, this, &XmlView::szukajPoprzedni);
-        connect(nastepny, &QToolButton::clicked, this, &XmlView::szukajNastepny);
-        connect(zamknij, &QToolButton::clicked, this, &XmlView::ukryjSzukanie);
-        connect(m_poleSzukania, &QLineEdit::returnPressed, this, &XmlView::szukajNastepny);
+    m_pasekSzukania = new PasekSzukania(this);
+    connect(m_pasekSzukania, &PasekSzukania::szukaj, this, [this](const QString&, bool wPrzod, bool odBiezacej) {
         // Typing searches again from the top, so the first match of the text typed so far is shown.
-        connect(m_poleSzukania, &QLineEdit::textEdited, this, [this] {
+        if (odBiezacej)
             m_drzewo->setCurrentIndex(QModelIndex());
-            szukajNastepny();
-        });
-    }
+        szukaj(wPrzod);
+    });
+    connect(m_pasekSzukania, &PasekSzukania::zamknij, this, &XmlView::ukryjSzukanie);
     m_pasekSzukania->hide();
 
     auto* uklad = new QVBoxLayout(this);
@@ -122,9 +99,6 @@ XmlView::XmlView(QWidget* parent) : QWidget(parent)
     auto* skrotSzukaj = new QShortcut(QKeySequence::Find, this);
     skrotSzukaj->setContext(Qt::WidgetWithChildrenShortcut);
     connect(skrotSzukaj, &QShortcut::activated, this, &XmlView::pokazSzukanie);
-    auto* skrotZamknij = new QShortcut(QKeySequence(Qt::Key_Escape), m_pasekSzukania);
-    skrotZamknij->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(skrotZamknij, &QShortcut::activated, this, &XmlView::ukryjSzukanie);
 }
 
 QString XmlView::sciezkaZAdresu(const QString& adres)
@@ -177,7 +151,7 @@ void XmlView::wyczysc()
     m_model->wyczysc();
     m_bladSkladni.clear();
     m_surowyTekst->clear();
-    m_wynikSzukania->clear();
+    m_pasekSzukania->pokazWynik(true);
 }
 
 void XmlView::pokazBrakPliku(const QString& sciezka)
@@ -225,11 +199,16 @@ QModelIndex XmlView::korzen() const
 
 // Searching ------------------------------------------------------------------------------------------------------
 
+QLineEdit* XmlView::poleSzukania() const
+{
+    return m_pasekSzukania->pole();
+}
+
 void XmlView::pokazSzukanie()
 {
     m_pasekSzukania->show();
-    m_poleSzukania->setFocus();
-    m_poleSzukania->selectAll();
+    poleSzukania()->setFocus();
+    poleSzukania()->selectAll();
 }
 
 void XmlView::ukryjSzukanie()
@@ -256,8 +235,8 @@ bool XmlView::szukajPoprzedni()
 // Node numbers run in document order, which is the order of the rows in the fully opened tree.
 bool XmlView::szukaj(bool wprzod)
 {
-    const QString tekst = m_poleSzukania->text();
-    m_wynikSzukania->clear();
+    const QString tekst = poleSzukania()->text();
+    m_pasekSzukania->pokazWynik(true);
     if (tekst.isEmpty())
         return false;
     const XmlTreeModel::Drzewo& d = m_model->drzewo();
@@ -277,7 +256,7 @@ bool XmlView::szukaj(bool wprzod)
             return true;
         }
     }
-    m_wynikSzukania->setText(kNieZnaleziono);
+    m_pasekSzukania->pokazWynik(false);
     return false;
 }
 

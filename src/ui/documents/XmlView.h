@@ -12,6 +12,7 @@ class QTreeView;
 
 namespace kovrel {
 
+class PasekSzukania;
 class XmlTreeModel;
 
 // Shows an XML file the way a browser's XML display does: a collapsible, coloured tree of elements with their
@@ -43,7 +44,7 @@ public:
     XmlTreeModel* model() const { return m_model; }
     // The document's root element, or an invalid index.
     QModelIndex korzen() const;
-    QLineEdit* poleSzukania() const { return m_poleSzukania; }
+    QLineEdit* poleSzukania() const;
     bool szukanieWidoczne() const;
 
 public Q_SLOTS:
@@ -67,9 +68,7 @@ private:
     QWidget* m_stronaBledu = nullptr;
     QLabel* m_opisBledu = nullptr;
     QPlainTextEdit* m_surowyTekst = nullptr;
-    QWidget* m_pasekSzukania = nullptr;
-    QLineEdit* m_poleSzukania = nullptr;
-    QLabel* m_wynikSzukania = nullptr;
+    PasekSzukania* m_pasekSzukania = nullptr;
     QString m_adres;
     QString m_bladSkladni;
 };
