@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace kovrel;
@@ -141,6 +143,30 @@ TEST_F(DrogaOperacji, PrzekazanieNajstarszegoRekorduZBlobami)
     EXPECT_TRUE(przygotujCertyfikat(CelCertyfikatu::Uwierzytelnienie));
     EXPECT_EQ(haslaKluczy().uwierzytelniajace, S("token"));
     EXPECT_EQ(dm->FDConnHolmo.query(S("select count(*) from c"))->value(0, 0).toInt(), 0);
+}
+
+TEST_F(DrogaOperacji, ZapisCzekaNaBlokadeGospodarza)
+{
+    // The host holds a write lock on its database for a while: a statement of ours waits instead of failing.
+    QProcess holmo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(S("HOLMO_FAULT"), S("lock 1500"));
+    holmo.setProcessEnvironment(env);
+    holmo.start(folder.plik(S("holmo.exe")), {S("pQr5310"), S("0"), sesja().nip, S("18"), S("2"), S("4")});
+    ASSERT_TRUE(holmo.waitForStarted());
+    // Wait until the lock is really held.
+    bool zablokowana = false;
+    for (int i = 0; i < 100 && !zablokowana; ++i) {
+        db::Database proba;
+        zablokowana = !proba.open(folder.plik(S("holmodb")), {.create = false, .busyTimeoutMs = 0}).ok() ||
+                      !proba.exec(S("BEGIN IMMEDIATE")).ok();
+        if (!zablokowana)
+            QThread::msleep(20);
+    }
+    ASSERT_TRUE(zablokowana);
+    dm->ustawOpcje(BazaOpcji::Holmo, S("klucz"), S("wartość"));
+    EXPECT_EQ(dm->czytajOpcje(BazaOpcji::Holmo, S("klucz")), S("wartość"));
+    holmo.waitForFinished(10000);
 }
 
 TEST_F(DrogaOperacji, NipZApostrofem)
