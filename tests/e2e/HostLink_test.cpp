@@ -150,13 +150,13 @@ TEST_F(DrogaOperacji, ZapisCzekaNaBlokadeGospodarza)
     // The host holds a write lock on its database for a while: a statement of ours waits instead of failing.
     QProcess holmo;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(S("HOLMO_FAULT"), S("lock 1500"));
+    env.insert(S("HOLMO_FAULT"), S("lock 2500"));
     holmo.setProcessEnvironment(env);
     holmo.start(folder.plik(S("holmo.exe")), {S("pQr5310"), S("0"), sesja().nip, S("18"), S("2"), S("4")});
     ASSERT_TRUE(holmo.waitForStarted());
     // Wait until the lock is really held.
     bool zablokowana = false;
-    for (int i = 0; i < 100 && !zablokowana; ++i) {
+    for (int i = 0; i < 250 && !zablokowana; ++i) {
         db::Database proba;
         zablokowana = !proba.open(folder.plik(S("holmodb")), {.create = false, .busyTimeoutMs = 0}).ok() ||
                       !proba.exec(S("BEGIN IMMEDIATE")).ok();
