@@ -386,6 +386,25 @@ private slots:
             Srodowisko s(18, tryb);
             for (int i = 1; i <= 3; ++i)
                 s.dodajDoRejestru(S("FksefFA18000010010000000%1.xml").arg(i), "<Faktura/>");
+            {
+                // A few purchase invoices: open, taken over, rejected.
+                TDataModule1 dm;
+                QVERIFY(dm.otworzBazeHolmo());
+                for (int i = 0; i < 3; ++i)
+                    QVERIFY(dm.FDConnHolmo.exec(
+                        S("insert into faktury (KsefNumber, NrRefSesji, IssueDate, InvoicingDate, AcquisitionDate, "
+                          "SellerName, SellerNIP, BuyerIdentifierType, BuyerIdentifierValue, BuyerName, Currency, "
+                          "SchemaVersion, SystemCode, NetAmount, VatAmount, GrossAmount, InvoiceHash, InvoiceNumber, "
+                          "InvoiceType, InvoicingMode, FakturaMod, pobor, odrzut, modulpob) values (:nr, 'S', "
+                          "'1-12-2026', '01-12-2026', '01-12-2026', 'Hurtownia Łódź Sp. z o.o.', '2222222222', 'Nip', "
+                          "'5265877635', 'Firma', 'PLN', '1-0E', 'FA (3)', 1000.5, 230.12, 1230.62, 'h', :f, 'VAT', "
+                          "'Online', 1, :p, :o, :m)"),
+                        {{S(":nr"), S("2222222222-2026120%1-0100001AF629-AF").arg(i + 1)},
+                         {S(":f"), S("FV/%1/2026").arg(i + 1)},
+                         {S(":p"), i == 1 ? QVariant(1) : QVariant()},
+                         {S(":o"), i == 2 ? QVariant(1) : QVariant()},
+                         {S(":m"), i == 1 ? QVariant(18) : QVariant()}}));
+            }
             TfrmKsefMain& w = s.pokaz();
             w.TimerOdczyt->stop();
             if (tryb == 0)
