@@ -12,6 +12,8 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QPointer>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <functional>
@@ -32,9 +34,21 @@ public:
             QWidget* okno = QApplication::activeModalWidget();
             if (!okno || !okno->isVisible())
                 return;
-            m_zegar.stop();
-            ++wywolania;
-            m_obsluga(okno);
+            if (!m_obsluzono) {
+                m_obsluzono = true;
+                m_obsluzone = okno;
+                m_odObsluzenia.start();
+                ++wywolania;
+                m_obsluga(okno);
+                return;
+            }
+            // The handler did not close its window: close it, so that the test fails instead of hanging.
+            if (okno == m_obsluzone && m_odObsluzenia.elapsed() > 2000) {
+                if (auto* dialog = qobject_cast<QDialog*>(okno))
+                    dialog->reject();
+                else
+                    okno->close();
+            }
         });
         m_zegar.start();
     }
@@ -43,6 +57,9 @@ public:
 private:
     std::function<void(QWidget*)> m_obsluga;
     QTimer m_zegar;
+    bool m_obsluzono = false;
+    QPointer<QWidget> m_obsluzone;
+    QElapsedTimer m_odObsluzenia;
 };
 
 } // namespace
@@ -180,6 +197,10 @@ private Q_SLOTS:
             tytul = dialog->windowTitle();
             dialog->selectFile(plik);
             static_cast<QDialog*>(dialog)->accept(); // checks the file as the OK button does
+            // The dialog fills its file list in the background; when it has not seen the file yet, accept()
+            // declines, so close it the way OK would have.
+            if (dialog->isVisible())
+                static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
         });
         QCOMPARE(prompter.wybierzPlik(QStringLiteral("Wybierz plik"), m_tmp.path(), QStringLiteral("Pliki XML|*.xml")),
                  plik);
