@@ -154,16 +154,12 @@ TEST_F(DrogaOperacji, ZapisCzekaNaBlokadeGospodarza)
     holmo.setProcessEnvironment(env);
     holmo.start(folder.plik(S("holmo.exe")), {S("pQr5310"), S("0"), sesja().nip, S("18"), S("2"), S("4")});
     ASSERT_TRUE(holmo.waitForStarted());
-    // Wait until the lock is really held.
-    bool zablokowana = false;
-    for (int i = 0; i < 250 && !zablokowana; ++i) {
-        db::Database proba;
-        zablokowana = !proba.open(folder.plik(S("holmodb")), {.create = false, .busyTimeoutMs = 0}).ok() ||
-                      !proba.exec(S("BEGIN IMMEDIATE")).ok();
-        if (!zablokowana)
-            QThread::msleep(20);
-    }
-    ASSERT_TRUE(zablokowana);
+    // The host logs its call and then takes the lock at once. Watching the log keeps this test from competing
+    // for the lock itself.
+    for (int i = 0; i < 500 && !QFile::exists(folder.plik(S("holmo-log.txt"))); ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(folder.plik(S("holmo-log.txt"))));
+    QThread::msleep(500);
     dm->ustawOpcje(BazaOpcji::Holmo, S("klucz"), S("wartość"));
     EXPECT_EQ(dm->czytajOpcje(BazaOpcji::Holmo, S("klucz")), S("wartość"));
     holmo.waitForFinished(10000);
