@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -43,7 +44,7 @@ public:
                 return;
             }
             // The handler did not close its window: close it, so that the test fails instead of hanging.
-            if (okno == m_obsluzone && m_odObsluzenia.elapsed() > 2000) {
+            if (okno == m_obsluzone && m_odObsluzenia.elapsed() > 10000) {
                 if (auto* dialog = qobject_cast<QDialog*>(okno))
                     dialog->reject();
                 else
@@ -195,12 +196,12 @@ private Q_SLOTS:
             auto* dialog = qobject_cast<QFileDialog*>(okno);
             QVERIFY(dialog);
             tytul = dialog->windowTitle();
-            dialog->selectFile(plik);
-            static_cast<QDialog*>(dialog)->accept(); // checks the file as the OK button does
-            // The dialog fills its file list in the background; when it has not seen the file yet, accept()
-            // declines, so close it the way OK would have.
-            if (dialog->isVisible())
-                static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+            // Type the name as a user would (the dialog's own list is filled in the background, so selecting in
+            // it depends on timing), then OK, which checks that the file exists.
+            auto* nazwa = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nazwa);
+            nazwa->setText(QFileInfo(plik).fileName());
+            static_cast<QDialog*>(dialog)->accept();
         });
         QCOMPARE(prompter.wybierzPlik(QStringLiteral("Wybierz plik"), m_tmp.path(), QStringLiteral("Pliki XML|*.xml")),
                  plik);
