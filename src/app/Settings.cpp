@@ -51,10 +51,10 @@ Result<Ustawienia> Ustawienia::wczytaj(const QString& sciezkaPliku)
             continue;
         const QString klucz = linia.left(eq).trimmed();
         const QString wartosc = linia.mid(eq + 1);
-        if (klucz == u"kodUruchomienia")
+        if (klucz == u"kodUruchomienia" && !wartosc.isEmpty())
             u.kodUruchomienia = wartosc;
-        else if (klucz == u"hasloBazy")
-            u.hasloBazy = wartosc;
+        else if (klucz == u"hasloBazy" && !wartosc.isEmpty())
+            u.hasloBazy = wartosc; // an empty password would silently leave the database unencrypted
         else if (klucz == u"szyfrowanie")
             u.szyfrowanie = naPrzelacznik(wartosc, u.szyfrowanie);
         else if (klucz == u"node")

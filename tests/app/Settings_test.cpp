@@ -1,0 +1,52 @@
+#include "TestSupport.h"
+#include "app/Settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kovrel;
+
+namespace {
+
+Ustawienia wczytaj(const QByteArray& tresc)
+{
+    QTemporaryDir d;
+    const QString p = d.filePath(QStringLiteral("kovrel-ustawienia.ini"));
+    QFile f(p);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(tresc);
+    f.close();
+    auto u = Ustawienia::wczytaj(p);
+    EXPECT_TRUE(u.ok());
+    return u ? u.value() : Ustawienia();
+}
+
+TEST(Ustawienia, DomyslneIZPliku)
+{
+    auto brak = Ustawienia::wczytaj(QStringLiteral("/nie/ma/takiego/pliku.ini"));
+    ASSERT_TRUE(brak);
+    EXPECT_EQ(brak->kodUruchomienia, QStringLiteral("pQr5310"));
+    EXPECT_EQ(brak->hasloBazy, QStringLiteral("rc4x512_907Kmop]+LtDbx"));
+    EXPECT_TRUE(brak->szyfrowanie);
+    EXPECT_EQ(brak->stronaKodowa, QStringLiteral("windows-1250"));
+
+    // Values are taken verbatim: a password may hold '=', ';', ',', '#', blanks and Polish letters.
+    const Ustawienia u = wczytaj("\xEF\xBB\xBF# komentarz\r\n[kovrel]\r\nhasloBazy= a=b;c,d #ż \r\nszyfrowanie=nie\r\n"
+                                 "kodUruchomienia=Kod1\nnode=/opt/node/bin/node\nnieznany=x\n");
+    EXPECT_EQ(u.hasloBazy, QStringLiteral(" a=b;c,d #ż "));
+    EXPECT_FALSE(u.szyfrowanie);
+    EXPECT_EQ(u.kodUruchomienia, QStringLiteral("Kod1"));
+    EXPECT_EQ(u.nodeWykonywalny(), QStringLiteral("/opt/node/bin/node"));
+}
+
+TEST(Ustawienia, PustyKodLubHasloToWartoscDomyslna)
+{
+    // An empty password would leave the database unencrypted without anyone noticing.
+    const Ustawienia u = wczytaj("hasloBazy=\nkodUruchomienia=\nszyfrowanie=???\n");
+    EXPECT_EQ(u.hasloBazy, QStringLiteral("rc4x512_907Kmop]+LtDbx"));
+    EXPECT_EQ(u.kodUruchomienia, QStringLiteral("pQr5310"));
+    EXPECT_TRUE(u.szyfrowanie);
+}
+
+} // namespace
