@@ -180,16 +180,22 @@ void TLeData::zwrocFokus() const
     self->m_zachowajKursor = false;
 }
 
-PackedDate TLeData::date() const
+std::optional<TLeData::Czesci> TLeData::odczytajDate() const
 {
     const QString t = text();
     if (czyPusty(t))
-        return 0;
+        return std::nullopt;
     const auto c = sprawdzTekst(t);
-    if (!c) {
+    if (!c)
         zwrocFokus();
+    return c;
+}
+
+PackedDate TLeData::date() const
+{
+    const auto c = odczytajDate();
+    if (!c)
         return 0;
-    }
     if (c->rok < kPierwszyRok || c->rok > kOstatniRok)
         return 0;
     return spakujDate(c->dzien, c->miesiac, c->rok);
@@ -199,27 +205,17 @@ qint32 TLeData::dateL() const
 {
     if (m_dateMod != dtLong && !m_wordLong)
         return 0;
-    const QString t = text();
-    if (czyPusty(t))
+    const auto c = odczytajDate();
+    if (!c)
         return 0;
-    const auto c = sprawdzTekst(t);
-    if (!c) {
-        zwrocFokus();
-        return 0;
-    }
     return dlugaZCzesci(c->dzien, c->miesiac, c->rok);
 }
 
 QDate TLeData::dateDT() const
 {
-    const QString t = text();
-    if (czyPusty(t))
+    const auto c = odczytajDate();
+    if (!c)
         return {};
-    const auto c = sprawdzTekst(t);
-    if (!c) {
-        zwrocFokus();
-        return {};
-    }
     return QDate(c->rok, c->miesiac, c->dzien);
 }
 

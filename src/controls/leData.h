@@ -162,6 +162,9 @@ private:
 
     bool czyPusty(const QString& t) const;
     std::optional<Czesci> sprawdzTekst(const QString& t) const;
+    // The date the text holds, for the readers: none for the empty text or (after taking the focus back) an
+    // invalid one.
+    std::optional<Czesci> odczytajDate() const;
     void zwrocFokus() const;
     QString bladOpuszczenia() const;
     void pokazBlad(const QString& tresc);

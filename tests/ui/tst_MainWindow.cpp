@@ -244,6 +244,39 @@ private slots:
         QCOMPARE(g->liczbaZaznaczonych(), 2);
     }
 
+    void kolumnyList()
+    {
+        Srodowisko s(5, 0);
+        TfrmKsefMain& w = s.pokaz();
+        auto tytuly = [](DataGrid* g) {
+            QStringList t;
+            for (const auto& k : g->kolumny())
+                t << k.tytul + QLatin1Char('=') + k.pole;
+            return t;
+        };
+        const QStringList wspolne{S("Kontrahent=nazwa"), S("NIP kontrah.=nip"), S("Adres kontrah.=adres"),
+                                  S("Data wyst.=datawyst"), S("Nr faktury=nrfakt"), S("Brutto=brutto"), S("VAT=vat"),
+                                  S("Netto=netto")};
+        const QStringList koniec{S("Nr referencyjny wysyłu fakrury=ReferenceNumber"),
+                                 S("Nr referencyjny sesji wysyłu faktury=SessionReferenceNumber"),
+                                 S("Plik faktury=InvoiceFN"), S("Moduł generujący fakturę=ModulFaktury"),
+                                 S("ID księgi=KsiegaFaktury"), S("ID tabeli=ZbiorFaktury"),
+                                 S("Nr rekordu=RekordFaktury")};
+        const QStringList doWysylu = QStringList{S("Lp.="), S("Sel.="), S("Nr KSeF=KsefNumber")} + wspolne +
+                                     QStringList{S("Opis=opis")} + koniec;
+        QCOMPARE(tytuly(w.dbgDoWysylu), doWysylu);
+        const QStringList wyslane = QStringList{S("Lp.="), S("Sel.="), S("Nr KSeF=KsefNumber"),
+                                                S("Tryb wysłania=InvoicingMode"), S("UPO=jestupo")} +
+                                    wspolne +
+                                    QStringList{S("Odpowiedź KSeF API, gdy nie można pobrać numeru KSeF=opis")} + koniec;
+        QCOMPARE(tytuly(w.dbgWyslane), wyslane);
+        const QStringList zakupy = tytuly(w.dbgZakup);
+        QCOMPARE(zakupy.size(), 26);
+        QCOMPARE(zakupy.first(), S("Lp.=fa_idx"));
+        QCOMPARE(zakupy.last(), S("Moduł przekazu=modulpob"));
+        QVERIFY(!w.dbgZakup->kolumny()[3].widoczna && !w.dbgZakup->kolumny()[22].widoczna);
+    }
+
     void tekstyKomorek()
     {
         Srodowisko s(5, 0);

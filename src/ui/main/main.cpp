@@ -120,21 +120,18 @@ QList<KolumnaSiatki> kolumnyZakupow()
             kolumna("Moduł przekazu", "modulpob")};
 }
 
-QList<KolumnaSiatki> kolumnyDoWysylu()
+// Columns both sales-side lists show: the buyer and the document's amounts…
+QList<KolumnaSiatki> kolumnyKontrahenta()
 {
-    return {kolumnaLp(),
-            kolumnaSel(),
-            kolumna("Nr KSeF", "KsefNumber"),
-            kolumna("Kontrahent", "nazwa"),
-            kolumna("NIP kontrah.", "nip"),
-            kolumna("Adres kontrah.", "adres"),
-            kolumna("Data wyst.", "datawyst"),
-            kolumna("Nr faktury", "nrfakt"),
-            kolumna("Brutto", "brutto"),
-            kolumna("VAT", "vat"),
-            kolumna("Netto", "netto"),
-            kolumna("Opis", "opis"),
-            kolumna("Nr referencyjny wysyłu fakrury", "ReferenceNumber"),
+    return {kolumna("Kontrahent", "nazwa"),    kolumna("NIP kontrah.", "nip"), kolumna("Adres kontrah.", "adres"),
+            kolumna("Data wyst.", "datawyst"), kolumna("Nr faktury", "nrfakt"), kolumna("Brutto", "brutto"),
+            kolumna("VAT", "vat"),             kolumna("Netto", "netto")};
+}
+
+// …and the references of the send and the document in the host.
+QList<KolumnaSiatki> kolumnyDokumentu()
+{
+    return {kolumna("Nr referencyjny wysyłu fakrury", "ReferenceNumber"),
             kolumna("Nr referencyjny sesji wysyłu faktury", "SessionReferenceNumber"),
             kolumna("Plik faktury", "InvoiceFN"),
             kolumna("Moduł generujący fakturę", "ModulFaktury"),
@@ -143,29 +140,19 @@ QList<KolumnaSiatki> kolumnyDoWysylu()
             kolumna("Nr rekordu", "RekordFaktury")};
 }
 
+QList<KolumnaSiatki> kolumnyDoWysylu()
+{
+    return QList<KolumnaSiatki>{kolumnaLp(), kolumnaSel(), kolumna("Nr KSeF", "KsefNumber")} + kolumnyKontrahenta() +
+           QList<KolumnaSiatki>{kolumna("Opis", "opis")} + kolumnyDokumentu();
+}
+
 QList<KolumnaSiatki> kolumnyWyslanych()
 {
-    return {kolumnaLp(),
-            kolumnaSel(),
-            kolumna("Nr KSeF", "KsefNumber"),
-            kolumna("Tryb wysłania", "InvoicingMode"),
-            kolumna("UPO", "jestupo"),
-            kolumna("Kontrahent", "nazwa"),
-            kolumna("NIP kontrah.", "nip"),
-            kolumna("Adres kontrah.", "adres"),
-            kolumna("Data wyst.", "datawyst"),
-            kolumna("Nr faktury", "nrfakt"),
-            kolumna("Brutto", "brutto"),
-            kolumna("VAT", "vat"),
-            kolumna("Netto", "netto"),
-            kolumna("Odpowiedź KSeF API, gdy nie można pobrać numeru KSeF", "opis"),
-            kolumna("Nr referencyjny wysyłu fakrury", "ReferenceNumber"),
-            kolumna("Nr referencyjny sesji wysyłu faktury", "SessionReferenceNumber"),
-            kolumna("Plik faktury", "InvoiceFN"),
-            kolumna("Moduł generujący fakturę", "ModulFaktury"),
-            kolumna("ID księgi", "KsiegaFaktury"),
-            kolumna("ID tabeli", "ZbiorFaktury"),
-            kolumna("Nr rekordu", "RekordFaktury")};
+    return QList<KolumnaSiatki>{kolumnaLp(), kolumnaSel(), kolumna("Nr KSeF", "KsefNumber"),
+                                kolumna("Tryb wysłania", "InvoicingMode"), kolumna("UPO", "jestupo")} +
+           kolumnyKontrahenta() +
+           QList<KolumnaSiatki>{kolumna("Odpowiedź KSeF API, gdy nie można pobrać numeru KSeF", "opis")} +
+           kolumnyDokumentu();
 }
 
 // The name of a host module for a cell holding its number.
