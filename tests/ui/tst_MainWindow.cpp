@@ -122,6 +122,9 @@ private slots:
                                            << false << true;
         QTest::newRow("18, tryb 7") << 18 << 7 << QByteArray() << wszystkie << S("Zakupowe") << true << false;
         QTest::newRow("5, tryb 1") << 5 << 1 << QByteArray() << QStringList() << QString() << false << false;
+        // "Do wysłania" is asked for but hidden: the window stays on the shown tab.
+        QTest::newRow("18, tryb 1, pliki") << 18 << 1 << QByteArray("<fv>x.xml</fv>") << tylkoZakupy << S("Zakupowe")
+                                           << false << false;
     }
     void kartyWedlugModuluITrybu()
     {
@@ -367,6 +370,10 @@ private slots:
         w.XFBitBtn2Click();
         QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
         QCOMPARE(s.prompter.wywolania(S("komunikat"))[0].tresc, S("UWAGA!\rBrak pliku xml dokumentu wysłanego."));
+        w.dbgWyslane->ustawBiezacyWiersz(-1); // no current row: the same warning
+        w.XFBitBtn2Click();
+        QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 2);
+        w.dbgWyslane->ustawBiezacyWiersz(0);
         // A UPO whose PDF is already there is shown at once, under the receipt's title.
         s.folder.zapisz(S("FA_VAT/upo/a.xml.K1.upo"), "<UPO/>");
         s.folder.zapisz(S("FA_VAT/upo/a.xml.K1.upo.pdf"), "%PDF-1.4");

@@ -444,6 +444,18 @@ void TfrmKsefMain::pokazKarte(QWidget* karta, bool widoczna)
     PageControl1->setTabVisible(PageControl1->indexOf(karta), widoczna);
 }
 
+void TfrmKsefMain::pokazWidocznaKarte()
+{
+    // The page control never stays on a page whose tab is hidden: it moves to a shown one.
+    if (PageControl1->isTabVisible(PageControl1->currentIndex()))
+        return;
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (PageControl1->isTabVisible(i)) {
+            PageControl1->setCurrentIndex(i);
+            return;
+        }
+}
+
 void TfrmKsefMain::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
@@ -553,6 +565,7 @@ void TfrmKsefMain::FormShow()
             TimerOdczyt->start();
         }
     }
+    pokazWidocznaKarte();
     zakonczUstawianie();
 }
 
@@ -876,8 +889,7 @@ void TfrmKsefMain::bbPodgladZakupyXmlClick()
 
 void TfrmKsefMain::XFBitBtn2Click()
 {
-    if (dbgWyslane->biezacyWiersz() < 0)
-        return;
+    // Without a current row the receipt's name is empty and the warning below tells so.
     const QString nr = biezacePole(dbgWyslane, S("KsefNumber"));
     const QString upo = sesja().folderUpo + biezacePole(dbgWyslane, S("InvoiceFN")) + QLatin1Char('.') + nr + S(".upo");
     if (!QFile::exists(upo)) {

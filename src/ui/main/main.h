@@ -155,6 +155,7 @@ private:
     void pokazPodglad(QSplitter* splitter, XmlView* widok);
     void ukryjPodglad(XmlView* widok);
     void pokazKarte(QWidget* karta, bool widoczna);
+    void pokazWidocznaKarte();
     void zakonczUstawianie();
     QString biezacePole(DataGrid* grid, const QString& pole) const;
 
