@@ -30,7 +30,6 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(nazwy::kTytulAplikacji);
-    QApplication::setApplicationDisplayName(nazwy::kTytulAplikacji);
     zaladujTlumaczenieQt(app);
 
     WidgetPrompter dialogi;

@@ -21,7 +21,7 @@ bool liczbaArgumentu(const QStringList& argumenty, int numer, int& wynik, QStrin
         return false;
     }
     const QString t = argumenty.at(numer - 1);
-    static const QRegularExpression wzor(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression wzor(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
     bool ok = false;
     const qlonglong v = wzor.match(t).hasMatch() ? t.toLongLong(&ok) : 0;
     if (!ok || v < INT32_MIN || v > INT32_MAX) {
@@ -40,6 +40,11 @@ WynikStartu przygotujStart(const QStringList& argumenty, const QString& folderPr
     Sesja& s = sesja();
     s.ustawFolderProgramu(folderProgramu);
 
+    // The folders come first, before anything else is looked at. Creation failures are not reported: the
+    // operation that needs a folder fails in its own words.
+    for (const QString& f : {s.folderDanych, s.folderWizualizacji, s.folderFaktur, s.folderOdebrane, s.folderPodpisane})
+        utworzFolder(f);
+
     auto u = Ustawienia::wczytaj(s.folderProgramu + QString::fromLatin1(Ustawienia::kNazwaPliku));
     if (!u) {
         w.rodzaj = WynikStartu::Blad;
@@ -48,10 +53,6 @@ WynikStartu przygotujStart(const QStringList& argumenty, const QString& folderPr
         return w;
     }
     ustawienia() = u.value();
-
-    // Folder creation failures are not reported: the operation that needs a folder fails in its own words.
-    for (const QString& f : {s.folderDanych, s.folderWizualizacji, s.folderFaktur, s.folderOdebrane, s.folderPodpisane})
-        utworzFolder(f);
 
     if (argumenty.isEmpty() || argumenty.first() != ustawienia().kodUruchomienia) {
         w.rodzaj = WynikStartu::Zakoncz;

@@ -72,7 +72,7 @@ QString obetnij(const QString& tekst)
 std::int32_t naLiczbe(const QString& tekst)
 {
     const QString t = obetnij(tekst);
-    static const QRegularExpression wzor(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression wzor(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
     if (!wzor.match(t).hasMatch())
         return 0;
     bool ok = false;
@@ -85,7 +85,7 @@ std::int32_t naLiczbe(const QString& tekst)
 double naLiczbeRzeczywista(const QString& tekst)
 {
     const QString t = obetnij(tekst);
-    static const QRegularExpression wzor(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    static const QRegularExpression wzor(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?")));
     if (!wzor.match(t).hasMatch())
         return 0.0;
     bool ok = false;

@@ -70,7 +70,7 @@ QStringList TDataModule1::przyjmijFaktury()
     if (lista.isEmpty())
         return pominiete;
 
-    static const QRegularExpression cyfry(QStringLiteral("^[0-9]{18}$"));
+    static const QRegularExpression cyfry(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{18}")));
     // One transaction for the whole intake: a thousand files would otherwise cost a thousand disk syncs.
     const bool transakcja = FDConnHolmo.begin().ok();
     for (;;) {
@@ -112,8 +112,10 @@ QStringList TDataModule1::przyjmijFaktury()
         usunWersjeZRejestru(nazwa.left(25));
         dodajDoRejestru(w);
     }
-    if (transakcja)
-        FDConnHolmo.commit();
+    // A commit that fails (the host holding a lock past the busy timeout) must not leave the connection inside
+    // the transaction: every later request would stay invisible to the host.
+    if (transakcja && !FDConnHolmo.commit())
+        FDConnHolmo.rollback();
     return pominiete;
 }
 

@@ -100,6 +100,9 @@ bool uruchomProces(const QString& liniaPolecen, bool pokaz)
 
 bool wykonajOperacje(int operacja)
 {
+    // One operation at a time: the host works on the request options of the one running.
+    if (trwaOczekiwanie())
+        return false;
     haslaKluczy().wyczysc();
     if (operacja != OperacjaDatyCertyfikatuWeryfikacji && !przygotujCertyfikat(CelCertyfikatu::Uwierzytelnienie)) {
         ostrzezenie(kBrakCertyfikatuUw);

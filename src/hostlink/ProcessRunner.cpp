@@ -7,6 +7,18 @@ namespace kovrel {
 
 namespace {
 WaitObserver* g_obserwator = nullptr;
+int g_oczekiwania = 0;
+
+struct Oczekiwanie
+{
+    Oczekiwanie() { ++g_oczekiwania; }
+    ~Oczekiwanie() { --g_oczekiwania; }
+};
+} // namespace
+
+bool trwaOczekiwanie()
+{
+    return g_oczekiwania > 0;
 }
 
 WaitObserver* obserwatorOczekiwania()
@@ -42,6 +54,7 @@ WynikProcesu uruchomICzekaj(const ZadanieProcesu& zadanie)
     if (!proces.waitForStarted(-1))
         return wynik;
     wynik.uruchomiono = true;
+    const Oczekiwanie trwa;
 
     WaitObserver* obs = g_obserwator;
     if (obs)

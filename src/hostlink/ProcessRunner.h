@@ -26,4 +26,8 @@ struct ZadanieProcesu
 // Starts a process and waits for it to end without a time limit, telling the wait observer meanwhile.
 WynikProcesu uruchomICzekaj(const ZadanieProcesu& zadanie);
 
+// True while the program waits for a child process. The wait lets the window paint and timers fire, so anything
+// a timer would start must wait for this to end.
+bool trwaOczekiwanie();
+
 } // namespace kovrel

@@ -27,6 +27,7 @@ TEST(Liczby, NaLiczbeCzytaCalyTekstZeZnakiemIbezOdstepow)
     const PrzypadekLiczby przypadki[] = {
         {" 42 ", 42}, {"4 2", 0}, {"", 0}, {"-7", -7}, {"+5", 5}, {"12a", 0}, {"\t5", 0},
         {"2147483647", 2147483647}, {"2147483648", 0}, {"-2147483648", INT32_MIN}, {"0x10", 0},
+        {"42\n", 0}, {"4\n2", 0},
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(naLiczbe(S(p.tekst)), p.wynik) << p.tekst;
@@ -40,7 +41,8 @@ TEST(Liczby, NaLiczbeRzeczywistaTylkoZKropka)
         const char* tekst;
         double wynik;
     } przypadki[] = {{"100.50", 100.5}, {" 20 ", 20.0}, {"1e3", 1000.0}, {"-4.6", -4.6}, {"1,5", 0.0},
-                     {"abc", 0.0},      {"", 0.0},      {".5", 0.5},     {"inf", 0.0},  {"nan", 0.0}};
+                     {"abc", 0.0},      {"", 0.0},      {".5", 0.5},     {"inf", 0.0},  {"nan", 0.0},
+                     {"100.50\n", 0.0}};
     for (const auto& p : przypadki)
         EXPECT_DOUBLE_EQ(naLiczbeRzeczywista(S(p.tekst)), p.wynik) << p.tekst;
 }

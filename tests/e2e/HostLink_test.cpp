@@ -8,6 +8,7 @@
 #include "certificates/CertificateLookup.h"
 #include "data/ksefdata_module.h"
 #include "hostlink/HostRunner.h"
+#include "hostlink/WaitObserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +164,34 @@ TEST_F(DrogaOperacji, ZapisCzekaNaBlokadeGospodarza)
     dm->ustawOpcje(BazaOpcji::Holmo, S("klucz"), S("wartość"));
     EXPECT_EQ(dm->czytajOpcje(BazaOpcji::Holmo, S("klucz")), S("wartość"));
     holmo.waitForFinished(10000);
+}
+
+// While a run is waited for, the window keeps handling timers; a second operation started from one must not run.
+class ZagniezdzoneWywolanie : public WaitObserver
+{
+public:
+    bool wynik = true;
+    int proby = 0;
+    void rozpoczeto(const QString&) override {}
+    void czekam() override
+    {
+        if (proby++ == 0)
+            wynik = wykonajOperacje(4);
+    }
+    void zakonczono() override {}
+};
+
+TEST_F(DrogaOperacji, DrugaOperacjaNieRuszaPodczasPierwszej)
+{
+    dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
+    folder.zapisz(S("holmo-fault.txt"), "sleep 1\n");
+    ZagniezdzoneWywolanie obserwator;
+    ustawObserwatoraOczekiwania(&obserwator);
+    EXPECT_TRUE(wykonajOperacje(4));
+    ustawObserwatoraOczekiwania(nullptr);
+    EXPECT_GT(obserwator.proby, 0);
+    EXPECT_FALSE(obserwator.wynik);
+    EXPECT_EQ(wywolania().size(), 1);
 }
 
 TEST_F(DrogaOperacji, NipZApostrofem)

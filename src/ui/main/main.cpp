@@ -9,6 +9,7 @@
 #include "data/ksefdata_module.h"
 #include "documents/PdfGenerator.h"
 #include "hostlink/HostRunner.h"
+#include "hostlink/ProcessRunner.h"
 #include "ui/documents/XmlView.h"
 
 #include <QApplication>
@@ -586,6 +587,9 @@ void TfrmKsefMain::FormResize()
 
 void TfrmKsefMain::TimerOdczytTimer()
 {
+    // While another run is being waited for (the wait lets timers fire) the download waits for the next tick.
+    if (trwaOczekiwanie())
+        return;
     TimerOdczyt->stop();
     pPobierzKsefClick();
 }
