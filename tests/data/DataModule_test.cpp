@@ -199,6 +199,17 @@ TEST_F(BazyTest, BrakujacaBazaHolmoPowstajeZeSchematem)
     EXPECT_EQ(kolumny(dm.FDConnHolmo, S("fakturywysyl")), przed);
 }
 
+TEST(BazaHolmo, FolderZeZnakamiSpozaStronyKodowej)
+{
+    // The path to the host's database is opened as it is: letters the ANSI code page lacks must not be lost.
+    test::ProgramFolder folder(QStringLiteral("Ωmega 漢字"));
+    ustawienia().szyfrowanie = false;
+    TDataModule1 dm;
+    ASSERT_TRUE(dm.otworzBazeHolmo());
+    EXPECT_TRUE(QFile::exists(folder.plik(QStringLiteral("holmodb"))));
+    EXPECT_EQ(dm.FDConnHolmo.path(), folder.plik(QStringLiteral("holmodb")));
+}
+
 TEST_F(BazyTest, StareTabeleDostajaTylkoSwojeBrakujaceKolumny)
 {
     {
