@@ -1,6 +1,5 @@
 // Intake of the invoice files that the host handed over: the register of outgoing invoices follows the
 // handed-over folder.
-#include "app/Platform.h"
 #include "app/Session.h"
 #include "app/ksefGlob.h"
 #include "hostlink/TaggedText.h"
@@ -9,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace kovrel {
 
@@ -44,12 +42,8 @@ QString czytajFakture(const QString& sciezka, bool& ok)
         return {};
     }
     const QByteArray b = f.readAll();
-    if (b.startsWith("\xFF\xFE") || b.startsWith("\xFE\xFF")) {
-        auto t = wczytajPlikTekstowy(sciezka);
-        return t ? t.value() : QString();
-    }
-    if (b.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(b.constData() + 3, b.size() - 3);
+    if (auto tekst = tekstWedlugZnacznika(b))
+        return *tekst;
     return QString::fromUtf8(b);
 }
 

@@ -6,6 +6,21 @@
 
 namespace kovrel {
 
+std::optional<QString> tekstWedlugZnacznika(const QByteArray& bajty)
+{
+    if (bajty.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bajty.constData() + 3, bajty.size() - 3);
+    if (bajty.startsWith("\xFF\xFE")) {
+        QStringDecoder d(QStringConverter::Utf16LE);
+        return QString(d.decode(bajty.mid(2)));
+    }
+    if (bajty.startsWith("\xFE\xFF")) {
+        QStringDecoder d(QStringConverter::Utf16BE);
+        return QString(d.decode(bajty.mid(2)));
+    }
+    return std::nullopt;
+}
+
 Result<QString> wczytajPlikTekstowy(const QString& sciezka)
 {
     QFile f(sciezka);
@@ -19,16 +34,8 @@ Result<QString> wczytajPlikTekstowy(const QString& sciezka)
         return Result<QString>::failure(
             QStringLiteral("Błąd odczytu pliku \"%1\". %2").arg(sciezka, f.errorString()));
 
-    if (bajty.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bajty.constData() + 3, bajty.size() - 3);
-    if (bajty.startsWith("\xFF\xFE")) {
-        QStringDecoder d(QStringConverter::Utf16LE);
-        return QString(d.decode(bajty.mid(2)));
-    }
-    if (bajty.startsWith("\xFE\xFF")) {
-        QStringDecoder d(QStringConverter::Utf16BE);
-        return QString(d.decode(bajty.mid(2)));
-    }
+    if (auto tekst = tekstWedlugZnacznika(bajty))
+        return *tekst;
     return platform::zAnsi(bajty);
 }
 
