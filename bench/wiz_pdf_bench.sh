@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Time of the PDF generator for one invoice (node start included), against a bare node start.
 # Uses hyperfine when installed, otherwise a plain loop. Environment:
-#   KOVREL_KSEF_DIR   official examples (default: ../shared/ksef next to the project)
 #   BENCH_RUNS        timed runs per command (default 20)
 #   BENCH_INVOICE     invoice XML to render (default: FA(3) example 1)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-ksef="${KOVREL_KSEF_DIR:-$root/../shared/ksef}"
+ksef="$root/data/ksef"
 invoice="${BENCH_INVOICE:-$ksef/examples/FA3/FA_3_Przyklad_01.xml}"
 runs="${BENCH_RUNS:-20}"
 wrapper="$root/wiz_pdf/generate-pdf-wrapper.mjs"

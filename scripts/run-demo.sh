@@ -5,7 +5,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
 build="${KOVREL_BUILD_DIR:-$root/build}"
 prog="${KOVREL_DEMO_DIR:-$root/demo/program}"
-ksef="${KOVREL_KSEF_DIR:-$root/../shared/ksef}"
+ksef="$root/data/ksef"
 nip=9999999999
 "$root/scripts/make-program-folder.sh" "$build" "$prog"
 

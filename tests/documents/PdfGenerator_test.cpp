@@ -137,8 +137,7 @@ TEST_F(PdfGeneratorTest, OptionValuesAreEscapedAsJsonStrings)
 
 TEST_F(PdfGeneratorTest, EveryArgumentReachesTheGeneratorExactly)
 {
-    if (!jestNode())
-        GTEST_SKIP() << "node is not installed";
+    ASSERT_TRUE(jestNode()) << "node is not installed";
     zalozAtrapeGeneratora();
     const QString folder = m_program + S("FA_VAT/odebrane z \"cudzysłowem\"/");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -164,8 +163,7 @@ TEST_F(PdfGeneratorTest, EveryArgumentReachesTheGeneratorExactly)
 
 TEST_F(PdfGeneratorTest, GeneratorThatWritesNoPdfIsAFailure)
 {
-    if (!jestNode())
-        GTEST_SKIP() << "node is not installed";
+    ASSERT_TRUE(jestNode()) << "node is not installed";
     zapisz(skrypt(), "process.exit(2);\n");
     const QString wejscie = m_program + S("X.xml");
     zapisz(wejscie, "<Faktura/>");
@@ -196,8 +194,7 @@ TEST_F(PdfGeneratorTest, MissingScriptWarnsAndRunsNothing)
 
 TEST_F(PdfGeneratorTest, CapturedOutputIsMergedAndDecodedInTheAnsiCodePage)
 {
-    if (!jestNode())
-        GTEST_SKIP() << "node is not installed";
+    ASSERT_TRUE(jestNode()) << "node is not installed";
     QString wyjscie = S("stare");
     int kod = -5;
     // 0xB9 and 0x9C are "ą" and "ś" in windows-1250, the code page the settings name off Windows
@@ -239,9 +236,9 @@ TEST_F(PdfGeneratorTest, ShowingGoesThroughTheSeamOnlyForAnExistingFile)
 TEST_F(PdfGeneratorTest, RealGeneratorRendersAnOfficialExample)
 {
     const QString zrodlo = test::sourceDir() + S("/wiz_pdf/");
-    if (!jestNode() || !QFileInfo::exists(zrodlo + nazwy::kSkryptGeneratora) ||
-        !QFileInfo::exists(zrodlo + S("node_modules")))
-        GTEST_SKIP() << "the PDF generator or its packages are not installed";
+    ASSERT_TRUE(jestNode()) << "node is not installed";
+    ASSERT_TRUE(QFileInfo::exists(zrodlo + nazwy::kSkryptGeneratora) && QFileInfo::exists(zrodlo + S("node_modules")))
+        << "the PDF generator or its packages are not installed (scripts/setup.sh installs them)";
 #ifdef Q_OS_WIN
     sesja().ustawFolderProgramu(test::sourceDir());
 #else

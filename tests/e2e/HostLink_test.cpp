@@ -36,8 +36,7 @@ protected:
 
     void SetUp() override
     {
-        if (!folder.zainstalujSymulator())
-            GTEST_SKIP() << "host simulator not built";
+        ASSERT_TRUE(folder.zainstalujSymulator()) << "host simulator not built";
         folder.utworzFoldery();
         sesja().srodowisko = 0;
         sesja().nip = sesja().nipPolecenia = S("5265877635");

@@ -32,8 +32,7 @@ protected:
     void SetUp() override
     {
         const QString zrodlo = test::binDir() + S("/kovrel");
-        if (!QFile::exists(zrodlo))
-            GTEST_SKIP() << "kovrel not built";
+        ASSERT_TRUE(QFile::exists(zrodlo)) << "kovrel not built";
         exe = folder.plik(S("kovrel"));
         ASSERT_TRUE(QFile::copy(zrodlo, exe));
         QFile::setPermissions(exe, QFile::permissions(exe) | QFileDevice::ExeOwner);

@@ -383,8 +383,7 @@ private slots:
         QVERIFY(s.prompter.wywolania(S("pokazPdf"))[0].tresc.endsWith(S("FA_VAT/upo/a.xml.K1.upo.pdf")));
 
         // With the PDF deleted, the real generator draws it again from the receipt and it is shown.
-        if (!s.folder.zainstalujGenerator())
-            QSKIP("PDF generator not installed");
+        QVERIFY2(s.folder.zainstalujGenerator(), "PDF generator not installed (scripts/setup.sh installs it)");
         QFile upo(test::ksefDir() + S("/examples/UPO/v4-3/upo-faktura-kontekst-id-nip.xml"));
         QVERIFY(upo.open(QIODevice::ReadOnly));
         s.folder.zapisz(S("FA_VAT/upo/a.xml.K1.upo"), upo.readAll());

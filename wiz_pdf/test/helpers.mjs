@@ -10,7 +10,7 @@ const run = promisify(execFile);
 
 export const WIZ_PDF_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const WRAPPER = path.join(WIZ_PDF_DIR, 'generate-pdf-wrapper.mjs');
-export const KSEF_DIR = process.env.KOVREL_KSEF_DIR || path.resolve(WIZ_PDF_DIR, '..', '..', 'shared', 'ksef');
+export const KSEF_DIR = process.env.KOVREL_KSEF_DIR || path.resolve(WIZ_PDF_DIR, '..', 'data', 'ksef');
 export const EXAMPLES_DIR = path.join(KSEF_DIR, 'examples');
 
 /** Runs the generator; never rejects, answers { code, stdout, stderr }. */
