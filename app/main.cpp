@@ -4,11 +4,11 @@
 #include "app/Session.h"
 #include "app/StartUp.h"
 #include "app/Platform.h"
-#include "data/ksefdata_module.h"
+#include "data/DataModule.h"
 #include "hostlink/WaitObserver.h"
 #include "ui/PolishTranslation.h"
 #include "ui/WidgetPrompter.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,10 +20,10 @@
 int main(int argc, char** argv)
 {
     using namespace kovrel;
-    const WynikStartu start = przygotujStart(platform::argumentyProcesu(argc, argv), platform::folderWykonywalnego(argv[0]));
-    if (start.rodzaj == WynikStartu::Zakoncz)
+    const StartResult start = przygotujStart(platform::argumentyProcesu(argc, argv), platform::folderWykonywalnego(argv[0]));
+    if (start.rodzaj == StartResult::Zakoncz)
         return 0;
-    if (start.rodzaj == WynikStartu::Blad) {
+    if (start.rodzaj == StartResult::Blad) {
         std::fprintf(stderr, "%s\n", start.komunikat.toLocal8Bit().constData());
         return start.kodWyjscia;
     }
@@ -39,9 +39,9 @@ int main(int argc, char** argv)
 
     int wynik = 0;
     {
-        TDataModule1 dataModule;
+        DataModule dataModule;
         ustawDataModule(&dataModule);
-        TfrmKsefMain okno(dataModule);
+        MainWindow okno(dataModule);
         okno.show();
         wynik = QApplication::exec();
         ustawDataModule(nullptr);

@@ -4,7 +4,7 @@
 #include "ProgramFolder.h"
 #include "app/Session.h"
 #include "app/Settings.h"
-#include "data/ksefdata_module.h"
+#include "data/DataModule.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,16 +30,16 @@ int main(int argc, char** argv)
 
     // Own database: open an existing encrypted file (the key derivation is the cost) and a plain one.
     {
-        TDataModule1 dm;
+        DataModule dm;
         dm.otworzBaze();
     }
     for (bool szyfr : {true, false}) {
         ustawienia().szyfrowanie = szyfr;
-        { TDataModule1 dm; dm.otworzBaze(); } // converts once
+        { DataModule dm; dm.otworzBaze(); } // converts once
         QElapsedTimer t;
         double najlepszy = 1e9;
         for (int i = 0; i < 5; ++i) {
-            TDataModule1 dm;
+            DataModule dm;
             t.start();
             dm.otworzBaze();
             najlepszy = std::min(najlepszy, t.nsecsElapsed() / 1e6);
@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     }
 
     ustawienia().szyfrowanie = false;
-    TDataModule1 dm;
+    DataModule dm;
     dm.otworzBaze();
     dm.otworzBazeHolmo();
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     std::printf("purchase list rows: %d\n", dm.FDQueryHolmo2.liczbaWierszy());
     bench::wynik("open the four lists, 100,000 purchase rows (best of 3)", nasz);
 
-    QString sql = TDataModule1::kSqlZakupy;
+    QString sql = DataModule::kSqlZakupy;
     sql.replace(QStringLiteral(":nip"), QStringLiteral("'1111111111'"));
     double cli = 1e9;
     for (int i = 0; i < 3; ++i) {

@@ -197,20 +197,20 @@ db::Rows listaZakupow(int n, quint32 ziarno)
     return r;
 }
 
-QList<KolumnaSiatki> kolumny()
+QList<GridColumn> kolumny()
 {
-    QList<KolumnaSiatki> k;
-    KolumnaSiatki lp;
-    lp.rodzaj = KolumnaSiatki::AutoNumer;
+    QList<GridColumn> k;
+    GridColumn lp;
+    lp.rodzaj = GridColumn::AutoNumer;
     lp.tytul = S("Lp.");
     lp.pole = S("fa_idx");
     k.append(lp);
-    KolumnaSiatki sel;
-    sel.rodzaj = KolumnaSiatki::Zaznaczenie;
+    GridColumn sel;
+    sel.rodzaj = GridColumn::Zaznaczenie;
     sel.tytul = S("Sel.");
     k.append(sel);
     for (int i = 0; i < 24; ++i) {
-        KolumnaSiatki c;
+        GridColumn c;
         c.pole = S(kPola[i]);
         c.tytul = c.pole;
         c.widoczna = c.pole != S("pobor") && c.pole != S("odrzut") && c.pole != S("NrRefSesji");
@@ -260,7 +260,7 @@ int main(int argc, char** argv)
     grid.ustawFormat(S("GrossAmount"), kFormatKwoty);
     grid.ustawFormat(S("IssueDate"), kFormatDaty);
     grid.ustawFormat(S("InvoicingDate"), kFormatDaty);
-    grid.tekstKomorki = [](const KolumnaSiatki& k, int, const QString& t) {
+    grid.tekstKomorki = [](const GridColumn& k, int, const QString& t) {
         if (t.isEmpty())
             return t;
         if (k.pole == QLatin1String("status"))
@@ -311,8 +311,8 @@ int main(int argc, char** argv)
         for (int c = 0; c < k.size(); ++c) {
             if (!k.at(c).widoczna || grid.model()->indeksPola(c) < 0)
                 continue;
-            MiernikTekstu m(grid.widok()->font());
-            NajszerszyTekst naj(m);
+            TextMeter m(grid.widok()->font());
+            WidestText naj(m);
             for (int r = 0; r < n; ++r)
                 naj.dodaj(grid.model()->tekstPola(r, c));
             naj.wynik();
@@ -356,20 +356,20 @@ int main(int argc, char** argv)
         for (const char* p : {"IssueDate", "InvoicingDate"})
             maly.ustawFormat(S(p), kFormatDaty);
         maly.setRows(listaZakupow(m, 4));
-        const QList<KolumnaSiatki> przed = maly.kolumny();
+        const QList<GridColumn> przed = maly.kolumny();
         t.restart();
         QList<int> wolno;
         for (int c = 0; c < przed.size(); ++c) {
-            const KolumnaSiatki& k = przed.at(c);
+            const GridColumn& k = przed.at(c);
             const int pole = maly.model()->indeksPola(c);
-            if (!k.widoczna || (pole < 0 && k.rodzaj != KolumnaSiatki::Zaznaczenie)) {
+            if (!k.widoczna || (pole < 0 && k.rodzaj != GridColumn::Zaznaczenie)) {
                 wolno.append(k.szerokosc);
                 continue;
             }
             const QFontMetrics fm(k.czcionka.value_or(maly.widok()->font()));
             int maks = 0;
             for (int r = 0; r < m; ++r)
-                maks = std::max(maks, fm.horizontalAdvance(k.rodzaj == KolumnaSiatki::Zaznaczenie
+                maks = std::max(maks, fm.horizontalAdvance(k.rodzaj == GridColumn::Zaznaczenie
                                                                ? k.tytul
                                                                : maly.model()->tekstPola(r, c)) +
                                           10);
@@ -380,7 +380,7 @@ int main(int argc, char** argv)
         maly.dopasujKolumny();
         const double szybko = ms(t);
         QList<int> wynik;
-        for (const KolumnaSiatki& k : maly.kolumny())
+        for (const GridColumn& k : maly.kolumny())
             wynik.append(k.szerokosc);
         std::printf("check on %d rows: measuring every text %.1f ms, dopasujKolumny %.1f ms, widths %s\n", m, brute,
                     szybko, wynik == wolno ? "EQUAL" : "DIFFERENT");

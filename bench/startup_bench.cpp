@@ -4,8 +4,8 @@
 #include "ProgramFolder.h"
 #include "app/Session.h"
 #include "app/Settings.h"
-#include "data/ksefdata_module.h"
-#include "ui/main/main.h"
+#include "data/DataModule.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     sesja().nip = sesja().nipPolecenia = QStringLiteral("1111111111");
     sesja().trybWidoku = 0;
     {
-        TDataModule1 dm;
+        DataModule dm;
         dm.otworzBaze();
         dm.otworzBazeHolmo();
         db::Database& b = dm.FDConnHolmo;
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     const double przed = bench::rssMB();
     if (qEnvironmentVariableIsSet("KOVREL_BENCH_FAZY")) {
         // Phases one by one, to see where the time goes.
-        TDataModule1 d;
+        DataModule d;
         QElapsedTimer f;
         f.start();
         d.otworzBaze();
@@ -75,19 +75,19 @@ int main(int argc, char** argv)
         bench::wynik("  intake: missing files", f.nsecsElapsed() / 1e6);
         Query q(&d.FDConnHolmo);
         f.start();
-        q.otworz(TDataModule1::kSqlDoWysylu);
+        q.otworz(DataModule::kSqlDoWysylu);
         bench::wynik("  to-send list", f.nsecsElapsed() / 1e6);
         std::printf("  memory %.0f MB\n", bench::rssMB());
     }
 
     QElapsedTimer t;
     t.start();
-    TDataModule1 dm;
+    DataModule dm;
     ustawDataModule(&dm);
     double gotowe = 0;
     {
-        TfrmKsefMain okno(dm);
-        QObject::connect(&okno, &TfrmKsefMain::ustawionoOkno, [&] { gotowe = t.nsecsElapsed() / 1e6; });
+        MainWindow okno(dm);
+        QObject::connect(&okno, &MainWindow::ustawionoOkno, [&] { gotowe = t.nsecsElapsed() / 1e6; });
         okno.show();
         okno.TimerOdczyt->stop();
         QCoreApplication::processEvents();

@@ -2,7 +2,7 @@
 #include "Platform.h"
 #include "Session.h"
 #include "hostlink/TaggedText.h"
-#include "ksefGlob.h"
+#include "Helpers.h"
 
 namespace kovrel {
 
@@ -39,7 +39,7 @@ Status czytajKonfiguracje()
     // The list of handed-over files goes first, so that nothing inside it can be read as another key.
     const QString kseffv = platform::przezAnsi(pobierzZnacznik(QStringLiteral("kseffv"), tekst));
 
-    Konfiguracja k;
+    Configuration k;
     k.kseffv = kseffv;
     k.ksefMod = liczba(QStringLiteral("ksefMod"), tekst);
     k.ksefRodz = liczba(QStringLiteral("ksefRodz"), tekst);

@@ -4,9 +4,9 @@
 
 namespace kovrel {
 
-const std::array<NazwaModulu, 21>& nazwyModulow()
+const std::array<ModuleName, 21>& nazwyModulow()
 {
-    static const std::array<NazwaModulu, 21> tabela{{
+    static const std::array<ModuleName, 21> tabela{{
         {5, QStringLiteral("Moduł 5")},   {12, QStringLiteral("Moduł 12")}, {13, QStringLiteral("Moduł 13")},
         {15, QStringLiteral("Moduł 15")}, {16, QStringLiteral("Moduł 16")}, {17, QStringLiteral("Moduł 17")},
         {18, QStringLiteral("Moduł 18")}, {19, QStringLiteral("Moduł 19")}, {20, QStringLiteral("Moduł 20")},

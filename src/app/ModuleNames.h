@@ -5,12 +5,12 @@
 
 namespace kovrel {
 
-struct NazwaModulu
+struct ModuleName
 {
     int numer;
     QString nazwa;
 };
 
-const std::array<NazwaModulu, 21>& nazwyModulow();
+const std::array<ModuleName, 21>& nazwyModulow();
 
 } // namespace kovrel

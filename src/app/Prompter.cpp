@@ -6,17 +6,17 @@ namespace kovrel {
 namespace {
 
 // Until the UI installs its dialogs nothing is shown and every question is answered "No".
-class CichyPrompter : public Prompter
+class SilentPrompter : public Prompter
 {
 public:
     void komunikat(const QString&, const QString&) override {}
-    int pytanie(const QString&, const QString&, ZestawPrzyciskow) override { return PrzyciskNie; }
+    int pytanie(const QString&, const QString&, ButtonSet) override { return PrzyciskNie; }
     void blad(const QString&) override {}
     QString wybierzPlik(const QString&, const QString&, const QString&) override { return {}; }
     bool pokazPdf(const QString&, const QString&) override { return false; }
 };
 
-CichyPrompter g_cichy;
+SilentPrompter g_cichy;
 Prompter* g_prompter = nullptr;
 
 } // namespace
@@ -42,9 +42,9 @@ ScriptedPrompter::~ScriptedPrompter()
     ustawPrompter(m_poprzedni == &g_cichy ? nullptr : m_poprzedni);
 }
 
-QList<ScriptedPrompter::Wywolanie> ScriptedPrompter::wywolania(const QString& rodzaj) const
+QList<ScriptedPrompter::Call> ScriptedPrompter::wywolania(const QString& rodzaj) const
 {
-    QList<Wywolanie> wynik;
+    QList<Call> wynik;
     for (const auto& w : m_wywolania)
         if (w.rodzaj == rodzaj)
             wynik.append(w);
@@ -56,7 +56,7 @@ void ScriptedPrompter::komunikat(const QString& tytul, const QString& tresc)
     m_wywolania.append({QStringLiteral("komunikat"), tytul, tresc});
 }
 
-int ScriptedPrompter::pytanie(const QString& tresc, const QString& tytul, ZestawPrzyciskow)
+int ScriptedPrompter::pytanie(const QString& tresc, const QString& tytul, ButtonSet)
 {
     m_wywolania.append({QStringLiteral("pytanie"), tytul, tresc});
     if (m_odpowiedzi.empty())

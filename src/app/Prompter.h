@@ -6,7 +6,7 @@
 namespace kovrel {
 
 // Standard button identifiers, as the message boxes of the host platform number them.
-enum Przycisk : int {
+enum Button : int {
     PrzyciskOk = 1,
     PrzyciskAnuluj = 2,
     PrzyciskTak = 6,
@@ -14,7 +14,7 @@ enum Przycisk : int {
 };
 
 // Button sets a question can offer.
-enum class ZestawPrzyciskow { Ok, OkAnuluj, TakNie, TakNieAnuluj };
+enum class ButtonSet { Ok, OkAnuluj, TakNie, TakNieAnuluj };
 
 // Everything modal that the program shows goes through this seam: the core calls it, the UI implements it with
 // real dialogs, and tests install a scripted implementation so that no scenario ever blocks on a modal window.
@@ -26,7 +26,7 @@ public:
     // A message box with one OK button (warnings "OSTRZEŻENIE", the date edit's "BŁĄD" boxes).
     virtual void komunikat(const QString& tytul, const QString& tresc) = 0;
     // A question; answers the identifier of the pressed button (Przycisk).
-    virtual int pytanie(const QString& tresc, const QString& tytul, ZestawPrzyciskow przyciski) = 0;
+    virtual int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski) = 0;
     // The platform's standard error dialog for an error that a handler did not catch.
     virtual void blad(const QString& tresc) = 0;
     // Standard open-file dialog; empty text when cancelled.

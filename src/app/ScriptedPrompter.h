@@ -12,7 +12,7 @@ namespace kovrel {
 class ScriptedPrompter : public Prompter
 {
 public:
-    struct Wywolanie
+    struct Call
     {
         QString rodzaj; // "komunikat", "pytanie", "blad", "wybierzPlik", "wybierzPlikDoZapisu", "pokazPdf"
         QString tytul;
@@ -27,12 +27,12 @@ public:
     void setPdfResult(bool wynik) { m_wynikPdf = wynik; }
     int domyslnaOdpowiedz = PrzyciskNie;
 
-    const QList<Wywolanie>& wywolania() const { return m_wywolania; }
-    QList<Wywolanie> wywolania(const QString& rodzaj) const;
+    const QList<Call>& wywolania() const { return m_wywolania; }
+    QList<Call> wywolania(const QString& rodzaj) const;
     void wyczysc() { m_wywolania.clear(); }
 
     void komunikat(const QString& tytul, const QString& tresc) override;
-    int pytanie(const QString& tresc, const QString& tytul, ZestawPrzyciskow przyciski) override;
+    int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski) override;
     void blad(const QString& tresc) override;
     QString wybierzPlik(const QString& tytul, const QString& folder, const QString& filtr) override;
     // Answers from the same queue as wybierzPlik (setNextFile); recorded as "wybierzPlikDoZapisu".
@@ -40,7 +40,7 @@ public:
     bool pokazPdf(const QString& sciezka, const QString& tytul) override;
 
 private:
-    QList<Wywolanie> m_wywolania;
+    QList<Call> m_wywolania;
     std::deque<int> m_odpowiedzi;
     std::deque<QString> m_pliki;
     bool m_wynikPdf = true;

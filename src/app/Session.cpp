@@ -2,19 +2,19 @@
 
 namespace kovrel {
 
-Sesja& sesja()
+Session& sesja()
 {
-    static Sesja s;
+    static Session s;
     return s;
 }
 
-Konfiguracja& konfiguracja()
+Configuration& konfiguracja()
 {
-    static Konfiguracja k;
+    static Configuration k;
     return k;
 }
 
-void Sesja::ustawFolderProgramu(const QString& folder)
+void Session::ustawFolderProgramu(const QString& folder)
 {
     folderProgramu = folder;
     if (!folderProgramu.endsWith(QLatin1Char('/')) && !folderProgramu.endsWith(QLatin1Char('\\')))

@@ -23,7 +23,7 @@ inline const QString kTytulAplikacji = QStringLiteral("kovrel");
 } // namespace nazwy
 
 // Session values from the command line and the working folders, fixed at start-up. Every folder ends with "/".
-struct Sesja
+struct Session
 {
     int srodowisko = 0;        // 0 test, 1 pre-production ("Demo"), 2 production
     QString nip;               // replaced by the NIP key once the configuration has been read
@@ -46,7 +46,7 @@ struct Sesja
 };
 
 // Values of the host's configuration file.
-struct Konfiguracja
+struct Configuration
 {
     QString kseffv;   // list of handed-over files ("fv" elements)
     int ksefMod = 0;  // environment named in the header
@@ -60,7 +60,7 @@ struct Konfiguracja
     QString ksefNazwa; // company's full name
 };
 
-Sesja& sesja();
-Konfiguracja& konfiguracja();
+Session& sesja();
+Configuration& konfiguracja();
 
 } // namespace kovrel

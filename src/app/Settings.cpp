@@ -5,13 +5,13 @@
 
 namespace kovrel {
 
-Ustawienia& ustawienia()
+Settings& ustawienia()
 {
-    static Ustawienia u;
+    static Settings u;
     return u;
 }
 
-QString Ustawienia::nodeWykonywalny() const
+QString Settings::nodeWykonywalny() const
 {
     return node.isEmpty() ? platform::domyslnyNode() : node;
 }
@@ -26,14 +26,14 @@ static bool naPrzelacznik(const QString& v, bool domyslnie)
     return domyslnie;
 }
 
-Result<Ustawienia> Ustawienia::wczytaj(const QString& sciezkaPliku)
+Result<Settings> Settings::wczytaj(const QString& sciezkaPliku)
 {
-    Ustawienia u;
+    Settings u;
     QFile f(sciezkaPliku);
     if (!f.exists())
         return u;
     if (!f.open(QIODevice::ReadOnly))
-        return Result<Ustawienia>::failure(QStringLiteral("Nie można odczytać pliku ustawień %1: %2")
+        return Result<Settings>::failure(QStringLiteral("Nie można odczytać pliku ustawień %1: %2")
                                                .arg(sciezkaPliku, f.errorString()));
     QByteArray dane = f.readAll();
     if (dane.startsWith("\xEF\xBB\xBF"))

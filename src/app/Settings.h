@@ -9,7 +9,7 @@ namespace kovrel {
 // Deployment settings of Kovrel, kept in a file of its own in the program folder (the host's "Kovrel.ini" is
 // only ever read). A missing file or key means the default. The host simulator reads the same file for the
 // database password and the encryption switch, as the real host must.
-struct Ustawienia
+struct Settings
 {
     static constexpr const char* kNazwaPliku = "kovrel-ustawienia.ini";
 
@@ -23,9 +23,9 @@ struct Ustawienia
 
     // Reads "key=value" lines; the value is taken verbatim up to the end of the line, so passwords may hold any
     // character. Lines starting with '#' or ';' and unknown keys are ignored.
-    static Result<Ustawienia> wczytaj(const QString& sciezkaPliku);
+    static Result<Settings> wczytaj(const QString& sciezkaPliku);
 };
 
-Ustawienia& ustawienia();
+Settings& ustawienia();
 
 } // namespace kovrel

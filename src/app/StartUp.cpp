@@ -1,7 +1,7 @@
 #include "StartUp.h"
 #include "Session.h"
 #include "Settings.h"
-#include "ksefGlob.h"
+#include "Helpers.h"
 
 #include <QRegularExpression>
 
@@ -34,10 +34,10 @@ bool liczbaArgumentu(const QStringList& argumenty, int numer, int& wynik, QStrin
 
 } // namespace
 
-WynikStartu przygotujStart(const QStringList& argumenty, const QString& folderProgramu)
+StartResult przygotujStart(const QStringList& argumenty, const QString& folderProgramu)
 {
-    WynikStartu w;
-    Sesja& s = sesja();
+    StartResult w;
+    Session& s = sesja();
     s.ustawFolderProgramu(folderProgramu);
 
     // The folders come first, before anything else is looked at. Creation failures are not reported: the
@@ -45,9 +45,9 @@ WynikStartu przygotujStart(const QStringList& argumenty, const QString& folderPr
     for (const QString& f : {s.folderDanych, s.folderWizualizacji, s.folderFaktur, s.folderOdebrane, s.folderPodpisane})
         utworzFolder(f);
 
-    auto u = Ustawienia::wczytaj(s.folderProgramu + QString::fromLatin1(Ustawienia::kNazwaPliku));
+    auto u = Settings::wczytaj(s.folderProgramu + QString::fromLatin1(Settings::kNazwaPliku));
     if (!u) {
-        w.rodzaj = WynikStartu::Blad;
+        w.rodzaj = StartResult::Blad;
         w.kodWyjscia = 3;
         w.komunikat = QStringLiteral("kovrel: ") + u.error();
         return w;
@@ -55,7 +55,7 @@ WynikStartu przygotujStart(const QStringList& argumenty, const QString& folderPr
     ustawienia() = u.value();
 
     if (argumenty.isEmpty() || argumenty.first() != ustawienia().kodUruchomienia) {
-        w.rodzaj = WynikStartu::Zakoncz;
+        w.rodzaj = StartResult::Zakoncz;
         return w;
     }
 
@@ -63,7 +63,7 @@ WynikStartu przygotujStart(const QStringList& argumenty, const QString& folderPr
     QString blad;
     if (!liczbaArgumentu(argumenty, 2, srodowisko, blad) || !liczbaArgumentu(argumenty, 4, sposob, blad) ||
         !liczbaArgumentu(argumenty, 5, tryb, blad)) {
-        w.rodzaj = WynikStartu::Blad;
+        w.rodzaj = StartResult::Blad;
         w.kodWyjscia = 2;
         w.komunikat = blad;
         return w;

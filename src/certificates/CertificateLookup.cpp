@@ -1,24 +1,24 @@
 #include "CertificateLookup.h"
 #include "app/Session.h"
-#include "data/ksefdata_module.h"
+#include "data/DataModule.h"
 
 namespace kovrel {
 
-HaslaKluczy& haslaKluczy()
+KeyPasswords& haslaKluczy()
 {
-    static HaslaKluczy h;
+    static KeyPasswords h;
     return h;
 }
 
-bool przygotujCertyfikat(CelCertyfikatu cel)
+bool przygotujCertyfikat(CertificatePurpose cel)
 {
-    TDataModule1* dm = dataModule();
+    DataModule* dm = dataModule();
     if (!dm)
         return false;
-    const bool uw = cel == CelCertyfikatu::Uwierzytelnienie;
+    const bool uw = cel == CertificatePurpose::Uwierzytelnienie;
     const QString tabela = uw ? QStringLiteral("c") : QStringLiteral("cw");
-    const Sesja& s = sesja();
-    const Konfiguracja& k = konfiguracja();
+    const Session& s = sesja();
+    const Configuration& k = konfiguracja();
 
     // Numbers the program computes itself go into the text; the NIP key is bound.
     Query& q = dm->FDQuery;

@@ -6,10 +6,10 @@ namespace kovrel {
 
 // What a certificate record is for: authentication in KSeF (hand-over table "c") or verification of the
 // issuer (hand-over table "cw").
-enum class CelCertyfikatu { Uwierzytelnienie, Weryfikacja };
+enum class CertificatePurpose { Uwierzytelnienie, Weryfikacja };
 
 // The two key passwords that the next host command line carries; cleared before every operation.
-struct HaslaKluczy
+struct KeyPasswords
 {
     QString uwierzytelniajace;
     QString weryfikacyjne;
@@ -20,11 +20,11 @@ struct HaslaKluczy
     }
 };
 
-HaslaKluczy& haslaKluczy();
+KeyPasswords& haslaKluczy();
 
 // Finds the oldest record that fits the session and the purpose, hands its certificate and key files over to
 // the host (certificate method only) and makes its password ready for the command line. False when there is
 // no such record.
-bool przygotujCertyfikat(CelCertyfikatu cel);
+bool przygotujCertyfikat(CertificatePurpose cel);
 
 } // namespace kovrel

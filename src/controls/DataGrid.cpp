@@ -2,7 +2,7 @@
 
 #include "DataGridParts.h"
 #include "DataGridWidths.h"
-#include "PasekSzukania.h"
+#include "SearchBar.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -31,14 +31,14 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     m_model = new RowsModel(this);
     m_model->setTekstKomorki(&tekstKomorki);
 
-    m_widok = new DataGridWidok(*this);
+    m_widok = new DataGridView(*this);
     m_widok->setObjectName(QStringLiteral("widokSiatki"));
-    m_naglowek = new DataGridNaglowek(*this);
-    m_wskaznik = new DataGridWskaznik(*this);
+    m_naglowek = new DataGridHeader(*this);
+    m_wskaznik = new DataGridIndicator(*this);
     m_widok->setHorizontalHeader(m_naglowek);
     m_widok->setVerticalHeader(m_wskaznik);
     m_widok->setModel(m_model);
-    m_widok->setItemDelegate(new DataGridDelegat(*this, m_widok));
+    m_widok->setItemDelegate(new DataGridDelegate(*this, m_widok));
 
     m_widok->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_widok->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -66,7 +66,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     m_wskaznik->setHighlightSections(false);
     m_wskaznik->setMinimumSectionSize(1);
 
-    m_szukanie = new PasekSzukania(this);
+    m_szukanie = new SearchBar(this);
     m_szukanie->setFrameShape(QFrame::StyledPanel);
     m_szukanie->ustawPodpis(kPodpisSzukania);
     m_szukanie->hide();
@@ -87,8 +87,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 
     connect(m_widok->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::poZmianieBiezacej);
     connect(m_model, &RowsModel::zaznaczenieZmienione, this, &DataGrid::zaznaczenieZmienione);
-    connect(m_szukanie, &PasekSzukania::szukaj, this, &DataGrid::szukaj);
-    connect(m_szukanie, &PasekSzukania::zamknij, this, &DataGrid::ukryjSzukanie);
+    connect(m_szukanie, &SearchBar::szukaj, this, &DataGrid::szukaj);
+    connect(m_szukanie, &SearchBar::zamknij, this, &DataGrid::ukryjSzukanie);
     connect(m_naglowek, &QHeaderView::sectionResized, this, [this](int kolumna, int, int nowa) {
         if (nowa > 0)
             m_model->ustawSzerokosc(kolumna, nowa);
@@ -124,14 +124,14 @@ const db::Rows& DataGrid::rows() const
     return m_model->rows();
 }
 
-void DataGrid::setKolumny(QList<KolumnaSiatki> kolumny)
+void DataGrid::setKolumny(QList<GridColumn> kolumny)
 {
     const int wiersz = biezacyWiersz();
     m_znaczniki.clear();
     m_model->setKolumny(std::move(kolumny));
     for (int i = 0; i < m_model->columnCount(); ++i)
         m_naglowek->moveSection(m_naglowek->visualIndex(i), i);
-    const QList<KolumnaSiatki>& k = m_model->kolumny();
+    const QList<GridColumn>& k = m_model->kolumny();
     for (int i = 0; i < k.size(); ++i) {
         const int szerokosc = k.at(i).szerokosc;
         m_widok->setColumnWidth(i, szerokosc);
@@ -142,7 +142,7 @@ void DataGrid::setKolumny(QList<KolumnaSiatki> kolumny)
         ustawPozycje(std::max(0, m_model->pozycjaWiersza(wiersz)), -1);
 }
 
-QList<KolumnaSiatki> DataGrid::kolumny() const
+QList<GridColumn> DataGrid::kolumny() const
 {
     return m_model->kolumny();
 }
@@ -154,7 +154,7 @@ int DataGrid::indeksKolumny(const QString& pole) const
 
 void DataGrid::ustawFormat(const QString& pole, const QString& format)
 {
-    const QList<KolumnaSiatki>& k = m_model->kolumny();
+    const QList<GridColumn>& k = m_model->kolumny();
     for (int i = 0; i < k.size(); ++i)
         if (k.at(i).pole.compare(pole, Qt::CaseInsensitive) == 0)
             m_model->ustawFormat(i, format);
@@ -285,7 +285,7 @@ QString DataGrid::tekstWyswietlany(int wiersz, int kolumna) const
     return m_model->tekstWyswietlany(wiersz, kolumna);
 }
 
-DataGrid::Komorka DataGrid::komorkaWPunkcie(QPoint punkt) const
+DataGrid::Cell DataGrid::komorkaWPunkcie(QPoint punkt) const
 {
     const QPoint wWidoku = m_widok->mapFrom(this, punkt);
     if (!m_widok->rect().contains(wWidoku))
@@ -319,12 +319,12 @@ bool DataGrid::wywolajObslugeMyszy(QMouseEvent* event, QWidget* zrodlo)
 
 // --- column fitting --------------------------------------------------------------------------------------
 
-MiernikTekstu& DataGrid::miernik(const QFont& czcionka)
+TextMeter& DataGrid::miernik(const QFont& czcionka)
 {
     for (const auto& m : m_mierniki)
         if (m->czcionka() == czcionka && m->czcionka().resolveMask() == czcionka.resolveMask())
             return *m;
-    m_mierniki.push_back(std::make_unique<MiernikTekstu>(czcionka));
+    m_mierniki.push_back(std::make_unique<TextMeter>(czcionka));
     return *m_mierniki.back();
 }
 
@@ -332,34 +332,34 @@ int DataGrid::dopasujKolumny()
 {
     const db::Rows& rows = m_model->rows();
     const int n = rows.rowCount();
-    const QList<KolumnaSiatki> k = m_model->kolumny();
+    const QList<GridColumn> k = m_model->kolumny();
     std::vector<int> szerokosci(static_cast<size_t>(k.size()), 0);
 
-    struct Pomiar
+    struct Measurement
     {
         int kolumna;
         int pole;
         bool bezZmian;
-        std::unique_ptr<NajszerszyTekst> najszerszy;
+        std::unique_ptr<WidestText> najszerszy;
     };
-    std::vector<Pomiar> pomiary;
+    std::vector<Measurement> pomiary;
     for (int c = 0; c < k.size(); ++c) {
-        const KolumnaSiatki& kolumna = k.at(c);
+        const GridColumn& kolumna = k.at(c);
         if (!kolumna.widoczna || n == 0)
             continue;
         const QFont czcionka = kolumna.czcionka.value_or(m_widok->font());
-        if (kolumna.rodzaj == KolumnaSiatki::Zaznaczenie) {
+        if (kolumna.rodzaj == GridColumn::Zaznaczenie) {
             szerokosci[static_cast<size_t>(c)] =
                 QFontMetrics(czcionka).horizontalAdvance(kolumna.tytul) + kDodatekSzerokosci;
         } else if (const int pole = m_model->indeksPola(c); pole >= 0) {
             pomiary.push_back(
-                {c, pole, m_model->tekstBezZmian(c), std::make_unique<NajszerszyTekst>(miernik(czcionka))});
+                {c, pole, m_model->tekstBezZmian(c), std::make_unique<WidestText>(miernik(czcionka))});
         }
     }
     // Row by row: the values of one row lie together, the values of one column do not.
     for (int r = 0; r < n; ++r) {
         const std::vector<QVariant>& wiersz = rows.row(r);
-        for (Pomiar& p : pomiary) {
+        for (Measurement& p : pomiary) {
             const QVariant& wartosc = wiersz[static_cast<size_t>(p.pole)];
             if (p.bezZmian && wartosc.metaType().id() == QMetaType::QString) {
                 const QString& tekst = *static_cast<const QString*>(wartosc.constData());
@@ -372,7 +372,7 @@ int DataGrid::dopasujKolumny()
             p.najszerszy->dodaj(tekst);
         }
     }
-    for (Pomiar& p : pomiary)
+    for (Measurement& p : pomiary)
         szerokosci[static_cast<size_t>(p.kolumna)] = p.najszerszy->wynik() + kDodatekSzerokosci;
 
     int suma = 0;
@@ -402,9 +402,9 @@ void DataGrid::kliknijTytul(int kolumna, Qt::KeyboardModifiers modyfikatory)
 {
     if (!sortowanieWlaczone || kolumna < 0 || kolumna >= m_model->columnCount())
         return;
-    if (m_model->kolumny().at(kolumna).rodzaj == KolumnaSiatki::Zaznaczenie || m_model->indeksPola(kolumna) < 0)
+    if (m_model->kolumny().at(kolumna).rodzaj == GridColumn::Zaznaczenie || m_model->indeksPola(kolumna) < 0)
         return;
-    QList<KluczSortowania> klucze = m_znaczniki;
+    QList<SortKey> klucze = m_znaczniki;
     qsizetype i = -1;
     for (qsizetype j = 0; j < klucze.size(); ++j)
         if (klucze.at(j).kolumna == kolumna)
@@ -430,7 +430,7 @@ void DataGrid::kliknijTytul(int kolumna, Qt::KeyboardModifiers modyfikatory)
     sortuj(klucze);
 }
 
-void DataGrid::sortuj(QList<KluczSortowania> klucze)
+void DataGrid::sortuj(QList<SortKey> klucze)
 {
     if (klucze.size() > kMaksKluczySortowania)
         klucze.resize(kMaksKluczySortowania);
@@ -470,7 +470,7 @@ bool DataGrid::szukaj(const QString& tekst, bool wPrzod, bool odBiezacej)
     std::vector<int> kolumny; // visible columns with texts, in their shown order
     for (int v = 0; v < m_naglowek->count(); ++v) {
         const int c = m_naglowek->logicalIndex(v);
-        if (!m_naglowek->isSectionHidden(c) && m_model->kolumny().at(c).rodzaj != KolumnaSiatki::Zaznaczenie)
+        if (!m_naglowek->isSectionHidden(c) && m_model->kolumny().at(c).rodzaj != GridColumn::Zaznaczenie)
             kolumny.push_back(c);
     }
     bool znaleziono = false;

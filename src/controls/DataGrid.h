@@ -19,12 +19,12 @@ class QStyleOptionViewItem;
 
 namespace kovrel {
 
-class DataGridWidok;
-class DataGridNaglowek;
-class DataGridWskaznik;
-class DataGridDelegat;
-class MiernikTekstu;
-class PasekSzukania;
+class DataGridView;
+class DataGridHeader;
+class DataGridIndicator;
+class DataGridDelegate;
+class TextMeter;
+class SearchBar;
 
 // The list widget of the program: rows of one statement in columns bound to fields by name, with an
 // auto-number column, a check-box column that ticks rows into the list of ticked rows, a whole-row cursor,
@@ -36,7 +36,7 @@ class DataGrid : public QWidget
 public:
     // A point of the grid as a cell: the source row (-1 in the title row), the column (index in kolumny(),
     // -1 for the indicator column) and whether the point is in the title row.
-    struct Komorka
+    struct Cell
     {
         int wiersz = -1;
         int kolumna = -1;
@@ -46,7 +46,7 @@ public:
     using TekstKomorki = RowsModel::TekstKomorki;
     // Paints one cell: may change the option (text colour: palette Text/HighlightedText, background:
     // backgroundBrush) and then call the default drawing, which draws with the option as it is then.
-    using RysowanieKomorki = std::function<void(QPainter*, QStyleOptionViewItem& opcja, const KolumnaSiatki&,
+    using RysowanieKomorki = std::function<void(QPainter*, QStyleOptionViewItem& opcja, const GridColumn&,
                                                 int wiersz, const std::function<void()>& domyslneRysowanie)>;
 
     explicit DataGrid(QWidget* parent = nullptr);
@@ -60,9 +60,9 @@ public:
     const db::Rows& rows() const;
     RowsModel* model() const { return m_model; }
 
-    void setKolumny(QList<KolumnaSiatki> kolumny);
+    void setKolumny(QList<GridColumn> kolumny);
     // The columns with their current widths.
-    QList<KolumnaSiatki> kolumny() const;
+    QList<GridColumn> kolumny() const;
     int indeksKolumny(const QString& pole) const;
     // Sets the display format of every column bound to the field.
     void ustawFormat(const QString& pole, const QString& format);
@@ -86,7 +86,7 @@ public:
 
     // --- texts and cells
     QString tekstWyswietlany(int wiersz, int kolumna) const;
-    Komorka komorkaWPunkcie(QPoint punkt) const;
+    Cell komorkaWPunkcie(QPoint punkt) const;
 
     // Fits every visible column with a field, and every check-box column, to the widest of its texts over
     // all rows + 10 pixels (a check-box column to its title); answers the sum of (width + 2) of all columns.
@@ -99,8 +99,8 @@ public:
     static constexpr int kMaksKluczySortowania = 9;
     // Title click of a column as the mouse does it (Ctrl adds a key).
     void kliknijTytul(int kolumna, Qt::KeyboardModifiers modyfikatory = Qt::NoModifier);
-    void sortuj(QList<KluczSortowania> klucze);
-    const QList<KluczSortowania>& znacznikiSortowania() const { return m_znaczniki; }
+    void sortuj(QList<SortKey> klucze);
+    const QList<SortKey>& znacznikiSortowania() const { return m_znaczniki; }
 
     // --- search panel
     void pokazSzukanie();
@@ -142,10 +142,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    friend class DataGridWidok;
-    friend class DataGridNaglowek;
-    friend class DataGridWskaznik;
-    friend class DataGridDelegat;
+    friend class DataGridView;
+    friend class DataGridHeader;
+    friend class DataGridIndicator;
+    friend class DataGridDelegate;
 
     bool wywolajObslugeMyszy(QMouseEvent* event, QWidget* zrodlo);
     void poZmianieBiezacej();
@@ -154,17 +154,17 @@ private:
     void ustawWysokoscWierszy();
     int pierwszaWidocznaKolumna() const;
     bool znacznik(int kolumna, int& numer, Qt::SortOrder& kierunek) const;
-    MiernikTekstu& miernik(const QFont& czcionka);
+    TextMeter& miernik(const QFont& czcionka);
 
     RowsModel* m_model = nullptr;
-    DataGridWidok* m_widok = nullptr;
-    DataGridNaglowek* m_naglowek = nullptr;
-    DataGridWskaznik* m_wskaznik = nullptr;
-    PasekSzukania* m_szukanie = nullptr;
+    DataGridView* m_widok = nullptr;
+    DataGridHeader* m_naglowek = nullptr;
+    DataGridIndicator* m_wskaznik = nullptr;
+    SearchBar* m_szukanie = nullptr;
     QFrame* m_stopka = nullptr;
-    QList<KluczSortowania> m_znaczniki;
+    QList<SortKey> m_znaczniki;
     int m_ostatniWiersz = -2;
-    std::vector<std::unique_ptr<MiernikTekstu>> m_mierniki;
+    std::vector<std::unique_ptr<TextMeter>> m_mierniki;
 };
 
 } // namespace kovrel

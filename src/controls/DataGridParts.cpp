@@ -18,17 +18,17 @@ namespace {
 
 bool kolumnaZaznaczenia(const DataGrid& siatka, int kolumna)
 {
-    const QList<KolumnaSiatki>& k = siatka.model()->kolumny();
-    return kolumna >= 0 && kolumna < k.size() && k.at(kolumna).rodzaj == KolumnaSiatki::Zaznaczenie;
+    const QList<GridColumn>& k = siatka.model()->kolumny();
+    return kolumna >= 0 && kolumna < k.size() && k.at(kolumna).rodzaj == GridColumn::Zaznaczenie;
 }
 
 } // namespace
 
 // --- DataGridWidok ---------------------------------------------------------------------------------------
 
-DataGridWidok::DataGridWidok(DataGrid& siatka) : QTableView(&siatka), m_siatka(siatka) {}
+DataGridView::DataGridView(DataGrid& siatka) : QTableView(&siatka), m_siatka(siatka) {}
 
-void DataGridWidok::keyPressEvent(QKeyEvent* event)
+void DataGridView::keyPressEvent(QKeyEvent* event)
 {
     if (m_siatka.obslugaKlawisza && m_siatka.obslugaKlawisza(event)) {
         event->accept();
@@ -49,13 +49,13 @@ void DataGridWidok::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
-void DataGridWidok::przelaczPolePrzyKliknieciu(const QModelIndex& indeks)
+void DataGridView::przelaczPolePrzyKliknieciu(const QModelIndex& indeks)
 {
     if (indeks.isValid() && kolumnaZaznaczenia(m_siatka, indeks.column()))
         m_siatka.przelaczZaznaczenie(m_siatka.model()->wierszZrodlowy(indeks.row()));
 }
 
-void DataGridWidok::mousePressEvent(QMouseEvent* event)
+void DataGridView::mousePressEvent(QMouseEvent* event)
 {
     m_lewyWcisniety = false;
     m_przewijanie = false;
@@ -74,7 +74,7 @@ void DataGridWidok::mousePressEvent(QMouseEvent* event)
         przelaczPolePrzyKliknieciu(indeks);
 }
 
-void DataGridWidok::mouseMoveEvent(QMouseEvent* event)
+void DataGridView::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_lewyWcisniety && event->buttons().testFlag(Qt::LeftButton)) {
         // Dragging with the left button moves the rows as the scroll bar's thumb would move them; the
@@ -94,7 +94,7 @@ void DataGridWidok::mouseMoveEvent(QMouseEvent* event)
     QTableView::mouseMoveEvent(event);
 }
 
-void DataGridWidok::mouseReleaseEvent(QMouseEvent* event)
+void DataGridView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_pochlonietoNacisniecie) {
         m_pochlonietoNacisniecie = false;
@@ -112,7 +112,7 @@ void DataGridWidok::mouseReleaseEvent(QMouseEvent* event)
         emit m_siatka.klikniecieKomorki(m_siatka.model()->wierszZrodlowy(indeks.row()), indeks.column());
 }
 
-void DataGridWidok::mouseDoubleClickEvent(QMouseEvent* event)
+void DataGridView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double click is a press too, for the hook and for the check boxes.
     m_pochlonietoNacisniecie = m_siatka.wywolajObslugeMyszy(event, viewport());
@@ -128,7 +128,7 @@ void DataGridWidok::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
-void DataGridWidok::wheelEvent(QWheelEvent* event)
+void DataGridView::wheelEvent(QWheelEvent* event)
 {
     emit m_siatka.kolkoMyszy();
     const int dy = event->angleDelta().y();
@@ -147,13 +147,13 @@ void DataGridWidok::wheelEvent(QWheelEvent* event)
 
 // --- DataGridNaglowek ------------------------------------------------------------------------------------
 
-DataGridNaglowek::DataGridNaglowek(DataGrid& siatka) : QHeaderView(Qt::Horizontal, &siatka), m_siatka(siatka)
+DataGridHeader::DataGridHeader(DataGrid& siatka) : QHeaderView(Qt::Horizontal, &siatka), m_siatka(siatka)
 {
     connect(this, &QHeaderView::sectionClicked, this,
             [this](int kolumna) { m_siatka.kliknijTytul(kolumna, m_modyfikatory); });
 }
 
-void DataGridNaglowek::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+void DataGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     if (!rect.isValid())
         return;
@@ -182,7 +182,7 @@ void DataGridNaglowek::paintSection(QPainter* painter, const QRect& rect, int lo
     }
 }
 
-void DataGridNaglowek::mousePressEvent(QMouseEvent* event)
+void DataGridHeader::mousePressEvent(QMouseEvent* event)
 {
     m_modyfikatory = event->modifiers();
     m_pochlonieto = m_siatka.wywolajObslugeMyszy(event, viewport());
@@ -193,7 +193,7 @@ void DataGridNaglowek::mousePressEvent(QMouseEvent* event)
     QHeaderView::mousePressEvent(event);
 }
 
-void DataGridNaglowek::mouseDoubleClickEvent(QMouseEvent* event)
+void DataGridHeader::mouseDoubleClickEvent(QMouseEvent* event)
 {
     m_pochlonieto = m_siatka.wywolajObslugeMyszy(event, viewport());
     if (m_pochlonieto) {
@@ -203,7 +203,7 @@ void DataGridNaglowek::mouseDoubleClickEvent(QMouseEvent* event)
     QHeaderView::mouseDoubleClickEvent(event);
 }
 
-void DataGridNaglowek::mouseReleaseEvent(QMouseEvent* event)
+void DataGridHeader::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_pochlonieto) {
         m_pochlonieto = false;
@@ -216,15 +216,15 @@ void DataGridNaglowek::mouseReleaseEvent(QMouseEvent* event)
 
 // --- DataGridWskaznik ------------------------------------------------------------------------------------
 
-DataGridWskaznik::DataGridWskaznik(DataGrid& siatka) : QHeaderView(Qt::Vertical, &siatka), m_siatka(siatka) {}
+DataGridIndicator::DataGridIndicator(DataGrid& siatka) : QHeaderView(Qt::Vertical, &siatka), m_siatka(siatka) {}
 
-QSize DataGridWskaznik::sizeHint() const
+QSize DataGridIndicator::sizeHint() const
 {
     // Fixed width: QHeaderView would otherwise look at the titles of rows, which have none.
     return {14, defaultSectionSize()};
 }
 
-void DataGridWskaznik::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+void DataGridIndicator::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     if (!rect.isValid())
         return;
@@ -247,7 +247,7 @@ void DataGridWskaznik::paintSection(QPainter* painter, const QRect& rect, int lo
     painter->drawPolygon(trojkat);
 }
 
-void DataGridWskaznik::mousePressEvent(QMouseEvent* event)
+void DataGridIndicator::mousePressEvent(QMouseEvent* event)
 {
     m_pochlonieto = m_siatka.wywolajObslugeMyszy(event, viewport());
     if (m_pochlonieto) {
@@ -257,7 +257,7 @@ void DataGridWskaznik::mousePressEvent(QMouseEvent* event)
     QHeaderView::mousePressEvent(event);
 }
 
-void DataGridWskaznik::mouseDoubleClickEvent(QMouseEvent* event)
+void DataGridIndicator::mouseDoubleClickEvent(QMouseEvent* event)
 {
     m_pochlonieto = m_siatka.wywolajObslugeMyszy(event, viewport());
     if (m_pochlonieto) {
@@ -267,7 +267,7 @@ void DataGridWskaznik::mouseDoubleClickEvent(QMouseEvent* event)
     QHeaderView::mouseDoubleClickEvent(event);
 }
 
-void DataGridWskaznik::mouseReleaseEvent(QMouseEvent* event)
+void DataGridIndicator::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_pochlonieto) {
         m_pochlonieto = false;
@@ -279,13 +279,13 @@ void DataGridWskaznik::mouseReleaseEvent(QMouseEvent* event)
 
 // --- DataGridDelegat -------------------------------------------------------------------------------------
 
-DataGridDelegat::DataGridDelegat(DataGrid& siatka, QObject* parent) : QStyledItemDelegate(parent), m_siatka(siatka) {}
+DataGridDelegate::DataGridDelegate(DataGrid& siatka, QObject* parent) : QStyledItemDelegate(parent), m_siatka(siatka) {}
 
-void DataGridDelegat::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void DataGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem opcja = option;
     initStyleOption(&opcja, index);
-    const QList<KolumnaSiatki>& kolumny = m_siatka.model()->kolumny();
+    const QList<GridColumn>& kolumny = m_siatka.model()->kolumny();
     if (!m_siatka.rysowanieKomorki || index.column() >= kolumny.size()) {
         rysujDomyslnie(painter, opcja, index);
         return;
@@ -297,7 +297,7 @@ void DataGridDelegat::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->restore();
 }
 
-void DataGridDelegat::rysujDomyslnie(QPainter* painter, const QStyleOptionViewItem& opcja,
+void DataGridDelegate::rysujDomyslnie(QPainter* painter, const QStyleOptionViewItem& opcja,
                                      const QModelIndex& index) const
 {
     const QWidget* widget = opcja.widget;

@@ -12,11 +12,11 @@ namespace kovrel {
 class DataGrid;
 
 // The table itself: the grid's keys, presses (hook first, check-box toggling, drag scrolling) and wheel.
-class DataGridWidok : public QTableView
+class DataGridView : public QTableView
 {
     Q_OBJECT
 public:
-    explicit DataGridWidok(DataGrid& siatka);
+    explicit DataGridView(DataGrid& siatka);
     // Typing letters does not jump to rows: the search panel does that.
     void keyboardSearch(const QString&) override {}
 
@@ -42,11 +42,11 @@ private:
 };
 
 // Title row: several sort markers, title clicks with their modifiers, presses through the hook.
-class DataGridNaglowek : public QHeaderView
+class DataGridHeader : public QHeaderView
 {
     Q_OBJECT
 public:
-    explicit DataGridNaglowek(DataGrid& siatka);
+    explicit DataGridHeader(DataGrid& siatka);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -61,11 +61,11 @@ private:
 };
 
 // Indicator column: a marker on the current row.
-class DataGridWskaznik : public QHeaderView
+class DataGridIndicator : public QHeaderView
 {
     Q_OBJECT
 public:
-    explicit DataGridWskaznik(DataGrid& siatka);
+    explicit DataGridIndicator(DataGrid& siatka);
     QSize sizeHint() const override;
 
 protected:
@@ -80,11 +80,11 @@ private:
 };
 
 // Cell painting: the paint hook around the default drawing; check boxes centred.
-class DataGridDelegat : public QStyledItemDelegate
+class DataGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    DataGridDelegat(DataGrid& siatka, QObject* parent);
+    DataGridDelegate(DataGrid& siatka, QObject* parent);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:

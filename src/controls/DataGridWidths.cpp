@@ -45,7 +45,7 @@ std::int64_t naJednostki(qreal piksele, bool& calkowite)
 
 } // namespace
 
-MiernikTekstu::MiernikTekstu(const QFont& czcionka)
+TextMeter::TextMeter(const QFont& czcionka)
     : m_czcionka(czcionka), m_fm(czcionka), m_fmf(czcionka), m_numery(kKoniecTablicy, kNieprosty)
 {
     for (char16_t u = 0; u < kKoniecTablicy; ++u)
@@ -56,7 +56,7 @@ MiernikTekstu::MiernikTekstu(const QFont& czcionka)
     m_marginesLigatury = 2 * 64 * static_cast<std::int64_t>(std::ceil(m_fmf.height()));
 }
 
-int MiernikTekstu::nadajNumer(char16_t znak)
+int TextMeter::nadajNumer(char16_t znak)
 {
     if (m_znaki.size() >= static_cast<size_t>(kPojemnosc)) {
         m_numery[znak] = kNieprosty;
@@ -77,7 +77,7 @@ int MiernikTekstu::nadajNumer(char16_t znak)
     return nr;
 }
 
-std::int32_t MiernikTekstu::zmierzPare(int a, int b)
+std::int32_t TextMeter::zmierzPare(int a, int b)
 {
     QString para;
     para += QChar(m_znaki[static_cast<size_t>(a)]);
@@ -102,7 +102,7 @@ std::int32_t MiernikTekstu::zmierzPare(int a, int b)
     return wartosc;
 }
 
-bool MiernikTekstu::oszacuj(QStringView tekst, std::int64_t& dolna, std::int64_t& gorna)
+bool TextMeter::oszacuj(QStringView tekst, std::int64_t& dolna, std::int64_t& gorna)
 {
     std::int64_t suma = 0;
     std::int64_t ligatury = 0;
@@ -135,7 +135,7 @@ bool MiernikTekstu::oszacuj(QStringView tekst, std::int64_t& dolna, std::int64_t
     return true;
 }
 
-void NajszerszyTekst::dodaj(const QString& tekst)
+void WidestText::dodaj(const QString& tekst)
 {
     std::int64_t dolna = 0;
     std::int64_t gorna = 0;
@@ -152,7 +152,7 @@ void NajszerszyTekst::dodaj(const QString& tekst)
         przytnij();
 }
 
-void NajszerszyTekst::zmierz(const QString& tekst)
+void WidestText::zmierz(const QString& tekst)
 {
     if (m_zmierzone.contains(tekst))
         return;
@@ -163,13 +163,13 @@ void NajszerszyTekst::zmierz(const QString& tekst)
     m_prog = std::max(m_prog, progPonad(m_max));
 }
 
-void NajszerszyTekst::przytnij()
+void WidestText::przytnij()
 {
     std::erase_if(m_kandydaci, [this](const Kandydat& k) { return k.gorna < m_prog; });
     m_limit = std::max<size_t>(256, 2 * m_kandydaci.size());
 }
 
-int NajszerszyTekst::wynik()
+int WidestText::wynik()
 {
     // Widest estimate first: once a text is measured, texts that cannot round above it need no measuring,
     // which also passes over the many texts that tie with it.

@@ -18,10 +18,10 @@ namespace kovrel {
 // per pair and cached, which gives an estimate, in 1/64 pixel, that only texts with ligatures or characters
 // outside the cached ranges can miss. The estimate only picks the texts that can be the widest; those are
 // measured exactly.
-class MiernikTekstu
+class TextMeter
 {
 public:
-    explicit MiernikTekstu(const QFont& czcionka);
+    explicit TextMeter(const QFont& czcionka);
 
     const QFont& czcionka() const { return m_czcionka; }
     int szerokosc(const QString& tekst) const { return m_fm.horizontalAdvance(tekst); }
@@ -45,10 +45,10 @@ private:
 
 // The widest of many texts in one font: add the texts, then ask for the result. Equal texts are measured
 // once.
-class NajszerszyTekst
+class WidestText
 {
 public:
-    explicit NajszerszyTekst(MiernikTekstu& miernik) : m_miernik(miernik) {}
+    explicit WidestText(TextMeter& miernik) : m_miernik(miernik) {}
 
     void dodaj(const QString& tekst);
     // Largest QFontMetrics::horizontalAdvance of the texts added; 0 when none was added.
@@ -65,7 +65,7 @@ private:
     void zmierz(const QString& tekst);
     void przytnij();
 
-    MiernikTekstu& m_miernik;
+    TextMeter& m_miernik;
     std::vector<Kandydat> m_kandydaci;
     size_t m_limit = 256;
     // Texts whose upper bound is below this cannot be the widest: some text added is at least this wide, or

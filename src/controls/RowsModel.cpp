@@ -14,10 +14,10 @@
 namespace kovrel {
 
 // A display format taken apart once per column.
-struct FormatWyswietlania
+struct DisplayFormat
 {
-    enum Rodzaj { Brak, Liczba, Data };
-    Rodzaj rodzaj = Brak;
+    enum Kind { Brak, Liczba, Data };
+    Kind rodzaj = Brak;
     // Numbers: digits before the point at least, decimals at least / at most, thousands groups.
     int cyfryCalkowite = 1;
     int miejscaMin = 0;
@@ -33,9 +33,9 @@ constexpr int kWierszeDoZwolnieniaWTle = 5000;
 constexpr QChar kSeparatorTysiecy(0x00A0);
 constexpr QChar kPrzecinek(u',');
 
-FormatWyswietlania rozbierzFormat(const QString& format)
+DisplayFormat rozbierzFormat(const QString& format)
 {
-    FormatWyswietlania f;
+    DisplayFormat f;
     if (format.isEmpty())
         return f;
     bool liczbowy = true;
@@ -47,7 +47,7 @@ FormatWyswietlania rozbierzFormat(const QString& format)
             liczbowy = false;
     }
     if (liczbowy && cyfra) {
-        f.rodzaj = FormatWyswietlania::Liczba;
+        f.rodzaj = DisplayFormat::Liczba;
         const int kropka = format.indexOf(u'.');
         const QString calk = kropka < 0 ? format : format.left(kropka);
         const QString ulamek = kropka < 0 ? QString() : format.mid(kropka + 1);
@@ -60,14 +60,14 @@ FormatWyswietlania rozbierzFormat(const QString& format)
     const QString male = format.toLower();
     if (male.contains(QLatin1String("yy")) || male.contains(QLatin1String("dd")) ||
         male.contains(QLatin1String("mm"))) {
-        f.rodzaj = FormatWyswietlania::Data;
+        f.rodzaj = DisplayFormat::Data;
         f.wzor = male;
     }
     return f;
 }
 
 // Builds the text of a decimal number given by its digits, rounded half away from zero.
-QString zlozLiczbe(bool ujemna, std::string calk, std::string ulamek, const FormatWyswietlania& f)
+QString zlozLiczbe(bool ujemna, std::string calk, std::string ulamek, const DisplayFormat& f)
 {
     if (static_cast<int>(ulamek.size()) > f.miejscaMax) {
         const bool wGore = ulamek[static_cast<size_t>(f.miejscaMax)] >= '5';
@@ -160,7 +160,7 @@ bool rozbierzLiczbeTekstowa(const QString& tekst, double& wynik)
     return ok;
 }
 
-QString sformatujDouble(double d, const FormatWyswietlania& f)
+QString sformatujDouble(double d, const DisplayFormat& f)
 {
     if (!std::isfinite(d))
         return QString::number(d);
@@ -190,7 +190,7 @@ QString sformatujDouble(double d, const FormatWyswietlania& f)
     return zlozLiczbe(ujemna, std::move(calk), std::move(ulamek), f);
 }
 
-QString sformatujLiczbe(const QVariant& v, const FormatWyswietlania& f, bool& sformatowano)
+QString sformatujLiczbe(const QVariant& v, const DisplayFormat& f, bool& sformatowano)
 {
     sformatowano = true;
     switch (v.metaType().id()) {
@@ -285,14 +285,14 @@ QString sformatujDate(const QString& wzor, int rok, int miesiac, int dzien)
     return wynik;
 }
 
-QString sformatuj(const QVariant& v, const FormatWyswietlania& f)
+QString sformatuj(const QVariant& v, const DisplayFormat& f)
 {
-    if (f.rodzaj == FormatWyswietlania::Liczba) {
+    if (f.rodzaj == DisplayFormat::Liczba) {
         bool ok = false;
         QString t = sformatujLiczbe(v, f, ok);
         if (ok)
             return t;
-    } else if (f.rodzaj == FormatWyswietlania::Data && v.metaType().id() == QMetaType::QString) {
+    } else if (f.rodzaj == DisplayFormat::Data && v.metaType().id() == QMetaType::QString) {
         int r = 0, m = 0, d = 0;
         if (rozbierzDate(*static_cast<const QString*>(v.constData()), r, m, d))
             return sformatujDate(f.wzor, r, m, d);
@@ -359,13 +359,13 @@ void RowsModel::setRows(std::shared_ptr<const db::Rows> rows)
         emit zaznaczenieZmienione();
 }
 
-void RowsModel::setKolumny(QList<KolumnaSiatki> kolumny)
+void RowsModel::setKolumny(QList<GridColumn> kolumny)
 {
     beginResetModel();
     m_kolumny = std::move(kolumny);
     m_sortowanie.clear();
     m_formaty.clear();
-    for (const KolumnaSiatki& k : std::as_const(m_kolumny))
+    for (const GridColumn& k : std::as_const(m_kolumny))
         m_formaty.push_back(rozbierzFormat(k.format));
     powiazKolumny();
     zastosujSortowanie();
@@ -375,8 +375,8 @@ void RowsModel::setKolumny(QList<KolumnaSiatki> kolumny)
 void RowsModel::powiazKolumny()
 {
     m_pola.clear();
-    for (const KolumnaSiatki& k : std::as_const(m_kolumny))
-        m_pola.push_back(k.rodzaj == KolumnaSiatki::Zaznaczenie || k.pole.isEmpty() ? -1 : m_rows->column(k.pole));
+    for (const GridColumn& k : std::as_const(m_kolumny))
+        m_pola.push_back(k.rodzaj == GridColumn::Zaznaczenie || k.pole.isEmpty() ? -1 : m_rows->column(k.pole));
 }
 
 void RowsModel::ustawSzerokosc(int kolumna, int szerokosc)
@@ -430,7 +430,7 @@ int RowsModel::pozycjaWiersza(int wiersz) const
 
 // --- sorting ---------------------------------------------------------------------------------------------
 
-void RowsModel::sortuj(QList<KluczSortowania> klucze)
+void RowsModel::sortuj(QList<SortKey> klucze)
 {
     beginResetModel();
     m_sortowanie = std::move(klucze);
@@ -441,27 +441,27 @@ void RowsModel::sortuj(QList<KluczSortowania> klucze)
 namespace {
 
 // Sort value of one cell: NULL before numbers, numbers before texts, texts before blobs.
-struct WartoscSortu
+struct SortValue
 {
-    enum Klasa : quint8 { Null, Calkowita, Rzeczywista, Tekst, Blob };
-    Klasa klasa = Null;
+    enum Type : quint8 { Null, Calkowita, Rzeczywista, Tekst, Blob };
+    Type klasa = Null;
     qint64 calkowita = 0;
     double rzeczywista = 0;
     int tekst = -1; // index of the collation key, or the source row for a blob
 };
 
-int porownajLiczby(const WartoscSortu& a, const WartoscSortu& b)
+int porownajLiczby(const SortValue& a, const SortValue& b)
 {
-    if (a.klasa == WartoscSortu::Calkowita && b.klasa == WartoscSortu::Calkowita)
+    if (a.klasa == SortValue::Calkowita && b.klasa == SortValue::Calkowita)
         return a.calkowita < b.calkowita ? -1 : (a.calkowita > b.calkowita ? 1 : 0);
-    const double x = a.klasa == WartoscSortu::Calkowita ? static_cast<double>(a.calkowita) : a.rzeczywista;
-    const double y = b.klasa == WartoscSortu::Calkowita ? static_cast<double>(b.calkowita) : b.rzeczywista;
+    const double x = a.klasa == SortValue::Calkowita ? static_cast<double>(a.calkowita) : a.rzeczywista;
+    const double y = b.klasa == SortValue::Calkowita ? static_cast<double>(b.calkowita) : b.rzeczywista;
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-int rangaKlasy(WartoscSortu::Klasa k)
+int rangaKlasy(SortValue::Type k)
 {
-    return k == WartoscSortu::Rzeczywista ? WartoscSortu::Calkowita : k;
+    return k == SortValue::Rzeczywista ? SortValue::Calkowita : k;
 }
 
 } // namespace
@@ -471,41 +471,41 @@ void RowsModel::zastosujSortowanie()
     m_kolejnosc.clear();
     m_pozycje.clear();
     const int n = m_rows->rowCount();
-    struct KluczKolumny
+    struct ColumnKey
     {
-        std::vector<WartoscSortu> wartosci;
+        std::vector<SortValue> wartosci;
         std::vector<QCollatorSortKey> teksty;
         int pole = -1;
         bool malejaco = false;
     };
-    std::vector<KluczKolumny> klucze;
+    std::vector<ColumnKey> klucze;
     QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
-    for (const KluczSortowania& k : std::as_const(m_sortowanie)) {
+    for (const SortKey& k : std::as_const(m_sortowanie)) {
         const int pole = indeksPola(k.kolumna);
         if (pole < 0)
             continue;
-        const FormatWyswietlania& format = m_formaty[static_cast<size_t>(k.kolumna)];
-        KluczKolumny kk;
+        const DisplayFormat& format = m_formaty[static_cast<size_t>(k.kolumna)];
+        ColumnKey kk;
         kk.pole = pole;
         kk.malejaco = k.kierunek == Qt::DescendingOrder;
         kk.wartosci.resize(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r) {
             const QVariant& v = m_rows->value(r, pole);
-            WartoscSortu& w = kk.wartosci[static_cast<size_t>(r)];
+            SortValue& w = kk.wartosci[static_cast<size_t>(r)];
             switch (v.metaType().id()) {
             case QMetaType::UnknownType:
                 break;
             case QMetaType::LongLong:
             case QMetaType::Int:
-                w.klasa = WartoscSortu::Calkowita;
+                w.klasa = SortValue::Calkowita;
                 w.calkowita = v.toLongLong();
                 break;
             case QMetaType::Double:
-                w.klasa = WartoscSortu::Rzeczywista;
+                w.klasa = SortValue::Rzeczywista;
                 w.rzeczywista = v.toDouble();
                 break;
             case QMetaType::QByteArray:
-                w.klasa = WartoscSortu::Blob;
+                w.klasa = SortValue::Blob;
                 w.tekst = r;
                 break;
             default: {
@@ -513,14 +513,14 @@ void RowsModel::zastosujSortowanie()
                 // A column shown as numbers or dates sorts its texts by what they show.
                 double liczba = 0;
                 int rok = 0, mies = 0, dzien = 0;
-                if (format.rodzaj == FormatWyswietlania::Liczba && rozbierzLiczbeTekstowa(t, liczba)) {
-                    w.klasa = WartoscSortu::Rzeczywista;
+                if (format.rodzaj == DisplayFormat::Liczba && rozbierzLiczbeTekstowa(t, liczba)) {
+                    w.klasa = SortValue::Rzeczywista;
                     w.rzeczywista = liczba;
-                } else if (format.rodzaj == FormatWyswietlania::Data && rozbierzDate(t, rok, mies, dzien)) {
-                    w.klasa = WartoscSortu::Calkowita;
+                } else if (format.rodzaj == DisplayFormat::Data && rozbierzDate(t, rok, mies, dzien)) {
+                    w.klasa = SortValue::Calkowita;
                     w.calkowita = rok * 10000LL + mies * 100 + dzien;
                 } else {
-                    w.klasa = WartoscSortu::Tekst;
+                    w.klasa = SortValue::Tekst;
                     w.tekst = static_cast<int>(kk.teksty.size());
                     kk.teksty.push_back(collator.sortKey(t));
                 }
@@ -537,19 +537,19 @@ void RowsModel::zastosujSortowanie()
     std::iota(m_kolejnosc.begin(), m_kolejnosc.end(), 0);
     const db::Rows& rows = *m_rows;
     std::stable_sort(m_kolejnosc.begin(), m_kolejnosc.end(), [&](int a, int b) {
-        for (const KluczKolumny& kk : klucze) {
-            const WartoscSortu& x = kk.wartosci[static_cast<size_t>(a)];
-            const WartoscSortu& y = kk.wartosci[static_cast<size_t>(b)];
+        for (const ColumnKey& kk : klucze) {
+            const SortValue& x = kk.wartosci[static_cast<size_t>(a)];
+            const SortValue& y = kk.wartosci[static_cast<size_t>(b)];
             int wynik = rangaKlasy(x.klasa) - rangaKlasy(y.klasa);
             if (wynik == 0) {
                 switch (rangaKlasy(x.klasa)) {
-                case WartoscSortu::Calkowita:
+                case SortValue::Calkowita:
                     wynik = porownajLiczby(x, y);
                     break;
-                case WartoscSortu::Tekst:
+                case SortValue::Tekst:
                     wynik = kk.teksty[static_cast<size_t>(x.tekst)].compare(kk.teksty[static_cast<size_t>(y.tekst)]);
                     break;
-                case WartoscSortu::Blob: {
+                case SortValue::Blob: {
                     const QByteArray p = rows.value(x.tekst, kk.pole).toByteArray();
                     const QByteArray q = rows.value(y.tekst, kk.pole).toByteArray();
                     wynik = p < q ? -1 : (q < p ? 1 : 0);
@@ -595,7 +595,7 @@ void RowsModel::ustawZaznaczenie(int wiersz, bool zaznaczony)
     m_liczbaZaznaczonych += zaznaczony ? 1 : -1;
     const int pozycja = pozycjaWiersza(wiersz);
     for (int c = 0; c < m_kolumny.size(); ++c)
-        if (m_kolumny.at(c).rodzaj == KolumnaSiatki::Zaznaczenie)
+        if (m_kolumny.at(c).rodzaj == GridColumn::Zaznaczenie)
             emit dataChanged(index(pozycja, c), index(pozycja, c), {Qt::CheckStateRole});
     emit zaznaczenieZmienione();
 }
@@ -636,7 +636,7 @@ void RowsModel::zmienionoZaznaczenieWszystkich()
 {
     if (rowCount() > 0) {
         for (int c = 0; c < m_kolumny.size(); ++c)
-            if (m_kolumny.at(c).rodzaj == KolumnaSiatki::Zaznaczenie)
+            if (m_kolumny.at(c).rodzaj == GridColumn::Zaznaczenie)
                 emit dataChanged(index(0, c), index(rowCount() - 1, c), {Qt::CheckStateRole});
     }
     emit zaznaczenieZmienione();
@@ -663,24 +663,24 @@ QString RowsModel::tekstPola(int wiersz, int kolumna, const QVariant& wartosc) c
 bool RowsModel::tekstBezZmian(int kolumna) const
 {
     return !(m_tekstKomorki && *m_tekstKomorki) &&
-           m_formaty[static_cast<size_t>(kolumna)].rodzaj == FormatWyswietlania::Brak;
+           m_formaty[static_cast<size_t>(kolumna)].rodzaj == DisplayFormat::Brak;
 }
 
 QString RowsModel::tekstWyswietlany(int wiersz, int kolumna) const
 {
     if (kolumna < 0 || kolumna >= m_kolumny.size() || wiersz < 0 || wiersz >= liczbaWierszy())
         return {};
-    const KolumnaSiatki& k = m_kolumny.at(kolumna);
+    const GridColumn& k = m_kolumny.at(kolumna);
     switch (k.rodzaj) {
-    case KolumnaSiatki::Zaznaczenie:
+    case GridColumn::Zaznaczenie:
         return {};
-    case KolumnaSiatki::AutoNumer: {
+    case GridColumn::AutoNumer: {
         QString tekst = QString::number(pozycjaWiersza(wiersz) + 1) + u'.';
         if (m_tekstKomorki && *m_tekstKomorki)
             tekst = (*m_tekstKomorki)(k, wiersz, tekst);
         return tekst;
     }
-    case KolumnaSiatki::Pole:
+    case GridColumn::Pole:
         break;
     }
     return tekstPola(wiersz, kolumna);
@@ -688,7 +688,7 @@ QString RowsModel::tekstWyswietlany(int wiersz, int kolumna) const
 
 bool RowsModel::czyLiczbowa(int kolumna, const QVariant& wartosc) const
 {
-    if (m_formaty[static_cast<size_t>(kolumna)].rodzaj == FormatWyswietlania::Liczba)
+    if (m_formaty[static_cast<size_t>(kolumna)].rodzaj == DisplayFormat::Liczba)
         return true;
     const int typ = wartosc.metaType().id();
     return typ == QMetaType::LongLong || typ == QMetaType::Double || typ == QMetaType::Int;
@@ -712,23 +712,23 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
         return {};
     const int wiersz = wierszZrodlowy(index.row());
     const int kolumna = index.column();
-    const KolumnaSiatki& k = m_kolumny.at(kolumna);
+    const GridColumn& k = m_kolumny.at(kolumna);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        if (k.rodzaj == KolumnaSiatki::Zaznaczenie)
+        if (k.rodzaj == GridColumn::Zaznaczenie)
             return role == Qt::AccessibleTextRole ? QVariant(czyZaznaczony(wiersz) ? k.tytul : QString()) : QVariant();
         return tekstWyswietlany(wiersz, kolumna);
     case Qt::CheckStateRole:
-        if (k.rodzaj == KolumnaSiatki::Zaznaczenie)
+        if (k.rodzaj == GridColumn::Zaznaczenie)
             return czyZaznaczony(wiersz) ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::TextAlignmentRole: {
-        if (k.rodzaj == KolumnaSiatki::Zaznaczenie)
+        if (k.rodzaj == GridColumn::Zaznaczenie)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         const int pole = indeksPola(kolumna);
         const bool prawo =
-            k.rodzaj == KolumnaSiatki::AutoNumer || (pole >= 0 && czyLiczbowa(kolumna, m_rows->value(wiersz, pole)));
+            k.rodzaj == GridColumn::AutoNumer || (pole >= 0 && czyLiczbowa(kolumna, m_rows->value(wiersz, pole)));
         return QVariant::fromValue(Qt::Alignment((prawo ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
     case Qt::FontRole:
@@ -750,7 +750,7 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
         return {};
     if (section < 0 || section >= m_kolumny.size())
         return {};
-    const KolumnaSiatki& k = m_kolumny.at(section);
+    const GridColumn& k = m_kolumny.at(section);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:

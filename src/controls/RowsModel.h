@@ -14,18 +14,18 @@
 
 namespace kovrel {
 
-struct FormatWyswietlania;
+struct DisplayFormat;
 
 // Display formats that the lists use.
 inline const QString kFormatKwoty = QStringLiteral("#,##0.00");
 inline const QString kFormatDaty = QStringLiteral("dd-mm-yyyy");
 
 // One column of a list, bound to a field of the rows by name.
-struct KolumnaSiatki
+struct GridColumn
 {
-    enum Rodzaj { Pole, AutoNumer, Zaznaczenie };
+    enum Kind { Pole, AutoNumer, Zaznaczenie };
 
-    Rodzaj rodzaj = Pole;
+    Kind rodzaj = Pole;
     QString tytul;
     QString pole; // field name; a field missing in the rows leaves the column empty
     int szerokosc = 64;
@@ -35,12 +35,12 @@ struct KolumnaSiatki
 };
 
 // One key of a multi-column sort: a column index of the list and its direction.
-struct KluczSortowania
+struct SortKey
 {
     int kolumna = -1;
     Qt::SortOrder kierunek = Qt::AscendingOrder;
 
-    friend bool operator==(const KluczSortowania&, const KluczSortowania&) = default;
+    friend bool operator==(const SortKey&, const SortKey&) = default;
 };
 
 // Formats a stored value by a display format ("#,##0.00": no-break space between thousands and a decimal
@@ -57,7 +57,7 @@ class RowsModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    using TekstKomorki = std::function<QString(const KolumnaSiatki&, int wiersz, const QString& tekst)>;
+    using TekstKomorki = std::function<QString(const GridColumn&, int wiersz, const QString& tekst)>;
 
     // Raw stored value of a cell (for owners that need it from an index).
     static constexpr int WartoscRole = Qt::UserRole + 1;
@@ -71,8 +71,8 @@ public:
     const db::Rows& rows() const { return *m_rows; }
     std::shared_ptr<const db::Rows> wspoldzieloneRows() const { return m_rows; }
 
-    void setKolumny(QList<KolumnaSiatki> kolumny);
-    const QList<KolumnaSiatki>& kolumny() const { return m_kolumny; }
+    void setKolumny(QList<GridColumn> kolumny);
+    const QList<GridColumn>& kolumny() const { return m_kolumny; }
     void ustawSzerokosc(int kolumna, int szerokosc);
     void ustawWidocznosc(int kolumna, bool widoczna);
     void ustawFormat(int kolumna, const QString& format);
@@ -89,8 +89,8 @@ public:
     int pozycjaWiersza(int wiersz) const;
 
     // Sorts the display order by the keys (stable; an empty list gives the stored order).
-    void sortuj(QList<KluczSortowania> klucze);
-    const QList<KluczSortowania>& sortowanie() const { return m_sortowanie; }
+    void sortuj(QList<SortKey> klucze);
+    const QList<SortKey>& sortowanie() const { return m_sortowanie; }
 
     // Ticked rows (source rows).
     int liczbaZaznaczonych() const { return m_liczbaZaznaczonych; }
@@ -128,11 +128,11 @@ private:
     bool czyLiczbowa(int kolumna, const QVariant& wartosc) const;
 
     std::shared_ptr<const db::Rows> m_rows;
-    QList<KolumnaSiatki> m_kolumny;
+    QList<GridColumn> m_kolumny;
     std::vector<int> m_pola; // field index of each column, -1 for none
-    std::vector<FormatWyswietlania> m_formaty;
+    std::vector<DisplayFormat> m_formaty;
     const TekstKomorki* m_tekstKomorki = nullptr;
-    QList<KluczSortowania> m_sortowanie;
+    QList<SortKey> m_sortowanie;
     std::vector<int> m_kolejnosc; // display position -> source row (empty: stored order)
     std::vector<int> m_pozycje;   // source row -> display position (empty: stored order)
     std::vector<bool> m_zaznaczone;

@@ -1,18 +1,18 @@
 // The host's invoice tables as Kovrel uses them: the four lists, the register statements and the marks of
 // purchase invoices.
 #include "app/Session.h"
-#include "ksefdata_module.h"
+#include "DataModule.h"
 
 namespace kovrel {
 
-const QString TDataModule1::kSqlDoWysylu =
+const QString DataModule::kSqlDoWysylu =
     QStringLiteral("select * from fakturywysyl where ReferenceNumber='' order by datawyst desc");
-const QString TDataModule1::kSqlWyslane =
+const QString DataModule::kSqlWyslane =
     QStringLiteral("select * from fakturywysyl where ReferenceNumber<>'' order by datawyst desc");
 
 // Dates are kept by the host as day-month-year text; the list adds them as year.month.day for sorting, and a
 // status of 1 taken over (wins over a rejection), 2 rejected, 0 open.
-const QString TDataModule1::kSqlZakupy = QStringLiteral(
+const QString DataModule::kSqlZakupy = QStringLiteral(
     "select "
     "case when datwyd is null then null else substr(datwyd,7,4)||'.'||substr(datwyd,4,2)||'.'||substr(datwyd,1,2) "
     "end as datawydania, "
@@ -29,10 +29,10 @@ const QString TDataModule1::kSqlZakupy = QStringLiteral(
     "from faktury where FakturaMod=1 and BuyerIdentifierValue=:nip) t "
     "order by substr(t.KsefNumber,11,8) desc");
 
-const QString TDataModule1::kSqlSprzedaz =
+const QString DataModule::kSqlSprzedaz =
     QStringLiteral("select * from faktury where FakturaMod=0 and SellerNIP=:nip");
 
-Status TDataModule1::otworzListy()
+Status DataModule::otworzListy()
 {
     const db::Params nip{{QStringLiteral(":nip"), sesja().nip}};
     if (auto s = FDQueryHolmo.otworz(kSqlDoWysylu); !s)
@@ -44,7 +44,7 @@ Status TDataModule1::otworzListy()
     return FDQueryHolmo3.otworz(kSqlSprzedaz, nip);
 }
 
-bool TDataModule1::dodajDoRejestru(const WierszRejestru& w)
+bool DataModule::dodajDoRejestru(const RegisterRow& w)
 {
     return wykonajSql(
         FDQueryHolmo0,
@@ -71,20 +71,20 @@ bool TDataModule1::dodajDoRejestru(const WierszRejestru& w)
          {QStringLiteral(":tryb"), w.ksefmode}});
 }
 
-bool TDataModule1::usunZRejestru(const QString& nazwaPliku)
+bool DataModule::usunZRejestru(const QString& nazwaPliku)
 {
     return wykonajSql(FDQueryHolmo0, QStringLiteral("delete from fakturywysyl where InvoiceFN=:fn"),
                       {{QStringLiteral(":fn"), nazwaPliku}});
 }
 
-bool TDataModule1::usunWersjeZRejestru(const QString& prefiks25)
+bool DataModule::usunWersjeZRejestru(const QString& prefiks25)
 {
     // Any version of the same document: the first 25 characters followed by "%", as a LIKE pattern.
     return wykonajSql(FDQueryHolmo0, QStringLiteral("delete from fakturywysyl where InvoiceFN like :wzor"),
                       {{QStringLiteral(":wzor"), QString(prefiks25 + QLatin1Char('%'))}});
 }
 
-void TDataModule1::oznaczPobrana(const QString& nipSprzedawcy, const QString& nrKsef, const QString& odpowiedz,
+void DataModule::oznaczPobrana(const QString& nipSprzedawcy, const QString& nrKsef, const QString& odpowiedz,
                                  const QString& link)
 {
     const int modul = konfiguracja().ksefModul;
@@ -100,7 +100,7 @@ void TDataModule1::oznaczPobrana(const QString& nipSprzedawcy, const QString& nr
                 {QStringLiteral(":link"), link}});
 }
 
-bool TDataModule1::oznaczOdrzucona(const QString& nrKsef)
+bool DataModule::oznaczOdrzucona(const QString& nrKsef)
 {
     return wykonajSql(FDQueryHolmo0, QStringLiteral("update faktury set odrzut=1 where KsefNumber=:ksef"),
                       {{QStringLiteral(":ksef"), nrKsef}});

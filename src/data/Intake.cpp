@@ -1,9 +1,9 @@
 // Intake of the invoice files that the host handed over: the register of outgoing invoices follows the
 // handed-over folder.
 #include "app/Session.h"
-#include "app/ksefGlob.h"
+#include "app/Helpers.h"
 #include "hostlink/TaggedText.h"
-#include "ksefdata_module.h"
+#include "DataModule.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +11,7 @@
 
 namespace kovrel {
 
-void TDataModule1::usunBrakujace()
+void DataModule::usunBrakujace()
 {
     Query& q = FDQueryHolmo0;
     QStringList brakujace;
@@ -57,7 +57,7 @@ QString kwota(const QString& tekst, const QString& prefiks)
 
 } // namespace
 
-QStringList TDataModule1::przyjmijFaktury()
+QStringList DataModule::przyjmijFaktury()
 {
     QStringList pominiete;
     QString lista = konfiguracja().kseffv;
@@ -86,7 +86,7 @@ QStringList TDataModule1::przyjmijFaktury()
             pominiete.append(nazwa);
             continue;
         }
-        WierszRejestru w;
+        RegisterRow w;
         const QString podmiot2 = wartoscZnacznika(QStringLiteral("Podmiot2"), tekst);
         w.nazwa = wartoscZnacznika(QStringLiteral("Nazwa"), podmiot2);
         w.nip = wartoscZnacznika(QStringLiteral("NIP"), podmiot2);

@@ -112,7 +112,7 @@ Status bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params)
 // Lists repeat many values (the buyer, the currency, the schema, the session...). A small direct-mapped cache
 // per column hands out the same shared string for the same bytes, which saves an allocation per cell and much
 // memory. A column whose values hardly ever repeat stops using it.
-class PamiecTekstow
+class StringPool
 {
 public:
     QVariant tekst(const char* p, int n)
@@ -123,7 +123,7 @@ public:
             return QVariant(QString::fromUtf8(p, n));
         ++m_proby;
         const size_t h = qHashBits(p, static_cast<size_t>(n)) & (kRozmiar - 1);
-        Wpis& w = m_wpisy[h];
+        Entry& w = m_wpisy[h];
         if (w.bajty.size() == static_cast<size_t>(n) && std::memcmp(w.bajty.data(), p, static_cast<size_t>(n)) == 0) {
             ++m_trafienia;
             return w.wartosc;
@@ -141,18 +141,18 @@ public:
 
 private:
     static constexpr size_t kRozmiar = 64;
-    struct Wpis
+    struct Entry
     {
         std::string bajty;
         QVariant wartosc;
     };
-    std::vector<Wpis> m_wpisy = std::vector<Wpis>(kRozmiar);
+    std::vector<Entry> m_wpisy = std::vector<Entry>(kRozmiar);
     int m_proby = 0;
     int m_trafienia = 0;
     bool m_wylaczona = false;
 };
 
-QVariant columnValue(sqlite3_stmt* stmt, int i, PamiecTekstow& pamiec)
+QVariant columnValue(sqlite3_stmt* stmt, int i, StringPool& pamiec)
 {
     switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_INTEGER:
@@ -308,7 +308,7 @@ Result<Rows> Database::query(const QString& sql, const Params& params)
     }
     rows.setColumns(std::move(names), std::move(types));
     auto& data = rows.data();
-    std::vector<PamiecTekstow> pamiec(static_cast<size_t>(n));
+    std::vector<StringPool> pamiec(static_cast<size_t>(n));
     while ((rc = sqlite3_step(s.m_stmt)) == SQLITE_ROW) {
         std::vector<QVariant> r;
         r.reserve(static_cast<size_t>(n));

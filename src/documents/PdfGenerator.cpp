@@ -4,7 +4,7 @@
 #include "app/Prompter.h"
 #include "app/Session.h"
 #include "app/Settings.h"
-#include "app/ksefGlob.h"
+#include "app/Helpers.h"
 #include "hostlink/ProcessRunner.h"
 
 #include <QFileInfo>
@@ -101,12 +101,12 @@ bool uruchomZPrzechwyceniem(const QString& program, const QStringList& argumenty
 {
     wyjscie.clear();
     kodWyjscia = 0;
-    ZadanieProcesu zadanie;
+    ProcessRequest zadanie;
     zadanie.program = program;
     zadanie.argumenty = argumenty;
     zadanie.przechwyc = true;
     zadanie.opis = kOpisGenerowania;
-    const WynikProcesu wynik = uruchomICzekaj(zadanie);
+    const ProcessResult wynik = uruchomICzekaj(zadanie);
     if (!wynik.uruchomiono)
         return false;
     wyjscie = platform::zAnsi(wynik.wyjscie);

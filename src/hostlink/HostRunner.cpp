@@ -2,7 +2,7 @@
 #include "ProcessRunner.h"
 #include "app/Session.h"
 #include "app/Settings.h"
-#include "app/ksefGlob.h"
+#include "app/Helpers.h"
 #include "certificates/CertificateLookup.h"
 
 #include <QDir>
@@ -11,8 +11,8 @@ namespace kovrel {
 
 QString liniaPolecenHolmo(int operacja)
 {
-    const Sesja& s = sesja();
-    const Konfiguracja& k = konfiguracja();
+    const Session& s = sesja();
+    const Configuration& k = konfiguracja();
     const QChar b = QLatin1Char(' ');
     QString linia = QLatin1Char('"') + QDir::toNativeSeparators(s.folderProgramu) + nazwy::kPlikHolmo +
                     QLatin1Char('"') + b + ustawienia().kodUruchomienia + b;
@@ -83,7 +83,7 @@ bool uruchomProces(const QString& liniaPolecen, bool pokaz)
     const QStringList czesci = podzielJakWindows(liniaPolecen);
     if (czesci.isEmpty())
         return false;
-    ZadanieProcesu z;
+    ProcessRequest z;
     z.program = czesci.first();
 #ifdef Q_OS_WIN
     // Windows hands the line to the process as it is; only the quoted executable path is taken off it.
@@ -104,12 +104,12 @@ bool wykonajOperacje(int operacja)
     if (trwaOczekiwanie())
         return false;
     haslaKluczy().wyczysc();
-    if (operacja != OperacjaDatyCertyfikatuWeryfikacji && !przygotujCertyfikat(CelCertyfikatu::Uwierzytelnienie)) {
+    if (operacja != OperacjaDatyCertyfikatuWeryfikacji && !przygotujCertyfikat(CertificatePurpose::Uwierzytelnienie)) {
         ostrzezenie(kBrakCertyfikatuUw);
         return false;
     }
     if ((operacja == 2 || operacja == OperacjaDatyCertyfikatuWeryfikacji) &&
-        !przygotujCertyfikat(CelCertyfikatu::Weryfikacja)) {
+        !przygotujCertyfikat(CertificatePurpose::Weryfikacja)) {
         ostrzezenie(kBrakCertyfikatuWer);
         return false;
     }

@@ -6,7 +6,7 @@
 namespace kovrel {
 
 // Operation numbers the host executes.
-enum OperacjaHolmo : int {
+enum HostOperation : int {
     OperacjaListaZakupow = 1,
     OperacjaAkcja = 4, // the action named by the request option "zrob"
     OperacjaDatyCertyfikatu = 5,

@@ -9,10 +9,10 @@ namespace {
 WaitObserver* g_obserwator = nullptr;
 int g_oczekiwania = 0;
 
-struct Oczekiwanie
+struct WaitScope
 {
-    Oczekiwanie() { ++g_oczekiwania; }
-    ~Oczekiwanie() { --g_oczekiwania; }
+    WaitScope() { ++g_oczekiwania; }
+    ~WaitScope() { --g_oczekiwania; }
 };
 } // namespace
 
@@ -31,9 +31,9 @@ void ustawObserwatoraOczekiwania(WaitObserver* o)
     g_obserwator = o;
 }
 
-WynikProcesu uruchomICzekaj(const ZadanieProcesu& zadanie)
+ProcessResult uruchomICzekaj(const ProcessRequest& zadanie)
 {
-    WynikProcesu wynik;
+    ProcessResult wynik;
     QProcess proces;
     proces.setProgram(zadanie.program);
     proces.setArguments(zadanie.argumenty);
@@ -54,7 +54,7 @@ WynikProcesu uruchomICzekaj(const ZadanieProcesu& zadanie)
     if (!proces.waitForStarted(-1))
         return wynik;
     wynik.uruchomiono = true;
-    const Oczekiwanie trwa;
+    const WaitScope trwa;
 
     WaitObserver* obs = g_obserwator;
     if (obs)

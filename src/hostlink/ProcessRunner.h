@@ -6,14 +6,14 @@
 
 namespace kovrel {
 
-struct WynikProcesu
+struct ProcessResult
 {
     bool uruchomiono = false; // the process started (and has ended)
     int kodWyjscia = 0;
     QByteArray wyjscie;       // standard output and error, merged (only when captured)
 };
 
-struct ZadanieProcesu
+struct ProcessRequest
 {
     QString program;
     QStringList argumenty;    // each reaches the process exactly as given
@@ -24,7 +24,7 @@ struct ZadanieProcesu
 };
 
 // Starts a process and waits for it to end without a time limit, telling the wait observer meanwhile.
-WynikProcesu uruchomICzekaj(const ZadanieProcesu& zadanie);
+ProcessResult uruchomICzekaj(const ProcessRequest& zadanie);
 
 // True while the program waits for a child process. The wait lets the window paint and timers fire, so anything
 // a timer would start must wait for this to end.

@@ -15,10 +15,10 @@ namespace {
 
 // Lowers the application's top-most windows for the lifetime of a box and raises them again afterwards; then the
 // events that piled up meanwhile are handled, so the window behind is repainted before the caller goes on.
-class ObnizoneOkna
+class LoweredWindows
 {
 public:
-    ObnizoneOkna()
+    LoweredWindows()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
@@ -26,15 +26,15 @@ public:
                 przestaw(w, false);
             }
     }
-    ~ObnizoneOkna()
+    ~LoweredWindows()
     {
         for (const QPointer<QWidget>& w : m_okna)
             if (w)
                 przestaw(w, true);
         QCoreApplication::processEvents();
     }
-    ObnizoneOkna(const ObnizoneOkna&) = delete;
-    ObnizoneOkna& operator=(const ObnizoneOkna&) = delete;
+    LoweredWindows(const LoweredWindows&) = delete;
+    LoweredWindows& operator=(const LoweredWindows&) = delete;
 
 private:
     // Changing window flags hides a window; it comes back where it was, without taking the focus.
@@ -52,7 +52,7 @@ private:
     QList<QPointer<QWidget>> m_okna;
 };
 
-int naPrzycisk(int standardowy, ZestawPrzyciskow przyciski)
+int naPrzycisk(int standardowy, ButtonSet przyciski)
 {
     switch (standardowy) {
     case QMessageBox::Ok:
@@ -66,28 +66,28 @@ int naPrzycisk(int standardowy, ZestawPrzyciskow przyciski)
     default:
         // A box closed without a button answers what its escape button would.
         switch (przyciski) {
-        case ZestawPrzyciskow::Ok:
+        case ButtonSet::Ok:
             return PrzyciskOk;
-        case ZestawPrzyciskow::TakNie:
+        case ButtonSet::TakNie:
             return PrzyciskNie;
-        case ZestawPrzyciskow::OkAnuluj:
-        case ZestawPrzyciskow::TakNieAnuluj:
+        case ButtonSet::OkAnuluj:
+        case ButtonSet::TakNieAnuluj:
             return PrzyciskAnuluj;
         }
     }
     return PrzyciskAnuluj;
 }
 
-QMessageBox::StandardButtons naZestaw(ZestawPrzyciskow przyciski)
+QMessageBox::StandardButtons naZestaw(ButtonSet przyciski)
 {
     switch (przyciski) {
-    case ZestawPrzyciskow::Ok:
+    case ButtonSet::Ok:
         return QMessageBox::Ok;
-    case ZestawPrzyciskow::OkAnuluj:
+    case ButtonSet::OkAnuluj:
         return QMessageBox::Ok | QMessageBox::Cancel;
-    case ZestawPrzyciskow::TakNie:
+    case ButtonSet::TakNie:
         return QMessageBox::Yes | QMessageBox::No;
-    case ZestawPrzyciskow::TakNieAnuluj:
+    case ButtonSet::TakNieAnuluj:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
@@ -126,21 +126,21 @@ QWidget* WidgetPrompter::rodzic()
 
 void WidgetPrompter::komunikat(const QString& tytul, const QString& tresc)
 {
-    ObnizoneOkna obnizone;
+    LoweredWindows obnizone;
     QMessageBox okno(QMessageBox::NoIcon, tytul, tekstOkna(tresc), QMessageBox::Ok, rodzic());
     okno.exec();
 }
 
-int WidgetPrompter::pytanie(const QString& tresc, const QString& tytul, ZestawPrzyciskow przyciski)
+int WidgetPrompter::pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski)
 {
-    ObnizoneOkna obnizone;
+    LoweredWindows obnizone;
     QMessageBox okno(QMessageBox::NoIcon, tytul, tekstOkna(tresc), naZestaw(przyciski), rodzic());
     return naPrzycisk(okno.exec(), przyciski);
 }
 
 void WidgetPrompter::blad(const QString& tresc)
 {
-    ObnizoneOkna obnizone;
+    LoweredWindows obnizone;
     const QString nazwa = QGuiApplication::applicationDisplayName();
     QMessageBox okno(QMessageBox::Critical, nazwa.isEmpty() ? kTytulBledu : nazwa, tekstOkna(tresc), QMessageBox::Ok,
                      rodzic());

@@ -14,7 +14,7 @@ public:
     static inline const QString kTytulBledu = QStringLiteral("Błąd");
 
     void komunikat(const QString& tytul, const QString& tresc) override;
-    int pytanie(const QString& tresc, const QString& tytul, ZestawPrzyciskow przyciski) override;
+    int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski) override;
     void blad(const QString& tresc) override;
     QString wybierzPlik(const QString& tytul, const QString& folder, const QString& filtr) override;
     QString wybierzPlikDoZapisu(const QString& tytul, const QString& sciezka, const QString& filtr) override;

@@ -13,7 +13,7 @@ QString S(const char* t)
     return QString::fromUtf8(t);
 }
 
-class KonfiguracjaTest : public ::testing::Test
+class ConfigurationTest : public ::testing::Test
 {
 protected:
     test::ProgramFolder folder;
@@ -21,7 +21,7 @@ protected:
     void plik(const QByteArray& tresc) { folder.zapisz(QStringLiteral("Kovrel.ini"), tresc); }
 };
 
-TEST_F(KonfiguracjaTest, BrakPlikuDajeWartosciDomyslne)
+TEST_F(ConfigurationTest, BrakPlikuDajeWartosciDomyslne)
 {
     ASSERT_TRUE(czytajKonfiguracje());
     EXPECT_EQ(konfiguracja().prksef, 0);
@@ -30,7 +30,7 @@ TEST_F(KonfiguracjaTest, BrakPlikuDajeWartosciDomyslne)
     EXPECT_EQ(sesja().nip, S("5265877635"));
 }
 
-TEST_F(KonfiguracjaTest, LiczbyTekstyIKluczNip)
+TEST_F(ConfigurationTest, LiczbyTekstyIKluczNip)
 {
     plik("junk <prksef> 18 </prksef><ksefUs>7x</ksefUs><ksefModul>29</ksefModul>\r\n"
          "<ksefKsieg>12</ksefKsieg><ksefUN>jan.kowalski</ksefUN><ksefIDwew>12345</ksefIDwew>"
@@ -49,7 +49,7 @@ TEST_F(KonfiguracjaTest, LiczbyTekstyIKluczNip)
     EXPECT_EQ(sesja().nipPolecenia, S("5265877635"));
 }
 
-TEST_F(KonfiguracjaTest, ListaPlikowNieZaslaniaInnychKluczy)
+TEST_F(ConfigurationTest, ListaPlikowNieZaslaniaInnychKluczy)
 {
     plik("\xEF\xBB\xBF<kseffv><fv>a<prksef>99</prksef>.xml</fv><fv>b.xml</fv></kseffv><prksef>5</prksef>");
     ASSERT_TRUE(czytajKonfiguracje());
@@ -57,7 +57,7 @@ TEST_F(KonfiguracjaTest, ListaPlikowNieZaslaniaInnychKluczy)
     EXPECT_EQ(konfiguracja().kseffv, S("<fv>a<prksef>99</prksef>.xml</fv><fv>b.xml</fv>"));
 }
 
-TEST_F(KonfiguracjaTest, DrugieCzytanieNieDoklejaIdentyfikatoraPonownie)
+TEST_F(ConfigurationTest, DrugieCzytanieNieDoklejaIdentyfikatoraPonownie)
 {
     plik("<ksefIDwew>7</ksefIDwew>");
     ASSERT_TRUE(czytajKonfiguracje());

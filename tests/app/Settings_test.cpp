@@ -9,7 +9,7 @@ using namespace kovrel;
 
 namespace {
 
-Ustawienia wczytaj(const QByteArray& tresc)
+Settings wczytaj(const QByteArray& tresc)
 {
     QTemporaryDir d;
     const QString p = d.filePath(QStringLiteral("kovrel-ustawienia.ini"));
@@ -17,14 +17,14 @@ Ustawienia wczytaj(const QByteArray& tresc)
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(tresc);
     f.close();
-    auto u = Ustawienia::wczytaj(p);
+    auto u = Settings::wczytaj(p);
     EXPECT_TRUE(u.ok());
-    return u ? u.value() : Ustawienia();
+    return u ? u.value() : Settings();
 }
 
-TEST(Ustawienia, DomyslneIZPliku)
+TEST(Settings, DomyslneIZPliku)
 {
-    auto brak = Ustawienia::wczytaj(QStringLiteral("/nie/ma/takiego/pliku.ini"));
+    auto brak = Settings::wczytaj(QStringLiteral("/nie/ma/takiego/pliku.ini"));
     ASSERT_TRUE(brak);
     EXPECT_EQ(brak->kodUruchomienia, QStringLiteral("pQr5310"));
     EXPECT_EQ(brak->hasloBazy, QStringLiteral("rc4x512_907Kmop]+LtDbx"));
@@ -32,7 +32,7 @@ TEST(Ustawienia, DomyslneIZPliku)
     EXPECT_EQ(brak->stronaKodowa, QStringLiteral("windows-1250"));
 
     // Values are taken verbatim: a password may hold '=', ';', ',', '#', blanks and Polish letters.
-    const Ustawienia u = wczytaj("\xEF\xBB\xBF# komentarz\r\n[kovrel]\r\nhasloBazy= a=b;c,d #ż \r\nszyfrowanie=nie\r\n"
+    const Settings u = wczytaj("\xEF\xBB\xBF# komentarz\r\n[kovrel]\r\nhasloBazy= a=b;c,d #ż \r\nszyfrowanie=nie\r\n"
                                  "kodUruchomienia=Kod1\nnode=/opt/node/bin/node\nnieznany=x\n");
     EXPECT_EQ(u.hasloBazy, QStringLiteral(" a=b;c,d #ż "));
     EXPECT_FALSE(u.szyfrowanie);
@@ -40,10 +40,10 @@ TEST(Ustawienia, DomyslneIZPliku)
     EXPECT_EQ(u.nodeWykonywalny(), QStringLiteral("/opt/node/bin/node"));
 }
 
-TEST(Ustawienia, PustyKodLubHasloToWartoscDomyslna)
+TEST(Settings, PustyKodLubHasloToWartoscDomyslna)
 {
     // An empty password would leave the database unencrypted without anyone noticing.
-    const Ustawienia u = wczytaj("hasloBazy=\nkodUruchomienia=\nszyfrowanie=???\n");
+    const Settings u = wczytaj("hasloBazy=\nkodUruchomienia=\nszyfrowanie=???\n");
     EXPECT_EQ(u.hasloBazy, QStringLiteral("rc4x512_907Kmop]+LtDbx"));
     EXPECT_EQ(u.kodUruchomienia, QStringLiteral("pQr5310"));
     EXPECT_TRUE(u.szyfrowanie);

@@ -36,9 +36,9 @@ db::Rows wiersze(const QStringList& kolumny, std::vector<std::vector<QVariant>> 
     return r;
 }
 
-KolumnaSiatki pole(const char* tytul, const char* nazwa, const QString& format = {})
+GridColumn pole(const char* tytul, const char* nazwa, const QString& format = {})
 {
-    KolumnaSiatki k;
+    GridColumn k;
     k.tytul = S(tytul);
     k.pole = S(nazwa);
     k.format = format;
@@ -46,26 +46,26 @@ KolumnaSiatki pole(const char* tytul, const char* nazwa, const QString& format =
     return k;
 }
 
-KolumnaSiatki lp()
+GridColumn lp()
 {
-    KolumnaSiatki k;
-    k.rodzaj = KolumnaSiatki::AutoNumer;
+    GridColumn k;
+    k.rodzaj = GridColumn::AutoNumer;
     k.tytul = S("Lp.");
     k.szerokosc = 40;
     return k;
 }
 
-KolumnaSiatki sel()
+GridColumn sel()
 {
-    KolumnaSiatki k;
-    k.rodzaj = KolumnaSiatki::Zaznaczenie;
+    GridColumn k;
+    k.rodzaj = GridColumn::Zaznaczenie;
     k.tytul = S("Sel.");
     k.szerokosc = 30;
     return k;
 }
 
 // Columns: 0 Lp., 1 Sel., 2 nazwa, 3 kwota (#,##0.00), 4 data (dd-mm-yyyy), 5 status, 6 missing field.
-QList<KolumnaSiatki> kolumnyTestowe()
+QList<GridColumn> kolumnyTestowe()
 {
     return {lp(),
             sel(),
@@ -89,10 +89,10 @@ db::Rows wierszeTestowe()
                       });
 }
 
-struct Siatka
+struct Grid
 {
     DataGrid grid;
-    Siatka()
+    Grid()
     {
         grid.resize(700, 320);
         grid.setKolumny(kolumnyTestowe());
@@ -185,7 +185,7 @@ void TstDataGrid::formatyWyswietlania()
 
 void TstDataGrid::tekstyKomorekIHakTekstu()
 {
-    Siatka s;
+    Grid s;
     DataGrid& g = s.grid;
     // Auto-number shows the display position; formats apply through the grid; a missing field is empty.
     QCOMPARE(s.kolumna(0), (QList<QString>{S("1."), S("2."), S("3."), S("4."), S("5."), S("6.")}));
@@ -197,7 +197,7 @@ void TstDataGrid::tekstyKomorekIHakTekstu()
 
     // The hook gets the formatted text and decides what is shown (also in the model the view paints from).
     QList<QString> widziane;
-    g.tekstKomorki = [&](const KolumnaSiatki& k, int wiersz, const QString& t) {
+    g.tekstKomorki = [&](const GridColumn& k, int wiersz, const QString& t) {
         if (k.pole == S("kwota"))
             widziane.append(t);
         if (k.pole != S("status") || t.isEmpty())
@@ -216,7 +216,7 @@ void TstDataGrid::tekstyKomorekIHakTekstu()
 
 void TstDataGrid::hakRysowaniaZmieniaKolor()
 {
-    Siatka s;
+    Grid s;
     DataGrid& g = s.grid;
     QFont f = g.font();
     f.setPixelSize(16);
@@ -224,11 +224,11 @@ void TstDataGrid::hakRysowaniaZmieniaKolor()
     g.setFont(f);
     g.ustawSzerokosc(5, 120);
     g.ustawBiezacyWiersz(3); // the cursor row is painted selected; rows 0 and 1 are not
-    g.tekstKomorki = [](const KolumnaSiatki& k, int, const QString& t) {
+    g.tekstKomorki = [](const GridColumn& k, int, const QString& t) {
         return k.pole == S("status") && !t.isEmpty() ? S("MMMMMM") : t;
     };
     int wywolania = 0;
-    g.rysowanieKomorki = [&](QPainter*, QStyleOptionViewItem& o, const KolumnaSiatki& k, int wiersz,
+    g.rysowanieKomorki = [&](QPainter*, QStyleOptionViewItem& o, const GridColumn& k, int wiersz,
                              const std::function<void()>& domyslne) {
         ++wywolania;
         if (k.pole == S("status") && !(o.state & QStyle::State_Selected) && wiersz == 0)
@@ -255,7 +255,7 @@ void TstDataGrid::hakRysowaniaZmieniaKolor()
 
 void TstDataGrid::zaznaczaniePrzezApiIKlikniecie()
 {
-    Siatka s;
+    Grid s;
     DataGrid& g = s.grid;
     QSignalSpy zmiany(&g, &DataGrid::zaznaczenieZmienione);
 
@@ -299,7 +299,7 @@ void TstDataGrid::zaznaczaniePrzezApiIKlikniecie()
 
 void TstDataGrid::sortowanieTytulami()
 {
-    Siatka s;
+    Grid s;
     DataGrid& g = s.grid;
     QHeaderView* naglowek = s.widok()->horizontalHeader();
     auto kliknij = [&](int kolumna, Qt::KeyboardModifiers mod = Qt::NoModifier) {
@@ -319,7 +319,7 @@ void TstDataGrid::sortowanieTytulami()
     QCOMPARE(g.tekstWyswietlany(2, 0), S("4."));
     kliknij(2);
     QCOMPARE(s.kolumna(2), (QList<QString>{S("Mazury"), S("Łódź"), S("Lublin"), S("Ąbc"), S("ananas"), QString()}));
-    QCOMPARE(g.znacznikiSortowania(), (QList<KluczSortowania>{{2, Qt::DescendingOrder}}));
+    QCOMPARE(g.znacznikiSortowania(), (QList<SortKey>{{2, Qt::DescendingOrder}}));
 
     // Numbers numerically, a numeric text of a number-formatted column among them.
     kliknij(3);
@@ -333,7 +333,7 @@ void TstDataGrid::sortowanieTytulami()
     kliknij(5);
     kliknij(2, Qt::ControlModifier);
     kliknij(2, Qt::ControlModifier);
-    QCOMPARE(g.znacznikiSortowania(), (QList<KluczSortowania>{{5, Qt::AscendingOrder}, {2, Qt::DescendingOrder}}));
+    QCOMPARE(g.znacznikiSortowania(), (QList<SortKey>{{5, Qt::AscendingOrder}, {2, Qt::DescendingOrder}}));
     kolejnosc.clear();
     for (int p = 0; p < 6; ++p)
         kolejnosc.append(g.model()->wierszZrodlowy(p));
@@ -366,7 +366,7 @@ void TstDataGrid::sortowanieTytulami()
     QCOMPARE(g.znacznikiSortowania().size(), 2);
 
     // At most nine keys; a plain click replaces them all.
-    QList<KolumnaSiatki> wiele{sel()};
+    QList<GridColumn> wiele{sel()};
     QStringList nazwy;
     std::vector<QVariant> wiersz;
     for (int i = 0; i < 11; ++i) {
@@ -382,31 +382,31 @@ void TstDataGrid::sortowanieTytulami()
     QCOMPARE(g.znacznikiSortowania().size(), DataGrid::kMaksKluczySortowania);
     QCOMPARE(g.znacznikiSortowania().last().kolumna, 9);
     kliknij(4);
-    QCOMPARE(g.znacznikiSortowania(), (QList<KluczSortowania>{{4, Qt::AscendingOrder}}));
+    QCOMPARE(g.znacznikiSortowania(), (QList<SortKey>{{4, Qt::AscendingOrder}}));
 }
 
 void TstDataGrid::sortowanieTylkoZnacznikIWylaczone()
 {
-    Siatka s;
+    Grid s;
     DataGrid& g = s.grid;
     g.zaznacz(1);
     g.tylkoZnacznikSortowania = true;
     g.kliknijTytul(2);
     g.kliknijTytul(2);
-    QCOMPARE(g.znacznikiSortowania(), (QList<KluczSortowania>{{2, Qt::DescendingOrder}}));
+    QCOMPARE(g.znacznikiSortowania(), (QList<SortKey>{{2, Qt::DescendingOrder}}));
     QCOMPARE(g.model()->wierszZrodlowy(0), 0);
     QCOMPARE(g.zaznaczone(), (QList<int>{1}));
 
     g.tylkoZnacznikSortowania = false;
     g.sortowanieWlaczone = false;
     g.kliknijTytul(3);
-    QCOMPARE(g.znacznikiSortowania(), (QList<KluczSortowania>{{2, Qt::DescendingOrder}}));
+    QCOMPARE(g.znacznikiSortowania(), (QList<SortKey>{{2, Qt::DescendingOrder}}));
     QCOMPARE(g.model()->wierszZrodlowy(0), 0);
 }
 
 void TstDataGrid::noweWierszeJednymResetem()
 {
-    Siatka s;
+    Grid s;
     DataGrid& g = s.grid;
     g.kliknijTytul(2, Qt::NoModifier);
     g.ustawBiezacyWiersz(g.model()->wierszZrodlowy(4));
@@ -446,7 +446,7 @@ void TstDataGrid::noweWierszeJednymResetem()
 
 void TstDataGrid::panelSzukania()
 {
-    Siatka s;
+    Grid s;
     DataGrid& g = s.grid;
     QApplication::setActiveWindow(&g);
     g.widok()->setFocus();
@@ -464,7 +464,7 @@ void TstDataGrid::panelSzukania()
     pole->clear();
     QTest::keyClicks(pole, S("PRZE"));
     QCOMPARE(g.biezacyWiersz(), 2); // "Przekazano" is not there without the hook
-    g.tekstKomorki = [](const KolumnaSiatki& k, int, const QString& t) {
+    g.tekstKomorki = [](const GridColumn& k, int, const QString& t) {
         return k.pole == S("status") && t == S("1") ? S("Przekazano") : t;
     };
     QTest::keyClick(pole, Qt::Key_Return);
@@ -482,7 +482,7 @@ void TstDataGrid::panelSzukania()
 
 void TstDataGrid::komorkaWPunkcieIHakMyszy()
 {
-    Siatka s;
+    Grid s;
     DataGrid& g = s.grid;
     QTableView* w = s.widok();
     g.kliknijTytul(2); // display order differs from the source order
@@ -490,32 +490,32 @@ void TstDataGrid::komorkaWPunkcieIHakMyszy()
     QHeaderView* wskaznik = w->verticalHeader();
 
     const QPoint wTytule = tytuly->mapTo(&g, QPoint(tytuly->sectionViewportPosition(3) + 5, tytuly->height() / 2));
-    const DataGrid::Komorka t = g.komorkaWPunkcie(wTytule);
+    const DataGrid::Cell t = g.komorkaWPunkcie(wTytule);
     QVERIFY(t.tytul);
     QCOMPARE(t.wiersz, -1);
     QCOMPARE(t.kolumna, 3);
 
     const QPoint wWskazniku =
         wskaznik->mapTo(&g, QPoint(wskaznik->width() / 2, wskaznik->sectionViewportPosition(1) + 3));
-    const DataGrid::Komorka i = g.komorkaWPunkcie(wWskazniku);
+    const DataGrid::Cell i = g.komorkaWPunkcie(wWskazniku);
     QCOMPARE(i.kolumna, -1);
     QCOMPARE(i.wiersz, g.model()->wierszZrodlowy(1));
     QVERIFY(!i.tytul);
 
-    const DataGrid::Komorka rog = g.komorkaWPunkcie(w->mapTo(&g, QPoint(wskaznik->x() + 2, tytuly->y() + 2)));
+    const DataGrid::Cell rog = g.komorkaWPunkcie(w->mapTo(&g, QPoint(wskaznik->x() + 2, tytuly->y() + 2)));
     QVERIFY(rog.tytul);
     QCOMPARE(rog.kolumna, -1);
 
-    const DataGrid::Komorka c = g.komorkaWPunkcie(s.pole()->mapTo(&g, s.srodek(5, 4)));
+    const DataGrid::Cell c = g.komorkaWPunkcie(s.pole()->mapTo(&g, s.srodek(5, 4)));
     QCOMPARE(c.wiersz, 5);
     QCOMPARE(c.kolumna, 4);
     QVERIFY(!c.tytul);
 
     // The hook sees presses in the grid's coordinates; consuming a title press keeps the sort from happening
     // and a body press from moving the cursor.
-    QList<DataGrid::Komorka> nacisniecia;
+    QList<DataGrid::Cell> nacisniecia;
     g.obslugaMyszy = [&](QMouseEvent* e) {
-        const DataGrid::Komorka k = g.komorkaWPunkcie(e->position().toPoint());
+        const DataGrid::Cell k = g.komorkaWPunkcie(e->position().toPoint());
         nacisniecia.append(k);
         if (k.tytul && k.kolumna == 1) {
             e->button() == Qt::RightButton ? g.odwrocZaznaczenie() : g.zaznaczWszystkie();
@@ -552,7 +552,7 @@ void TstDataGrid::komorkaWPunkcieIHakMyszy()
 
 void TstDataGrid::klawiszeHakICtrlDelete()
 {
-    Siatka s;
+    Grid s;
     DataGrid& g = s.grid;
     QApplication::setActiveWindow(&g);
     g.widok()->setFocus();
@@ -664,7 +664,7 @@ void TstDataGrid::dopasowanieRownePomiarowiKazdegoTekstu()
     czcionka.setBold(pogrubiona);
     const QFontMetrics fm(czcionka);
     const QFontMetricsF fmf(czcionka);
-    MiernikTekstu miernik(czcionka);
+    TextMeter miernik(czcionka);
     // What the method rests on: the bounds of every estimate hold the exact unrounded width.
     int oszacowane = 0;
     auto sprawdzGranice = [&](const QString& t) {
@@ -703,7 +703,7 @@ void TstDataGrid::dopasowanieRownePomiarowiKazdegoTekstu()
     for (int proba = 0; proba < 24; ++proba) {
         const int tryb = proba % 3;
         const bool rowne = proba % 2 == 1;
-        NajszerszyTekst najszerszy(miernik);
+        WidestText najszerszy(miernik);
         int oczekiwany = 0;
         const int ile = 300 + static_cast<int>(los.bounded(400));
         QStringList teksty;
@@ -719,7 +719,7 @@ void TstDataGrid::dopasowanieRownePomiarowiKazdegoTekstu()
         QCOMPARE(najszerszy.wynik(), oczekiwany);
     }
     // Texts whose widths differ only by kerning.
-    NajszerszyTekst kerning(miernik);
+    WidestText kerning(miernik);
     int oczekiwany = 0;
     for (const QString& t :
          {S("AVAVAVAV"), S("AXAXAXAX"), S("VAVAVAVA"), S("ToToToTo"), S("TxTxTxTx"), S("fifififi")}) {
@@ -728,15 +728,15 @@ void TstDataGrid::dopasowanieRownePomiarowiKazdegoTekstu()
     }
     QCOMPARE(kerning.wynik(), oczekiwany);
     QVERIFY(oszacowane > 5000);
-    NajszerszyTekst pusty(miernik);
+    WidestText pusty(miernik);
     QCOMPARE(pusty.wynik(), 0);
 }
 
 void TstDataGrid::dopasujKolumnySiatki()
 {
-    Siatka s;
+    Grid s;
     DataGrid& g = s.grid;
-    QList<KolumnaSiatki> k = kolumnyTestowe();
+    QList<GridColumn> k = kolumnyTestowe();
     QFont duza(S("DejaVu Serif"));
     duza.setPixelSize(17);
     k[2].czcionka = duza;  // own font
@@ -756,7 +756,7 @@ void TstDataGrid::dopasujKolumnySiatki()
     }
     g.setRows(wiersze(nazwy, dane));
     g.ustawBiezacyWiersz(1234);
-    g.tekstKomorki = [](const KolumnaSiatki& kol, int wiersz, const QString& t) {
+    g.tekstKomorki = [](const GridColumn& kol, int wiersz, const QString& t) {
         if (kol.pole == S("status"))
             return t == S("1") ? S("Przekazano") : QString();
         if (kol.pole == S("memo") && wiersz == 40)
@@ -770,12 +770,12 @@ void TstDataGrid::dopasujKolumnySiatki()
         const QFontMetrics fm(k.at(c).czcionka.value_or(g.widok()->font()));
         int maks = 0;
         const int p = g.model()->indeksPola(c);
-        if (!k.at(c).widoczna || (p < 0 && k.at(c).rodzaj != KolumnaSiatki::Zaznaczenie)) {
+        if (!k.at(c).widoczna || (p < 0 && k.at(c).rodzaj != GridColumn::Zaznaczenie)) {
             oczekiwane.append(k.at(c).szerokosc);
             continue;
         }
         for (int r = 0; r < g.model()->liczbaWierszy(); ++r) {
-            QString t = k.at(c).rodzaj == KolumnaSiatki::Zaznaczenie ? k.at(c).tytul : g.model()->tekstPola(r, c);
+            QString t = k.at(c).rodzaj == GridColumn::Zaznaczenie ? k.at(c).tytul : g.model()->tekstPola(r, c);
             if (t == S("(WIDEMEMO)"))
                 t = g.rows().value(r, p).toString();
             maks = std::max(maks, fm.horizontalAdvance(t) + 10);
@@ -787,7 +787,7 @@ void TstDataGrid::dopasujKolumnySiatki()
         suma += w + 2;
     QCOMPARE(g.dopasujKolumny(), suma);
     QList<int> szerokosci;
-    for (const KolumnaSiatki& kol : g.kolumny())
+    for (const GridColumn& kol : g.kolumny())
         szerokosci.append(kol.szerokosc);
     QCOMPARE(szerokosci, oczekiwane);
     QCOMPARE(static_cast<QTableView*>(g.widok())->columnWidth(2), oczekiwane.at(2));
@@ -804,7 +804,7 @@ void TstDataGrid::dopasujKolumnySiatki()
 
 void TstDataGrid::dostepnoscITytuly()
 {
-    Siatka s;
+    Grid s;
     DataGrid& g = s.grid;
     g.setAccessibleName(S("Faktury zakupowe"));
     QCOMPARE(g.accessibleName(), S("Faktury zakupowe"));

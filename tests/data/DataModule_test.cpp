@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "app/Session.h"
 #include "app/Settings.h"
-#include "data/ksefdata_module.h"
+#include "data/DataModule.h"
 
 #include <QFile>
 #include <QProcess>
@@ -19,7 +19,7 @@ QString S(const char* t)
 
 const QByteArray kHaslo = QByteArray("rc4x512_907Kmop]+LtDbx");
 
-class BazyTest : public ::testing::Test
+class DatabaseTest : public ::testing::Test
 {
 protected:
     test::ProgramFolder folder{QStringLiteral("prog ram ł")};
@@ -59,9 +59,9 @@ protected:
     }
 };
 
-TEST_F(BazyTest, NowaBazaWlasnaZostajeUtworzonaIZaszyfrowana)
+TEST_F(DatabaseTest, NowaBazaWlasnaZostajeUtworzonaIZaszyfrowana)
 {
-    TDataModule1 dm;
+    DataModule dm;
     ASSERT_TRUE(dm.otworzBaze());
     EXPECT_TRUE(dm.FDConnection1.isOpen());
     EXPECT_EQ(tabele(dm.FDConnection1), (QStringList{S("cer"), S("fa"), S("opcje"), S("pobfvks"), S("sqlite_sequence")}));
@@ -70,7 +70,7 @@ TEST_F(BazyTest, NowaBazaWlasnaZostajeUtworzonaIZaszyfrowana)
               (QStringList{S("pb_KsefNumber TEXT"), S("pb_modulpob SMALLINT"), S("pb_xmlfv TEXT"), S("pb_nip TEXT"),
                            S("pb_pobrano SMALLINT"), S("pb_linkwer TEXT")}));
     EXPECT_EQ(kolumny(dm.FDConnection1, S("cer")).size(), 23);
-    dm.ustawOpcje(BazaOpcji::Wlasna, S("tajne"), S("Zażółć gęślą jaźń"));
+    dm.ustawOpcje(OptionTable::Wlasna, S("tajne"), S("Zażółć gęślą jaźń"));
     dm.zamknijBaze();
 
     // Proven from outside: the key opens it, nothing else does, and the bytes hold no table text.
@@ -89,12 +89,12 @@ TEST_F(BazyTest, NowaBazaWlasnaZostajeUtworzonaIZaszyfrowana)
     }
 
     // Reopening finds everything again.
-    TDataModule1 dm2;
+    DataModule dm2;
     ASSERT_TRUE(dm2.otworzBaze());
-    EXPECT_EQ(dm2.czytajOpcje(BazaOpcji::Wlasna, S("tajne")), S("Zażółć gęślą jaźń"));
+    EXPECT_EQ(dm2.czytajOpcje(OptionTable::Wlasna, S("tajne")), S("Zażółć gęślą jaźń"));
 }
 
-TEST_F(BazyTest, JawnaBazaZostajeZaszyfrowanaAZaszyfrowanaOdszyfrowanaWedlugPrzelacznika)
+TEST_F(DatabaseTest, JawnaBazaZostajeZaszyfrowanaAZaszyfrowanaOdszyfrowanaWedlugPrzelacznika)
 {
     {
         db::Database b;
@@ -104,9 +104,9 @@ TEST_F(BazyTest, JawnaBazaZostajeZaszyfrowanaAZaszyfrowanaOdszyfrowanaWedlugPrze
         ASSERT_TRUE(b.exec(S("PRAGMA user_version=7")));
     }
     {
-        TDataModule1 dm; // switch on by default
+        DataModule dm; // switch on by default
         ASSERT_TRUE(dm.otworzBaze());
-        EXPECT_EQ(dm.czytajOpcje(BazaOpcji::Wlasna, S("k")), S("wartość"));
+        EXPECT_EQ(dm.czytajOpcje(OptionTable::Wlasna, S("k")), S("wartość"));
         EXPECT_EQ(wersja(dm.FDConnection1), 1);
     }
     EXPECT_TRUE(daSieOtworzyc(bazaWlasna(), kHaslo));
@@ -114,23 +114,23 @@ TEST_F(BazyTest, JawnaBazaZostajeZaszyfrowanaAZaszyfrowanaOdszyfrowanaWedlugPrze
 
     ustawienia().szyfrowanie = false;
     {
-        TDataModule1 dm;
+        DataModule dm;
         ASSERT_TRUE(dm.otworzBaze());
-        EXPECT_EQ(dm.czytajOpcje(BazaOpcji::Wlasna, S("k")), S("wartość"));
+        EXPECT_EQ(dm.czytajOpcje(OptionTable::Wlasna, S("k")), S("wartość"));
     }
     EXPECT_TRUE(daSieOtworzyc(bazaWlasna(), {}));
 }
 
-TEST_F(BazyTest, ZleHasloToBladIPlikZostajeNietkniety)
+TEST_F(DatabaseTest, ZleHasloToBladIPlikZostajeNietkniety)
 {
     {
-        TDataModule1 dm;
+        DataModule dm;
         ASSERT_TRUE(dm.otworzBaze());
-        dm.ustawOpcje(BazaOpcji::Wlasna, S("k"), S("v"));
+        dm.ustawOpcje(OptionTable::Wlasna, S("k"), S("v"));
     }
     const QByteArray przed = folder.czytaj(QStringLiteral("dane/norvankf.sdb"));
     ustawienia().hasloBazy = S("inne haslo");
-    TDataModule1 dm;
+    DataModule dm;
     const auto s = dm.otworzBaze();
     EXPECT_FALSE(s);
     EXPECT_FALSE(s.error().isEmpty());
@@ -138,7 +138,7 @@ TEST_F(BazyTest, ZleHasloToBladIPlikZostajeNietkniety)
     EXPECT_EQ(folder.czytaj(QStringLiteral("dane/norvankf.sdb")), przed);
 }
 
-TEST_F(BazyTest, NieudanaZmianaSzyfrowaniaZostawiaPlikBezZmian)
+TEST_F(DatabaseTest, NieudanaZmianaSzyfrowaniaZostawiaPlikBezZmian)
 {
     {
         db::Database b;
@@ -152,7 +152,7 @@ TEST_F(BazyTest, NieudanaZmianaSzyfrowaniaZostawiaPlikBezZmian)
     ASSERT_TRUE(blokada.exec(S("BEGIN EXCLUSIVE")));
     ustawienia().hasloBazy = S("x"); // keeps the key derivation cheap enough; the flow is the same
     {
-        TDataModule1 dm;
+        DataModule dm;
         EXPECT_FALSE(dm.zaszyfrujBaze());
     }
     blokada.rollback();
@@ -164,20 +164,20 @@ TEST_F(BazyTest, NieudanaZmianaSzyfrowaniaZostawiaPlikBezZmian)
     EXPECT_EQ(r->text(0, S("op_wartosc")), S("v"));
 }
 
-TEST_F(BazyTest, OdszyfrowanieZOtwartymPolaczeniemDzialaDalej)
+TEST_F(DatabaseTest, OdszyfrowanieZOtwartymPolaczeniemDzialaDalej)
 {
-    TDataModule1 dm;
+    DataModule dm;
     ASSERT_TRUE(dm.otworzBaze());
-    dm.ustawOpcje(BazaOpcji::Wlasna, S("k"), S("v"));
+    dm.ustawOpcje(OptionTable::Wlasna, S("k"), S("v"));
     ASSERT_TRUE(dm.odszyfrujBaze());
-    EXPECT_EQ(dm.czytajOpcje(BazaOpcji::Wlasna, S("k")), S("v"));
+    EXPECT_EQ(dm.czytajOpcje(OptionTable::Wlasna, S("k")), S("v"));
     EXPECT_TRUE(daSieOtworzyc(bazaWlasna(), {}));
 }
 
-TEST_F(BazyTest, BrakujacaBazaHolmoPowstajeZeSchematem)
+TEST_F(DatabaseTest, BrakujacaBazaHolmoPowstajeZeSchematem)
 {
     sesja().nip = S("5265877635");
-    TDataModule1 dm;
+    DataModule dm;
     ASSERT_TRUE(dm.otworzBazeHolmo());
     EXPECT_EQ(tabele(dm.FDConnHolmo),
               (QStringList{S("c"), S("cw"), S("fa"), S("faktury"), S("fakturywysyl"), S("opcje")}));
@@ -204,13 +204,13 @@ TEST(BazaHolmo, FolderZeZnakamiSpozaStronyKodowej)
     // The path to the host's database is opened as it is: letters the ANSI code page lacks must not be lost.
     test::ProgramFolder folder(QStringLiteral("Ωmega 漢字"));
     ustawienia().szyfrowanie = false;
-    TDataModule1 dm;
+    DataModule dm;
     ASSERT_TRUE(dm.otworzBazeHolmo());
     EXPECT_TRUE(QFile::exists(folder.plik(QStringLiteral("holmodb"))));
     EXPECT_EQ(dm.FDConnHolmo.path(), folder.plik(QStringLiteral("holmodb")));
 }
 
-TEST_F(BazyTest, StareTabeleDostajaTylkoSwojeBrakujaceKolumny)
+TEST_F(DatabaseTest, StareTabeleDostajaTylkoSwojeBrakujaceKolumny)
 {
     {
         db::Database b;
@@ -235,7 +235,7 @@ TEST_F(BazyTest, StareTabeleDostajaTylkoSwojeBrakujaceKolumny)
                                    "create table pobfvks (pb_KsefNumber TEXT NOT NULL, pb_xmlfv TEXT);")));
     }
     ustawienia().szyfrowanie = false;
-    TDataModule1 dm;
+    DataModule dm;
     ASSERT_TRUE(dm.otworzBaze());
     ASSERT_TRUE(dm.otworzBazeHolmo());
     const QStringList cer = kolumny(dm.FDConnection1, S("cer"));
@@ -258,19 +258,19 @@ TEST_F(BazyTest, StareTabeleDostajaTylkoSwojeBrakujaceKolumny)
     EXPECT_EQ(wersja(dm.FDConnHolmo), 1);
 }
 
-TEST_F(BazyTest, OpcjeWObuBazach)
+TEST_F(DatabaseTest, OpcjeWObuBazach)
 {
     ustawienia().szyfrowanie = false;
-    TDataModule1 dm;
+    DataModule dm;
     ASSERT_TRUE(dm.otworzBaze());
     ASSERT_TRUE(dm.otworzBazeHolmo());
-    for (auto baza : {BazaOpcji::Wlasna, BazaOpcji::Holmo}) {
+    for (auto baza : {OptionTable::Wlasna, OptionTable::Holmo}) {
         EXPECT_EQ(dm.czytajOpcje(baza, S("nigdy")), QString());
         dm.ustawOpcje(baza, S("k'ey"), S("it's"));
         dm.ustawOpcje(baza, S("k'ey"), S("O'Brien; drop table opcje;--"));
         EXPECT_EQ(dm.czytajOpcje(baza, S("k'ey")), S("O'Brien; drop table opcje;--"));
         EXPECT_EQ(dm.czytajOpcje(baza, S("K'EY")), QString()); // keys are case-sensitive
-        db::Database& b = baza == BazaOpcji::Holmo ? dm.FDConnHolmo : dm.FDConnection1;
+        db::Database& b = baza == OptionTable::Holmo ? dm.FDConnHolmo : dm.FDConnection1;
         auto r = b.query(S("select count(*) from opcje where op_opcja='k''ey'"));
         EXPECT_EQ(r->value(0, 0).toInt(), 1);
         dm.usunOpcje(baza, S("k'ey"));

@@ -3,7 +3,7 @@
 #include "app/ScriptedPrompter.h"
 #include "app/Session.h"
 #include "app/Settings.h"
-#include "data/ksefdata_module.h"
+#include "data/DataModule.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,11 +18,11 @@ QString S(const char* t)
     return QString::fromUtf8(t);
 }
 
-class TabeleHolmo : public ::testing::Test
+class HostTablesTest : public ::testing::Test
 {
 protected:
     test::ProgramFolder folder;
-    TDataModule1 dm;
+    DataModule dm;
 
     void SetUp() override
     {
@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(TabeleHolmo, ListaZakupowZPochodnymiKolumnami)
+TEST_F(HostTablesTest, ListaZakupowZPochodnymiKolumnami)
 {
     faktura(S("2222222222-20230805-AAAAAAAAAAAA-01"), S("5-08-2023"));
     faktura(S("2222222222-20240101-BBBBBBBBBBBB-02"), S("15-01-2024 10:00"), S("1111111111"), 1, 1);
@@ -84,7 +84,7 @@ TEST_F(TabeleHolmo, ListaZakupowZPochodnymiKolumnami)
     EXPECT_EQ(dm.FDQueryHolmo3.liczbaWierszy(), 0); // the sale's seller is not the company
 }
 
-TEST_F(TabeleHolmo, NipZApostrofemNicNiePsuje)
+TEST_F(HostTablesTest, NipZApostrofemNicNiePsuje)
 {
     sesja().nip = S("111'1");
     faktura(S("2222222222-20230805-AAAAAAAAAAAA-01"), S("5-08-2023"), S("111'1"));
@@ -92,7 +92,7 @@ TEST_F(TabeleHolmo, NipZApostrofemNicNiePsuje)
     EXPECT_EQ(dm.FDQueryHolmo2.liczbaWierszy(), 1);
 }
 
-TEST_F(TabeleHolmo, OznaczeniaPobraniaIOdrzucenia)
+TEST_F(HostTablesTest, OznaczeniaPobraniaIOdrzucenia)
 {
     konfiguracja().ksefModul = 29;
     faktura(S("K1"), S("01-01-2025"));
@@ -112,7 +112,7 @@ TEST_F(TabeleHolmo, OznaczeniaPobraniaIOdrzucenia)
 }
 
 // Intake of handed-over files.
-class Przyjmowanie : public TabeleHolmo
+class IntakeTest : public HostTablesTest
 {
 protected:
     void plik(const QString& nazwa, const QByteArray& xml) { folder.zapisz(S("FA_VAT/przekazane/") + nazwa, xml); }
@@ -134,7 +134,7 @@ protected:
     }
 };
 
-TEST_F(Przyjmowanie, WierszRejestruZDanymiFaktury)
+TEST_F(IntakeTest, WierszRejestruZDanymiFaktury)
 {
     plik(S("FksefFA180000100100000421.xml"), xml("100.50", "20", "4.6", "125.1"));
     konfiguracja().kseffv = S("<fv>FksefFA180000100100000421.xml</fv>");
@@ -162,7 +162,7 @@ TEST_F(Przyjmowanie, WierszRejestruZDanymiFaktury)
     EXPECT_EQ(dm.FDQueryHolmoWyslane.liczbaWierszy(), 0);
 }
 
-TEST_F(Przyjmowanie, ListaZBrakujacymPustymIZlaNazwa)
+TEST_F(IntakeTest, ListaZBrakujacymPustymIZlaNazwa)
 {
     plik(S("FksefFA180000100100000001.xml"), xml("1", "", "", "1"));
     plik(S("FksefFA180000100100000003.xml"), xml("3", "", "", "3"));
@@ -179,7 +179,7 @@ TEST_F(Przyjmowanie, ListaZBrakujacymPustymIZlaNazwa)
     EXPECT_EQ(r.text(1, S("InvoiceFN")), S("FksefFA180000100100000003.xml"));
 }
 
-TEST_F(Przyjmowanie, NowaWersjaDokumentuZastepujeWyslanaIPowtorzenie)
+TEST_F(IntakeTest, NowaWersjaDokumentuZastepujeWyslanaIPowtorzenie)
 {
     ASSERT_TRUE(dm.FDConnHolmo.exec(
         S("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, InvoiceFN) values "
@@ -193,7 +193,7 @@ TEST_F(Przyjmowanie, NowaWersjaDokumentuZastepujeWyslanaIPowtorzenie)
     EXPECT_EQ(r.text(0, S("ReferenceNumber")), S(""));
 }
 
-TEST_F(Przyjmowanie, UsunBrakujaceTylkoNiewyslane)
+TEST_F(IntakeTest, UsunBrakujaceTylkoNiewyslane)
 {
     plik(S("jest.xml"), "x");
     ASSERT_TRUE(dm.FDConnHolmo.execScript(

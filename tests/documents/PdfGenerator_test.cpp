@@ -77,11 +77,11 @@ protected:
     QString m_node;
 };
 
-class LicznikOczekiwan : public WaitObserver
+class WaitCounter : public WaitObserver
 {
 public:
-    LicznikOczekiwan() { ustawObserwatoraOczekiwania(this); }
-    ~LicznikOczekiwan() override { ustawObserwatoraOczekiwania(nullptr); }
+    WaitCounter() { ustawObserwatoraOczekiwania(this); }
+    ~WaitCounter() override { ustawObserwatoraOczekiwania(nullptr); }
     void rozpoczeto(const QString&) override { ++uruchomienia; }
     void czekam() override {}
     void zakonczono() override {}
@@ -93,11 +93,11 @@ public:
 TEST_F(PdfGeneratorTest, ArgumentsFollowTheCallTable)
 {
     const QString dir = S("C:\\Holmo Ą\\FA_VAT\\");
-    struct Przypadek
+    struct Case
     {
         QString wejscie, nr, link, rodzaj, opcje;
     };
-    const QList<Przypadek> przypadki{
+    const QList<Case> przypadki{
         {dir + S("X.xml.K1"), S("K1"), S("https://l/1"), S("invoice"), S(R"({"nrKSeF":"K1","qrCode":"https://l/1"})")},
         {dir + S("X.K1.upo"), S("K1"), S("L"), S("upo"), S(R"({"nrKSeF":"K1","qrCode":"L"})")},
         {dir + S("X.K1.UPO"), S("K1"), QString(), S("upo"), S(R"({"nrKSeF":"K1"})")},
@@ -141,11 +141,11 @@ TEST_F(PdfGeneratorTest, EveryArgumentReachesTheGeneratorExactly)
     zalozAtrapeGeneratora();
     const QString folder = m_program + S("FA_VAT/odebrane z \"cudzysłowem\"/");
     ASSERT_TRUE(QDir().mkpath(folder));
-    struct Przypadek
+    struct Case
     {
         QString plik, nr, link;
     };
-    const QList<Przypadek> przypadki{
+    const QList<Case> przypadki{
         {S("faktura 'nr' 1.xml.K-1"), S("K-1"), S("https://ksef.mf.gov.pl/a b/\"q\"\\ż?x=1&y=2")},
         {S("X.K-2.Upo"), S("K-2"), QString()},
         {S("bez numeru.xml"), QString(), QString()},
@@ -179,7 +179,7 @@ TEST_F(PdfGeneratorTest, GeneratorThatWritesNoPdfIsAFailure)
 TEST_F(PdfGeneratorTest, MissingScriptWarnsAndRunsNothing)
 {
     ScriptedPrompter prompter;
-    LicznikOczekiwan licznik;
+    WaitCounter licznik;
     const QString wejscie = m_program + S("X.xml");
     zapisz(wejscie, "<Faktura/>");
     EXPECT_FALSE(generujPdf(wejscie, S("K"), S("L")));

@@ -6,7 +6,7 @@
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "certificates/CertificateLookup.h"
-#include "data/ksefdata_module.h"
+#include "data/DataModule.h"
 #include "hostlink/HostRunner.h"
 #include "hostlink/WaitObserver.h"
 
@@ -27,12 +27,12 @@ QString S(const char* t)
     return QString::fromUtf8(t);
 }
 
-class DrogaOperacji : public ::testing::Test
+class OperationRoad : public ::testing::Test
 {
 protected:
     test::ProgramFolder folder{S("Program Holmo ł")};
     ScriptedPrompter prompter;
-    std::unique_ptr<TDataModule1> dm;
+    std::unique_ptr<DataModule> dm;
 
     void SetUp() override
     {
@@ -42,7 +42,7 @@ protected:
         sesja().nip = sesja().nipPolecenia = S("5265877635");
         konfiguracja().prksef = 18;
         konfiguracja().ksefUs = 2;
-        dm = std::make_unique<TDataModule1>();
+        dm = std::make_unique<DataModule>();
         ustawDataModule(dm.get());
         ASSERT_TRUE(dm->otworzBaze());
         ASSERT_TRUE(dm->otworzBazeHolmo());
@@ -77,7 +77,7 @@ protected:
     }
 };
 
-TEST_F(DrogaOperacji, BrakRekorduToOstrzezenieIBezUruchomienia)
+TEST_F(OperationRoad, BrakRekorduToOstrzezenieIBezUruchomienia)
 {
     EXPECT_FALSE(wykonajOperacje(1));
     ASSERT_EQ(prompter.wywolania().size(), 1);
@@ -88,7 +88,7 @@ TEST_F(DrogaOperacji, BrakRekorduToOstrzezenieIBezUruchomienia)
     EXPECT_TRUE(wywolania().isEmpty());
 }
 
-TEST_F(DrogaOperacji, LiniaPolecenTakJakOdebralGospodarz)
+TEST_F(OperationRoad, LiniaPolecenTakJakOdebralGospodarz)
 {
     dodajCertyfikat(0, S(""), QByteArray("C"), QByteArray("K"));
     const QString przed = QDir::currentPath();
@@ -108,7 +108,7 @@ TEST_F(DrogaOperacji, LiniaPolecenTakJakOdebralGospodarz)
     EXPECT_EQ(wywolania()[2].mid(5), (QStringList{S("6"), S("w")}));
 }
 
-TEST_F(DrogaOperacji, NieudaneUruchomieniePrzywracaFolderBiezacy)
+TEST_F(OperationRoad, NieudaneUruchomieniePrzywracaFolderBiezacy)
 {
     dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
     QFile::remove(folder.plik(S("holmo.exe")));
@@ -118,7 +118,7 @@ TEST_F(DrogaOperacji, NieudaneUruchomieniePrzywracaFolderBiezacy)
     EXPECT_TRUE(prompter.wywolania().isEmpty());
 }
 
-TEST_F(DrogaOperacji, PrzekazanieNajstarszegoRekorduZBlobami)
+TEST_F(OperationRoad, PrzekazanieNajstarszegoRekorduZBlobami)
 {
     const QByteArray crt("\x00\x01-----BEGIN CERTIFICATE-----\xff", 32);
     dodajCertyfikat(0, S("pierwszy"), crt, QVariant());
@@ -127,7 +127,7 @@ TEST_F(DrogaOperacji, PrzekazanieNajstarszegoRekorduZBlobami)
     // A stale row for the same address is replaced, rows of other addresses stay.
     dm->FDConnHolmo.exec(S("insert into c (mod, us, nip, prg, cr) values (0, 2, '5265877635', 18, x'00'), "
                            "(0, 9, '5265877635', 18, x'01')"));
-    ASSERT_TRUE(przygotujCertyfikat(CelCertyfikatu::Uwierzytelnienie));
+    ASSERT_TRUE(przygotujCertyfikat(CertificatePurpose::Uwierzytelnienie));
     EXPECT_EQ(haslaKluczy().uwierzytelniajace, S("pierwszy"));
     auto r = dm->FDConnHolmo.query(S("select cr, pk, us from c where us=2"));
     ASSERT_EQ(r->rowCount(), 1);
@@ -138,14 +138,14 @@ TEST_F(DrogaOperacji, PrzekazanieNajstarszegoRekorduZBlobami)
     // The token method finds only token records and writes nothing to the host.
     sesja().sposobUwierzytelnienia = 1;
     dm->FDConnHolmo.exec(S("delete from c"));
-    EXPECT_FALSE(przygotujCertyfikat(CelCertyfikatu::Uwierzytelnienie));
+    EXPECT_FALSE(przygotujCertyfikat(CertificatePurpose::Uwierzytelnienie));
     dodajCertyfikat(0, S("token"), QVariant(), QVariant(), 0, 1);
-    EXPECT_TRUE(przygotujCertyfikat(CelCertyfikatu::Uwierzytelnienie));
+    EXPECT_TRUE(przygotujCertyfikat(CertificatePurpose::Uwierzytelnienie));
     EXPECT_EQ(haslaKluczy().uwierzytelniajace, S("token"));
     EXPECT_EQ(dm->FDConnHolmo.query(S("select count(*) from c"))->value(0, 0).toInt(), 0);
 }
 
-TEST_F(DrogaOperacji, ZapisCzekaNaBlokadeGospodarza)
+TEST_F(OperationRoad, ZapisCzekaNaBlokadeGospodarza)
 {
     // The host holds a write lock on its database for a while: a statement of ours waits instead of failing.
     QProcess holmo;
@@ -160,13 +160,13 @@ TEST_F(DrogaOperacji, ZapisCzekaNaBlokadeGospodarza)
         QThread::msleep(20);
     ASSERT_TRUE(QFile::exists(folder.plik(S("holmo-log.txt"))));
     QThread::msleep(500);
-    dm->ustawOpcje(BazaOpcji::Holmo, S("klucz"), S("wartość"));
-    EXPECT_EQ(dm->czytajOpcje(BazaOpcji::Holmo, S("klucz")), S("wartość"));
+    dm->ustawOpcje(OptionTable::Holmo, S("klucz"), S("wartość"));
+    EXPECT_EQ(dm->czytajOpcje(OptionTable::Holmo, S("klucz")), S("wartość"));
     holmo.waitForFinished(10000);
 }
 
 // While a run is waited for, the window keeps handling timers; a second operation started from one must not run.
-class ZagniezdzoneWywolanie : public WaitObserver
+class NestedCall : public WaitObserver
 {
 public:
     bool wynik = true;
@@ -180,11 +180,11 @@ public:
     void zakonczono() override {}
 };
 
-TEST_F(DrogaOperacji, DrugaOperacjaNieRuszaPodczasPierwszej)
+TEST_F(OperationRoad, DrugaOperacjaNieRuszaPodczasPierwszej)
 {
     dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
     folder.zapisz(S("holmo-fault.txt"), "sleep 1\n");
-    ZagniezdzoneWywolanie obserwator;
+    NestedCall obserwator;
     ustawObserwatoraOczekiwania(&obserwator);
     EXPECT_TRUE(wykonajOperacje(4));
     ustawObserwatoraOczekiwania(nullptr);
@@ -193,11 +193,11 @@ TEST_F(DrogaOperacji, DrugaOperacjaNieRuszaPodczasPierwszej)
     EXPECT_EQ(wywolania().size(), 1);
 }
 
-TEST_F(DrogaOperacji, NipZApostrofem)
+TEST_F(OperationRoad, NipZApostrofem)
 {
     sesja().nip = S("52'65");
     dodajCertyfikat(0, S("h"), QByteArray("C"), QByteArray("K"));
-    EXPECT_TRUE(przygotujCertyfikat(CelCertyfikatu::Uwierzytelnienie));
+    EXPECT_TRUE(przygotujCertyfikat(CertificatePurpose::Uwierzytelnienie));
     EXPECT_EQ(dm->FDConnHolmo.query(S("select nip from c"))->text(0, S("nip")), S("52'65"));
 }
 

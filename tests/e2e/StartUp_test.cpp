@@ -16,7 +16,7 @@ QString S(const char* t)
     return QString::fromUtf8(t);
 }
 
-struct Uruchomienie
+struct Launch
 {
     bool zakonczony;
     int kod;
@@ -38,7 +38,7 @@ protected:
         QFile::setPermissions(exe, QFile::permissions(exe) | QFileDevice::ExeOwner);
     }
 
-    Uruchomienie uruchom(const QStringList& args)
+    Launch uruchom(const QStringList& args)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -59,7 +59,7 @@ TEST(Znaczniki, WycinanieIPobieranieKonsumujaListe)
     EXPECT_EQ(v, S("</b><b>x"));
 }
 
-class CzytnikPlikow : public ::testing::Test
+class FileReaderTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
@@ -73,9 +73,9 @@ protected:
     }
 };
 
-TEST_F(CzytnikPlikow, KodowanieWedlugZnacznikaKolejnosciBajtow)
+TEST_F(FileReaderTest, KodowanieWedlugZnacznikaKolejnosciBajtow)
 {
-    ustawienia() = Ustawienia();
+    ustawienia() = Settings();
     const struct
     {
         QByteArray bajty;
@@ -95,7 +95,7 @@ TEST_F(CzytnikPlikow, KodowanieWedlugZnacznikaKolejnosciBajtow)
     }
 }
 
-TEST_F(CzytnikPlikow, BrakPlikuToPustyTekstANieczytelnyToBlad)
+TEST_F(FileReaderTest, BrakPlikuToPustyTekstANieczytelnyToBlad)
 {
     auto r = wczytajPlikTekstowy(dir.filePath(QStringLiteral("brak.txt")));
     ASSERT_TRUE(r);

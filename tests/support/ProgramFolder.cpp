@@ -13,17 +13,17 @@ ProgramFolder::ProgramFolder(const QString& nazwa)
 {
     m_sciezka = m_tmp.path() + QLatin1Char('/') + nazwa + QLatin1Char('/');
     QDir().mkpath(m_sciezka);
-    sesja() = Sesja();
+    sesja() = Session();
     sesja().ustawFolderProgramu(m_sciezka);
-    konfiguracja() = Konfiguracja();
-    ustawienia() = Ustawienia();
+    konfiguracja() = Configuration();
+    ustawienia() = Settings();
 }
 
 ProgramFolder::~ProgramFolder()
 {
-    sesja() = Sesja();
-    konfiguracja() = Konfiguracja();
-    ustawienia() = Ustawienia();
+    sesja() = Session();
+    konfiguracja() = Configuration();
+    ustawienia() = Settings();
 }
 
 QString ProgramFolder::sciezka() const

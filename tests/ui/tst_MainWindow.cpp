@@ -5,11 +5,11 @@
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "controls/DataGrid.h"
-#include "controls/leData.h"
-#include "data/ksefdata_module.h"
+#include "controls/DateEdit.h"
+#include "data/DataModule.h"
 #include "ui/documents/XmlView.h"
 #include "ui/main/PanelButton.h"
-#include "ui/main/main.h"
+#include "ui/main/MainWindow.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -32,14 +32,14 @@ QString S(const char* t)
 }
 
 // One window on a temporary program folder, as the host starts it.
-struct Srodowisko
+struct Setup
 {
     test::ProgramFolder folder{S("okno kovrel")};
     ScriptedPrompter prompter;
-    std::unique_ptr<TDataModule1> dm;
-    std::unique_ptr<TfrmKsefMain> okno;
+    std::unique_ptr<DataModule> dm;
+    std::unique_ptr<MainWindow> okno;
 
-    Srodowisko(int modul, int tryb, const QByteArray& kseffv = {}, const QByteArray& ini = {})
+    Setup(int modul, int tryb, const QByteArray& kseffv = {}, const QByteArray& ini = {})
     {
         folder.utworzFoldery();
         ustawienia().szyfrowanie = false;
@@ -48,17 +48,17 @@ struct Srodowisko
         folder.zapisz(S("Kovrel.ini"), "<ksefModul>" + QByteArray::number(modul) + "</ksefModul><prksef>18</prksef>"
                                        "<ksefUN>jan</ksefUN><ksefMod>1</ksefMod>" +
                                        (kseffv.isEmpty() ? QByteArray() : "<kseffv>" + kseffv + "</kseffv>") + ini);
-        dm = std::make_unique<TDataModule1>();
+        dm = std::make_unique<DataModule>();
         ustawDataModule(dm.get());
     }
-    ~Srodowisko()
+    ~Setup()
     {
         okno.reset();
         ustawDataModule(nullptr);
     }
-    TfrmKsefMain& pokaz()
+    MainWindow& pokaz()
     {
-        okno = std::make_unique<TfrmKsefMain>(*dm);
+        okno = std::make_unique<MainWindow>(*dm);
         okno->show();
         return *okno;
     }
@@ -77,7 +77,7 @@ struct Srodowisko
     }
 };
 
-QStringList widoczneKarty(const TfrmKsefMain& w)
+QStringList widoczneKarty(const MainWindow& w)
 {
     QStringList k;
     for (int i = 0; i < w.PageControl1->count(); ++i)
@@ -96,7 +96,7 @@ QPoint tytulKolumny(DataGrid* grid, int kolumna)
 
 } // namespace
 
-class TestOknaGlownego : public QObject
+class TestMainWindow : public QObject
 {
     Q_OBJECT
 
@@ -135,8 +135,8 @@ private slots:
         QFETCH(QString, biezaca);
         QFETCH(bool, timer);
         QFETCH(bool, sprzedaz);
-        Srodowisko s(modul, tryb, kseffv);
-        TfrmKsefMain& w = s.pokaz();
+        Setup s(modul, tryb, kseffv);
+        MainWindow& w = s.pokaz();
         QCOMPARE(widoczneKarty(w), karty); // "Sprzedażowe" never
         if (!biezaca.isEmpty())
             QCOMPARE(w.PageControl1->tabText(w.PageControl1->currentIndex()), biezaca);
@@ -149,10 +149,10 @@ private slots:
 
     void naglowekIZakres()
     {
-        Srodowisko s(18, 1, {}, "<ksefIDwew>12345</ksefIDwew>");
+        Setup s(18, 1, {}, "<ksefIDwew>12345</ksefIDwew>");
         FixedClock zegar(QDate(2026, 12, 14));
         ustawZegar(&zegar);
-        TfrmKsefMain& w = s.pokaz();
+        MainWindow& w = s.pokaz();
         ustawZegar(nullptr);
         w.TimerOdczyt->stop();
         QCOMPARE(w.windowTitle(), S("Kovrel - komunikator KSeF"));
@@ -175,8 +175,8 @@ private slots:
 
     void zegarUruchamiaPobranieRaz()
     {
-        Srodowisko s(18, 1);
-        TfrmKsefMain& w = s.pokaz();
+        Setup s(18, 1);
+        MainWindow& w = s.pokaz();
         QVERIFY(w.TimerOdczyt->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(s.prompter.wywolania(S("komunikat")).size(), 1, 3000);
         QTest::qWait(1200);
@@ -186,15 +186,15 @@ private slots:
         QVERIFY(!w.TimerOdczyt->isActive());
         QVERIFY(w.pPobierzKsef->isEnabled());
         // The range was written before the run.
-        QCOMPARE(s.dm->czytajOpcje(BazaOpcji::Wlasna, S("ksefDo")), w.LeData2->text());
-        QCOMPARE(s.dm->czytajOpcje(BazaOpcji::Wlasna, S("ksefOd")), w.LeData1->text());
+        QCOMPARE(s.dm->czytajOpcje(OptionTable::Wlasna, S("ksefDo")), w.LeData2->text());
+        QCOMPARE(s.dm->czytajOpcje(OptionTable::Wlasna, S("ksefOd")), w.LeData1->text());
     }
 
     void bladBazyZatrzymujeUstawianie()
     {
-        Srodowisko s(18, 0);
+        Setup s(18, 0);
         QDir().mkpath(s.folder.plik(S("holmodb"))); // a folder where the host's database should be
-        TfrmKsefMain& w = s.pokaz();
+        MainWindow& w = s.pokaz();
         QCOMPARE(s.prompter.wywolania(S("blad")).size(), 1);
         QVERIFY(!w.TimerOdczyt->isActive());
         QVERIFY(!w.sds.otwarty());
@@ -203,10 +203,10 @@ private slots:
 
     void klawiszeIMyszNaLiscie()
     {
-        Srodowisko s(5, 0);
+        Setup s(5, 0);
         for (int i = 1; i <= 3; ++i)
             s.dodajDoRejestru(S("f%1.xml").arg(i), "<Faktura/>");
-        TfrmKsefMain& w = s.pokaz();
+        MainWindow& w = s.pokaz();
         DataGrid* g = w.dbgDoWysylu;
         QCOMPARE(g->rows().rowCount(), 3);
         g->ustawBiezacyWiersz(g->model()->wierszZrodlowy(0));
@@ -249,8 +249,8 @@ private slots:
 
     void kolumnyList()
     {
-        Srodowisko s(5, 0);
-        TfrmKsefMain& w = s.pokaz();
+        Setup s(5, 0);
+        MainWindow& w = s.pokaz();
         auto tytuly = [](DataGrid* g) {
             QStringList t;
             for (const auto& k : g->kolumny())
@@ -282,11 +282,11 @@ private slots:
 
     void tekstyKomorek()
     {
-        Srodowisko s(5, 0);
+        Setup s(5, 0);
         s.dodajDoRejestru(S("a.xml"), "<a/>", S("REF"), S("1"));
         s.dodajDoRejestru(S("b.xml"), "<a/>", S("REF"), S("0"));
         s.dodajDoRejestru(S("c.xml"), "<a/>", S("REF"));
-        TfrmKsefMain& w = s.pokaz();
+        MainWindow& w = s.pokaz();
         DataGrid* g = w.dbgWyslane;
         const int upo = g->indeksKolumny(S("jestupo"));
         const int modul = g->indeksKolumny(S("ModulFaktury"));
@@ -300,7 +300,7 @@ private slots:
         QCOMPARE(g->tekstWyswietlany(0, brutto), S("1\u00A0234,50"));
         QCOMPARE(g->tekstWyswietlany(0, 0), S("1."));
 
-        KolumnaSiatki k;
+        GridColumn k;
         k.pole = S("status");
         QCOMPARE(w.dbgZakupColGetText(k, 0, S("0")), QString());
         QCOMPARE(w.dbgZakupColGetText(k, 0, S("1")), S("Przekazano"));
@@ -315,9 +315,9 @@ private slots:
 
     void podgladXmlIPrzeladowaniePrzyZmianieRozmiaru()
     {
-        Srodowisko s(5, 0);
+        Setup s(5, 0);
         s.dodajDoRejestru(S("faktura ł.xml"), "<Faktura><P_2>A</P_2></Faktura>");
-        TfrmKsefMain& w = s.pokaz();
+        MainWindow& w = s.pokaz();
         w.resize(1400, 700);
         QVERIFY(!w.WebBrowser1->isVisible());
         w.dbgDoWysylu->ustawBiezacyWiersz(0);
@@ -360,12 +360,12 @@ private slots:
 
     void podgladUpo()
     {
-        Srodowisko s(5, 0);
+        Setup s(5, 0);
         s.dodajDoRejestru(S("a.xml"), "<a/>", S("REF"));
         db::Database b;
         QVERIFY(b.open(s.folder.plik(S("holmodb"))));
         QVERIFY(b.exec(S("update fakturywysyl set KsefNumber='K1', InvoiceLinkWer='L'")));
-        TfrmKsefMain& w = s.pokaz();
+        MainWindow& w = s.pokaz();
         w.dbgWyslane->ustawBiezacyWiersz(0);
         w.XFBitBtn2Click();
         QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
@@ -397,10 +397,10 @@ private slots:
 
     void odszyfrowanieTylkoPoPotwierdzeniu()
     {
-        Srodowisko s(18, 1);
+        Setup s(18, 1);
         ustawienia().szyfrowanie = true;
         s.dm->szyfrowanie = true;
-        TfrmKsefMain& w = s.pokaz();
+        MainWindow& w = s.pokaz();
         w.TimerOdczyt->stop();
         const QString baza = s.folder.plik(S("dane/norvankf.sdb"));
         auto jawna = [&] {
@@ -422,12 +422,12 @@ private slots:
         const QString folder = test::binDir() + S("/../artifacts");
         QDir().mkpath(folder);
         for (int tryb : {0, 1}) {
-            Srodowisko s(18, tryb);
+            Setup s(18, tryb);
             for (int i = 1; i <= 3; ++i)
                 s.dodajDoRejestru(S("FksefFA18000010010000000%1.xml").arg(i), "<Faktura/>");
             {
                 // A few purchase invoices: open, taken over, rejected.
-                TDataModule1 dm;
+                DataModule dm;
                 QVERIFY(dm.otworzBazeHolmo());
                 for (int i = 0; i < 3; ++i)
                     QVERIFY(dm.FDConnHolmo.exec(
@@ -444,7 +444,7 @@ private slots:
                          {S(":o"), i == 2 ? QVariant(1) : QVariant()},
                          {S(":m"), i == 1 ? QVariant(18) : QVariant()}}));
             }
-            TfrmKsefMain& w = s.pokaz();
+            MainWindow& w = s.pokaz();
             w.TimerOdczyt->stop();
             if (tryb == 0)
                 w.PageControl1->setCurrentWidget(w.TabSheet3);
@@ -453,5 +453,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOknaGlownego)
+QTEST_MAIN(TestMainWindow)
 #include "tst_MainWindow.moc"

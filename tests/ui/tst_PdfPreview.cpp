@@ -74,8 +74,8 @@ private Q_SLOTS:
         QPdfDocument dokument;
         QCOMPARE(dokument.load(plik), QPdfDocument::Error::None);
         QCOMPARE(dokument.pageCount(), 2);
-        QCOMPARE(PdfPreviewDialog::trybOkna(dokument), jednolity ? PdfPreviewDialog::TrybOkna::Zmaksymalizowane
-                                                                 : PdfPreviewDialog::TrybOkna::SzerokoscStrony);
+        QCOMPARE(PdfPreviewDialog::trybOkna(dokument), jednolity ? PdfPreviewDialog::WindowMode::Zmaksymalizowane
+                                                                 : PdfPreviewDialog::WindowMode::SzerokoscStrony);
 
         PdfPreviewDialog okno;
         QVERIFY(okno.wczytaj(plik, QStringLiteral("faktura: X")));

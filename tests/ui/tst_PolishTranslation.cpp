@@ -5,7 +5,7 @@
 #include <QtTest>
 
 // What Qt shows by itself speaks Polish once the translation is installed.
-class TestTlumaczenia : public QObject
+class TestPolishTranslation : public QObject
 {
     Q_OBJECT
 
@@ -22,5 +22,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTlumaczenia)
+QTEST_MAIN(TestPolishTranslation)
 #include "tst_PolishTranslation.moc"

@@ -25,10 +25,10 @@ namespace {
 
 // Waits for the next modal window to appear and hands it over (the box under test is then closed by the handler,
 // so nothing ever blocks). The timer lives as long as the returned object.
-class ObslugaOkna
+class WindowHandler
 {
 public:
-    explicit ObslugaOkna(std::function<void(QWidget*)> obsluga) : m_obsluga(std::move(obsluga))
+    explicit WindowHandler(std::function<void(QWidget*)> obsluga) : m_obsluga(std::move(obsluga))
     {
         m_zegar.setInterval(10);
         QObject::connect(&m_zegar, &QTimer::timeout, [this] {
@@ -81,7 +81,7 @@ private Q_SLOTS:
         QString tytul, tekst;
         int przyciski = -1;
         QMessageBox::Icon ikona = QMessageBox::Warning;
-        ObslugaOkna obsluga([&](QWidget* okno) {
+        WindowHandler obsluga([&](QWidget* okno) {
             auto* box = qobject_cast<QMessageBox*>(okno);
             QVERIFY(box);
             tytul = box->windowTitle();
@@ -105,12 +105,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("klikniety"); // a QMessageBox::StandardButton, or 0 for the Escape key
         QTest::addColumn<int>("odpowiedz");
         QTest::addColumn<int>("liczbaPrzyciskow");
-        QTest::newRow("yes") << int(ZestawPrzyciskow::TakNie) << int(QMessageBox::Yes) << 6 << 2;
-        QTest::newRow("no") << int(ZestawPrzyciskow::TakNie) << int(QMessageBox::No) << 7 << 2;
-        QTest::newRow("escape is no") << int(ZestawPrzyciskow::TakNie) << 0 << 7 << 2;
-        QTest::newRow("ok") << int(ZestawPrzyciskow::OkAnuluj) << int(QMessageBox::Ok) << 1 << 2;
-        QTest::newRow("cancel") << int(ZestawPrzyciskow::OkAnuluj) << int(QMessageBox::Cancel) << 2 << 2;
-        QTest::newRow("yes/no/cancel escape") << int(ZestawPrzyciskow::TakNieAnuluj) << 0 << 2 << 3;
+        QTest::newRow("yes") << int(ButtonSet::TakNie) << int(QMessageBox::Yes) << 6 << 2;
+        QTest::newRow("no") << int(ButtonSet::TakNie) << int(QMessageBox::No) << 7 << 2;
+        QTest::newRow("escape is no") << int(ButtonSet::TakNie) << 0 << 7 << 2;
+        QTest::newRow("ok") << int(ButtonSet::OkAnuluj) << int(QMessageBox::Ok) << 1 << 2;
+        QTest::newRow("cancel") << int(ButtonSet::OkAnuluj) << int(QMessageBox::Cancel) << 2 << 2;
+        QTest::newRow("yes/no/cancel escape") << int(ButtonSet::TakNieAnuluj) << 0 << 2 << 3;
     }
 
     void questionAnswersTheButtonIdentifier()
@@ -122,7 +122,7 @@ private Q_SLOTS:
         WidgetPrompter prompter;
         QString tytul, tekst;
         int przyciski = 0;
-        ObslugaOkna obsluga([&](QWidget* okno) {
+        WindowHandler obsluga([&](QWidget* okno) {
             auto* box = qobject_cast<QMessageBox*>(okno);
             QVERIFY(box);
             tytul = box->windowTitle();
@@ -134,7 +134,7 @@ private Q_SLOTS:
                 QTest::keyClick(box, Qt::Key_Escape);
         });
         QCOMPARE(prompter.pytanie(QStringLiteral("Czy odrzucić fakturę?\rTej operacji nie można cofnąć."),
-                                  QStringLiteral("PYTANIE"), ZestawPrzyciskow(zestaw)),
+                                  QStringLiteral("PYTANIE"), ButtonSet(zestaw)),
                  odpowiedz);
         QCOMPARE(tytul, QStringLiteral("PYTANIE"));
         QCOMPARE(tekst, QStringLiteral("Czy odrzucić fakturę?\nTej operacji nie można cofnąć."));
@@ -147,7 +147,7 @@ private Q_SLOTS:
         WidgetPrompter prompter;
         QString tytul, tekst;
         QMessageBox::Icon ikona = QMessageBox::NoIcon;
-        ObslugaOkna obsluga([&](QWidget* okno) {
+        WindowHandler obsluga([&](QWidget* okno) {
             auto* box = qobject_cast<QMessageBox*>(okno);
             QVERIFY(box);
             tytul = box->windowTitle();
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&naWierzchu));
         const QRect polozenie = naWierzchu.geometry();
         bool flagaPodczas = true;
-        ObslugaOkna obsluga([&](QWidget* okno) {
+        WindowHandler obsluga([&](QWidget* okno) {
             flagaPodczas = naWierzchu.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             qobject_cast<QMessageBox*>(okno)->button(QMessageBox::Ok)->click();
         });
@@ -192,7 +192,7 @@ private Q_SLOTS:
         f.close();
         WidgetPrompter prompter;
         QString tytul;
-        ObslugaOkna obsluga([&](QWidget* okno) {
+        WindowHandler obsluga([&](QWidget* okno) {
             auto* dialog = qobject_cast<QFileDialog*>(okno);
             QVERIFY(dialog);
             tytul = dialog->windowTitle();
@@ -207,7 +207,7 @@ private Q_SLOTS:
                  plik);
         QCOMPARE(tytul, QStringLiteral("Wybierz plik"));
 
-        ObslugaOkna anuluj([](QWidget* okno) { qobject_cast<QDialog*>(okno)->reject(); });
+        WindowHandler anuluj([](QWidget* okno) { qobject_cast<QDialog*>(okno)->reject(); });
         QVERIFY(prompter.wybierzPlikDoZapisu(QStringLiteral("Zapisz"), plik, QString()).isEmpty());
     }
 
@@ -221,7 +221,7 @@ private Q_SLOTS:
         }
         WidgetPrompter prompter;
         QString tytul;
-        ObslugaOkna obsluga([&](QWidget* okno) {
+        WindowHandler obsluga([&](QWidget* okno) {
             auto* dialog = qobject_cast<PdfPreviewDialog*>(okno);
             QVERIFY(dialog);
             tytul = dialog->windowTitle();
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("<!DOCTYPE html>");
         f.close();
-        ObslugaOkna nieOczekiwana([](QWidget* okno) { qobject_cast<QDialog*>(okno)->reject(); });
+        WindowHandler nieOczekiwana([](QWidget* okno) { qobject_cast<QDialog*>(okno)->reject(); });
         QVERIFY(!prompter.pokazPdf(zly, QStringLiteral("x")));
         QCOMPARE(nieOczekiwana.wywolania, 0);
     }

@@ -184,12 +184,12 @@ private Q_SLOTS:
 
     void malformedFileShowsTheErrorAndTheText()
     {
-        struct Przypadek
+        struct Case
         {
             const char* nazwa;
             QByteArray tresc;
         };
-        const QList<Przypadek> przypadki{
+        const QList<Case> przypadki{
             {"niedomkniety.xml", "<Faktura><P_2>FV1</Faktura>"},
             {"pusty.xml", ""},
             {"smieci.xml", QByteArray("\x00\xff\xfe<<<", 6)},

@@ -75,7 +75,7 @@ Status openOwnDatabase(db::Database& db, const QString& path, const QString& set
 {
     if (!QFile::exists(path))
         return Status::failure(QStringLiteral("Brak bazy %1").arg(path));
-    auto settings = Ustawienia::wczytaj(settingsPath);
+    auto settings = Settings::wczytaj(settingsPath);
     if (!settings)
         return Status::failure(settings.error());
     const QByteArray key = settings->hasloBazy.toUtf8();

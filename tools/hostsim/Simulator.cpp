@@ -75,7 +75,7 @@ int Simulator::run(const QStringList& args)
         note(QStringLiteral("nieprawidłowe wywołanie"));
         return 1;
     }
-    auto settings = Ustawienia::wczytaj(path(Ustawienia::kNazwaPliku));
+    auto settings = Settings::wczytaj(path(Settings::kNazwaPliku));
     if (!settings || call.launchCode != settings->kodUruchomienia) {
         note(QStringLiteral("nieprawidłowy kod uruchomienia"));
         return 1;
@@ -127,7 +127,7 @@ int Simulator::operation1(const HostCall& call)
     QDate from, to;
     {
         db::Database own;
-        if (auto s = openOwnDatabase(own, path(kOwnDb), path(Ustawienia::kNazwaPliku)); !s) {
+        if (auto s = openOwnDatabase(own, path(kOwnDb), path(Settings::kNazwaPliku)); !s) {
             note(s.error());
             return 2;
         }

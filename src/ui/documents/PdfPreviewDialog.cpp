@@ -1,8 +1,8 @@
 #include "PdfPreviewDialog.h"
 
 #include "app/Prompter.h"
-#include "app/ksefGlob.h"
-#include "controls/PasekSzukania.h"
+#include "app/Helpers.h"
+#include "controls/SearchBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,12 +59,12 @@ QString opisWyniku(int wynik, int liczba)
 
 } // namespace
 
-PdfPreviewDialog::TrybOkna PdfPreviewDialog::trybOkna(const QPdfDocument& dokument)
+PdfPreviewDialog::WindowMode PdfPreviewDialog::trybOkna(const QPdfDocument& dokument)
 {
     for (int i = 1; i < dokument.pageCount(); ++i)
         if (std::abs(dokument.pagePointSize(i).width() - dokument.pagePointSize(i - 1).width()) > kTolerancjaSzerokosci)
-            return TrybOkna::SzerokoscStrony;
-    return TrybOkna::Zmaksymalizowane;
+            return WindowMode::SzerokoscStrony;
+    return WindowMode::Zmaksymalizowane;
 }
 
 QString PdfPreviewDialog::tytulOkna(const QString& tytul)
@@ -211,10 +211,10 @@ void PdfPreviewDialog::zbudujPasek()
 
 void PdfPreviewDialog::zbudujSzukanie()
 {
-    m_pasekSzukania = new PasekSzukania(this);
+    m_pasekSzukania = new SearchBar(this);
     m_pasekSzukania->pokazPrzyciskZamknij(false); // the tool bar's button closes it
     m_pasekSzukania->hide();
-    connect(m_pasekSzukania, &PasekSzukania::szukaj, this, [this](const QString& tekst, bool wPrzod, bool odBiezacej) {
+    connect(m_pasekSzukania, &SearchBar::szukaj, this, [this](const QString& tekst, bool wPrzod, bool odBiezacej) {
         if (odBiezacej)
             szukaj(tekst);
         else if (wPrzod)
@@ -222,7 +222,7 @@ void PdfPreviewDialog::zbudujSzukanie()
         else
             poprzedniWynik();
     });
-    connect(m_pasekSzukania, &PasekSzukania::zamknij, this, [this] { m_akcjaSzukaj->setChecked(false); });
+    connect(m_pasekSzukania, &SearchBar::zamknij, this, [this] { m_akcjaSzukaj->setChecked(false); });
 }
 
 bool PdfPreviewDialog::wczytaj(const QString& sciezka, const QString& tytul)
@@ -242,10 +242,10 @@ bool PdfPreviewDialog::wczytaj(const QString& sciezka, const QString& tytul)
     return true;
 }
 
-void PdfPreviewDialog::ustawTryb(TrybOkna tryb)
+void PdfPreviewDialog::ustawTryb(WindowMode tryb)
 {
     m_tryb = tryb;
-    const bool jednolity = tryb == TrybOkna::Zmaksymalizowane;
+    const bool jednolity = tryb == WindowMode::Zmaksymalizowane;
     m_akcjaSkali->setVisible(jednolity);
     m_akcjaPowieksz->setVisible(jednolity);
     m_akcjaPomniejsz->setVisible(jednolity);
@@ -351,7 +351,7 @@ void PdfPreviewDialog::odswiezWyniki()
     if (m_modelSzukania->searchString().isEmpty())
         m_pasekSzukania->pokazOpisWyniku(QString());
     else if (liczba == 0)
-        m_pasekSzukania->pokazOpisWyniku(PasekSzukania::kNieZnaleziono);
+        m_pasekSzukania->pokazOpisWyniku(SearchBar::kNieZnaleziono);
     else
         m_pasekSzukania->pokazOpisWyniku(opisWyniku(m_wynik, liczba));
 }

@@ -21,7 +21,7 @@ class QWidget;
 
 namespace kovrel {
 
-class PasekSzukania;
+class SearchBar;
 
 // Modal preview of one PDF file: print, open, save, export, zoom, find, outline, page set-up and page navigation;
 // the pages themselves cannot be edited. Every file name is chosen through the dialog seam.
@@ -32,13 +32,13 @@ class PdfPreviewDialog : public QDialog
 public:
     static inline const QString kNazwaPodgladu = QStringLiteral("Podgląd");
 
-    enum class TrybOkna {
+    enum class WindowMode {
         Zmaksymalizowane, // every page as wide as the one before: maximised, with the zoom button
         SzerokoscStrony,  // widths change from page to page: page-width zoom, not maximised, no zoom button
     };
 
     // The window mode a document asks for (an empty document counts as uniform).
-    static TrybOkna trybOkna(const QPdfDocument& dokument);
+    static WindowMode trybOkna(const QPdfDocument& dokument);
     // Caption of the preview: its name, a space and the title in double quotes.
     static QString tytulOkna(const QString& tytul);
 
@@ -51,7 +51,7 @@ public:
     QPdfDocument* dokument() const { return m_dokument; }
     QPdfView* widok() const { return m_widok; }
     QPdfSearchModel* modelWyszukiwania() const { return m_modelSzukania; }
-    TrybOkna tryb() const { return m_tryb; }
+    WindowMode tryb() const { return m_tryb; }
     bool przyciskSkaliWidoczny() const;
     QString sciezka() const { return m_sciezka; }
     int biezacaStrona() const;
@@ -75,7 +75,7 @@ public Q_SLOTS:
 private:
     void zbudujPasek();
     void zbudujSzukanie();
-    void ustawTryb(TrybOkna tryb);
+    void ustawTryb(WindowMode tryb);
     void ustawSkale(double skala);
     void odswiezSkale();
     void odswiezStrone();
@@ -93,7 +93,7 @@ private:
     QPdfBookmarkModel* m_modelZakladek = nullptr;
     QTreeView* m_spis = nullptr;
     QToolBar* m_pasek = nullptr;
-    PasekSzukania* m_pasekSzukania = nullptr;
+    SearchBar* m_pasekSzukania = nullptr;
     QToolButton* m_przyciskSkali = nullptr;
     QAction* m_akcjaSkali = nullptr;
     QAction* m_akcjaPowieksz = nullptr;
@@ -104,7 +104,7 @@ private:
     QLabel* m_liczbaStron = nullptr;
     std::unique_ptr<QPrinter> m_drukarka; // made on first use: finding the printers takes a while
     QString m_sciezka;
-    TrybOkna m_tryb = TrybOkna::Zmaksymalizowane;
+    WindowMode m_tryb = WindowMode::Zmaksymalizowane;
     int m_wynik = -1;
 };
 

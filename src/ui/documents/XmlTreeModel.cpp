@@ -14,7 +14,7 @@ namespace kovrel {
 namespace {
 
 // The colours of a browser's XML display: tags, attribute names, attribute values, text, comments.
-const QBrush& pedzel(XmlTreeModel::Rodzaj rodzaj, int kolumna)
+const QBrush& pedzel(XmlTreeModel::Kind rodzaj, int kolumna)
 {
     static const QBrush znacznik(QColor(0x88, 0x12, 0x80));
     static const QBrush atrybut(QColor(0x99, 0x45, 0x00));
@@ -45,16 +45,16 @@ QString jednaLinia(QStringView tekst)
 }
 
 // Builds the arrays while the file is read.
-class Budowa
+class TreeBuilder
 {
 public:
-    Budowa(XmlTreeModel::Drzewo& d, const QFont& czcionka, int wciecie) : m_d(d), m_miara(czcionka), m_wciecie(wciecie)
+    TreeBuilder(XmlTreeModel::Tree& d, const QFont& czcionka, int wciecie) : m_d(d), m_miara(czcionka), m_wciecie(wciecie)
     {
         m_d = {};
         dodaj(-1, XmlTreeModel::Dokument, QString(), QString());
     }
 
-    int dodaj(int rodzic, XmlTreeModel::Rodzaj rodzaj, const QString& nazwa, const QString& wartosc)
+    int dodaj(int rodzic, XmlTreeModel::Kind rodzaj, const QString& nazwa, const QString& wartosc)
     {
         m_d.rodzic.push_back(rodzic);
         m_d.rodzaj.push_back(rodzaj);
@@ -96,20 +96,20 @@ public:
     }
 
 private:
-    XmlTreeModel::Drzewo& m_d;
+    XmlTreeModel::Tree& m_d;
     QFontMetrics m_miara;
     int m_wciecie;
-    struct Miara
+    struct Measure
     {
         int szerokosc;
         int glebokosc; // the deepest place the name was seen at
     };
-    QHash<QString, Miara> m_nazwy;
+    QHash<QString, Measure> m_nazwy;
 };
 
 // One open element while the file is read: its node, the text gathered since its last child, and whether it
 // already has children other than its attributes (then its text becomes rows of its own).
-struct Otwarty
+struct OpenElement
 {
     int wezel;
     QString tekst;
@@ -118,15 +118,15 @@ struct Otwarty
 
 } // namespace
 
-bool XmlTreeModel::wczytaj(const QByteArray& tresc, const QFont& czcionka, int wciecie, Drzewo& d, QString& blad)
+bool XmlTreeModel::wczytaj(const QByteArray& tresc, const QFont& czcionka, int wciecie, Tree& d, QString& blad)
 {
-    Budowa budowa(d, czcionka, wciecie);
+    TreeBuilder budowa(d, czcionka, wciecie);
     QXmlStreamReader czytnik(tresc);
     // Prefixes stay as written and namespace declarations are shown among the attributes, as the file has them.
     czytnik.setNamespaceProcessing(false);
-    std::vector<Otwarty> otwarte;
+    std::vector<OpenElement> otwarte;
 
-    auto tekstJakoWiersz = [&](Otwarty& o) {
+    auto tekstJakoWiersz = [&](OpenElement& o) {
         const QString tekst = jednaLinia(o.tekst);
         o.tekst.clear();
         if (tekst.isEmpty())
@@ -138,7 +138,7 @@ bool XmlTreeModel::wczytaj(const QByteArray& tresc, const QFont& czcionka, int w
     auto rodzicNowego = [&]() -> int {
         if (otwarte.empty())
             return 0;
-        Otwarty& rodzic = otwarte.back();
+        OpenElement& rodzic = otwarte.back();
         tekstJakoWiersz(rodzic);
         rodzic.maPotomkow = true;
         return rodzic.wezel;
@@ -158,7 +158,7 @@ bool XmlTreeModel::wczytaj(const QByteArray& tresc, const QFont& czcionka, int w
             break;
         }
         case QXmlStreamReader::EndElement: {
-            Otwarty o = std::move(otwarte.back());
+            OpenElement o = std::move(otwarte.back());
             otwarte.pop_back();
             // An element holding only text shows it on its own row, as a browser shows <a>text</a>.
             if (!o.maPotomkow)
@@ -201,16 +201,16 @@ XmlTreeModel::XmlTreeModel(QObject* parent) : QAbstractItemModel(parent)
     wyczysc();
 }
 
-void XmlTreeModel::ustaw(Drzewo&& drzewo)
+void XmlTreeModel::ustaw(Tree&& drzewo)
 {
     beginResetModel();
-    Drzewo stare = std::exchange(m_d, std::move(drzewo));
+    Tree stare = std::exchange(m_d, std::move(drzewo));
     endResetModel();
 }
 
 void XmlTreeModel::wyczysc()
 {
-    Drzewo puste;
+    Tree puste;
     puste.rodzic = {-1};
     puste.wiersz = {0};
     puste.rodzaj = {Dokument};

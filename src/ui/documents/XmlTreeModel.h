@@ -14,17 +14,17 @@ class XmlTreeModel : public QAbstractItemModel
     Q_OBJECT
 
 public:
-    enum Rodzaj : quint8 { Dokument, Element, Atrybut, Tekst, Komentarz, Instrukcja };
-    enum Kolumna { KolumnaNazwa = 0, KolumnaWartosc = 1 };
+    enum Kind : quint8 { Dokument, Element, Atrybut, Tekst, Komentarz, Instrukcja };
+    enum Column { KolumnaNazwa = 0, KolumnaWartosc = 1 };
     // The kind of a row (Rodzaj), for the first column.
     static constexpr int RolaRodzaju = Qt::UserRole;
 
     // Everything one document needs; built apart from the model and then swapped in at once.
-    struct Drzewo
+    struct Tree
     {
         std::vector<int> rodzic; // node 0 is the document itself
         std::vector<int> wiersz; // row of the node under its parent
-        std::vector<Rodzaj> rodzaj;
+        std::vector<Kind> rodzaj;
         std::vector<QString> nazwa;
         std::vector<QString> wartosc;
         std::vector<int> poczatekDzieci; // children of node i: dzieci[poczatekDzieci[i] .. poczatekDzieci[i + 1])
@@ -37,13 +37,13 @@ public:
 
     // Reads the document; false with the parse error in `blad` when it is not well-formed or has no element.
     // The name column's width is measured with the font and indentation given.
-    static bool wczytaj(const QByteArray& tresc, const QFont& czcionka, int wciecie, Drzewo& wynik, QString& blad);
+    static bool wczytaj(const QByteArray& tresc, const QFont& czcionka, int wciecie, Tree& wynik, QString& blad);
 
     explicit XmlTreeModel(QObject* parent = nullptr);
 
-    void ustaw(Drzewo&& drzewo);
+    void ustaw(Tree&& drzewo);
     void wyczysc();
-    const Drzewo& drzewo() const { return m_d; }
+    const Tree& drzewo() const { return m_d; }
 
     QModelIndex indeksWezla(int wezel, int kolumna = 0) const;
     int wezel(const QModelIndex& indeks) const;
@@ -57,7 +57,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    Drzewo m_d;
+    Tree m_d;
 };
 
 } // namespace kovrel

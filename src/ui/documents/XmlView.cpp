@@ -1,7 +1,7 @@
 #include "XmlView.h"
 #include "XmlTreeModel.h"
 
-#include "controls/PasekSzukania.h"
+#include "controls/SearchBar.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,14 +80,14 @@ XmlView::XmlView(QWidget* parent) : QWidget(parent)
     m_strony->addWidget(m_stronaBraku);
     m_strony->addWidget(m_stronaBledu);
 
-    m_pasekSzukania = new PasekSzukania(this);
-    connect(m_pasekSzukania, &PasekSzukania::szukaj, this, [this](const QString&, bool wPrzod, bool odBiezacej) {
+    m_pasekSzukania = new SearchBar(this);
+    connect(m_pasekSzukania, &SearchBar::szukaj, this, [this](const QString&, bool wPrzod, bool odBiezacej) {
         // Typing searches again from the top, so the first match of the text typed so far is shown.
         if (odBiezacej)
             m_drzewo->setCurrentIndex(QModelIndex());
         szukaj(wPrzod);
     });
-    connect(m_pasekSzukania, &PasekSzukania::zamknij, this, &XmlView::ukryjSzukanie);
+    connect(m_pasekSzukania, &SearchBar::zamknij, this, &XmlView::ukryjSzukanie);
     m_pasekSzukania->hide();
 
     auto* uklad = new QVBoxLayout(this);
@@ -131,7 +131,7 @@ void XmlView::nawiguj(const QString& adres)
         }
         const QByteArray tresc = plik.readAll();
         plik.close();
-        XmlTreeModel::Drzewo drzewo;
+        XmlTreeModel::Tree drzewo;
         if (!XmlTreeModel::wczytaj(tresc, m_drzewo->font(), m_drzewo->indentation(), drzewo, m_bladSkladni)) {
             pokazBlad(kBladSkladni + m_bladSkladni, tresc);
             return;
@@ -239,7 +239,7 @@ bool XmlView::szukaj(bool wprzod)
     m_pasekSzukania->pokazWynik(true);
     if (tekst.isEmpty())
         return false;
-    const XmlTreeModel::Drzewo& d = m_model->drzewo();
+    const XmlTreeModel::Tree& d = m_model->drzewo();
     const int n = d.rozmiar() - 1; // node 0 is the document
     if (n <= 0)
         return false;

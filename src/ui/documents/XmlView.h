@@ -12,7 +12,7 @@ class QTreeView;
 
 namespace kovrel {
 
-class PasekSzukania;
+class SearchBar;
 class XmlTreeModel;
 
 // Shows an XML file the way a browser's XML display does: a collapsible, coloured tree of elements with their
@@ -68,7 +68,7 @@ private:
     QWidget* m_stronaBledu = nullptr;
     QLabel* m_opisBledu = nullptr;
     QPlainTextEdit* m_surowyTekst = nullptr;
-    PasekSzukania* m_pasekSzukania = nullptr;
+    SearchBar* m_pasekSzukania = nullptr;
     QString m_adres;
     QString m_bladSkladni;
 };

@@ -40,6 +40,6 @@ bool usunPlik(const QString& sciezka);
 bool utworzFolder(const QString& sciezka);
 
 void ostrzezenie(const QString& tresc);
-int pytanie(const QString& tresc, const QString& tytul, ZestawPrzyciskow przyciski);
+int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski);
 
 } // namespace kovrel

@@ -1,12 +1,12 @@
 // Schema checks of both databases: a missing table is created and a missing column added; nothing is ever
 // dropped or altered. Every statement's failure is ignored (an existing column makes its addition fail).
-#include "ksefdata_module.h"
+#include "DataModule.h"
 
 namespace kovrel {
 
 namespace {
 
-struct Kolumna
+struct Column
 {
     const char* nazwa;
     const char* typ;
@@ -27,13 +27,13 @@ bool ma(const QStringList& kolumny, const char* nazwa)
     return kolumny.contains(QString::fromLatin1(nazwa), Qt::CaseInsensitive);
 }
 
-void dodajKolumne(Query& q, const QString& tabela, const Kolumna& k)
+void dodajKolumne(Query& q, const QString& tabela, const Column& k)
 {
     wykonajSql(q, QStringLiteral("alter table %1 add column %2 %3")
                       .arg(tabela, QString::fromLatin1(k.nazwa), QString::fromLatin1(k.typ)));
 }
 
-void dodajBrakujace(Query& q, const QString& tabela, std::initializer_list<Kolumna> kolumny)
+void dodajBrakujace(Query& q, const QString& tabela, std::initializer_list<Column> kolumny)
 {
     const QStringList sa = kolumnyTabeli(q, tabela);
     for (const auto& k : kolumny)
@@ -59,7 +59,7 @@ QString tabelaPrzekazania(const QString& nazwa)
 
 } // namespace
 
-void TDataModule1::sprawdzSchemat()
+void DataModule::sprawdzSchemat()
 {
     Query& q = FDQuery;
     wykonajSql(q, kTabelaFa);
@@ -81,7 +81,7 @@ void TDataModule1::sprawdzSchemat()
     wykonajSql(q, kTabelaOpcje);
 }
 
-void TDataModule1::sprawdzSchematHolmo()
+void DataModule::sprawdzSchematHolmo()
 {
     Query& q = FDQueryHolmo0;
     wykonajSql(q, kTabelaFa);
@@ -110,8 +110,8 @@ void TDataModule1::sprawdzSchematHolmo()
             dodajKolumne(q, QStringLiteral("faktury"), {"pobor", "SMALLINT"});
             dodajKolumne(q, QStringLiteral("faktury"), {"modulpob", "SMALLINT"});
         }
-        for (const Kolumna& k : {Kolumna{"InvoicingMode", "TEXT"}, Kolumna{"odrzut", "SMALLINT"},
-                                 Kolumna{"linkwer", "TEXT"}, Kolumna{"ksefmode", "SMALLINT"}})
+        for (const Column& k : {Column{"InvoicingMode", "TEXT"}, Column{"odrzut", "SMALLINT"},
+                                 Column{"linkwer", "TEXT"}, Column{"ksefmode", "SMALLINT"}})
             if (!ma(sa, k.nazwa))
                 dodajKolumne(q, QStringLiteral("faktury"), k);
     }
@@ -131,9 +131,9 @@ void TDataModule1::sprawdzSchematHolmo()
             dodajKolumne(q, QStringLiteral("fakturywysyl"), {"jestupo", "INTEGER"});
         }
         const QStringList teraz = kolumnyTabeli(q, QStringLiteral("fakturywysyl"));
-        for (const Kolumna& k : {Kolumna{"jestupo", "INTEGER"}, Kolumna{"InvoicingMode", "TEXT"},
-                                 Kolumna{"datawysl", "DATE"}, Kolumna{"InvoiceLinkWer", "TEXT"},
-                                 Kolumna{"ksefmode", "INTEGER"}})
+        for (const Column& k : {Column{"jestupo", "INTEGER"}, Column{"InvoicingMode", "TEXT"},
+                                 Column{"datawysl", "DATE"}, Column{"InvoiceLinkWer", "TEXT"},
+                                 Column{"ksefmode", "INTEGER"}})
             if (!ma(teraz, k.nazwa))
                 dodajKolumne(q, QStringLiteral("fakturywysyl"), k);
     }

@@ -1,6 +1,6 @@
 #include "app/Clock.h"
 #include "app/ScriptedPrompter.h"
-#include "app/ksefGlob.h"
+#include "app/Helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,7 @@ QString S(const char* t)
     return QString::fromUtf8(t);
 }
 
-struct PrzypadekLiczby
+struct NumberCase
 {
     const char* tekst;
     int wynik;
@@ -24,7 +24,7 @@ struct PrzypadekLiczby
 
 TEST(Liczby, NaLiczbeCzytaCalyTekstZeZnakiemIbezOdstepow)
 {
-    const PrzypadekLiczby przypadki[] = {
+    const NumberCase przypadki[] = {
         {" 42 ", 42}, {"4 2", 0}, {"", 0}, {"-7", -7}, {"+5", 5}, {"12a", 0}, {"\t5", 0},
         {"2147483647", 2147483647}, {"2147483648", 0}, {"-2147483648", INT32_MIN}, {"0x10", 0},
         {"42\n", 0}, {"4\n2", 0},
@@ -184,7 +184,7 @@ TEST(Dialogi, OstrzezenieIPytaniePrzezSzew)
     ScriptedPrompter p;
     ostrzezenie(S("UWAGA!\rTekst"));
     p.setNextAnswer(PrzyciskTak);
-    EXPECT_EQ(pytanie(S("Czy?"), kTytulPytania, ZestawPrzyciskow::TakNie), PrzyciskTak);
+    EXPECT_EQ(pytanie(S("Czy?"), kTytulPytania, ButtonSet::TakNie), PrzyciskTak);
     ASSERT_EQ(p.wywolania().size(), 2);
     EXPECT_EQ(p.wywolania()[0].tytul, S("OSTRZEŻENIE"));
     EXPECT_EQ(p.wywolania()[0].tresc, S("UWAGA!\rTekst"));

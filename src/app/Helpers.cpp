@@ -1,4 +1,4 @@
-#include "ksefGlob.h"
+#include "Helpers.h"
 #include "Clock.h"
 #include "ModuleNames.h"
 
@@ -163,14 +163,14 @@ QString liczbaNaDate(PackedDate wartosc)
 
 namespace {
 
-struct CzesciDaty
+struct DateParts
 {
     int dzien;
     int miesiac;
     int rok;
 };
 
-CzesciDaty czytajDate(const QString& data)
+DateParts czytajDate(const QString& data)
 {
     // A leading "0" of day or month is skipped; an unreadable part counts as 0.
     auto czesc = [](QString t) {
@@ -283,7 +283,7 @@ void ostrzezenie(const QString& tresc)
     prompter().komunikat(kTytulOstrzezenia, tresc);
 }
 
-int pytanie(const QString& tresc, const QString& tytul, ZestawPrzyciskow przyciski)
+int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski)
 {
     return prompter().pytanie(tresc, tytul, przyciski);
 }

@@ -9,10 +9,10 @@
 namespace kovrel {
 
 // Which option table an option call addresses: the host's (requests and answers) or Kovrel's own.
-enum class BazaOpcji { Holmo, Wlasna };
+enum class OptionTable { Holmo, Wlasna };
 
 // One row of the register of outgoing invoices, as the intake writes it.
-struct WierszRejestru
+struct RegisterRow
 {
     QString ReferenceNumber;
     QString SessionReferenceNumber;
@@ -34,13 +34,13 @@ struct WierszRejestru
 };
 
 // Owns both database connections and the query objects the windows share.
-class TDataModule1
+class DataModule
 {
 public:
-    TDataModule1(); // takes the encryption switch from the settings
-    ~TDataModule1();
-    TDataModule1(const TDataModule1&) = delete;
-    TDataModule1& operator=(const TDataModule1&) = delete;
+    DataModule(); // takes the encryption switch from the settings
+    ~DataModule();
+    DataModule(const DataModule&) = delete;
+    DataModule& operator=(const DataModule&) = delete;
 
     // Own database.
     Query FDQuery1;  // fa rows of kind 0
@@ -73,14 +73,14 @@ public:
     void sprawdzSchemat();
     void sprawdzSchematHolmo();
 
-    QString czytajOpcje(BazaOpcji baza, const QString& klucz);
-    void ustawOpcje(BazaOpcji baza, const QString& klucz, const QString& wartosc);
-    void usunOpcje(BazaOpcji baza, const QString& klucz);
+    QString czytajOpcje(OptionTable baza, const QString& klucz);
+    void ustawOpcje(OptionTable baza, const QString& klucz, const QString& wartosc);
+    void usunOpcje(OptionTable baza, const QString& klucz);
 
     // Host invoice tables.
     Status otworzListy();
     Status odswiezListeZakupow() { return FDQueryHolmo2.odswiez(); }
-    bool dodajDoRejestru(const WierszRejestru& w);
+    bool dodajDoRejestru(const RegisterRow& w);
     bool usunZRejestru(const QString& nazwaPliku);
     bool usunWersjeZRejestru(const QString& prefiks25);
     void oznaczPobrana(const QString& nipSprzedawcy, const QString& nrKsef, const QString& odpowiedz,
@@ -103,11 +103,11 @@ private:
     Status poPolaczeniu();
     Status poPolaczeniuHolmo();
     Status zmienKlucz(const QByteArray& stary, const QByteArray& nowy);
-    Query& zapytanieOpcji(BazaOpcji baza);
+    Query& zapytanieOpcji(OptionTable baza);
 };
 
 // The data module of the running program (set by the entry point; tests make their own).
-TDataModule1* dataModule();
-void ustawDataModule(TDataModule1* dm);
+DataModule* dataModule();
+void ustawDataModule(DataModule* dm);
 
 } // namespace kovrel

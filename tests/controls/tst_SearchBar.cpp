@@ -1,4 +1,4 @@
-#include "controls/PasekSzukania.h"
+#include "controls/SearchBar.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -10,20 +10,20 @@
 
 using namespace kovrel;
 
-class TstPasekSzukania : public QObject
+class TstSearchBar : public QObject
 {
     Q_OBJECT
 
 private:
-    struct Okno
+    struct Window
     {
         QDialog dialog;
-        PasekSzukania* pasek = nullptr;
+        SearchBar* pasek = nullptr;
 
-        Okno()
+        Window()
         {
             auto* uklad = new QVBoxLayout(&dialog);
-            pasek = new PasekSzukania(&dialog);
+            pasek = new SearchBar(&dialog);
             uklad->addWidget(pasek);
             dialog.show();
             QApplication::setActiveWindow(&dialog);
@@ -44,8 +44,8 @@ private:
 private slots:
     void kazdaDrogaProsiOWlasciweSzukanie()
     {
-        Okno o;
-        QSignalSpy szukaj(o.pasek, &PasekSzukania::szukaj);
+        Window o;
+        QSignalSpy szukaj(o.pasek, &SearchBar::szukaj);
         QTest::keyClicks(o.pasek->pole(), QStringLiteral("ab"));
         QTest::keyClick(o.pasek->pole(), Qt::Key_Return);
         o.przycisk("szukajNastepny")->click();
@@ -67,8 +67,8 @@ private slots:
 
     void escZamykaPasekANieOkno()
     {
-        Okno o;
-        QSignalSpy zamknij(o.pasek, &PasekSzukania::zamknij);
+        Window o;
+        QSignalSpy zamknij(o.pasek, &SearchBar::zamknij);
         QSignalSpy odrzucone(&o.dialog, &QDialog::rejected);
         QTest::keyClick(o.pasek->pole(), Qt::Key_Escape);
         QCOMPARE(zamknij.size(), 1);
@@ -83,13 +83,13 @@ private slots:
 
     void nieZnalezionoTylkoPrzyTekscie()
     {
-        Okno o;
-        const QString podpis = PasekSzukania::kPodpis;
+        Window o;
+        const QString podpis = SearchBar::kPodpis;
         o.pasek->pokazWynik(false);
         QCOMPARE(o.widoczneEtykiety(), QStringList{podpis}); // nothing searched for, nothing to report
         o.pasek->pole()->setText(QStringLiteral("x"));
         o.pasek->pokazWynik(false);
-        QCOMPARE(o.widoczneEtykiety(), (QStringList{podpis, PasekSzukania::kNieZnaleziono}));
+        QCOMPARE(o.widoczneEtykiety(), (QStringList{podpis, SearchBar::kNieZnaleziono}));
         o.pasek->pokazWynik(true);
         QCOMPARE(o.widoczneEtykiety(), QStringList{podpis});
         o.pasek->pokazOpisWyniku(QStringLiteral("2 z 5"));
@@ -97,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstPasekSzukania)
-#include "tst_PasekSzukania.moc"
+QTEST_MAIN(TstSearchBar)
+#include "tst_SearchBar.moc"

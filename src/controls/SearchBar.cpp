@@ -1,4 +1,4 @@
-#include "PasekSzukania.h"
+#include "SearchBar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,7 +18,7 @@ const QString kNazwaPola = QStringLiteral("Szukany tekst");
 
 } // namespace
 
-PasekSzukania::PasekSzukania(QWidget* parent) : QFrame(parent)
+SearchBar::SearchBar(QWidget* parent) : QFrame(parent)
 {
     auto* uklad = new QHBoxLayout(this);
     uklad->setContentsMargins(4, 2, 4, 2);
@@ -53,32 +53,32 @@ PasekSzukania::PasekSzukania(QWidget* parent) : QFrame(parent)
     connect(m_pole, &QLineEdit::returnPressed, this, [this] { emit szukaj(m_pole->text(), true, false); });
     connect(nastepny, &QToolButton::clicked, this, [this] { emit szukaj(m_pole->text(), true, false); });
     connect(poprzedni, &QToolButton::clicked, this, [this] { emit szukaj(m_pole->text(), false, false); });
-    connect(m_zamknij, &QToolButton::clicked, this, &PasekSzukania::zamknij);
+    connect(m_zamknij, &QToolButton::clicked, this, &SearchBar::zamknij);
 }
 
-void PasekSzukania::ustawPodpis(const QString& podpis)
+void SearchBar::ustawPodpis(const QString& podpis)
 {
     m_podpis->setText(podpis);
 }
 
-void PasekSzukania::pokazPrzyciskZamknij(bool widoczny)
+void SearchBar::pokazPrzyciskZamknij(bool widoczny)
 {
     m_zamknij->setVisible(widoczny);
 }
 
-void PasekSzukania::pokazWynik(bool znaleziono)
+void SearchBar::pokazWynik(bool znaleziono)
 {
     pokazOpisWyniku(!znaleziono && !m_pole->text().isEmpty() ? kNieZnaleziono : QString());
 }
 
-void PasekSzukania::pokazOpisWyniku(const QString& opis)
+void SearchBar::pokazOpisWyniku(const QString& opis)
 {
     m_wynik->setText(opis);
     m_wynik->setVisible(!opis.isEmpty());
 }
 
 // Keys the line edit leaves alone come here; taking Esc also keeps it from closing a dialog around the bar.
-void PasekSzukania::keyPressEvent(QKeyEvent* event)
+void SearchBar::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         emit zamknij();

@@ -1,6 +1,6 @@
-#include "leData.h"
+#include "DateEdit.h"
 
-#include "LeDataDni.h"
+#include "CalendarDays.h"
 #include "app/Clock.h"
 
 #include <QApplication>
@@ -55,9 +55,9 @@ qint32 dlugaZCzesci(int dzien, int miesiac, int rok)
 
 // The edit that is pulling the focus back to itself; while it does, the others skip their leaving checks, so two
 // edits holding bad text cannot keep taking the focus from each other.
-QPointer<TLeData>& odzyskujacy()
+QPointer<DateEdit>& odzyskujacy()
 {
-    static QPointer<TLeData> e;
+    static QPointer<DateEdit> e;
     return e;
 }
 
@@ -67,23 +67,23 @@ HakKalendarza& hakKalendarza()
     return h;
 }
 
-class Odzyskiwanie
+class RecoveryScope
 {
 public:
-    explicit Odzyskiwanie(TLeData* e) : m_poprzedni(odzyskujacy()) { odzyskujacy() = e; }
-    ~Odzyskiwanie() { odzyskujacy() = m_poprzedni; }
-    Odzyskiwanie(const Odzyskiwanie&) = delete;
-    Odzyskiwanie& operator=(const Odzyskiwanie&) = delete;
+    explicit RecoveryScope(DateEdit* e) : m_poprzedni(odzyskujacy()) { odzyskujacy() = e; }
+    ~RecoveryScope() { odzyskujacy() = m_poprzedni; }
+    RecoveryScope(const RecoveryScope&) = delete;
+    RecoveryScope& operator=(const RecoveryScope&) = delete;
 
 private:
-    QPointer<TLeData> m_poprzedni;
+    QPointer<DateEdit> m_poprzedni;
 };
 
 } // namespace
 
-TLeData::TLeData(QWidget* parent) : TLeData(QString(), parent) {}
+DateEdit::DateEdit(QWidget* parent) : DateEdit(QString(), parent) {}
 
-TLeData::TLeData(const QString& etykieta, QWidget* parent)
+DateEdit::DateEdit(const QString& etykieta, QWidget* parent)
     : QLineEdit(parent), m_etykieta(new QLabel(etykieta, parent)), m_pustyTekst(kPustaData)
 {
     m_etykieta->setBuddy(this);
@@ -94,17 +94,17 @@ TLeData::TLeData(const QString& etykieta, QWidget* parent)
     setAcceptDrops(false);
     setDragEnabled(false);
     setContextMenuPolicy(Qt::PreventContextMenu);
-    connect(this, &QLineEdit::textChanged, this, &TLeData::poZmianieTekstu);
+    connect(this, &QLineEdit::textChanged, this, &DateEdit::poZmianieTekstu);
     setText(kPustaData);
     setCursorPosition(0);
 }
 
-TLeData::~TLeData()
+DateEdit::~DateEdit()
 {
     delete m_etykieta.data();
 }
 
-void TLeData::ustawEtykiete(const QString& tekst)
+void DateEdit::ustawEtykiete(const QString& tekst)
 {
     if (m_etykieta)
         m_etykieta->setText(tekst);
@@ -113,12 +113,12 @@ void TLeData::ustawEtykiete(const QString& tekst)
 
 // ---- packed forms ----
 
-qint32 TLeData::naDluga(PackedDate krotka)
+qint32 DateEdit::naDluga(PackedDate krotka)
 {
     return krotka == 0 ? 0 : kPrzesuniecieKrotkiej + krotka;
 }
 
-PackedDate TLeData::naKrotka(qint32 dluga)
+PackedDate DateEdit::naKrotka(qint32 dluga)
 {
     const qint32 v = dluga - kPrzesuniecieKrotkiej;
     if (dluga <= 0 || v <= 0 || v > 0xFFFF)
@@ -126,7 +126,7 @@ PackedDate TLeData::naKrotka(qint32 dluga)
     return static_cast<PackedDate>(v);
 }
 
-QString TLeData::tekstDatyL(qint32 wartosc)
+QString DateEdit::tekstDatyL(qint32 wartosc)
 {
     if (wartosc <= 0)
         return kPustaData;
@@ -138,19 +138,19 @@ QString TLeData::tekstDatyL(qint32 wartosc)
     return tekstCzesci(dzien, miesiac, rok);
 }
 
-QString TLeData::tekstDaty(PackedDate wartosc)
+QString DateEdit::tekstDaty(PackedDate wartosc)
 {
     return tekstDatyL(naDluga(wartosc));
 }
 
 // ---- reading ----
 
-bool TLeData::czyPusty(const QString& t) const
+bool DateEdit::czyPusty(const QString& t) const
 {
     return t == kPustaData || t == kPustaSpacjami || t == m_pustyTekst;
 }
 
-std::optional<TLeData::Czesci> TLeData::sprawdzTekst(const QString& t) const
+std::optional<DateEdit::Parts> DateEdit::sprawdzTekst(const QString& t) const
 {
     if (t.size() < kDlugoscDaty)
         return std::nullopt;
@@ -166,21 +166,21 @@ std::optional<TLeData::Czesci> TLeData::sprawdzTekst(const QString& t) const
         return std::nullopt;
     if (miesiac < 1 || miesiac > 12 || dzien < 1 || dzien > dniMiesiaca(miesiac, rok))
         return std::nullopt;
-    return Czesci{dzien, miesiac, rok};
+    return Parts{dzien, miesiac, rok};
 }
 
-void TLeData::zwrocFokus() const
+void DateEdit::zwrocFokus() const
 {
-    auto* self = const_cast<TLeData*>(this);
+    auto* self = const_cast<DateEdit*>(this);
     if (!isVisible() || !isEnabled() || hasFocus())
         return;
-    Odzyskiwanie straz(self);
+    RecoveryScope straz(self);
     self->m_zachowajKursor = true;
     self->setFocus(Qt::OtherFocusReason);
     self->m_zachowajKursor = false;
 }
 
-std::optional<TLeData::Czesci> TLeData::odczytajDate() const
+std::optional<DateEdit::Parts> DateEdit::odczytajDate() const
 {
     const QString t = text();
     if (czyPusty(t))
@@ -191,7 +191,7 @@ std::optional<TLeData::Czesci> TLeData::odczytajDate() const
     return c;
 }
 
-PackedDate TLeData::date() const
+PackedDate DateEdit::date() const
 {
     const auto c = odczytajDate();
     if (!c)
@@ -201,7 +201,7 @@ PackedDate TLeData::date() const
     return spakujDate(c->dzien, c->miesiac, c->rok);
 }
 
-qint32 TLeData::dateL() const
+qint32 DateEdit::dateL() const
 {
     if (m_dateMod != dtLong && !m_wordLong)
         return 0;
@@ -211,7 +211,7 @@ qint32 TLeData::dateL() const
     return dlugaZCzesci(c->dzien, c->miesiac, c->rok);
 }
 
-QDate TLeData::dateDT() const
+QDate DateEdit::dateDT() const
 {
     const auto c = odczytajDate();
     if (!c)
@@ -221,21 +221,21 @@ QDate TLeData::dateDT() const
 
 // ---- writing ----
 
-QString TLeData::dopelnij(QString t) const
+QString DateEdit::dopelnij(QString t) const
 {
     if (t.size() < kDlugoscDaty)
         t += kPustaData.mid(t.size());
     return t;
 }
 
-QString TLeData::zMaska(const QString& pelny) const
+QString DateEdit::zMaska(const QString& pelny) const
 {
     if (m_maska.isEmpty())
         return pelny;
     return dopelnij(pelny).left(m_edytowalne) + m_maska;
 }
 
-void TLeData::wpiszDate(qint32 dluga)
+void DateEdit::wpiszDate(qint32 dluga)
 {
     const int kursor = cursorPosition();
     m_zapamietanaL = dluga;
@@ -246,27 +246,27 @@ void TLeData::wpiszDate(qint32 dluga)
     ustawKursor(kursor);
 }
 
-void TLeData::setDate(PackedDate wartosc)
+void DateEdit::setDate(PackedDate wartosc)
 {
     if (naDluga(wartosc) == m_zapamietanaL)
         return;
     wpiszDate(naDluga(wartosc));
 }
 
-void TLeData::setDateL(qint32 wartosc)
+void DateEdit::setDateL(qint32 wartosc)
 {
     wpiszDate(wartosc);
 }
 
-void TLeData::setDateDT(const QDate& data)
+void DateEdit::setDateDT(const QDate& data)
 {
     wpiszDate(data.isValid() ? dlugaZCzesci(data.day(), data.month(), data.year()) : 0);
 }
 
-void TLeData::setFixedMask(const QString& maska)
+void DateEdit::setFixedMask(const QString& maska)
 {
     QString m = maska;
-    TDateRange tryb = dmFull;
+    DateRange tryb = dmFull;
     const QDate dzis = zegar().today();
     if (m.size() == 8 && m.at(0) == QLatin1Char('/') && m.at(3) == QLatin1Char('/')) {
         tryb = dmOnlyMonth;
@@ -296,19 +296,19 @@ void TLeData::setFixedMask(const QString& maska)
     update();
 }
 
-void TLeData::setFixedColor(const QColor& kolor)
+void DateEdit::setFixedColor(const QColor& kolor)
 {
     m_kolorStaly = kolor;
     update();
 }
 
-void TLeData::setFixedFontColor(const QColor& kolor)
+void DateEdit::setFixedFontColor(const QColor& kolor)
 {
     m_kolorCzcionkiStalej = kolor;
     update();
 }
 
-void TLeData::poZmianieTekstu()
+void DateEdit::poZmianieTekstu()
 {
     const QString t = text();
     const int dzien = naLiczbe(t.mid(0, 2));
@@ -319,7 +319,7 @@ void TLeData::poZmianieTekstu()
     emit OnChange();
 }
 
-QColor TLeData::kolorDaty() const
+QColor DateEdit::kolorDaty() const
 {
     // A disabled edit still shows its date in full colour: the main window shows its range in disabled edits.
     return m_kolor.isValid() ? m_kolor : palette().color(QPalette::Active, QPalette::Text);
@@ -327,11 +327,11 @@ QColor TLeData::kolorDaty() const
 
 // ---- leaving ----
 
-QString TLeData::bladOpuszczenia() const
+QString DateEdit::bladOpuszczenia() const
 {
     const QString t = text();
     const bool pusty = czyPusty(t);
-    std::optional<Czesci> c;
+    std::optional<Parts> c;
     if (!pusty) {
         c = sprawdzTekst(t);
         if (!c)
@@ -359,12 +359,12 @@ QString TLeData::bladOpuszczenia() const
     return kWprowadzanaData + skarga + QLatin1Char('.');
 }
 
-void TLeData::pokazBlad(const QString& tresc)
+void DateEdit::pokazBlad(const QString& tresc)
 {
     prompter().komunikat(kTytulBledu, tresc);
 }
 
-void TLeData::odzyskajFokus(const QString& tresc)
+void DateEdit::odzyskajFokus(const QString& tresc)
 {
     if (isVisible() && isEnabled()) {
         m_zachowajKursor = true;
@@ -376,7 +376,7 @@ void TLeData::odzyskajFokus(const QString& tresc)
     odzyskujacy() = nullptr;
 }
 
-void TLeData::focusInEvent(QFocusEvent* e)
+void DateEdit::focusInEvent(QFocusEvent* e)
 {
     // The line edit's own handling would select everything on Tab; the caret rules here are different.
     QWidget::focusInEvent(e);
@@ -389,7 +389,7 @@ void TLeData::focusInEvent(QFocusEvent* e)
     mrugaj(true);
 }
 
-void TLeData::focusOutEvent(QFocusEvent* e)
+void DateEdit::focusOutEvent(QFocusEvent* e)
 {
     QWidget::focusOutEvent(e);
     mrugaj(false);
@@ -410,12 +410,12 @@ void TLeData::focusOutEvent(QFocusEvent* e)
 
 // ---- keys ----
 
-bool TLeData::separator(int pozycja) const
+bool DateEdit::separator(int pozycja) const
 {
     return pozycja < m_edytowalne && (pozycja == 2 || pozycja == 5);
 }
 
-void TLeData::ustawKursor(int pozycja)
+void DateEdit::ustawKursor(int pozycja)
 {
     const int ostatni = m_edytowalne - 1;
     int p = qBound(0, pozycja, ostatni);
@@ -427,7 +427,7 @@ void TLeData::ustawKursor(int pozycja)
     update();
 }
 
-int TLeData::wLewo(int pozycja) const
+int DateEdit::wLewo(int pozycja) const
 {
     if (pozycja <= 0)
         return 0;
@@ -437,7 +437,7 @@ int TLeData::wLewo(int pozycja) const
     return qMax(0, p);
 }
 
-int TLeData::wPrawo(int pozycja) const
+int DateEdit::wPrawo(int pozycja) const
 {
     int p = pozycja + 1;
     if (separator(p))
@@ -445,7 +445,7 @@ int TLeData::wPrawo(int pozycja) const
     return qMin(p, m_edytowalne - 1);
 }
 
-void TLeData::wpiszCyfre(QChar cyfra)
+void DateEdit::wpiszCyfre(QChar cyfra)
 {
     const int ostatni = m_edytowalne - 1;
     int p = qMin(cursorPosition(), ostatni);
@@ -463,13 +463,13 @@ void TLeData::wpiszCyfre(QChar cyfra)
     ustawKursor(p);
 }
 
-void TLeData::odrzucZnak()
+void DateEdit::odrzucZnak()
 {
     QApplication::beep();
     pokazBlad(kTylkoCyfry);
 }
 
-void TLeData::naEnter()
+void DateEdit::naEnter()
 {
     if (m_linkButton) {
         m_linkButton->click();
@@ -482,7 +482,7 @@ void TLeData::naEnter()
     }
 }
 
-void TLeData::wyczysc()
+void DateEdit::wyczysc()
 {
     // With a lower bound in force the cleared edit takes the bound, so that clearing is always a way out.
     const bool dolna = !m_canEarlier && m_minL != 0;
@@ -493,7 +493,7 @@ void TLeData::wyczysc()
     ustawKursor(0);
 }
 
-void TLeData::krok(int dni)
+void DateEdit::krok(int dni)
 {
     int dzien = 0;
     int miesiac = 0;
@@ -536,12 +536,12 @@ void TLeData::krok(int dni)
     wpiszDate(dlugaZCzesci(dzien, miesiac, rok));
 }
 
-void TLeData::otworzKalendarz()
+void DateEdit::otworzKalendarz()
 {
     const HakKalendarza hak = hakKalendarza(); // a copy: the dialog may replace the hook while it runs
     if (!hak)
         return;
-    ParametryKalendarza p;
+    CalendarParameters p;
     const QPoint rog = mapToGlobal(QPoint(0, 0));
     p.pozycja = QPoint(rog.x() + width(), rog.y() - 10);
     p.data = naKrotka(m_zapamietanaL);
@@ -556,12 +556,12 @@ void TLeData::otworzKalendarz()
         wpiszDate(naDluga(*wynik));
 }
 
-void TLeData::ustawHakKalendarza(HakKalendarza hak)
+void DateEdit::ustawHakKalendarza(HakKalendarza hak)
 {
     hakKalendarza() = std::move(hak);
 }
 
-void TLeData::keyPressEvent(QKeyEvent* e)
+void DateEdit::keyPressEvent(QKeyEvent* e)
 {
     const int ostatni = m_edytowalne - 1;
     const int p = cursorPosition();
@@ -622,7 +622,7 @@ void TLeData::keyPressEvent(QKeyEvent* e)
     update();
 }
 
-void TLeData::keyReleaseEvent(QKeyEvent* e)
+void DateEdit::keyReleaseEvent(QKeyEvent* e)
 {
     update();
     e->ignore();
@@ -630,14 +630,14 @@ void TLeData::keyReleaseEvent(QKeyEvent* e)
 
 // ---- mouse ----
 
-QRect TLeData::obszarTekstu() const
+QRect DateEdit::obszarTekstu() const
 {
     QStyleOptionFrame opt;
     initStyleOption(&opt);
     return style()->subElementRect(QStyle::SE_LineEditContents, &opt, this).marginsRemoved(textMargins());
 }
 
-QRect TLeData::prostokatZnaku(int i) const
+QRect DateEdit::prostokatZnaku(int i) const
 {
     const QRect obszar = obszarTekstu();
     const QFontMetrics fm = fontMetrics();
@@ -650,7 +650,7 @@ QRect TLeData::prostokatZnaku(int i) const
     return QRect(x, obszar.top() + qMax(0, (obszar.height() - wysokosc) / 2), w, wysokosc);
 }
 
-int TLeData::pozycjaPodX(int x) const
+int DateEdit::pozycjaPodX(int x) const
 {
     const QString t = text();
     for (int i = 0; i < t.size(); ++i) {
@@ -661,7 +661,7 @@ int TLeData::pozycjaPodX(int x) const
     return int(t.size());
 }
 
-void TLeData::mousePressEvent(QMouseEvent* e)
+void DateEdit::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::RightButton) {
         update();
@@ -672,31 +672,31 @@ void TLeData::mousePressEvent(QMouseEvent* e)
     e->accept();
 }
 
-void TLeData::mouseMoveEvent(QMouseEvent* e)
+void DateEdit::mouseMoveEvent(QMouseEvent* e)
 {
     // No selecting by dragging: typing always overwrites the one character under the caret.
     e->accept();
 }
 
-void TLeData::mouseReleaseEvent(QMouseEvent* e)
+void DateEdit::mouseReleaseEvent(QMouseEvent* e)
 {
     update();
     e->accept();
 }
 
-void TLeData::mouseDoubleClickEvent(QMouseEvent* e)
+void DateEdit::mouseDoubleClickEvent(QMouseEvent* e)
 {
     mousePressEvent(e);
 }
 
-void TLeData::contextMenuEvent(QContextMenuEvent* e)
+void DateEdit::contextMenuEvent(QContextMenuEvent* e)
 {
     e->accept();
 }
 
 // ---- painting ----
 
-void TLeData::paintEvent(QPaintEvent*)
+void DateEdit::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     QStyleOptionFrame opt;
@@ -721,7 +721,7 @@ void TLeData::paintEvent(QPaintEvent*)
     }
 }
 
-void TLeData::mrugaj(bool wlacz)
+void DateEdit::mrugaj(bool wlacz)
 {
     m_kursorWidoczny = true;
     const int okres = QApplication::cursorFlashTime() / 2;
@@ -732,7 +732,7 @@ void TLeData::mrugaj(bool wlacz)
     update();
 }
 
-void TLeData::timerEvent(QTimerEvent* e)
+void DateEdit::timerEvent(QTimerEvent* e)
 {
     if (e->timerId() == m_mruganie.timerId()) {
         m_kursorWidoczny = !m_kursorWidoczny;
@@ -742,7 +742,7 @@ void TLeData::timerEvent(QTimerEvent* e)
     QLineEdit::timerEvent(e);
 }
 
-void TLeData::changeEvent(QEvent* e)
+void DateEdit::changeEvent(QEvent* e)
 {
     QLineEdit::changeEvent(e);
     switch (e->type()) {
@@ -756,7 +756,7 @@ void TLeData::changeEvent(QEvent* e)
     }
 }
 
-bool TLeData::event(QEvent* e)
+bool DateEdit::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::Enter:

@@ -13,14 +13,14 @@ namespace kovrel {
 // the owner searches and tells it what came of that. Return, the next button and F3 ask for the next match,
 // the previous button and Shift+F3 for the one before; typing asks again from where the search stands; Esc
 // and the close button ask to close.
-class PasekSzukania : public QFrame
+class SearchBar : public QFrame
 {
     Q_OBJECT
 public:
     static inline const QString kPodpis = QStringLiteral("Znajdź:");
     static inline const QString kNieZnaleziono = QStringLiteral("Nie znaleziono");
 
-    explicit PasekSzukania(QWidget* parent = nullptr);
+    explicit SearchBar(QWidget* parent = nullptr);
 
     QLineEdit* pole() const { return m_pole; }
     void ustawPodpis(const QString& podpis);

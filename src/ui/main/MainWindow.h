@@ -19,18 +19,18 @@ namespace kovrel {
 
 class DataGrid;
 class PanelButton;
-class TDataModule1;
-class TLeData;
+class DataModule;
+class DateEdit;
 class XmlView;
 
 // Kovrel's main window: the purchase invoices, the invoices to send and the invoices sent, with the buttons of
 // every KSeF action.
-class TfrmKsefMain : public QWidget
+class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfrmKsefMain(TDataModule1& dm, QWidget* parent = nullptr);
-    ~TfrmKsefMain() override;
+    explicit MainWindow(DataModule& dm, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // State of the window.
     bool FScrolling = false;
@@ -53,8 +53,8 @@ public:
     QWidget* TabSheet1 = nullptr;
     QFrame* Panel1 = nullptr;
     QFrame* pPobranie = nullptr;
-    TLeData* LeData1 = nullptr;
-    TLeData* LeData2 = nullptr;
+    DateEdit* LeData1 = nullptr;
+    DateEdit* LeData2 = nullptr;
     PanelButton* pPobierzKsef = nullptr;
     QPushButton* bbAkceptujPrzekaz = nullptr;
     QPushButton* bbOdrzut = nullptr;
@@ -119,9 +119,9 @@ public:
     void WczytajFileWeb2(const QString& sciezka);
     void WczytajFileWeb4(const QString& sciezka);
 
-    QString dbgDoWysyluColGetText(const KolumnaSiatki& kolumna, int wiersz, const QString& tekst) const;
-    QString dbgWyslaneColGetText(const KolumnaSiatki& kolumna, int wiersz, const QString& tekst) const;
-    QString dbgZakupColGetText(const KolumnaSiatki& kolumna, int wiersz, const QString& tekst) const;
+    QString dbgDoWysyluColGetText(const GridColumn& kolumna, int wiersz, const QString& tekst) const;
+    QString dbgWyslaneColGetText(const GridColumn& kolumna, int wiersz, const QString& tekst) const;
+    QString dbgZakupColGetText(const GridColumn& kolumna, int wiersz, const QString& tekst) const;
 
     // Shared list behaviour.
     bool obsluzKlawiszListy(DataGrid* grid, QKeyEvent* klawisz);
@@ -159,7 +159,7 @@ private:
     void zakonczUstawianie();
     QString biezacePole(DataGrid* grid, const QString& pole) const;
 
-    TDataModule1& m_dm;
+    DataModule& m_dm;
     bool m_pokazano = false;
     bool m_idleZaplanowany = false;
 };

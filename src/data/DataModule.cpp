@@ -1,4 +1,4 @@
-#include "ksefdata_module.h"
+#include "DataModule.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 
@@ -7,20 +7,20 @@
 namespace kovrel {
 
 namespace {
-TDataModule1* g_dataModule = nullptr;
+DataModule* g_dataModule = nullptr;
 }
 
-TDataModule1* dataModule()
+DataModule* dataModule()
 {
     return g_dataModule;
 }
 
-void ustawDataModule(TDataModule1* dm)
+void ustawDataModule(DataModule* dm)
 {
     g_dataModule = dm;
 }
 
-TDataModule1::TDataModule1()
+DataModule::DataModule()
 {
     szyfrowanie = ustawienia().szyfrowanie;
     for (Query* q : {&FDQuery1, &FDQuery2, &FDQuery3, &FDQuery4, &FDQuery})
@@ -29,18 +29,18 @@ TDataModule1::TDataModule1()
         q->ustawBaze(&FDConnHolmo);
 }
 
-TDataModule1::~TDataModule1()
+DataModule::~DataModule()
 {
     if (g_dataModule == this)
         g_dataModule = nullptr;
 }
 
-QString TDataModule1::sciezkaBazy() const
+QString DataModule::sciezkaBazy() const
 {
     return sesja().folderDanych + nazwy::kBazaWlasna;
 }
 
-QString TDataModule1::sciezkaBazyHolmo() const
+QString DataModule::sciezkaBazyHolmo() const
 {
     // The real path, never squeezed through the ANSI code page: a folder with other letters must still work.
     return sesja().folderProgramu + nazwy::kBazaHolmo;
@@ -51,7 +51,7 @@ static QByteArray kluczBazy()
     return ustawienia().hasloBazy.toUtf8();
 }
 
-Status TDataModule1::polacz(bool istnieje, bool zKluczem)
+Status DataModule::polacz(bool istnieje, bool zKluczem)
 {
     db::OpenOptions o;
     o.create = !istnieje;
@@ -66,7 +66,7 @@ Status TDataModule1::polacz(bool istnieje, bool zKluczem)
     return {};
 }
 
-Status TDataModule1::otworzBaze()
+Status DataModule::otworzBaze()
 {
     zamknijBaze();
     const bool istnieje = QFile::exists(sciezkaBazy());
@@ -91,14 +91,14 @@ Status TDataModule1::otworzBaze()
     return {};
 }
 
-void TDataModule1::zamknijBaze()
+void DataModule::zamknijBaze()
 {
     for (Query* q : {&FDQuery1, &FDQuery2, &FDQuery3, &FDQuery4, &FDQuery})
         q->zamknij();
     FDConnection1.close();
 }
 
-Status TDataModule1::otworzBazeHolmo()
+Status DataModule::otworzBazeHolmo()
 {
     zamknijBazeHolmo();
     const bool istnieje = QFile::exists(sciezkaBazyHolmo());
@@ -113,14 +113,14 @@ Status TDataModule1::otworzBazeHolmo()
     return {};
 }
 
-void TDataModule1::zamknijBazeHolmo()
+void DataModule::zamknijBazeHolmo()
 {
     for (Query* q : {&FDQueryHolmo, &FDQueryHolmo0, &FDQueryHolmo2, &FDQueryHolmo3, &FDQueryHolmoWyslane})
         q->zamknij();
     FDConnHolmo.close();
 }
 
-Status TDataModule1::zmienKlucz(const QByteArray& stary, const QByteArray& nowy)
+Status DataModule::zmienKlucz(const QByteArray& stary, const QByteArray& nowy)
 {
     // While the own connection is open on the file (a decryption asked for from the window) the change runs on
     // that connection, which then goes on working with the new key.
@@ -135,12 +135,12 @@ Status TDataModule1::zmienKlucz(const QByteArray& stary, const QByteArray& nowy)
     return baza.rekey(nowy);
 }
 
-Status TDataModule1::zaszyfrujBaze()
+Status DataModule::zaszyfrujBaze()
 {
     return zmienKlucz({}, kluczBazy());
 }
 
-Status TDataModule1::odszyfrujBaze()
+Status DataModule::odszyfrujBaze()
 {
     return zmienKlucz(kluczBazy(), {});
 }
@@ -153,7 +153,7 @@ static Result<qint64> wersjaSchematu(db::Database& baza)
     return r->isEmpty() ? 0 : r->value(0, 0).toLongLong();
 }
 
-Status TDataModule1::poPolaczeniu()
+Status DataModule::poPolaczeniu()
 {
     const auto v = wersjaSchematu(FDConnection1);
     if (!v)
@@ -166,7 +166,7 @@ Status TDataModule1::poPolaczeniu()
     return {};
 }
 
-Status TDataModule1::poPolaczeniuHolmo()
+Status DataModule::poPolaczeniuHolmo()
 {
     const auto v = wersjaSchematu(FDConnHolmo);
     if (!v)
@@ -177,12 +177,12 @@ Status TDataModule1::poPolaczeniuHolmo()
     return otworzListy();
 }
 
-Query& TDataModule1::zapytanieOpcji(BazaOpcji baza)
+Query& DataModule::zapytanieOpcji(OptionTable baza)
 {
-    return baza == BazaOpcji::Holmo ? FDQueryHolmo0 : FDQuery3;
+    return baza == OptionTable::Holmo ? FDQueryHolmo0 : FDQuery3;
 }
 
-QString TDataModule1::czytajOpcje(BazaOpcji baza, const QString& klucz)
+QString DataModule::czytajOpcje(OptionTable baza, const QString& klucz)
 {
     Query& q = zapytanieOpcji(baza);
     QString wynik;
@@ -193,7 +193,7 @@ QString TDataModule1::czytajOpcje(BazaOpcji baza, const QString& klucz)
     return wynik;
 }
 
-void TDataModule1::ustawOpcje(BazaOpcji baza, const QString& klucz, const QString& wartosc)
+void DataModule::ustawOpcje(OptionTable baza, const QString& klucz, const QString& wartosc)
 {
     Query& q = zapytanieOpcji(baza);
     wykonajSql(q, QStringLiteral("delete from opcje where op_opcja=:klucz"), {{QStringLiteral(":klucz"), klucz}});
@@ -201,7 +201,7 @@ void TDataModule1::ustawOpcje(BazaOpcji baza, const QString& klucz, const QStrin
                {{QStringLiteral(":klucz"), klucz}, {QStringLiteral(":wartosc"), wartosc}});
 }
 
-void TDataModule1::usunOpcje(BazaOpcji baza, const QString& klucz)
+void DataModule::usunOpcje(OptionTable baza, const QString& klucz)
 {
     wykonajSql(zapytanieOpcji(baza), QStringLiteral("delete from opcje where op_opcja=:klucz"),
                {{QStringLiteral(":klucz"), klucz}});

@@ -1,4 +1,4 @@
-#include "LeDataDni.h"
+#include "CalendarDays.h"
 
 #include <QDate>
 
@@ -70,13 +70,13 @@ int dniMiesiaca(int miesiac, int rok)
 
 bool swietoPanstwowe(int dzien, int miesiac, int rok)
 {
-    struct Dzien
+    struct Day
     {
         int d;
         int m;
     };
-    static constexpr Dzien kStale[] = {{1, 1}, {6, 1}, {1, 5}, {3, 5}, {15, 8}, {1, 11}, {11, 11}, {25, 12}, {26, 12}};
-    for (const Dzien& s : kStale) {
+    static constexpr Day kStale[] = {{1, 1}, {6, 1}, {1, 5}, {3, 5}, {15, 8}, {1, 11}, {11, 11}, {25, 12}, {26, 12}};
+    for (const Day& s : kStale) {
         if (s.d == dzien && s.m == miesiac)
             return true;
     }

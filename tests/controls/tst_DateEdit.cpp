@@ -1,5 +1,5 @@
-#include "controls/LeDataDni.h"
-#include "controls/leData.h"
+#include "controls/CalendarDays.h"
+#include "controls/DateEdit.h"
 
 #include "app/Clock.h"
 #include "app/ScriptedPrompter.h"
@@ -33,7 +33,7 @@ const QColor kNormalny; // invalid: the font's colour
 
 } // namespace
 
-class TstLeData : public QObject
+class TstDateEdit : public QObject
 {
     Q_OBJECT
 
@@ -81,24 +81,24 @@ private slots:
 private:
     void wejdz();
     void wyjdzTabem();
-    QList<ScriptedPrompter::Wywolanie> komunikaty() const { return m_prompter->wywolania(QStringLiteral("komunikat")); }
+    QList<ScriptedPrompter::Call> komunikaty() const { return m_prompter->wywolania(QStringLiteral("komunikat")); }
     void nacisnij(const QList<int>& klawisze);
 
     std::unique_ptr<ScriptedPrompter> m_prompter;
     std::unique_ptr<FixedClock> m_zegar;
     std::unique_ptr<QWidget> m_okno;
-    TLeData* m_edit = nullptr;
+    DateEdit* m_edit = nullptr;
     QLineEdit* m_inny = nullptr;
 };
 
-void TstLeData::init()
+void TstDateEdit::init()
 {
     m_prompter = std::make_unique<ScriptedPrompter>();
     m_zegar = std::make_unique<FixedClock>(QDate(2026, 4, 6));
     ustawZegar(m_zegar.get());
     m_okno = std::make_unique<QWidget>();
     auto* uklad = new QHBoxLayout(m_okno.get());
-    m_edit = new TLeData(QStringLiteral("Pobranie od dnia "), m_okno.get());
+    m_edit = new DateEdit(QStringLiteral("Pobranie od dnia "), m_okno.get());
     m_inny = new QLineEdit(m_okno.get());
     uklad->addWidget(m_edit->etykieta());
     uklad->addWidget(m_edit);
@@ -108,35 +108,35 @@ void TstLeData::init()
     QVERIFY(QTest::qWaitForWindowActive(m_okno.get()));
 }
 
-void TstLeData::cleanup()
+void TstDateEdit::cleanup()
 {
     QCoreApplication::processEvents();
-    TLeData::ustawHakKalendarza({});
+    DateEdit::ustawHakKalendarza({});
     m_okno.reset();
     ustawZegar(nullptr);
     m_zegar.reset();
     m_prompter.reset();
 }
 
-void TstLeData::wejdz()
+void TstDateEdit::wejdz()
 {
     m_edit->setFocus(Qt::OtherFocusReason);
     QVERIFY(m_edit->hasFocus());
 }
 
-void TstLeData::wyjdzTabem()
+void TstDateEdit::wyjdzTabem()
 {
     QTest::keyClick(m_edit, Qt::Key_Tab);
     QCoreApplication::processEvents();
 }
 
-void TstLeData::nacisnij(const QList<int>& klawisze)
+void TstDateEdit::nacisnij(const QList<int>& klawisze)
 {
     for (int k : klawisze)
         QTest::keyClick(m_edit, static_cast<Qt::Key>(k));
 }
 
-void TstLeData::etykieta()
+void TstDateEdit::etykieta()
 {
     QLabel* l = m_edit->etykieta();
     QVERIFY(l);
@@ -155,7 +155,7 @@ void TstLeData::etykieta()
     QVERIFY(straz.isNull());
 }
 
-void TstLeData::sprawdzanieTekstu_data()
+void TstDateEdit::sprawdzanieTekstu_data()
 {
     QTest::addColumn<QString>("tekst");
     QTest::addColumn<bool>("wordLong");
@@ -184,7 +184,7 @@ void TstLeData::sprawdzanieTekstu_data()
     QTest::newRow("empty of spaces") << "  /  /    " << false << quint16(0) << 0 << true;
 }
 
-void TstLeData::sprawdzanieTekstu()
+void TstDateEdit::sprawdzanieTekstu()
 {
     QFETCH(QString, tekst);
     QFETCH(bool, wordLong);
@@ -193,7 +193,7 @@ void TstLeData::sprawdzanieTekstu()
     QFETCH(bool, poprawny);
 
     m_edit->setWordLong(wordLong);
-    m_edit->setDateMod(TLeData::dtLong);
+    m_edit->setDateMod(DateEdit::dtLong);
     wejdz();
     m_edit->setText(tekst);
     QCOMPARE(m_edit->date(), data);
@@ -214,7 +214,7 @@ void TstLeData::sprawdzanieTekstu()
     }
 }
 
-void TstLeData::formyPakowane_data()
+void TstDateEdit::formyPakowane_data()
 {
     QTest::addColumn<quint16>("wartosc");
     QTest::addColumn<QString>("tekst");
@@ -227,13 +227,13 @@ void TstLeData::formyPakowane_data()
     QTest::newRow("no date") << quint16(0) << "__/__/____" << true;
 }
 
-void TstLeData::formyPakowane()
+void TstDateEdit::formyPakowane()
 {
     QFETCH(quint16, wartosc);
     QFETCH(QString, tekst);
     QFETCH(bool, czytelna);
 
-    QCOMPARE(TLeData::tekstDaty(wartosc), tekst);
+    QCOMPARE(DateEdit::tekstDaty(wartosc), tekst);
     m_edit->setDate(1); // something else first, so that setting the value is never a no-op
     m_edit->setDate(wartosc);
     QCOMPARE(m_edit->text(), tekst);
@@ -243,13 +243,13 @@ void TstLeData::formyPakowane()
         QCOMPARE(m_edit->date(), wartosc);
 }
 
-void TstLeData::formyDlugieIDataCzas()
+void TstDateEdit::formyDlugieIDataCzas()
 {
     m_edit->setDateL(dluga(20, 2, 2017));
     QCOMPARE(m_edit->text(), QStringLiteral("20/02/2017"));
     QCOMPARE(m_edit->zapamietanaData(), quint16(48756));
     QCOMPARE(m_edit->dateL(), 0); // the control serves the 16-bit form
-    m_edit->setDateMod(TLeData::dtLong);
+    m_edit->setDateMod(DateEdit::dtLong);
     QCOMPARE(m_edit->dateL(), dluga(20, 2, 2017));
     m_edit->setDateL(2020 * 416);
     QCOMPARE(m_edit->text(), QStringLiteral("32/12/2019"));
@@ -272,7 +272,7 @@ void TstLeData::formyDlugieIDataCzas()
     QCOMPARE(m_edit->tekstWejscia(), QStringLiteral("20/02/2017"));
 }
 
-void TstLeData::granice_data()
+void TstDateEdit::granice_data()
 {
     QTest::addColumn<bool>("canEarlier");
     QTest::addColumn<bool>("canLater");
@@ -318,7 +318,7 @@ void TstLeData::granice_data()
                                      << "20/01/2024" << true << "21/01/2024" << przedzial;
 }
 
-void TstLeData::granice()
+void TstDateEdit::granice()
 {
     QFETCH(bool, canEarlier);
     QFETCH(bool, canLater);
@@ -334,7 +334,7 @@ void TstLeData::granice()
     m_edit->setCanEarlier(canEarlier);
     m_edit->setCanLater(canLater);
     if (dlugie) {
-        m_edit->setDateMod(TLeData::dtLong);
+        m_edit->setDateMod(DateEdit::dtLong);
         m_edit->setDateMinL(naDluga(min));
         m_edit->setDateMaxL(naDluga(max));
     } else {
@@ -356,7 +356,7 @@ void TstLeData::granice()
     }
 }
 
-void TstLeData::niezmienionyTekstOpuszczaBezGranic()
+void TstDateEdit::niezmienionyTekstOpuszczaBezGranic()
 {
     // A date the program put there is not the user's doing: leaving it unchanged is never refused.
     m_edit->setCanEarlier(false);
@@ -368,9 +368,9 @@ void TstLeData::niezmienionyTekstOpuszczaBezGranic()
     QVERIFY(m_inny->hasFocus());
 }
 
-void TstLeData::dwieBledneEdycjeNieZapetlajaFokusu()
+void TstDateEdit::dwieBledneEdycjeNieZapetlajaFokusu()
 {
-    auto* drugi = new TLeData(QStringLiteral("- do dnia"), m_okno.get());
+    auto* drugi = new DateEdit(QStringLiteral("- do dnia"), m_okno.get());
     m_okno->layout()->addWidget(drugi);
     QWidget::setTabOrder(m_edit, drugi);
     QWidget::setTabOrder(drugi, m_inny);
@@ -401,7 +401,7 @@ void TstLeData::dwieBledneEdycjeNieZapetlajaFokusu()
     QCOMPARE(komunikaty().at(2).tresc, nieprawidlowa(QStringLiteral("31/02/2024")));
 }
 
-void TstLeData::czytanieOddajeFokus_data()
+void TstDateEdit::czytanieOddajeFokus_data()
 {
     QTest::addColumn<int>("stan"); // 0 shown, 1 hidden, 2 disabled
     QTest::addColumn<bool>("zabieraFokus");
@@ -411,7 +411,7 @@ void TstLeData::czytanieOddajeFokus_data()
     QTest::newRow("disabled") << 2 << false;
 }
 
-void TstLeData::czytanieOddajeFokus()
+void TstDateEdit::czytanieOddajeFokus()
 {
     QFETCH(int, stan);
     QFETCH(bool, zabieraFokus);
@@ -430,7 +430,7 @@ void TstLeData::czytanieOddajeFokus()
     QVERIFY(komunikaty().isEmpty());
 }
 
-void TstLeData::klawisze_data()
+void TstDateEdit::klawisze_data()
 {
     QTest::addColumn<QString>("maska");
     QTest::addColumn<QString>("start");
@@ -478,7 +478,7 @@ void TstLeData::klawisze_data()
         << "/2024" << data << 0 << K{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << data << 4;
 }
 
-void TstLeData::klawisze()
+void TstDateEdit::klawisze()
 {
     QFETCH(QString, maska);
     QFETCH(QString, start);
@@ -498,7 +498,7 @@ void TstLeData::klawisze()
     QVERIFY(komunikaty().isEmpty());
 }
 
-void TstLeData::klawiszDelete_data()
+void TstDateEdit::klawiszDelete_data()
 {
     QTest::addColumn<bool>("canEarlier");
     QTest::addColumn<QString>("min");
@@ -519,7 +519,7 @@ void TstLeData::klawiszDelete_data()
                                  << "__/03/2024";
 }
 
-void TstLeData::klawiszDelete()
+void TstDateEdit::klawiszDelete()
 {
     QFETCH(bool, canEarlier);
     QFETCH(QString, min);
@@ -543,7 +543,7 @@ void TstLeData::klawiszDelete()
     QVERIFY(m_inny->hasFocus());
 }
 
-void TstLeData::kartkowanie_data()
+void TstDateEdit::kartkowanie_data()
 {
     QTest::addColumn<quint16>("start");
     QTest::addColumn<QList<int>>("najpierw");
@@ -570,7 +570,7 @@ void TstLeData::kartkowanie_data()
         << d(31, 1, 2024) << QList<int>{Qt::Key_1, Qt::Key_5} << int(Qt::Key_PageDown) << "01/02/2024";
 }
 
-void TstLeData::kartkowanie()
+void TstDateEdit::kartkowanie()
 {
     QFETCH(quint16, start);
     QFETCH(QList<int>, najpierw);
@@ -589,7 +589,7 @@ void TstLeData::kartkowanie()
     QCOMPARE(m_edit->text(), tekst);
 }
 
-void TstLeData::odrzuconyZnak_data()
+void TstDateEdit::odrzuconyZnak_data()
 {
     QTest::addColumn<QString>("znak");
     QTest::newRow("letter") << "a";
@@ -598,14 +598,14 @@ void TstLeData::odrzuconyZnak_data()
     QTest::newRow("slash") << "/";
 }
 
-void TstLeData::odrzuconyZnak()
+void TstDateEdit::odrzuconyZnak()
 {
     QFETCH(QString, znak);
 
     m_edit->setDate(spakujDate(15, 3, 2024));
     wejdz();
     m_edit->setCursorPosition(3);
-    QSignalSpy zmiany(m_edit, &TLeData::OnChange);
+    QSignalSpy zmiany(m_edit, &DateEdit::OnChange);
     QTest::keyClick(m_edit, znak.at(0).toLatin1());
     QCOMPARE(m_edit->text(), QStringLiteral("15/03/2024"));
     QCOMPARE(m_edit->cursorPosition(), 3);
@@ -615,7 +615,7 @@ void TstLeData::odrzuconyZnak()
     QCOMPARE(komunikaty().at(0).tresc, kTylkoCyfry);
 }
 
-void TstLeData::enter_data()
+void TstDateEdit::enter_data()
 {
     QTest::addColumn<bool>("zPrzyciskiem");
     QTest::addColumn<bool>("zNowymFokusem");
@@ -631,7 +631,7 @@ void TstLeData::enter_data()
     QTest::newRow("checks in place, valid") << false << false << "15/03/2024" << 0 << true << 0;
 }
 
-void TstLeData::enter()
+void TstDateEdit::enter()
 {
     QFETCH(bool, zPrzyciskiem);
     QFETCH(bool, zNowymFokusem);
@@ -658,7 +658,7 @@ void TstLeData::enter()
         QCOMPARE(komunikaty().at(0).tresc, nieprawidlowa(tekst));
 }
 
-void TstLeData::maski_data()
+void TstDateEdit::maski_data()
 {
     QTest::addColumn<QString>("maska");
     QTest::addColumn<QString>("przed");
@@ -671,37 +671,37 @@ void TstLeData::maski_data()
 
     QTest::newRow("fixed month") << "/03/2024"
                                  << "15/07/2023"
-                                 << "/03/2024" << int(TLeData::dmOnlyMonth) << 2 << "__/03/2024"
+                                 << "/03/2024" << int(DateEdit::dmOnlyMonth) << 2 << "__/03/2024"
                                  << "15/03/2024"
                                  << "21/03/2024";
     QTest::newRow("fixed year") << "/2024"
                                 << "15/07/2023"
-                                << "/2024" << int(TLeData::dmOnlyYear) << 5 << "__/__/2024"
+                                << "/2024" << int(DateEdit::dmOnlyYear) << 5 << "__/__/2024"
                                 << "15/07/2024"
                                 << "21/11/2024";
     QTest::newRow("this month") << "/__/____"
                                 << "__/__/____"
-                                << "/04/2026" << int(TLeData::dmOnlyMonth) << 2 << "__/04/2026"
+                                << "/04/2026" << int(DateEdit::dmOnlyMonth) << 2 << "__/04/2026"
                                 << "__/04/2026"
                                 << "21/04/2026";
     QTest::newRow("this year") << "/____"
                                << "15/07/2023"
-                               << "/2026" << int(TLeData::dmOnlyYear) << 5 << "__/__/2026"
+                               << "/2026" << int(DateEdit::dmOnlyYear) << 5 << "__/__/2026"
                                << "15/07/2026"
                                << "21/11/2026";
     QTest::newRow("not a mask") << "abc"
                                 << "15/07/2023"
-                                << "" << int(TLeData::dmFull) << 10 << "__/__/____"
+                                << "" << int(DateEdit::dmFull) << 10 << "__/__/____"
                                 << "15/07/2023"
                                 << "21/11/2025";
     QTest::newRow("eight characters, wrong form") << "2024/03/"
                                                   << "15/07/2023"
-                                                  << "" << int(TLeData::dmFull) << 10 << "__/__/____"
+                                                  << "" << int(DateEdit::dmFull) << 10 << "__/__/____"
                                                   << "15/07/2023"
                                                   << "21/11/2025";
 }
 
-void TstLeData::maski()
+void TstDateEdit::maski()
 {
     QFETCH(QString, maska);
     QFETCH(QString, przed);
@@ -725,7 +725,7 @@ void TstLeData::maski()
     QCOMPARE(m_edit->date(), dataNaLiczbe(poUstawieniuDaty));
 }
 
-void TstLeData::zdjecieMaski_data()
+void TstDateEdit::zdjecieMaski_data()
 {
     QTest::addColumn<QString>("przed");
     QTest::addColumn<QString>("po");
@@ -735,7 +735,7 @@ void TstLeData::zdjecieMaski_data()
                                   << "15/03/2024";
 }
 
-void TstLeData::zdjecieMaski()
+void TstDateEdit::zdjecieMaski()
 {
     QFETCH(QString, przed);
     QFETCH(QString, po);
@@ -743,13 +743,13 @@ void TstLeData::zdjecieMaski()
     m_edit->setFixedMask(QStringLiteral("/03/2024"));
     m_edit->setText(przed);
     m_edit->setFixedMask(QString());
-    QCOMPARE(int(m_edit->trybZakresu()), int(TLeData::dmFull));
+    QCOMPARE(int(m_edit->trybZakresu()), int(DateEdit::dmFull));
     QCOMPARE(m_edit->edytowalneZnaki(), 10);
     QCOMPARE(m_edit->pustyTekst(), QStringLiteral("__/__/____"));
     QCOMPARE(m_edit->text(), po);
 }
 
-void TstLeData::mysz_data()
+void TstDateEdit::mysz_data()
 {
     QTest::addColumn<QString>("maska");
     QTest::addColumn<int>("znak");
@@ -766,7 +766,7 @@ void TstLeData::mysz_data()
     QTest::newRow("fixed year: on the mask") << "/2024" << 6 << false << 4;
 }
 
-void TstLeData::mysz()
+void TstDateEdit::mysz()
 {
     QFETCH(QString, maska);
     QFETCH(int, znak);
@@ -784,7 +784,7 @@ void TstLeData::mysz()
     QCOMPARE(m_edit->selectedText(), QString());
 }
 
-void TstLeData::kolory_data()
+void TstDateEdit::kolory_data()
 {
     QTest::addColumn<QString>("tekst");
     QTest::addColumn<QColor>("kolor");
@@ -809,7 +809,7 @@ void TstLeData::kolory_data()
     QTest::newRow("empty") << "__/__/____" << kNormalny;
 }
 
-void TstLeData::kolory()
+void TstDateEdit::kolory()
 {
     QFETCH(QString, tekst);
     QFETCH(QColor, kolor);
@@ -820,7 +820,7 @@ void TstLeData::kolory()
     QCOMPARE(m_edit->kolorDaty(), oczekiwany);
 }
 
-void TstLeData::dzienTygodniaZgodnyZKalendarzem()
+void TstDateEdit::dzienTygodniaZgodnyZKalendarzem()
 {
     for (QDate d(1900, 3, 1); d <= QDate(2049, 12, 31); d = d.addDays(1)) {
         if (dzienTygodnia(d.day(), d.month(), d.year()) != d.dayOfWeek() % 7)
@@ -831,9 +831,9 @@ void TstLeData::dzienTygodniaZgodnyZKalendarzem()
     QCOMPARE(dzienTygodnia(29, 2, 1900), 4);
 }
 
-void TstLeData::onChange()
+void TstDateEdit::onChange()
 {
-    QSignalSpy zmiany(m_edit, &TLeData::OnChange);
+    QSignalSpy zmiany(m_edit, &DateEdit::OnChange);
     m_edit->setDate(spakujDate(15, 3, 2024));
     QCOMPARE(zmiany.size(), 1);
     m_edit->setDate(spakujDate(15, 3, 2024));
@@ -854,7 +854,7 @@ void TstLeData::onChange()
     QCOMPARE(zmiany.size(), 5);
 }
 
-void TstLeData::kalendarz_data()
+void TstDateEdit::kalendarz_data()
 {
     QTest::addColumn<int>("sposob"); // 0 Up, 1 Down, 2 right mouse button
     QTest::newRow("up") << 0;
@@ -862,12 +862,12 @@ void TstLeData::kalendarz_data()
     QTest::newRow("right mouse button") << 2;
 }
 
-void TstLeData::kalendarz()
+void TstDateEdit::kalendarz()
 {
     QFETCH(int, sposob);
 
-    QList<ParametryKalendarza> wywolania;
-    TLeData::ustawHakKalendarza([&wywolania](const ParametryKalendarza& p) -> std::optional<PackedDate> {
+    QList<CalendarParameters> wywolania;
+    DateEdit::ustawHakKalendarza([&wywolania](const CalendarParameters& p) -> std::optional<PackedDate> {
         wywolania.append(p);
         return spakujDate(20, 5, 2024);
     });
@@ -885,7 +885,7 @@ void TstLeData::kalendarz()
         QTest::keyClick(m_edit, sposob == 0 ? Qt::Key_Up : Qt::Key_Down);
 
     QCOMPARE(wywolania.size(), 1);
-    const ParametryKalendarza& p = wywolania.at(0);
+    const CalendarParameters& p = wywolania.at(0);
     const QPoint rog = m_edit->mapToGlobal(QPoint(0, 0));
     QCOMPARE(p.pozycja, QPoint(rog.x() + m_edit->width(), rog.y() - 10));
     QCOMPARE(p.data, spakujDate(15, 3, 2024));
@@ -893,16 +893,16 @@ void TstLeData::kalendarz()
     QCOMPARE(p.max, spakujDate(20, 12, 2024));
     QCOMPARE(p.canEarlier, false);
     QCOMPARE(p.canLater, true);
-    QCOMPARE(p.trybZakresu, int(TLeData::dmOnlyYear));
+    QCOMPARE(p.trybZakresu, int(DateEdit::dmOnlyYear));
     QCOMPARE(m_edit->text(), QStringLiteral("20/05/2024"));
     QCOMPARE(m_edit->zapamietanaData(), spakujDate(20, 5, 2024));
     QVERIFY(komunikaty().isEmpty());
 }
 
-void TstLeData::kalendarzBezWyboru()
+void TstDateEdit::kalendarzBezWyboru()
 {
     int ile = 0;
-    TLeData::ustawHakKalendarza([&ile](const ParametryKalendarza&) -> std::optional<PackedDate> {
+    DateEdit::ustawHakKalendarza([&ile](const CalendarParameters&) -> std::optional<PackedDate> {
         ++ile;
         return std::nullopt;
     });
@@ -913,13 +913,13 @@ void TstLeData::kalendarzBezWyboru()
     QCOMPARE(m_edit->text(), QStringLiteral("15/03/2024"));
 
     // The chosen day is written even when it is the stored one, over whatever was typed since.
-    TLeData::ustawHakKalendarza([](const ParametryKalendarza& p) -> std::optional<PackedDate> { return p.data; });
+    DateEdit::ustawHakKalendarza([](const CalendarParameters& p) -> std::optional<PackedDate> { return p.data; });
     QTest::keyClick(m_edit, Qt::Key_9);
     QTest::keyClick(m_edit, Qt::Key_Up);
     QCOMPARE(m_edit->text(), QStringLiteral("15/03/2024"));
 }
 
-void TstLeData::malowanie()
+void TstDateEdit::malowanie()
 {
     auto ile = [](const QImage& obraz, const QRect& obszar, auto&& warunek) {
         int n = 0;
@@ -962,5 +962,5 @@ void TstLeData::malowanie()
     QVERIFY(ile(obraz, calosc, czerwonawy) > 0);
 }
 
-QTEST_MAIN(TstLeData)
-#include "tst_leData.moc"
+QTEST_MAIN(TstDateEdit)
+#include "tst_DateEdit.moc"

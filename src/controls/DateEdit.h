@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ksefGlob.h"
+#include "app/Helpers.h"
 
 #include <QAbstractButton>
 #include <QBasicTimer>
@@ -18,7 +18,7 @@
 namespace kovrel {
 
 // What the date edit hands to the month grid dialog when Up, Down or the right mouse button asks for it.
-struct ParametryKalendarza
+struct CalendarParameters
 {
     QPoint pozycja;  // left: the edit's right edge, top: 10 pixels above the edit (screen coordinates)
     PackedDate data; // the stored date, 0 when there is none
@@ -26,11 +26,11 @@ struct ParametryKalendarza
     PackedDate max;  // DateMax, 0 for no bound
     bool canEarlier;
     bool canLater;
-    int trybZakresu; // TLeData::TDateRange
+    int trybZakresu; // DateEdit::DateRange
 };
 
 // Answers the chosen date, or nothing when the dialog was not shown.
-using HakKalendarza = std::function<std::optional<PackedDate>(const ParametryKalendarza&)>;
+using HakKalendarza = std::function<std::optional<PackedDate>(const CalendarParameters&)>;
 
 // Labelled edit of one date, typed digit by digit over the mask dd/mm/yyyy in overwrite mode.
 //
@@ -38,13 +38,13 @@ using HakKalendarza = std::function<std::optional<PackedDate>(const ParametryKal
 // long date (year * 416 + month * 32 + day, any year). Reading a form parses the text and never fails: text that is
 // not a valid date reads 0 (and, while the edit is on screen, pulls the focus back so the user sees what is wrong).
 // Leaving the edit with an impossible date or a date outside the bounds keeps the focus in it.
-class TLeData : public QLineEdit
+class DateEdit : public QLineEdit
 {
     Q_OBJECT
     Q_PROPERTY(quint16 Date READ date WRITE setDate)
     Q_PROPERTY(qint32 DateL READ dateL WRITE setDateL)
     Q_PROPERTY(QDate DateDT READ dateDT WRITE setDateDT)
-    Q_PROPERTY(TDateMod DateMod READ dateMod WRITE setDateMod)
+    Q_PROPERTY(DateMode DateMod READ dateMod WRITE setDateMod)
     Q_PROPERTY(bool WordLong READ wordLong WRITE setWordLong)
     Q_PROPERTY(bool CanEarlier READ canEarlier WRITE setCanEarlier)
     Q_PROPERTY(bool CanLater READ canLater WRITE setCanLater)
@@ -59,15 +59,15 @@ class TLeData : public QLineEdit
     Q_PROPERTY(QColor FixedFontColor READ fixedFontColor WRITE setFixedFontColor)
 
 public:
-    enum TDateMod { dtWord, dtLong, dtDateTime };
-    Q_ENUM(TDateMod)
+    enum DateMode { dtWord, dtLong, dtDateTime };
+    Q_ENUM(DateMode)
     // Numbered as the month grid dialog expects its range mode: 1 keeps the year, 2 the month and year.
-    enum TDateRange { dmFull = 0, dmOnlyYear = 1, dmOnlyMonth = 2 };
-    Q_ENUM(TDateRange)
+    enum DateRange { dmFull = 0, dmOnlyYear = 1, dmOnlyMonth = 2 };
+    Q_ENUM(DateRange)
 
-    explicit TLeData(QWidget* parent = nullptr);
-    explicit TLeData(const QString& etykieta, QWidget* parent = nullptr);
-    ~TLeData() override;
+    explicit DateEdit(QWidget* parent = nullptr);
+    explicit DateEdit(const QString& etykieta, QWidget* parent = nullptr);
+    ~DateEdit() override;
 
     // The caption, a buddy label that the parent places; it is also the edit's accessible name.
     QLabel* etykieta() const { return m_etykieta; }
@@ -80,8 +80,8 @@ public:
     QDate dateDT() const;
     void setDateDT(const QDate& data);
 
-    TDateMod dateMod() const { return m_dateMod; }
-    void setDateMod(TDateMod tryb) { m_dateMod = tryb; }
+    DateMode dateMod() const { return m_dateMod; }
+    void setDateMod(DateMode tryb) { m_dateMod = tryb; }
     bool wordLong() const { return m_wordLong; }
     void setWordLong(bool wl) { m_wordLong = wl; }
     bool canEarlier() const { return m_canEarlier; }
@@ -114,7 +114,7 @@ public:
     // State behind the properties.
     PackedDate zapamietanaData() const { return naKrotka(m_zapamietanaL); }
     QString tekstWejscia() const { return m_tekstWejscia; }
-    TDateRange trybZakresu() const { return m_tryb; }
+    DateRange trybZakresu() const { return m_tryb; }
     int edytowalneZnaki() const { return m_edytowalne; }
     QString pustyTekst() const { return m_pustyTekst; }
     // Colour the date text is painted in (Sunday, Saturday, holiday, or the font's colour).
@@ -150,7 +150,7 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
-    struct Czesci
+    struct Parts
     {
         int dzien;
         int miesiac;
@@ -161,10 +161,10 @@ private:
     static PackedDate naKrotka(qint32 dluga);
 
     bool czyPusty(const QString& t) const;
-    std::optional<Czesci> sprawdzTekst(const QString& t) const;
+    std::optional<Parts> sprawdzTekst(const QString& t) const;
     // The date the text holds, for the readers: none for the empty text or (after taking the focus back) an
     // invalid one.
-    std::optional<Czesci> odczytajDate() const;
+    std::optional<Parts> odczytajDate() const;
     void zwrocFokus() const;
     QString bladOpuszczenia() const;
     void pokazBlad(const QString& tresc);
@@ -191,7 +191,7 @@ private:
     void mrugaj(bool wlacz);
 
     QPointer<QLabel> m_etykieta;
-    TDateMod m_dateMod = dtWord;
+    DateMode m_dateMod = dtWord;
     bool m_wordLong = false;
     bool m_canEarlier = true;
     bool m_canLater = true;
@@ -205,7 +205,7 @@ private:
 
     qint32 m_zapamietanaL = 0;
     QString m_tekstWejscia;
-    TDateRange m_tryb = dmFull;
+    DateRange m_tryb = dmFull;
     int m_edytowalne = 10;
     QString m_pustyTekst;
     QColor m_kolor; // invalid: the font's colour

@@ -1,12 +1,12 @@
-#include "main.h"
+#include "MainWindow.h"
 #include "PanelButton.h"
 #include "app/Configuration.h"
 #include "app/Session.h"
-#include "app/ksefGlob.h"
+#include "app/Helpers.h"
 #include "controls/DataGrid.h"
-#include "controls/leData.h"
+#include "controls/DateEdit.h"
 #include "data/PurchaseFiles.h"
-#include "data/ksefdata_module.h"
+#include "data/DataModule.h"
 #include "documents/PdfGenerator.h"
 #include "hostlink/HostRunner.h"
 #include "hostlink/ProcessRunner.h"
@@ -64,34 +64,34 @@ QFont czcionkaPikseli(int piksele, bool pogrubiona = false)
     return f;
 }
 
-KolumnaSiatki kolumna(const char* tytul, const char* pole, bool widoczna = true)
+GridColumn kolumna(const char* tytul, const char* pole, bool widoczna = true)
 {
-    KolumnaSiatki k;
+    GridColumn k;
     k.tytul = S(tytul);
     k.pole = S(pole);
     k.widoczna = widoczna;
     return k;
 }
 
-KolumnaSiatki kolumnaLp()
+GridColumn kolumnaLp()
 {
-    KolumnaSiatki k;
-    k.rodzaj = KolumnaSiatki::AutoNumer;
+    GridColumn k;
+    k.rodzaj = GridColumn::AutoNumer;
     k.tytul = S("Lp.");
     return k;
 }
 
-KolumnaSiatki kolumnaSel()
+GridColumn kolumnaSel()
 {
-    KolumnaSiatki k;
-    k.rodzaj = KolumnaSiatki::Zaznaczenie;
+    GridColumn k;
+    k.rodzaj = GridColumn::Zaznaczenie;
     k.tytul = S("Sel.");
     return k;
 }
 
-QList<KolumnaSiatki> kolumnyZakupow()
+QList<GridColumn> kolumnyZakupow()
 {
-    KolumnaSiatki lp = kolumnaLp();
+    GridColumn lp = kolumnaLp();
     lp.pole = S("fa_idx");
     return {lp,
             kolumnaSel(),
@@ -122,7 +122,7 @@ QList<KolumnaSiatki> kolumnyZakupow()
 }
 
 // Columns both sales-side lists show: the buyer and the document's amounts…
-QList<KolumnaSiatki> kolumnyKontrahenta()
+QList<GridColumn> kolumnyKontrahenta()
 {
     return {kolumna("Kontrahent", "nazwa"),    kolumna("NIP kontrah.", "nip"), kolumna("Adres kontrah.", "adres"),
             kolumna("Data wyst.", "datawyst"), kolumna("Nr faktury", "nrfakt"), kolumna("Brutto", "brutto"),
@@ -130,7 +130,7 @@ QList<KolumnaSiatki> kolumnyKontrahenta()
 }
 
 // …and the references of the send and the document in the host.
-QList<KolumnaSiatki> kolumnyDokumentu()
+QList<GridColumn> kolumnyDokumentu()
 {
     return {kolumna("Nr referencyjny wysyłu fakrury", "ReferenceNumber"),
             kolumna("Nr referencyjny sesji wysyłu faktury", "SessionReferenceNumber"),
@@ -141,18 +141,18 @@ QList<KolumnaSiatki> kolumnyDokumentu()
             kolumna("Nr rekordu", "RekordFaktury")};
 }
 
-QList<KolumnaSiatki> kolumnyDoWysylu()
+QList<GridColumn> kolumnyDoWysylu()
 {
-    return QList<KolumnaSiatki>{kolumnaLp(), kolumnaSel(), kolumna("Nr KSeF", "KsefNumber")} + kolumnyKontrahenta() +
-           QList<KolumnaSiatki>{kolumna("Opis", "opis")} + kolumnyDokumentu();
+    return QList<GridColumn>{kolumnaLp(), kolumnaSel(), kolumna("Nr KSeF", "KsefNumber")} + kolumnyKontrahenta() +
+           QList<GridColumn>{kolumna("Opis", "opis")} + kolumnyDokumentu();
 }
 
-QList<KolumnaSiatki> kolumnyWyslanych()
+QList<GridColumn> kolumnyWyslanych()
 {
-    return QList<KolumnaSiatki>{kolumnaLp(), kolumnaSel(), kolumna("Nr KSeF", "KsefNumber"),
+    return QList<GridColumn>{kolumnaLp(), kolumnaSel(), kolumna("Nr KSeF", "KsefNumber"),
                                 kolumna("Tryb wysłania", "InvoicingMode"), kolumna("UPO", "jestupo")} +
            kolumnyKontrahenta() +
-           QList<KolumnaSiatki>{kolumna("Odpowiedź KSeF API, gdy nie można pobrać numeru KSeF", "opis")} +
+           QList<GridColumn>{kolumna("Odpowiedź KSeF API, gdy nie można pobrać numeru KSeF", "opis")} +
            kolumnyDokumentu();
 }
 
@@ -164,7 +164,7 @@ QString tekstModulu(const QString& tekst)
 
 } // namespace
 
-TfrmKsefMain::TfrmKsefMain(TDataModule1& dm, QWidget* parent) : QWidget(parent), m_dm(dm)
+MainWindow::MainWindow(DataModule& dm, QWidget* parent) : QWidget(parent), m_dm(dm)
 {
     setWindowTitle(kTytulOkna);
     setAccessibleName(kTytulOkna);
@@ -188,7 +188,7 @@ TfrmKsefMain::TfrmKsefMain(TDataModule1& dm, QWidget* parent) : QWidget(parent),
 
     TimerOdczyt = new QTimer(this);
     TimerOdczyt->setInterval(500);
-    connect(TimerOdczyt, &QTimer::timeout, this, &TfrmKsefMain::TimerOdczytTimer);
+    connect(TimerOdczyt, &QTimer::timeout, this, &MainWindow::TimerOdczytTimer);
 
     // Creation: captions cleared, tabs by the view mode.
     Label2->clear();
@@ -214,13 +214,13 @@ TfrmKsefMain::TfrmKsefMain(TDataModule1& dm, QWidget* parent) : QWidget(parent),
         move(ekran->availableGeometry().center() - rect().center());
 }
 
-TfrmKsefMain::~TfrmKsefMain()
+MainWindow::~MainWindow()
 {
     // FormDestroy
     m_dm.zamknijBaze();
 }
 
-void TfrmKsefMain::zbudujNaglowek()
+void MainWindow::zbudujNaglowek()
 {
     Panel2 = new QFrame(this);
     Panel2->setFixedHeight(120);
@@ -261,7 +261,7 @@ void TfrmKsefMain::zbudujNaglowek()
     h->addLayout(prawa);
 }
 
-void TfrmKsefMain::podlaczListe(DataGrid* grid)
+void MainWindow::podlaczListe(DataGrid* grid)
 {
     grid->obslugaKlawisza = [this, grid](QKeyEvent* e) { return obsluzKlawiszListy(grid, e); };
     grid->obslugaMyszy = [this, grid](QMouseEvent* e) { return obsluzMyszListy(grid, e->button(), e->position().toPoint()); };
@@ -278,7 +278,7 @@ static QSplitter* nowySplitter(QWidget* rodzic, DataGrid* grid, XmlView* widok)
     return s;
 }
 
-void TfrmKsefMain::zbudujZakupy()
+void MainWindow::zbudujZakupy()
 {
     TabSheet1 = new QWidget;
     TabSheet1->setAccessibleName(S("Zakupowe"));
@@ -288,9 +288,9 @@ void TfrmKsefMain::zbudujZakupy()
     Panel1->setFixedHeight(73);
     pPobranie = new QFrame(Panel1);
     pPobranie->setFrameShape(QFrame::StyledPanel);
-    LeData1 = new TLeData(S("Pobranie od dnia "), pPobranie);
-    LeData2 = new TLeData(S("- do dnia"), pPobranie);
-    for (TLeData* d : {LeData1, LeData2}) {
+    LeData1 = new DateEdit(S("Pobranie od dnia "), pPobranie);
+    LeData2 = new DateEdit(S("- do dnia"), pPobranie);
+    for (DateEdit* d : {LeData1, LeData2}) {
         d->setFont(czcionkaPikseli(16));
         // 90 pixels fit the date in Segoe UI; other fonts may need a little more.
         d->setFixedSize(qMax(90, d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 10), 29);
@@ -326,11 +326,11 @@ void TfrmKsefMain::zbudujZakupy()
         dbgZakup->ustawFormat(S(pole), kFormatKwoty);
     for (const char* pole : {"IssueDate", "InvoicingDate", "AcquisitionDate"})
         dbgZakup->ustawFormat(S(pole), kFormatDaty);
-    dbgZakup->tekstKomorki = [this](const KolumnaSiatki& k, int w, const QString& t) {
+    dbgZakup->tekstKomorki = [this](const GridColumn& k, int w, const QString& t) {
         return dbgZakupColGetText(k, w, t);
     };
     // Taken-over invoices show their status in green, rejected ones in red (not on the cursor row).
-    dbgZakup->rysowanieKomorki = [this](QPainter*, QStyleOptionViewItem& o, const KolumnaSiatki& k, int w,
+    dbgZakup->rysowanieKomorki = [this](QPainter*, QStyleOptionViewItem& o, const GridColumn& k, int w,
                                         const std::function<void()>& domyslne) {
         if (k.pole.compare(S("status"), Qt::CaseInsensitive) == 0 && !(o.state & QStyle::State_Selected)) {
             const int status = dbgZakup->rows().value(w, S("status")).toInt();
@@ -349,15 +349,15 @@ void TfrmKsefMain::zbudujZakupy()
     v->addWidget(Splitter2, 1);
     PageControl1->addTab(TabSheet1, S("Zakupowe"));
 
-    connect(pPobierzKsef, &QPushButton::clicked, this, &TfrmKsefMain::pPobierzKsefClick);
-    connect(bbPodgladXml, &QPushButton::clicked, this, &TfrmKsefMain::bbPodgladXmlClick);
-    connect(bbPodgladZakupyXml, &QPushButton::clicked, this, &TfrmKsefMain::bbPodgladZakupyXmlClick);
-    connect(cbZakupyPodglXml, &QCheckBox::clicked, this, &TfrmKsefMain::cbZakupyPodglXmlClick);
-    connect(dbgZakup, &DataGrid::klikniecieKomorki, this, &TfrmKsefMain::zamknijPodgladZakup);
-    connect(dbgZakup, &DataGrid::kolkoMyszy, this, &TfrmKsefMain::zamknijPodgladZakup);
+    connect(pPobierzKsef, &QPushButton::clicked, this, &MainWindow::pPobierzKsefClick);
+    connect(bbPodgladXml, &QPushButton::clicked, this, &MainWindow::bbPodgladXmlClick);
+    connect(bbPodgladZakupyXml, &QPushButton::clicked, this, &MainWindow::bbPodgladZakupyXmlClick);
+    connect(cbZakupyPodglXml, &QCheckBox::clicked, this, &MainWindow::cbZakupyPodglXmlClick);
+    connect(dbgZakup, &DataGrid::klikniecieKomorki, this, &MainWindow::zamknijPodgladZakup);
+    connect(dbgZakup, &DataGrid::kolkoMyszy, this, &MainWindow::zamknijPodgladZakup);
 }
 
-void TfrmKsefMain::zbudujSprzedaz()
+void MainWindow::zbudujSprzedaz()
 {
     TabSheet2 = new QWidget;
     TabSheet2->setAccessibleName(S("Sprzedażowe"));
@@ -372,7 +372,7 @@ void TfrmKsefMain::zbudujSprzedaz()
     PageControl1->addTab(TabSheet2, S("Sprzedażowe"));
 }
 
-QHBoxLayout* TfrmKsefMain::zbudujKarteZPodgladem(QWidget*& karta, const QString& tytul, QFrame*& panel,
+QHBoxLayout* MainWindow::zbudujKarteZPodgladem(QWidget*& karta, const QString& tytul, QFrame*& panel,
                                                  DataGrid*& grid, const QString& nazwaListy, QSplitter*& splitter,
                                                  XmlView*& widok, const QString& nazwaPodgladu)
 {
@@ -393,7 +393,7 @@ QHBoxLayout* TfrmKsefMain::zbudujKarteZPodgladem(QWidget*& karta, const QString&
     v->addWidget(splitter, 1);
     PageControl1->addTab(karta, tytul);
     // As built, the wheel over either sales-side list makes the preview of "Do wysłania" follow.
-    connect(grid, &DataGrid::poPrzewinieciu, this, &TfrmKsefMain::sdsAfterScroll);
+    connect(grid, &DataGrid::poPrzewinieciu, this, &MainWindow::sdsAfterScroll);
     connect(grid, &DataGrid::kolkoMyszy, this, [this] {
         FScrolling = true;
         AppIdle();
@@ -401,7 +401,7 @@ QHBoxLayout* TfrmKsefMain::zbudujKarteZPodgladem(QWidget*& karta, const QString&
     return przyciski;
 }
 
-void TfrmKsefMain::zbudujDoWysylu()
+void MainWindow::zbudujDoWysylu()
 {
     QHBoxLayout* h = zbudujKarteZPodgladem(TabSheet3, S("Do wysłania"), Panel4, dbgDoWysylu, S("Faktury do wysłania"),
                                            Splitter1, WebBrowser1, S("Podgląd XML faktury do wysłania"));
@@ -412,14 +412,14 @@ void TfrmKsefMain::zbudujDoWysylu()
     for (QWidget* w : std::initializer_list<QWidget*>{bbPrzekazAllDoKsef, bbPrzekazDoKsef, bbPodgDolWysylu, cbPodglXml})
         h->addWidget(w);
     h->addStretch();
-    dbgDoWysylu->tekstKomorki = [this](const KolumnaSiatki& k, int w, const QString& t) {
+    dbgDoWysylu->tekstKomorki = [this](const GridColumn& k, int w, const QString& t) {
         return dbgDoWysyluColGetText(k, w, t);
     };
-    connect(cbPodglXml, &QCheckBox::clicked, this, &TfrmKsefMain::cbPodglXmlClick);
-    connect(dbgDoWysylu, &DataGrid::klikniecieKomorki, this, &TfrmKsefMain::dbgDoWysyluCellClick);
+    connect(cbPodglXml, &QCheckBox::clicked, this, &MainWindow::cbPodglXmlClick);
+    connect(dbgDoWysylu, &DataGrid::klikniecieKomorki, this, &MainWindow::dbgDoWysyluCellClick);
 }
 
-void TfrmKsefMain::zbudujWyslane()
+void MainWindow::zbudujWyslane()
 {
     QHBoxLayout* h = zbudujKarteZPodgladem(TabSheet4, S("Wysłane"), Panel5, dbgWyslane, S("Faktury wysłane"), Splitter4,
                                            WebBrowser4, S("Podgląd XML faktury wysłanej"));
@@ -432,20 +432,20 @@ void TfrmKsefMain::zbudujWyslane()
                                                       cbWyslanePodglXml})
         h->addWidget(w);
     h->addStretch();
-    dbgWyslane->tekstKomorki = [this](const KolumnaSiatki& k, int w, const QString& t) {
+    dbgWyslane->tekstKomorki = [this](const GridColumn& k, int w, const QString& t) {
         return dbgWyslaneColGetText(k, w, t);
     };
-    connect(cbWyslanePodglXml, &QCheckBox::clicked, this, &TfrmKsefMain::cbWyslanePodglXmlClick);
-    connect(dbgWyslane, &DataGrid::klikniecieKomorki, this, &TfrmKsefMain::dbgWyslaneCellClick);
-    connect(XFBitBtn2, &QPushButton::clicked, this, &TfrmKsefMain::XFBitBtn2Click);
+    connect(cbWyslanePodglXml, &QCheckBox::clicked, this, &MainWindow::cbWyslanePodglXmlClick);
+    connect(dbgWyslane, &DataGrid::klikniecieKomorki, this, &MainWindow::dbgWyslaneCellClick);
+    connect(XFBitBtn2, &QPushButton::clicked, this, &MainWindow::XFBitBtn2Click);
 }
 
-void TfrmKsefMain::pokazKarte(QWidget* karta, bool widoczna)
+void MainWindow::pokazKarte(QWidget* karta, bool widoczna)
 {
     PageControl1->setTabVisible(PageControl1->indexOf(karta), widoczna);
 }
 
-void TfrmKsefMain::pokazWidocznaKarte()
+void MainWindow::pokazWidocznaKarte()
 {
     // The page control never stays on a page whose tab is hidden: it moves to a shown one.
     if (PageControl1->isTabVisible(PageControl1->currentIndex()))
@@ -457,7 +457,7 @@ void TfrmKsefMain::pokazWidocznaKarte()
         }
 }
 
-void TfrmKsefMain::showEvent(QShowEvent* e)
+void MainWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (!m_pokazano) {
@@ -466,19 +466,19 @@ void TfrmKsefMain::showEvent(QShowEvent* e)
     }
 }
 
-void TfrmKsefMain::resizeEvent(QResizeEvent* e)
+void MainWindow::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     if (m_pokazano)
         FormResize();
 }
 
-void TfrmKsefMain::zakonczUstawianie()
+void MainWindow::zakonczUstawianie()
 {
     emit ustawionoOkno();
 }
 
-void TfrmKsefMain::FormShow()
+void MainWindow::FormShow()
 {
     // Any failure is reported in the standard error dialog and the rest of the set-up is skipped; the window
     // stays usable with what was set up so far.
@@ -488,7 +488,7 @@ void TfrmKsefMain::FormShow()
     };
     if (auto s = czytajKonfiguracje(); !s)
         return blad(s.error());
-    const Konfiguracja& k = konfiguracja();
+    const Configuration& k = konfiguracja();
     ksefMod = k.ksefMod;
     ksefRodz = k.ksefRodz;
     NIP = sesja().nipPolecenia;
@@ -542,9 +542,9 @@ void TfrmKsefMain::FormShow()
             ostrzezenie(S("UWAGA!\rNie przyjęto plików faktur, których nazwa nie ma wymaganej postaci:\r") +
                         pominiete.join(QLatin1Char('\r')));
         ustawKolumnySprzedazy();
-        if (auto s = sds.otworz(TDataModule1::kSqlDoWysylu); !s)
+        if (auto s = sds.otworz(DataModule::kSqlDoWysylu); !s)
             return blad(s.error());
-        if (auto s = sdswyslane.otworz(TDataModule1::kSqlWyslane); !s)
+        if (auto s = sdswyslane.otworz(DataModule::kSqlWyslane); !s)
             return blad(s.error());
         dbgDoWysylu->setRows(sds.wspoldzieloneWiersze());
         dbgWyslane->setRows(sdswyslane.wspoldzieloneWiersze());
@@ -570,7 +570,7 @@ void TfrmKsefMain::FormShow()
     zakonczUstawianie();
 }
 
-void TfrmKsefMain::ustawKolumnySprzedazy()
+void MainWindow::ustawKolumnySprzedazy()
 {
     dbgDoWysylu->setKolumny(kolumnyDoWysylu());
     dbgWyslane->setKolumny(kolumnyWyslanych());
@@ -579,13 +579,13 @@ void TfrmKsefMain::ustawKolumnySprzedazy()
             g->ustawFormat(S(pole), kFormatKwoty);
 }
 
-void TfrmKsefMain::FormResize()
+void MainWindow::FormResize()
 {
     cbPodglXmlClick();
     cbWyslanePodglXmlClick();
 }
 
-void TfrmKsefMain::TimerOdczytTimer()
+void MainWindow::TimerOdczytTimer()
 {
     // While another run is being waited for (the wait lets timers fire) the download waits for the next tick.
     if (trwaOczekiwanie())
@@ -594,7 +594,7 @@ void TfrmKsefMain::TimerOdczytTimer()
     pPobierzKsefClick();
 }
 
-void TfrmKsefMain::AppIdle()
+void MainWindow::AppIdle()
 {
     // Clears the wheel flag once the application has handled what is pending.
     if (m_idleZaplanowany)
@@ -606,27 +606,27 @@ void TfrmKsefMain::AppIdle()
     });
 }
 
-void TfrmKsefMain::sdsAfterScroll()
+void MainWindow::sdsAfterScroll()
 {
     if (FScrolling)
         dbgDoWysyluCellClick();
 }
 
-void TfrmKsefMain::Label1DblClick()
+void MainWindow::Label1DblClick()
 {
     // The file then holds private keys and passwords in the clear until the next start encrypts it again:
     // ask first.
     const int odp = pytanie(S("UWAGA!!!\rPlik bazy danych programu zostanie odszyfrowany. Do następnego "
                               "uruchomienia programu certyfikaty, klucze i hasła będą w nim zapisane jawnie.\r"
                               "Czy odszyfrować bazę?"),
-                            kTytulPytania, ZestawPrzyciskow::TakNie);
+                            kTytulPytania, ButtonSet::TakNie);
     if (odp != PrzyciskTak)
         return;
     if (auto s = m_dm.odszyfrujBaze(); !s)
         prompter().blad(s.error());
 }
 
-bool TfrmKsefMain::eventFilter(QObject* obiekt, QEvent* e)
+bool MainWindow::eventFilter(QObject* obiekt, QEvent* e)
 {
     if ((obiekt == Label1 || obiekt == Label2) && e->type() == QEvent::MouseButtonDblClick) {
         Label1DblClick();
@@ -637,20 +637,20 @@ bool TfrmKsefMain::eventFilter(QObject* obiekt, QEvent* e)
 
 // --- lists
 
-void TfrmKsefMain::odswiezListe(DataGrid* grid, Query& zapytanie)
+void MainWindow::odswiezListe(DataGrid* grid, Query& zapytanie)
 {
     zapytanie.odswiez();
     grid->setRows(zapytanie.wspoldzieloneWiersze());
 }
 
-int TfrmKsefMain::dopasujKolumny(DataGrid* grid)
+int MainWindow::dopasujKolumny(DataGrid* grid)
 {
     if (!grid || grid->rows().columnCount() == 0)
         return 0; // the list's statement is not open
     return grid->dopasujKolumny();
 }
 
-bool TfrmKsefMain::obsluzKlawiszListy(DataGrid* grid, QKeyEvent* klawisz)
+bool MainWindow::obsluzKlawiszListy(DataGrid* grid, QKeyEvent* klawisz)
 {
     if (!grid || grid->rows().columnCount() == 0)
         return false;
@@ -690,12 +690,12 @@ bool TfrmKsefMain::obsluzKlawiszListy(DataGrid* grid, QKeyEvent* klawisz)
     }
 }
 
-bool TfrmKsefMain::obsluzMyszListy(DataGrid* grid, Qt::MouseButton przycisk, QPoint punkt)
+bool MainWindow::obsluzMyszListy(DataGrid* grid, Qt::MouseButton przycisk, QPoint punkt)
 {
-    const DataGrid::Komorka k = grid->komorkaWPunkcie(punkt);
-    const QList<KolumnaSiatki> kolumny = grid->kolumny();
+    const DataGrid::Cell k = grid->komorkaWPunkcie(punkt);
+    const QList<GridColumn> kolumny = grid->kolumny();
     if (!k.tytul || k.kolumna < 0 || k.kolumna >= kolumny.size() ||
-        kolumny[k.kolumna].rodzaj != KolumnaSiatki::Zaznaczenie)
+        kolumny[k.kolumna].rodzaj != GridColumn::Zaznaczenie)
         return false;
     if (przycisk == Qt::RightButton)
         grid->odwrocZaznaczenie();
@@ -704,14 +704,14 @@ bool TfrmKsefMain::obsluzMyszListy(DataGrid* grid, Qt::MouseButton przycisk, QPo
     return true;
 }
 
-QString TfrmKsefMain::dbgDoWysyluColGetText(const KolumnaSiatki& kolumna, int, const QString& tekst) const
+QString MainWindow::dbgDoWysyluColGetText(const GridColumn& kolumna, int, const QString& tekst) const
 {
     if (kolumna.pole.compare(S("ModulFaktury"), Qt::CaseInsensitive) == 0)
         return tekstModulu(tekst);
     return tekst;
 }
 
-QString TfrmKsefMain::dbgWyslaneColGetText(const KolumnaSiatki& kolumna, int, const QString& tekst) const
+QString MainWindow::dbgWyslaneColGetText(const GridColumn& kolumna, int, const QString& tekst) const
 {
     if (kolumna.pole.compare(S("jestupo"), Qt::CaseInsensitive) == 0)
         return tekst == u"1" ? S("Tak") : tekst;
@@ -720,7 +720,7 @@ QString TfrmKsefMain::dbgWyslaneColGetText(const KolumnaSiatki& kolumna, int, co
     return tekst;
 }
 
-QString TfrmKsefMain::dbgZakupColGetText(const KolumnaSiatki& kolumna, int, const QString& tekst) const
+QString MainWindow::dbgZakupColGetText(const GridColumn& kolumna, int, const QString& tekst) const
 {
     if (tekst.isEmpty())
         return tekst;
@@ -739,7 +739,7 @@ QString TfrmKsefMain::dbgZakupColGetText(const KolumnaSiatki& kolumna, int, cons
     return tekst;
 }
 
-QString TfrmKsefMain::biezacePole(DataGrid* grid, const QString& pole) const
+QString MainWindow::biezacePole(DataGrid* grid, const QString& pole) const
 {
     const int w = grid->biezacyWiersz();
     if (w < 0)
@@ -749,19 +749,19 @@ QString TfrmKsefMain::biezacePole(DataGrid* grid, const QString& pole) const
 
 // --- previews
 
-void TfrmKsefMain::pokazPodglad(QSplitter* splitter, XmlView* widok)
+void MainWindow::pokazPodglad(QSplitter* splitter, XmlView* widok)
 {
     widok->setVisible(true);
     const int razem = splitter->width() - splitter->handleWidth();
     splitter->setSizes({qMax(0, razem - kSzerokoscPodgladu), kSzerokoscPodgladu});
 }
 
-void TfrmKsefMain::ukryjPodglad(XmlView* widok)
+void MainWindow::ukryjPodglad(XmlView* widok)
 {
     widok->setVisible(false);
 }
 
-void TfrmKsefMain::cbPodglXmlClick()
+void MainWindow::cbPodglXmlClick()
 {
     if (cbPodglXml->isChecked()) {
         pokazPodglad(Splitter1, WebBrowser1);
@@ -771,7 +771,7 @@ void TfrmKsefMain::cbPodglXmlClick()
     }
 }
 
-void TfrmKsefMain::cbWyslanePodglXmlClick()
+void MainWindow::cbWyslanePodglXmlClick()
 {
     if (cbWyslanePodglXml->isChecked()) {
         pokazPodglad(Splitter4, WebBrowser4);
@@ -781,7 +781,7 @@ void TfrmKsefMain::cbWyslanePodglXmlClick()
     }
 }
 
-void TfrmKsefMain::cbZakupyPodglXmlClick()
+void MainWindow::cbZakupyPodglXmlClick()
 {
     if (cbZakupyPodglXml->isChecked())
         pokazPodglad(Splitter2, WebBrowser2);
@@ -789,18 +789,18 @@ void TfrmKsefMain::cbZakupyPodglXmlClick()
         ukryjPodglad(WebBrowser2);
 }
 
-void TfrmKsefMain::zamknijPodgladZakup()
+void MainWindow::zamknijPodgladZakup()
 {
     ukryjPodglad(WebBrowser2);
 }
 
-void TfrmKsefMain::dbgDoWysyluCellClick()
+void MainWindow::dbgDoWysyluCellClick()
 {
     if (cbPodglXml->isChecked() && dbgDoWysylu->rows().hasColumn(S("InvoiceFN")))
         WczytajFileWeb(sesja().folderPrzekazane + biezacePole(dbgDoWysylu, S("InvoiceFN")));
 }
 
-void TfrmKsefMain::dbgWyslaneCellClick()
+void MainWindow::dbgWyslaneCellClick()
 {
     if (cbWyslanePodglXml->isChecked() && dbgWyslane->rows().hasColumn(S("InvoiceFN")))
         WczytajFileWeb4(sesja().folderWyslane + biezacePole(dbgWyslane, S("InvoiceFN")));
@@ -812,28 +812,28 @@ static void wczytajDoWidoku(XmlView* widok, const QString& sciezka)
     QCoreApplication::processEvents();
 }
 
-void TfrmKsefMain::WczytajFileWeb(const QString& sciezka)
+void MainWindow::WczytajFileWeb(const QString& sciezka)
 {
     wczytajDoWidoku(WebBrowser1, sciezka);
 }
 
-void TfrmKsefMain::WczytajFileWeb2(const QString& sciezka)
+void MainWindow::WczytajFileWeb2(const QString& sciezka)
 {
     wczytajDoWidoku(WebBrowser2, sciezka);
 }
 
-void TfrmKsefMain::WczytajFileWeb4(const QString& sciezka)
+void MainWindow::WczytajFileWeb4(const QString& sciezka)
 {
     wczytajDoWidoku(WebBrowser4, sciezka);
 }
 
 // --- actions
 
-void TfrmKsefMain::pPobierzKsefClick()
+void MainWindow::pPobierzKsefClick()
 {
     pPobierzKsef->setEnabled(false);
-    m_dm.ustawOpcje(BazaOpcji::Wlasna, S("ksefOd"), LeData1->text());
-    m_dm.ustawOpcje(BazaOpcji::Wlasna, S("ksefDo"), LeData2->text());
+    m_dm.ustawOpcje(OptionTable::Wlasna, S("ksefOd"), LeData1->text());
+    m_dm.ustawOpcje(OptionTable::Wlasna, S("ksefDo"), LeData2->text());
     if (wykonajOperacje(OperacjaListaZakupow)) {
         odswiezListe(dbgZakup, m_dm.FDQueryHolmo2);
         dopasujKolumny(dbgZakup);
@@ -842,7 +842,7 @@ void TfrmKsefMain::pPobierzKsefClick()
     pPobierzKsef->setEnabled(true);
 }
 
-void TfrmKsefMain::bbPodgladXmlClick()
+void MainWindow::bbPodgladXmlClick()
 {
     if (dbgZakup->biezacyWiersz() < 0)
         return;
@@ -869,7 +869,7 @@ void TfrmKsefMain::bbPodgladXmlClick()
         pokazPdf(xml + S(".pdf"), tytul);
 }
 
-void TfrmKsefMain::bbPodgladZakupyXmlClick()
+void MainWindow::bbPodgladZakupyXmlClick()
 {
     if (dbgZakup->biezacyWiersz() < 0)
         return;
@@ -891,7 +891,7 @@ void TfrmKsefMain::bbPodgladZakupyXmlClick()
     cbZakupyPodglXmlClick();
 }
 
-void TfrmKsefMain::XFBitBtn2Click()
+void MainWindow::XFBitBtn2Click()
 {
     // Without a current row the receipt's name is empty and the warning below tells so.
     const QString nr = biezacePole(dbgWyslane, S("KsefNumber"));
