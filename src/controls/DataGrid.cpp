@@ -2,7 +2,9 @@
 
 #include "DataGridParts.h"
 #include "DataGridWidths.h"
+
 #include "SearchBar.h"
+#include <QStyle>
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -21,6 +23,7 @@ namespace {
 const QString kTekstMemo = QStringLiteral("(WIDEMEMO)");
 constexpr int kDodatekSzerokosci = 10;
 constexpr int kOdstepKolumny = 2;
+constexpr int kMaksSzerokoscTytulu = 150;
 constexpr int kWysokoscStopki = 6;
 const QString kPodpisSzukania = QStringLiteral("Szukaj:");
 
@@ -59,6 +62,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     m_naglowek->setSectionResizeMode(QHeaderView::Interactive);
     m_naglowek->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_naglowek->setMinimumSectionSize(4);
+    m_naglowek->setTextElideMode(Qt::ElideRight);
 
     // Rows of one fixed height: a list of many rows is laid out without looking at any of them.
     m_wskaznik->setSectionResizeMode(QHeaderView::Fixed);
@@ -328,6 +332,19 @@ TextMeter& DataGrid::miernik(const QFont& czcionka)
     return *m_mierniki.back();
 }
 
+int DataGrid::szerokoscTytulu(int kolumna) const
+{
+    const QString& tytul = m_model->kolumny().at(kolumna).tytul;
+    if (tytul.isEmpty())
+        return 0;
+    const QStyle* styl = m_naglowek->style();
+    // Room for the sort mark too, so sorting a column never cuts its title.
+    const int szerokosc = m_naglowek->fontMetrics().horizontalAdvance(tytul) +
+                          2 * styl->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_naglowek) +
+                          styl->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, m_naglowek) + kDodatekSzerokosci;
+    return std::min(szerokosc, kMaksSzerokoscTytulu);
+}
+
 int DataGrid::dopasujKolumny()
 {
     const db::Rows& rows = m_model->rows();
@@ -352,8 +369,7 @@ int DataGrid::dopasujKolumny()
             szerokosci[static_cast<size_t>(c)] =
                 QFontMetrics(czcionka).horizontalAdvance(kolumna.tytul) + kDodatekSzerokosci;
         } else if (const int pole = m_model->indeksPola(c); pole >= 0) {
-            pomiary.push_back(
-                {c, pole, m_model->tekstBezZmian(c), std::make_unique<WidestText>(miernik(czcionka))});
+            pomiary.push_back({c, pole, m_model->tekstBezZmian(c), std::make_unique<WidestText>(miernik(czcionka))});
         }
     }
     // Row by row: the values of one row lie together, the values of one column do not.
@@ -374,6 +390,13 @@ int DataGrid::dopasujKolumny()
     }
     for (Measurement& p : pomiary)
         szerokosci[static_cast<size_t>(p.kolumna)] = p.najszerszy->wynik() + kDodatekSzerokosci;
+    // A fitted column is never narrower than its title, so empty and narrow columns keep a readable title; a title
+    // wider than the cap is elided and its full text is the title's tooltip.
+    for (int c = 0; c < k.size(); ++c) {
+        int& w = szerokosci[static_cast<size_t>(c)];
+        if (w > 0)
+            w = std::max(w, szerokoscTytulu(c));
+    }
 
     int suma = 0;
     for (int c = 0; c < k.size(); ++c) {

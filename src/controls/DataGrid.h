@@ -46,8 +46,8 @@ public:
     using TekstKomorki = RowsModel::TekstKomorki;
     // Paints one cell: may change the option (text colour: palette Text/HighlightedText, background:
     // backgroundBrush) and then call the default drawing, which draws with the option as it is then.
-    using RysowanieKomorki = std::function<void(QPainter*, QStyleOptionViewItem& opcja, const GridColumn&,
-                                                int wiersz, const std::function<void()>& domyslneRysowanie)>;
+    using RysowanieKomorki = std::function<void(QPainter*, QStyleOptionViewItem& opcja, const GridColumn&, int wiersz,
+                                                const std::function<void()>& domyslneRysowanie)>;
 
     explicit DataGrid(QWidget* parent = nullptr);
     ~DataGrid() override;
@@ -91,6 +91,8 @@ public:
     // Fits every visible column with a field, and every check-box column, to the widest of its texts over
     // all rows + 10 pixels (a check-box column to its title); answers the sum of (width + 2) of all columns.
     int dopasujKolumny();
+    // The width a fitted column needs at least to show its whole title (capped; longer titles are elided).
+    int szerokoscTytulu(int kolumna) const;
 
     // --- sorting
     bool sortowanieWlaczone = true;

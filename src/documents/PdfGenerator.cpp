@@ -17,7 +17,6 @@ const QString kRodzajUpo = QStringLiteral("upo");
 const QString kRodzajFaktura = QStringLiteral("invoice");
 const QString kRozszerzenieUpo = QStringLiteral(".UPO");
 const QString kRozszerzeniePdf = QStringLiteral(".pdf");
-const QString kOpisGenerowania = QStringLiteral("Generowanie pliku PDF");
 
 // The extension with its dot, taken from the file name only (a dot in a folder name does not count); both
 // separators are looked at because the host hands over Windows paths.
@@ -86,11 +85,15 @@ QString opcjeGeneratora(const QString& nrKsef, const QString& link)
     return QLatin1Char('{') + czlony.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
+QString skryptGeneratora()
+{
+    return sesja().folderWizualizacji + nazwy::kSkryptGeneratora;
+}
+
 QStringList argumentyGeneratora(const QString& wejscie, const QString& nrKsef, const QString& link)
 {
     const bool upo = rozszerzenie(wejscie).toUpper() == kRozszerzenieUpo;
-    QStringList argumenty{sesja().folderWizualizacji + nazwy::kSkryptGeneratora, upo ? kRodzajUpo : kRodzajFaktura,
-                          wejscie, wejscie + kRozszerzeniePdf};
+    QStringList argumenty{skryptGeneratora(), upo ? kRodzajUpo : kRodzajFaktura, wejscie, wejscie + kRozszerzeniePdf};
     const QString opcje = opcjeGeneratora(nrKsef, link);
     if (!opcje.isEmpty())
         argumenty << opcje;
@@ -105,7 +108,7 @@ bool uruchomZPrzechwyceniem(const QString& program, const QStringList& argumenty
     zadanie.program = program;
     zadanie.argumenty = argumenty;
     zadanie.przechwyc = true;
-    zadanie.opis = kOpisGenerowania;
+    zadanie.opis = kGenerowaniePdf;
     const ProcessResult wynik = uruchomICzekaj(zadanie);
     if (!wynik.uruchomiono)
         return false;
@@ -116,10 +119,15 @@ bool uruchomZPrzechwyceniem(const QString& program, const QStringList& argumenty
 
 bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link)
 {
-    if (!QFileInfo::exists(sesja().folderWizualizacji + nazwy::kSkryptGeneratora)) {
+    if (!QFileInfo::exists(skryptGeneratora())) {
         ostrzezenie(kBrakGeneratora);
         return false;
     }
+    return uruchomGenerator(wejscie, nrKsef, link);
+}
+
+bool uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link)
+{
     // The arguments travel as a list, so every value reaches the generator exactly, whatever it contains.
     // What the generator prints and its exit code tell nothing more than the output file does.
     QString wyjscie;

@@ -8,6 +8,11 @@
 namespace kovrel {
 
 inline const QString kBrakGeneratora = QStringLiteral("UWAGA!\rBrak generatora faktur pdf. Należy uzupełnić braki.");
+// What the wait observer shows while a PDF is being made.
+inline const QString kGenerowaniePdf = QStringLiteral("Generowanie pliku PDF");
+
+// The generator's wrapper script in the visualisation folder.
+QString skryptGeneratora();
 
 // Arguments of node for one generator run: the wrapper script, the kind ("upo" or "invoice"), the input, the
 // output (input + ".pdf") and, only when a KSeF number or a link is given, the JSON object with "nrKSeF" and
@@ -19,6 +24,10 @@ QString opcjeGeneratora(const QString& nrKsef, const QString& link);
 
 // Runs the generator for one file; true when the PDF exists afterwards. A missing wrapper script is warned about.
 bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link);
+
+// One run of the generator for one file, without looking for the script first; true when the PDF exists
+// afterwards. For many files in a row PdfBatch keeps one generator running instead.
+bool uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link);
 
 // Shows a PDF modally under a title; false when the file does not exist or could not be shown.
 bool pokazPdf(const QString& sciezka, const QString& tytul);

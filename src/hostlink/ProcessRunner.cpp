@@ -7,19 +7,7 @@ namespace kovrel {
 
 namespace {
 WaitObserver* g_obserwator = nullptr;
-int g_oczekiwania = 0;
-
-struct WaitScope
-{
-    WaitScope() { ++g_oczekiwania; }
-    ~WaitScope() { --g_oczekiwania; }
-};
 } // namespace
-
-bool trwaOczekiwanie()
-{
-    return g_oczekiwania > 0;
-}
 
 WaitObserver* obserwatorOczekiwania()
 {
@@ -54,25 +42,19 @@ ProcessResult uruchomICzekaj(const ProcessRequest& zadanie)
     if (!proces.waitForStarted(-1))
         return wynik;
     wynik.uruchomiono = true;
-    const WaitScope trwa;
 
-    WaitObserver* obs = g_obserwator;
-    if (obs)
-        obs->rozpoczeto(zadanie.opis);
+    ProcessWait czekanie(zadanie.opis);
     // No time limit: poll in short steps so that an observer can keep the window painting.
-    while (!proces.waitForFinished(obs ? 30 : -1)) {
+    while (!proces.waitForFinished(czekanie.krokMs())) {
         if (proces.state() == QProcess::NotRunning)
             break;
         if (zadanie.przechwyc)
             wynik.wyjscie += proces.readAll();
-        if (obs)
-            obs->czekam();
+        czekanie.czekam();
     }
     if (zadanie.przechwyc)
         wynik.wyjscie += proces.readAll();
     wynik.kodWyjscia = proces.exitStatus() == QProcess::NormalExit ? proces.exitCode() : -1;
-    if (obs)
-        obs->zakonczono();
     return wynik;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProcessWait.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -25,9 +27,5 @@ struct ProcessRequest
 
 // Starts a process and waits for it to end without a time limit, telling the wait observer meanwhile.
 ProcessResult uruchomICzekaj(const ProcessRequest& zadanie);
-
-// True while the program waits for a child process. The wait lets the window paint and timers fire, so anything
-// a timer would start must wait for this to end.
-bool trwaOczekiwanie();
 
 } // namespace kovrel

@@ -780,7 +780,7 @@ void TstDataGrid::dopasujKolumnySiatki()
                 t = g.rows().value(r, p).toString();
             maks = std::max(maks, fm.horizontalAdvance(t) + 10);
         }
-        oczekiwane.append(maks);
+        oczekiwane.append(std::max(maks, g.szerokoscTytulu(c)));
     }
     int suma = 0;
     for (int w : std::as_const(oczekiwane))
@@ -794,6 +794,21 @@ void TstDataGrid::dopasujKolumnySiatki()
     QCOMPARE(g.biezacyWiersz(), 1234);
     // The memo column measured the value of row 40 ("(WIDEMEMO)" from the hook) and row 17's stored text.
     QVERIFY(oczekiwane.at(7) >= QFontMetrics(g.widok()->font()).horizontalAdvance(S("(WIDEMEMO)")) + 10);
+
+    // Titles: an empty column still shows its whole title; a title beyond the cap is elided, its tooltip whole.
+    const char* krotkiTytul = "Nr referencyjny wysyłki";
+    const char* dlugiTytul = "Numer referencyjny sesji wysyłki faktury do Krajowego Systemu e-Faktur";
+    const QString krotki = QString::fromUtf8(krotkiTytul);
+    const QString dlugi = QString::fromUtf8(dlugiTytul);
+    g.setKolumny({pole(krotkiTytul, "nazwa"), pole(dlugiTytul, "kwota")});
+    g.setRows(wiersze({S("nazwa"), S("kwota")}, {{QString(), QString()}, {S("a"), S("1")}}));
+    g.dopasujKolumny();
+    const QFontMetrics tytuly(static_cast<QTableView*>(g.widok())->horizontalHeader()->font());
+    QVERIFY(g.kolumny().at(0).szerokosc >= tytuly.horizontalAdvance(krotki) + 10);
+    QCOMPARE(g.kolumny().at(1).szerokosc, 150);
+    QCOMPARE(g.model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), dlugi);
+    QCOMPARE(static_cast<QTableView*>(g.widok())->horizontalHeader()->textElideMode(), Qt::ElideRight);
+    g.setKolumny(k);
 
     // No rows: nothing changes.
     g.setRows(wiersze(nazwy, {}));

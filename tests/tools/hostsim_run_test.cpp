@@ -1,6 +1,7 @@
 // The simulator's executable run as Kovrel runs it: installed as "holmo.exe" in a program folder.
 #include "HolmoDb.h"
 #include "HostsimTestSupport.h"
+#include "InvoiceXml.h"
 #include "KsefNumber.h"
 #include "Simulator.h"
 
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace kovrel;
@@ -42,6 +44,7 @@ struct Outcome
     int exitCode = -1;
     QProcess::ExitStatus status = QProcess::NormalExit;
     QString stderrText;
+    QByteArray stdoutText;
 };
 
 class HostRun : public testing::Test
@@ -79,6 +82,7 @@ protected:
         o.exitCode = p.exitCode();
         o.status = p.exitStatus();
         o.stderrText = QString::fromLocal8Bit(p.readAllStandardError());
+        o.stdoutText = p.readAllStandardOutput();
         return o;
     }
 
@@ -252,6 +256,60 @@ TEST_F(HostRun, OperationOneOpensAPlainOrKeyedOwnDatabaseAndSeedsFromTheEnvironm
         makeOwnDatabase(monthAgo, today, keyed);
         ASSERT_EQ(operation(1, QStringLiteral("1234567890")).exitCode, 0);
         EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM faktury")).value(0, 0).toInt(), 3);
+    }
+}
+
+TEST_F(HostRun, DemoDataNamesTheCompanyAsBuyerAndAsSellerAndStaysValid)
+{
+    // A company name that needs escaping in XML; the seeded purchases name it as buyer, their sellers vary.
+    const QString nip = QStringLiteral("5261040828");
+    const QString name = QStringLiteral("Biuro \"Rachunkowe\" Kowalski & Syn Sp. z o.o.");
+    const Outcome seeded = run({QStringLiteral("--seed"), QStringLiteral("--nip"), nip, QStringLiteral("--count"),
+                                QStringLiteral("12"), QStringLiteral("--buyer-name"), name,
+                                QStringLiteral("--vary-sellers"), QStringLiteral("--ksef-dir"), test::ksefDir()});
+    ASSERT_EQ(seeded.exitCode, 0) << seeded.stderrText.toStdString();
+    db::Database index;
+    ASSERT_TRUE(index.open(path(QStringLiteral("holmo-ksef/index.sqlite"))));
+    const auto rows = index.query(QStringLiteral("SELECT plik, sellerNip, buyerNip, buyerName FROM zakupy"));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows.value().rowCount(), 12);
+    QSet<QString> sellers;
+    for (int r = 0; r < rows.value().rowCount(); ++r) {
+        const QString file = path(QStringLiteral("holmo-ksef/") + rows.value().text(r, QStringLiteral("plik")));
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(rows.value().text(r, QStringLiteral("buyerNip")), nip);
+        EXPECT_EQ(rows.value().text(r, QStringLiteral("buyerName")), name);
+        EXPECT_NE(rows.value().text(r, QStringLiteral("sellerNip")), nip);
+        sellers.insert(rows.value().text(r, QStringLiteral("sellerNip")));
+        const InvoiceFacts facts = readInvoice(test::readAll(file));
+        EXPECT_EQ(facts.buyerName, name);
+        EXPECT_EQ(facts.sellerNip, rows.value().text(r, QStringLiteral("sellerNip")));
+        EXPECT_EQ(test::schemaErrors(file, QStringLiteral("schemas/FA/schemat_FA(3)_v1-0E.xsd")), QString());
+    }
+    EXPECT_GT(sellers.size(), 5);
+
+    // Handed-over sales invoices: the company as seller, the host's file names, accepted when sent.
+    const Outcome handed =
+        run({QStringLiteral("--hand-over"), QStringLiteral("--nip"), nip, QStringLiteral("--name"), name,
+             QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--module"), QStringLiteral("18"),
+             QStringLiteral("--ledger"), QStringLiteral("2"), QStringLiteral("--ksef-dir"), test::ksefDir()});
+    ASSERT_EQ(handed.exitCode, 0) << handed.stderrText.toStdString();
+    const QStringList names = QString::fromLocal8Bit(handed.stdoutText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(names, (QStringList{QStringLiteral("FksefFA180000200100000001.xml"),
+                                  QStringLiteral("FksefFA180000200100000002.xml"),
+                                  QStringLiteral("FksefFA180000200100000003.xml")}));
+    for (const QString& n : names) {
+        SCOPED_TRACE(n.toStdString());
+        const QString file = path(QStringLiteral("FA_VAT/przekazane/") + n);
+        const InvoiceFacts facts = readInvoice(test::readAll(file));
+        EXPECT_EQ(facts.sellerNip, nip);
+        EXPECT_EQ(facts.sellerName, name);
+        EXPECT_EQ(test::schemaErrors(file, QStringLiteral("schemas/FA/schemat_FA(3)_v1-0E.xsd")), QString());
+        ASSERT_TRUE(m_holmo.exec(QStringLiteral("INSERT INTO fakturywysyl (ReferenceNumber, SessionReferenceNumber,"
+                                                " KsefNumber, InvoiceFN, ksefmode) VALUES ('', '', '', :fn, 0)"),
+                                 {{QStringLiteral("fn"), n}}));
+        ASSERT_EQ(send(n, nip).exitCode, 0);
+        EXPECT_FALSE(registerRow(n).text(0, QStringLiteral("ReferenceNumber")).isEmpty());
     }
 }
 

@@ -84,6 +84,14 @@ private Q_SLOTS:
         QCOMPARE(bool(okno.windowState() & Qt::WindowMaximized), jednolity);
         if (!jednolity)
             QCOMPARE(okno.widok()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+        // Sized by itself, whether or not a window manager honours the maximised state: a whole page wide (or the
+        // screen, if narrower) and most of the screen's height.
+        const QRect ekran = okno.screen()->availableGeometry();
+        const int strona = qRound(dokument.pagePointSize(0).width() * okno.logicalDpiX() / 72.0);
+        QVERIFY2(okno.width() >= std::min(strona, ekran.width() - 40), qPrintable(QString::number(okno.width())));
+        QVERIFY(okno.width() <= ekran.width());
+        QVERIFY2(okno.height() >= ekran.height() * 8 / 10, qPrintable(QString::number(okno.height())));
+        QVERIFY(ekran.contains(okno.frameGeometry()));
 
         // shown non-modally, the maximised state holds and the pages can be walked through
         okno.show();

@@ -1,5 +1,6 @@
 // Command line of the generator:
 //   node generate-pdf-wrapper.mjs <invoice|upo> <input> <output> [json]
+//   node generate-pdf-wrapper.mjs --batch        (many documents, one per line: see batch.mjs)
 // The optional JSON object may carry "nrKSeF" (printed in the header and under the QR code) and
 // "qrCode" (the verification link drawn as the KOD I QR code).
 // On any failure: exit code 1, one line on stderr, and no new or partial output file.
@@ -11,6 +12,7 @@ import { InputError } from './errors.mjs';
 import { oneLine } from './format.mjs';
 
 export const KINDS = ['invoice', 'upo'];
+export const BATCH_OPTION = '--batch';
 export const USAGE = 'użycie: generate-pdf-wrapper.mjs <invoice|upo> <plik wejściowy> <plik PDF> [{"nrKSeF":"…","qrCode":"…"}]';
 
 /** Checks the arguments; answers { kind, input, output, nrKSeF, qrCode } or throws InputError. */
@@ -108,6 +110,10 @@ export async function generate(options) {
 
 /** Runs the command line; answers the process exit code. */
 export async function main(args, stderr = process.stderr) {
+    if (args.length === 1 && args[0] === BATCH_OPTION) {
+        const { runBatch } = await import('./batch.mjs');
+        return runBatch();
+    }
     try {
         await generate(parseArguments(args));
         return 0;

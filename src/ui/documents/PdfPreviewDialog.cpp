@@ -1,7 +1,7 @@
 #include "PdfPreviewDialog.h"
 
-#include "app/Prompter.h"
 #include "app/Helpers.h"
+#include "app/Prompter.h"
 #include "controls/SearchBar.h"
 
 #include <QAction>
@@ -249,6 +249,9 @@ void PdfPreviewDialog::ustawTryb(WindowMode tryb)
     m_akcjaSkali->setVisible(jednolity);
     m_akcjaPowieksz->setVisible(jednolity);
     m_akcjaPomniejsz->setVisible(jednolity);
+    // The window sizes itself first: without a window manager nothing would honour the maximised state, and the
+    // preview would open at whatever size its layout happens to ask for.
+    dopasujDoEkranu();
     if (jednolity) {
         m_widok->setZoomMode(QPdfView::ZoomMode::Custom);
         m_widok->setZoomFactor(1.0);
@@ -256,15 +259,27 @@ void PdfPreviewDialog::ustawTryb(WindowMode tryb)
     } else {
         m_widok->setZoomMode(QPdfView::ZoomMode::FitToWidth);
         setWindowState(windowState() & ~Qt::WindowMaximized);
-        // A page-width view reads best in a tall window about as wide as a portrait page.
-        QSize rozmiar(900, 700);
-        if (const QScreen* ekran = screen()) {
-            const QRect obszar = ekran->availableGeometry();
-            rozmiar = QSize(std::min(900, obszar.width()), obszar.height() * 85 / 100);
-        }
-        resize(rozmiar);
     }
     odswiezSkale();
+}
+
+void PdfPreviewDialog::dopasujDoEkranu()
+{
+    const QScreen* ekran = screen();
+    if (!ekran)
+        return;
+    const QRect obszar = ekran->availableGeometry();
+    // A page at its natural size, with room for the outline, the frame and a scroll bar; most of the height.
+    const qreal punkty = m_dokument->pageCount() > 0 ? m_dokument->pagePointSize(0).width() : 595.0;
+    int szerokosc = qRound(punkty * logicalDpiX() / 72.0) + 2 * m_widok->frameWidth() +
+                    style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * m_widok->documentMargins().left() + 40;
+    if (!m_spis->isHidden())
+        szerokosc += 220;
+    // Before the first show the frame is not known yet: leave it a little room.
+    const QSize rozmiar(std::min(szerokosc, obszar.width() - 16), obszar.height() * 90 / 100);
+    resize(rozmiar);
+    move(obszar.left() + (obszar.width() - rozmiar.width()) / 2,
+         obszar.top() + (obszar.height() - rozmiar.height()) / 2);
 }
 
 bool PdfPreviewDialog::przyciskSkaliWidoczny() const

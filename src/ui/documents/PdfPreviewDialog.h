@@ -76,6 +76,7 @@ private:
     void zbudujPasek();
     void zbudujSzukanie();
     void ustawTryb(WindowMode tryb);
+    void dopasujDoEkranu();
     void ustawSkale(double skala);
     void odswiezSkale();
     void odswiezStrone();

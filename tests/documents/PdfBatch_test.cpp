@@ -1,0 +1,272 @@
+// Many PDFs through one generator process: the real node and the real generator in a temporary program folder
+// whose name holds a blank and Polish letters.
+#include "ProgramFolder.h"
+#include "TestSupport.h"
+#include "app/ScriptedPrompter.h"
+#include "app/Session.h"
+#include "documents/PdfBatch.h"
+#include "documents/PdfGenerator.h"
+#include "hostlink/ProcessWait.h"
+#include "hostlink/WaitObserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+#endif
+
+using namespace kovrel;
+
+namespace {
+
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+const QString kNr = S("5265877635-20250626-010080DD2B5E-26");
+const QString kLink = S("https://qr-test.ksef.mf.gov.pl/invoice/5265877635/26-06-2025/"
+                        "X-wQflQVyRs1fImlI-xDPnWk1V37hys4O1lkx9iJbSA");
+
+// The PDF without what differs from run to run: the creation time and the file identifier made from it.
+QByteArray bezCzasu(const QByteArray& pdf)
+{
+    QString tekst = QString::fromLatin1(pdf);
+    tekst.remove(QRegularExpression(S(R"(\(D:\d{14}Z\))")));
+    tekst.remove(QRegularExpression(S(R"(/ID \[<[0-9a-f]+> <[0-9a-f]+>\])")));
+    return tekst.toLatin1();
+}
+
+#ifdef Q_OS_UNIX
+bool procesIstnieje(qint64 pid)
+{
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+#endif
+
+void zabijProces(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+#else
+    QProcess::execute(S("taskkill"), {S("/F"), S("/PID"), QString::number(pid)});
+#endif
+}
+
+// Counts what a wait tells the observer; runs the hook once, at the next step.
+class StepObserver : public WaitObserver
+{
+public:
+    StepObserver() { ustawObserwatoraOczekiwania(this); }
+    ~StepObserver() override { ustawObserwatoraOczekiwania(nullptr); }
+    void rozpoczeto(const QString& opis) override
+    {
+        ++rozpoczete;
+        ostatniOpis = opis;
+    }
+    void czekam() override
+    {
+        ++kroki;
+        trwaloPodczasKroku = trwaloPodczasKroku && trwaOczekiwanie();
+        if (hak)
+            std::exchange(hak, nullptr)();
+    }
+    void zakonczono() override { ++zakonczone; }
+
+    int rozpoczete = 0, zakonczone = 0, kroki = 0;
+    bool trwaloPodczasKroku = true;
+    QString ostatniOpis;
+    std::function<void()> hak;
+};
+
+class PdfBatchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder.utworzFoldery();
+        ASSERT_TRUE(m_folder.zainstalujGenerator())
+            << "the PDF generator or its packages are not installed (scripts/setup.sh installs them)";
+    }
+
+    // Copies an official example into the program folder under the name given; answers its full path.
+    QString przyklad(const QString& zrodlo, const QString& cel)
+    {
+        const QString sciezka = m_folder.plik(cel);
+        QDir().mkpath(QFileInfo(sciezka).absolutePath());
+        EXPECT_TRUE(QFile::copy(test::ksefDir() + S("/examples/") + zrodlo, sciezka)) << zrodlo.toStdString();
+        return sciezka;
+    }
+
+    static QByteArray czytaj(const QString& sciezka)
+    {
+        QFile f(sciezka);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    test::ProgramFolder m_folder{S("Program Kovrel źdźbło")};
+    ScriptedPrompter m_prompter;
+};
+
+struct Plik
+{
+    QString sciezka, nr, link;
+};
+
+} // namespace
+
+TEST_F(PdfBatchTest, OneProcessMakesTheSamePdfsAsSingleRuns)
+{
+    const QList<Plik> pliki{
+        {przyklad(S("FA3/FA_3_Przyklad_01.xml"), S("FA_VAT/odebrane/FA_3_Przyklad_01.xml.") + kNr), kNr, kLink},
+        {przyklad(S("UPO/v4-3/upo-faktura-internal-id.xml"), S("FA_VAT/upo/FA_VAT ą 1.xml.") + kNr + S(".UPO")), kNr,
+         kLink},
+        {przyklad(S("UPO/v4-2/upo-sesja-internal-id.xml"), S("FA_VAT/upo/sesja.") + kNr + S(".upo")), kNr, QString()},
+        {przyklad(S("FA2/FA_2_Przyklad_04.xml"), S("FA_VAT/przekazane/faktura z odstępem.xml")), QString(), QString()},
+    };
+    QList<QByteArray> zPartii;
+    qint64 pid = 0;
+    {
+        StepObserver obserwator;
+        PdfBatch partia;
+        EXPECT_EQ(partia.idProcesu(), 0) << "the generator starts on the first file, not before";
+        for (const Plik& p : pliki) {
+            SCOPED_TRACE(p.sciezka.toStdString());
+            ASSERT_TRUE(partia.generujPdf(p.sciezka, p.nr, p.link)) << partia.ostatniBlad().toStdString();
+            EXPECT_TRUE(partia.ostatniBlad().isEmpty());
+            if (pid == 0)
+                pid = partia.idProcesu();
+            EXPECT_NE(pid, 0);
+            EXPECT_EQ(partia.idProcesu(), pid) << "every file goes through the same process";
+            zPartii << czytaj(p.sciezka + S(".pdf"));
+            EXPECT_FALSE(trwaOczekiwanie());
+        }
+        // Each file is one wait, told to the observer in steps while the generator works.
+        EXPECT_EQ(obserwator.rozpoczete, pliki.size());
+        EXPECT_EQ(obserwator.zakonczone, pliki.size());
+        EXPECT_EQ(obserwator.ostatniOpis, kGenerowaniePdf);
+        EXPECT_GE(obserwator.kroki, pliki.size());
+        EXPECT_TRUE(obserwator.trwaloPodczasKroku);
+    }
+#ifdef Q_OS_UNIX
+    EXPECT_FALSE(procesIstnieje(pid)) << "the generator ends with the batch";
+#endif
+    EXPECT_TRUE(m_prompter.wywolania().isEmpty());
+
+    // Apart from the creation time, the single run writes the very same bytes.
+    for (qsizetype i = 0; i < pliki.size(); ++i) {
+        SCOPED_TRACE(pliki[i].sciezka.toStdString());
+        ASSERT_TRUE(QFile::remove(pliki[i].sciezka + S(".pdf")));
+        ASSERT_TRUE(generujPdf(pliki[i].sciezka, pliki[i].nr, pliki[i].link));
+        const QByteArray pojedynczo = czytaj(pliki[i].sciezka + S(".pdf"));
+        ASSERT_TRUE(zPartii[i].startsWith("%PDF-"));
+        EXPECT_EQ(bezCzasu(zPartii[i]), bezCzasu(pojedynczo));
+    }
+}
+
+TEST_F(PdfBatchTest, AFileTheGeneratorRefusesLeavesNoPdfAndTheBatchGoesOn)
+{
+    m_folder.zapisz(S("FA_VAT/odebrane/zla.xml"), "<Faktura><Fa></Faktura>");
+    m_folder.zapisz(S("FA_VAT/odebrane/stara.xml"), "to nie jest XML");
+    m_folder.zapisz(S("FA_VAT/odebrane/stara.xml.pdf"), "poprzedni PDF");
+    const QString dobra = przyklad(S("FA3/FA_3_Przyklad_02.xml"), S("FA_VAT/odebrane/dobra.xml"));
+
+    PdfBatch partia;
+    EXPECT_FALSE(partia.generujPdf(m_folder.plik(S("FA_VAT/odebrane/zla.xml")), kNr, QString()));
+    EXPECT_TRUE(partia.ostatniBlad().contains(S("XML"))) << partia.ostatniBlad().toStdString();
+    const qint64 pid = partia.idProcesu();
+    EXPECT_NE(pid, 0);
+    // An existing PDF stays as it was; the answer still tells that a PDF is there.
+    EXPECT_TRUE(partia.generujPdf(m_folder.plik(S("FA_VAT/odebrane/stara.xml")), QString(), QString()));
+    EXPECT_FALSE(partia.ostatniBlad().isEmpty());
+    EXPECT_EQ(m_folder.czytaj(S("FA_VAT/odebrane/stara.xml.pdf")), QByteArray("poprzedni PDF"));
+
+    EXPECT_TRUE(partia.generujPdf(dobra, kNr, kLink));
+    EXPECT_TRUE(partia.ostatniBlad().isEmpty());
+    EXPECT_EQ(partia.idProcesu(), pid);
+    EXPECT_EQ(QDir(m_folder.plik(S("FA_VAT/odebrane"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{S("dobra.xml"), S("dobra.xml.pdf"), S("stara.xml"), S("stara.xml.pdf"), S("zla.xml")}));
+}
+
+TEST_F(PdfBatchTest, AMissingGeneratorIsWarnedAboutOnce)
+{
+    ASSERT_TRUE(QFile::remove(skryptGeneratora()));
+    const QString plik = przyklad(S("FA3/FA_3_Przyklad_01.xml"), S("FA_VAT/odebrane/a.xml"));
+    StepObserver obserwator;
+    PdfBatch partia;
+    EXPECT_FALSE(partia.generujPdf(plik, kNr, kLink));
+    EXPECT_FALSE(partia.generujPdf(plik, kNr, QString()));
+    ASSERT_EQ(m_prompter.wywolania().size(), 1);
+    EXPECT_EQ(m_prompter.wywolania().front().tresc, kBrakGeneratora);
+    EXPECT_EQ(obserwator.rozpoczete, 0);
+    EXPECT_EQ(partia.idProcesu(), 0);
+    EXPECT_FALSE(QFileInfo::exists(plik + S(".pdf")));
+}
+
+// The process dies while it works on the second file: that file is made by a single run, the third by a fresh
+// process. A call made from inside the wait gets a run of its own.
+TEST_F(PdfBatchTest, AGeneratorThatDiesIsReplacedAndTheBatchGoesOn)
+{
+    const QString upo = test::ksefDir() + S("/examples/UPO/v4-3/upo-faktura-internal-id.xml");
+    QList<QString> pliki;
+    for (int i = 1; i <= 3; ++i)
+        pliki << m_folder.plik(S("FA_VAT/upo/%1.upo").arg(i));
+    ASSERT_TRUE(QFile::copy(upo, pliki[0]) && QFile::copy(upo, pliki[2]));
+#ifdef Q_OS_UNIX
+    // A named pipe without a writer holds the generator in the middle of the second file until it is killed.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pliki[1]).constData(), 0600), 0);
+#else
+    ASSERT_TRUE(QFile::copy(test::ksefDir() + S("/examples/CIRFMF/ksef-pdf-generator_assets_upo_v4-3.xml"), pliki[1]));
+#endif
+    const QString zagniezdzony = przyklad(S("FA3/FA_3_Przyklad_01.xml"), S("FA_VAT/odebrane/w trakcie.xml"));
+
+    StepObserver obserwator;
+    PdfBatch partia;
+    ASSERT_TRUE(partia.generujPdf(pliki[0], kNr, kLink));
+    const qint64 pierwszy = partia.idProcesu();
+    bool zagniezdzonyZrobiony = false;
+    obserwator.hak = [&] {
+        zabijProces(pierwszy);
+        QFile::remove(pliki[1]);
+        QFile::copy(upo, pliki[1]);
+        zagniezdzonyZrobiony = partia.generujPdf(zagniezdzony, kNr, QString());
+    };
+    EXPECT_TRUE(partia.generujPdf(pliki[1], kNr, kLink));
+    EXPECT_TRUE(zagniezdzonyZrobiony);
+    EXPECT_TRUE(QFileInfo::exists(zagniezdzony + S(".pdf")));
+    EXPECT_EQ(partia.idProcesu(), 0);
+
+    EXPECT_TRUE(partia.generujPdf(pliki[2], kNr, kLink));
+    EXPECT_NE(partia.idProcesu(), 0);
+    EXPECT_NE(partia.idProcesu(), pierwszy);
+    for (const QString& p : pliki)
+        EXPECT_TRUE(czytaj(p + S(".pdf")).startsWith("%PDF-")) << p.toStdString();
+}
+
+TEST_F(PdfBatchTest, AGeneratorThatCannotKeepRunningLeavesTheRestToSingleRuns)
+{
+    // A stand-in that knows single runs only and logs each start.
+    m_folder.zapisz(S("wiz_pdf/generate-pdf-wrapper.mjs"),
+                    "import { appendFileSync, writeFileSync } from 'node:fs';\n"
+                    "appendFileSync(new URL('runs.log', import.meta.url), process.argv[2] + '\\n');\n"
+                    "if (process.argv.length < 5) process.exit(1);\n"
+                    "writeFileSync(process.argv[4], '%PDF-1.4 atrapa');\n");
+    PdfBatch partia;
+    for (int i = 1; i <= 3; ++i) {
+        const QString plik = m_folder.plik(S("FA_VAT/odebrane/%1.xml").arg(i));
+        m_folder.zapisz(S("FA_VAT/odebrane/%1.xml").arg(i), "<Faktura/>");
+        EXPECT_TRUE(partia.generujPdf(plik, kNr, QString()));
+        EXPECT_EQ(partia.idProcesu(), 0);
+    }
+    EXPECT_EQ(m_folder.czytaj(S("wiz_pdf/runs.log")), QByteArray("--batch\ninvoice\ninvoice\ninvoice\n"));
+}
