@@ -26,5 +26,8 @@ KeyPasswords& haslaKluczy();
 // the host (certificate method only) and makes its password ready for the command line. False when there is
 // no such record.
 bool przygotujCertyfikat(CertificatePurpose cel);
+// The same for one given record, whatever environment it was saved for: its files go to the hand-over table at
+// the session's address, where the host reads them. False when there is no such record.
+bool przygotujCertyfikat(CertificatePurpose cel, int idRekordu);
 
 } // namespace kovrel

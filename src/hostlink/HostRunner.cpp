@@ -98,18 +98,23 @@ bool uruchomProces(const QString& liniaPolecen, bool pokaz)
     return uruchomICzekaj(z).uruchomiono;
 }
 
-bool wykonajOperacje(int operacja)
+bool wykonajOperacje(int operacja, int rekordCertyfikatu)
 {
     // One operation at a time: the host works on the request options of the one running.
     if (trwaOczekiwanie())
         return false;
     haslaKluczy().wyczysc();
-    if (operacja != protocol::OperacjaDatyCertyfikatuWeryfikacji && !przygotujCertyfikat(CertificatePurpose::Uwierzytelnienie)) {
+    const bool odczytCertyfikatu = rekordCertyfikatu != 0 && (operacja == protocol::OperacjaDatyCertyfikatu ||
+                                                              operacja == protocol::OperacjaDatyCertyfikatuWeryfikacji);
+    auto przygotuj = [&](CertificatePurpose cel) {
+        return odczytCertyfikatu ? przygotujCertyfikat(cel, rekordCertyfikatu) : przygotujCertyfikat(cel);
+    };
+    if (operacja != protocol::OperacjaDatyCertyfikatuWeryfikacji && !przygotuj(CertificatePurpose::Uwierzytelnienie)) {
         ostrzezenie(kBrakCertyfikatuUw);
         return false;
     }
     if ((operacja == protocol::OperacjaZObuCertyfikatami || operacja == protocol::OperacjaDatyCertyfikatuWeryfikacji) &&
-        !przygotujCertyfikat(CertificatePurpose::Weryfikacja)) {
+        !przygotuj(CertificatePurpose::Weryfikacja)) {
         ostrzezenie(kBrakCertyfikatuWer);
         return false;
     }

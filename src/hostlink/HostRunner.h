@@ -25,6 +25,8 @@ bool uruchomProces(const QString& liniaPolecen, bool pokaz);
 
 // Runs one host operation: certificate preconditions, command line, run in the program folder, wait. False
 // when a required certificate record is missing (after the warning) or the host cannot be started.
-bool wykonajOperacje(int operacja);
+// rekordCertyfikatu: for the operations that read a certificate (5, 6), the record to hand over instead of the
+// one the session's lookup finds (0: the session's).
+bool wykonajOperacje(int operacja, int rekordCertyfikatu = 0);
 
 } // namespace kovrel

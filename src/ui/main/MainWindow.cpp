@@ -10,6 +10,7 @@
 #include "documents/PdfGenerator.h"
 #include "hostlink/HostRunner.h"
 #include "hostlink/ProcessRunner.h"
+#include "ui/cert/CertificateListDialog.h"
 #include "ui/documents/XmlView.h"
 
 #include <QApplication>
@@ -231,6 +232,7 @@ void MainWindow::zbudujNaglowek()
     Panel2->setPalette(p);
 
     bbCertyfikacje = przycisk(S("Certyfikacje"), Panel2);
+    connect(bbCertyfikacje, &QPushButton::clicked, this, [this] { pokazCertyfikaty(false, NIP, this); });
     Label1 = new QLabel(S("Komunikacja z KSeF"), Panel2);
     Label1->setFont(czcionkaPikseli(21, true));
     Label2 = new QLabel(Panel2);
