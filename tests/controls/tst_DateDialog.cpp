@@ -1,5 +1,6 @@
 #include "controls/CalendarDays.h"
 #include "controls/DateDialog.h"
+#include "controls/DateEdit.h"
 #include "controls/MonthGrid.h"
 #include "controls/SpinButton.h"
 
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,6 +112,9 @@ private slots:
     void wynik();
     void krawedzEkranu();
     void pomoc();
+    void edycjaZMaskaIDialogiem();
+    void anulowaniePustejEdycjiDajeDzis();
+    void edycjaPrawymPrzyciskiem();
     void zrzutEkranu();
 
 private:
@@ -122,6 +127,7 @@ void TstDateDialog::init()
     m_prompter = std::make_unique<ScriptedPrompter>();
     m_zegar = std::make_unique<FixedClock>(kDzis);
     ustawZegar(m_zegar.get());
+    DateEdit::przywrocKalendarz();
 }
 
 void TstDateDialog::cleanup()
@@ -634,6 +640,87 @@ void TstDateDialog::pomoc()
     QCOMPARE(komunikaty.size(), 1);
     QCOMPARE(komunikaty.at(0).tytul, S("Pomoc"));
     QVERIFY(okno.result() != QDialog::Accepted);
+}
+
+// ---- with the date edit ----
+
+void TstDateDialog::edycjaZMaskaIDialogiem()
+{
+    QWidget okno;
+    auto* uklad = new QHBoxLayout(&okno);
+    auto* edycja = new DateEdit(S("Data "), &okno);
+    uklad->addWidget(edycja->etykieta());
+    uklad->addWidget(edycja);
+    okno.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&okno));
+    edycja->setFixedMask(S("/03/2024"));
+    edycja->setFocus();
+
+    int otwarcia = 0;
+    wOknieDaty(this, [&otwarcia](DateDialog* d) {
+        ++otwarcia;
+        // The mask fixes month and year: neither can be stepped, and the dialog shows today's month.
+        QVERIFY(!d->findChild<SpinButton*>(S("sbMies"))->isEnabled());
+        QCOMPARE(d->kalendarz()->month(), 4);
+        kliknijDzien(d->kalendarz(), 15);
+        przycisk(d, "wpis")->click();
+    });
+    QTest::keyClick(edycja, Qt::Key_Up);
+    QCOMPARE(otwarcia, 1);
+    QCOMPARE(edycja->text(), S("15/03/2024"));
+    QCOMPARE(edycja->date(), spakujDate(15, 3, 2024));
+}
+
+void TstDateDialog::anulowaniePustejEdycjiDajeDzis()
+{
+    QWidget okno;
+    auto* uklad = new QHBoxLayout(&okno);
+    auto* edycja = new DateEdit(S("Data "), &okno);
+    uklad->addWidget(edycja);
+    okno.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&okno));
+    QCOMPARE(edycja->text(), S("__/__/____"));
+
+    QPoint miejsce;
+    wOknieDaty(this, [&miejsce](DateDialog* d) {
+        miejsce = d->pos();
+        przycisk(d, "wyjscie")->click();
+    });
+    QTest::keyClick(edycja, Qt::Key_Down);
+    QCOMPARE(edycja->text(), S("06/04/2026"));
+    // Opened at the edit's right edge, 10 pixels above it.
+    const QPoint rog = edycja->mapToGlobal(QPoint(0, 0));
+    QCOMPARE(miejsce, QPoint(rog.x() + edycja->width(), rog.y() - 10));
+}
+
+void TstDateDialog::edycjaPrawymPrzyciskiem()
+{
+    QWidget okno;
+    auto* uklad = new QHBoxLayout(&okno);
+    auto* edycja = new DateEdit(S("Data "), &okno);
+    uklad->addWidget(edycja);
+    okno.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&okno));
+    edycja->setCanEarlier(false);
+    edycja->setDateMin(spakujDate(10, 1, 2024));
+    edycja->setDate(spakujDate(15, 1, 2024));
+
+    wOknieDaty(this, [](DateDialog* d) {
+        QCOMPARE(d->windowTitle(), S("Podaj datę od 10/01/2024"));
+        QCOMPARE(d->kalendarz()->calendarDate(), QDate(2024, 1, 15));
+        kliknijDzien(d->kalendarz(), 5);
+        QVERIFY(!przycisk(d, "wpis")->isEnabled());
+        kliknijDzien(d->kalendarz(), 12);
+        przycisk(d, "wpis")->click();
+    });
+    QTest::mouseClick(edycja, Qt::RightButton, {}, QPoint(5, 5));
+    QCOMPARE(edycja->text(), S("12/01/2024"));
+
+    // A disabled edit, as the main window has them, opens nothing.
+    edycja->setEnabled(false);
+    QTest::keyClick(edycja, Qt::Key_Up);
+    QTest::mouseClick(edycja, Qt::RightButton, {}, QPoint(5, 5));
+    QCOMPARE(edycja->text(), S("12/01/2024"));
 }
 
 void TstDateDialog::zrzutEkranu()
