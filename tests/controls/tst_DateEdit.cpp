@@ -2,7 +2,7 @@
 #include "controls/DateEdit.h"
 
 #include "app/Clock.h"
-#include "app/ScriptedPrompter.h"
+#include "ScriptedPrompter.h"
 
 #include <QHBoxLayout>
 #include <QImage>

@@ -94,15 +94,15 @@ protected:
                    env);
     }
 
-    Outcome action(const std::vector<std::pair<const char*, QString>>& options, const QString& nipKey,
+    Outcome action(const std::vector<std::pair<QString, QString>>& options, const QString& nipKey,
                    const QStringList& env = {})
     {
         for (const auto& [k, v] : options)
-            EXPECT_TRUE(holmodb::setOption(m_holmo, QString::fromLatin1(k), v));
+            EXPECT_TRUE(holmodb::setOption(m_holmo, k, v));
         return operation(4, nipKey, 0, env);
     }
 
-    QString option(const char* key) { return holmodb::option(m_holmo, QString::fromLatin1(key)); }
+    QString option(const QString& key) { return holmodb::option(m_holmo, key); }
 
     void makeOwnDatabase(const QString& from, const QString& to, bool keyed = true)
     {
@@ -140,8 +140,8 @@ protected:
 
     Outcome send(const QString& name, const QString& nipKey, const QStringList& env = {})
     {
-        return action({{keys::kZrob, QString::fromLatin1(keys::kWyslij)},
-                       {keys::kPlikWyslij, path(QStringLiteral("FA_VAT/przekazane/") + name)}},
+        return action({{protocol::klucz::zrob, protocol::zrob::wyslijfvdoksef},
+                       {protocol::klucz::fnwyslijfvxml, path(QStringLiteral("FA_VAT/przekazane/") + name)}},
                       nipKey, env);
     }
 
@@ -201,13 +201,13 @@ TEST_F(HostRun, OperationOneStoresTheCompanysPurchasesOfTheRange)
 
         // The invoice itself, fetched as Kovrel fetches it, agrees with its row.
         const QString target = path(QStringLiteral("FA_VAT/odebrane/") + t("KsefNumber") + QStringLiteral(".xml"));
-        ASSERT_EQ(action({{keys::kZrob, QString::fromLatin1(keys::kFaktura)},
-                          {keys::kFaktura, t("KsefNumber")},
-                          {keys::kPlikFaktura, target}},
+        ASSERT_EQ(action({{protocol::klucz::zrob, protocol::zrob::pobierzfvxml},
+                          {protocol::klucz::pobierzfvxml, t("KsefNumber")},
+                          {protocol::klucz::fnpobierzfvxml, target}},
                          key)
                       .exitCode,
                   0);
-        EXPECT_EQ(option(keys::kPobranaFaktura), target);
+        EXPECT_EQ(option(protocol::klucz::pobranafvxml), target);
         const QByteArray bytes = test::readAll(target);
         ASSERT_FALSE(bytes.isEmpty());
         const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
@@ -215,7 +215,7 @@ TEST_F(HostRun, OperationOneStoresTheCompanysPurchasesOfTheRange)
         const QString link = QStringLiteral("https://qr-test.ksef.mf.gov.pl/invoice/") + t("SellerNIP") +
                              QLatin1Char('/') + t("IssueDate") + QLatin1Char('/') + base64Url(digest);
         EXPECT_EQ(t("linkwer"), link);
-        EXPECT_EQ(option(keys::kPobranyLink), link);
+        EXPECT_EQ(option(protocol::klucz::pobranafvlinlwer), link);
         EXPECT_EQ(element(bytes, "NIP", "Podmiot2"), QStringLiteral("1234567890"));
         EXPECT_EQ(element(bytes, "P_1"), day.toString(Qt::ISODate));
         EXPECT_EQ(element(bytes, "P_2"), t("InvoiceNumber"));
@@ -354,7 +354,7 @@ TEST_F(HostRun, SalesInvoiceGoesThroughSendNumberUpoAndFetch)
     }
 
     // KSeF numbers: only the accepted invoice gets one, with the link of the exact bytes sent.
-    ASSERT_EQ(action({{keys::kZrob, QString::fromLatin1(keys::kNumeryKsef)}}, nip).exitCode, 0);
+    ASSERT_EQ(action({{protocol::klucz::zrob, protocol::zrob::pobierznryksefwysl}}, nip).exitCode, 0);
     const QString good = QString::fromLatin1(cases[0].file);
     db::Rows row = registerRow(good);
     const QString number = row.text(0, QStringLiteral("KsefNumber"));
@@ -365,32 +365,32 @@ TEST_F(HostRun, SalesInvoiceGoesThroughSendNumberUpoAndFetch)
               QStringLiteral("https://qr-test.ksef.mf.gov.pl/invoice/9999999999/15-02-2026/"
                              "X-wQflQVyRs1fImlI-xDPnWk1V37hys4O1lkx9iJbSA"));
     EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM fakturywysyl WHERE KsefNumber <> ''")).value(0, 0).toInt(), 1);
-    ASSERT_EQ(action({{keys::kZrob, QString::fromLatin1(keys::kNumeryKsef)}}, nip).exitCode, 0);
+    ASSERT_EQ(action({{protocol::klucz::zrob, protocol::zrob::pobierznryksefwysl}}, nip).exitCode, 0);
     EXPECT_EQ(registerRow(good).text(0, QStringLiteral("KsefNumber")), number) << "a number is given once";
 
     // UPO: the right session gets a receipt that validates; a wrong session gets nothing.
     const QString session = row.text(0, QStringLiteral("SessionReferenceNumber"));
     const QString wrongUpo = path(QStringLiteral("FA_VAT/upo/wrong.upo"));
-    ASSERT_EQ(action({{keys::kZrob, QString::fromLatin1(keys::kUpo)},
-                      {keys::kUpo, number},
-                      {keys::kUpoSesja, QStringLiteral("20260101-SO-0000000000-0000000000-00")},
-                      {keys::kPlikUpo, wrongUpo}},
+    ASSERT_EQ(action({{protocol::klucz::zrob, protocol::zrob::pobierzupoxml},
+                      {protocol::klucz::pobierzupoxml, number},
+                      {protocol::klucz::pobierzupoxmlsesja, QStringLiteral("20260101-SO-0000000000-0000000000-00")},
+                      {protocol::klucz::fnpobierzupofvxml, wrongUpo}},
                      nip)
                   .exitCode,
               0);
     EXPECT_FALSE(QFile::exists(wrongUpo));
-    EXPECT_EQ(option(keys::kPobraneUpo), QString());
+    EXPECT_EQ(option(protocol::klucz::pobraneupofvxml), QString());
     EXPECT_NE(registerRow(good).value(0, QStringLiteral("jestupo")).toInt(), 1);
 
     const QString upo = path(QStringLiteral("FA_VAT/upo/") + good + QLatin1Char('.') + number + QStringLiteral(".upo"));
-    ASSERT_EQ(action({{keys::kZrob, QString::fromLatin1(keys::kUpo)},
-                      {keys::kUpo, number},
-                      {keys::kUpoSesja, session},
-                      {keys::kPlikUpo, upo}},
+    ASSERT_EQ(action({{protocol::klucz::zrob, protocol::zrob::pobierzupoxml},
+                      {protocol::klucz::pobierzupoxml, number},
+                      {protocol::klucz::pobierzupoxmlsesja, session},
+                      {protocol::klucz::fnpobierzupofvxml, upo}},
                      nip)
                   .exitCode,
               0);
-    EXPECT_EQ(option(keys::kPobraneUpo), upo);
+    EXPECT_EQ(option(protocol::klucz::pobraneupofvxml), upo);
     EXPECT_EQ(registerRow(good).value(0, QStringLiteral("jestupo")).toInt(), 1);
     EXPECT_EQ(test::schemaErrors(upo, QStringLiteral("schemas/UPO/upo-v4-3.xsd")), QString());
     const QByteArray receipt = test::readAll(upo);
@@ -403,30 +403,30 @@ TEST_F(HostRun, SalesInvoiceGoesThroughSendNumberUpoAndFetch)
     const QString back = path(QStringLiteral("FA_VAT/odebrane/back.xml"));
     ASSERT_EQ(
         action(
-            {{keys::kZrob, QString::fromLatin1(keys::kFaktura)}, {keys::kFaktura, number}, {keys::kPlikFaktura, back}},
+            {{protocol::klucz::zrob, protocol::zrob::pobierzfvxml}, {protocol::klucz::pobierzfvxml, number}, {protocol::klucz::fnpobierzfvxml, back}},
             nip)
             .exitCode,
         0);
     EXPECT_EQ(test::readAll(back), example);
-    EXPECT_EQ(option(keys::kPobranaFaktura), back);
+    EXPECT_EQ(option(protocol::klucz::pobranafvxml), back);
     const QString missing = path(QStringLiteral("FA_VAT/odebrane/missing.xml"));
-    ASSERT_EQ(action({{keys::kZrob, QString::fromLatin1(keys::kFaktura)},
-                      {keys::kFaktura, QStringLiteral("5265877635-20250826-0100001AF629-AF")},
-                      {keys::kPlikFaktura, missing}},
+    ASSERT_EQ(action({{protocol::klucz::zrob, protocol::zrob::pobierzfvxml},
+                      {protocol::klucz::pobierzfvxml, QStringLiteral("5265877635-20250826-0100001AF629-AF")},
+                      {protocol::klucz::fnpobierzfvxml, missing}},
                      nip)
                   .exitCode,
               0);
     EXPECT_FALSE(QFile::exists(missing));
-    EXPECT_EQ(option(keys::kPobranaFaktura), QString());
-    EXPECT_EQ(option(keys::kPobranyLink), QString());
+    EXPECT_EQ(option(protocol::klucz::pobranafvxml), QString());
+    EXPECT_EQ(option(protocol::klucz::pobranafvlinlwer), QString());
 }
 
 TEST_F(HostRun, LogsEveryCallExactlyAndRefusesAWrongLaunchCode)
 {
     handOver(QStringLiteral("FA1.xml"),
              test::readAll(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml"))));
-    ASSERT_TRUE(holmodb::setOption(m_holmo, QString::fromLatin1(keys::kZrob), QString::fromLatin1(keys::kWyslij)));
-    ASSERT_TRUE(holmodb::setOption(m_holmo, QString::fromLatin1(keys::kPlikWyslij),
+    ASSERT_TRUE(holmodb::setOption(m_holmo, protocol::klucz::zrob, protocol::zrob::wyslijfvdoksef));
+    ASSERT_TRUE(holmodb::setOption(m_holmo, protocol::klucz::fnwyslijfvxml,
                                    path(QStringLiteral("FA_VAT/przekazane/FA1.xml"))));
     const QStringList calls[] = {
         {QStringLiteral("zły-kod"), QStringLiteral("0"), QStringLiteral("9999999999"), QStringLiteral("7"),
