@@ -3,7 +3,7 @@
 #include "controls/StringGridHeader.h"
 
 #include "TestSupport.h"
-#include "app/ScriptedPrompter.h"
+#include "ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QDir>
