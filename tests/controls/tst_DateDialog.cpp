@@ -4,9 +4,10 @@
 #include "controls/MonthGrid.h"
 #include "controls/SpinButton.h"
 
+#include "ModalSteps.h"
+#include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "app/Clock.h"
-#include "app/ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,18 +60,9 @@ QLineEdit* pole(QWidget* okno, const char* nazwa)
     return okno->findChild<QLineEdit*>(S(nazwa));
 }
 
-// Runs the steps in the date dialog once it is up; another modal window is closed, so the test fails at once.
 void wOknieDaty(QObject* kontekst, std::function<void(DateDialog*)> kroki)
 {
-    QTimer::singleShot(0, kontekst, [kroki] {
-        auto* okno = qobject_cast<DateDialog*>(QApplication::activeModalWidget());
-        if (!okno) {
-            if (auto* inne = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                inne->reject();
-            QFAIL("the date dialog did not open");
-        }
-        kroki(okno);
-    });
+    test::wOknieModalnym<DateDialog>(kontekst, std::move(kroki));
 }
 
 void kliknijDzien(MonthGrid* k, int dzien, Qt::MouseButton przycisk = Qt::LeftButton)
