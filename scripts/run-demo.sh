@@ -1,42 +1,64 @@
 #!/usr/bin/env bash
 # Set-up, build, fill the demo program folder, and start Kovrel there as the host would.
+#   scripts/run-demo.sh            keeps the demo's state from an earlier run
+#   scripts/run-demo.sh --reset    starts afresh
+# Without a display Kovrel runs under Xvfb for KOVREL_DEMO_SECONDS (default 20) and a PNG of the screen is saved.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+reset=0
+for a in "$@"; do
+    case "$a" in
+        --reset) reset=1 ;;
+        *) echo "run-demo: unknown option $a (only --reset)" >&2; exit 2 ;;
+    esac
+done
 "$root/scripts/setup.sh"
 build="${KOVREL_BUILD_DIR:-$root/build}"
 prog="${KOVREL_DEMO_DIR:-$root/demo/program}"
 ksef="$root/data/ksef"
-nip=9999999999
+# The demo company: the host's configuration names it; its NIP key is the NIP and the internal identifier.
+nip=5261040828
+idwew=00001
+nazwa="Biuro Rachunkowe Przykład Sp. z o.o."
+
+[ "$reset" = 1 ] && rm -rf "$prog"
 "$root/scripts/make-program-folder.sh" "$build" "$prog"
 
 if [ ! -f "$prog/Kovrel.ini" ]; then
-    # A few sales invoices handed over by the host (official examples under the host's file names) and a
-    # simulated KSeF store of purchase invoices for the company.
+    # Sales invoices handed over by the host, made from the official examples with the company as seller, and a
+    # simulated KSeF store of purchase invoices bought by the company from several sellers over the last 30 days.
     lista=""
-    if [ -d "$ksef/examples/FA3" ]; then
-        i=0
-        for n in 01 04 08 20; do
-            i=$((i + 1))
-            name="FksefFA18000010010000000${i}.xml"
-            cp "$ksef/examples/FA3/FA_3_Przyklad_$n.xml" "$prog/FA_VAT/przekazane/$name"
-            lista="$lista<fv>$name</fv>"
-        done
-        KOVREL_KSEF_DIR="$ksef" "$prog/holmo.exe" --seed --nip "$nip" --count 40 >/dev/null
-    fi
-    { cat "$root/demo/Kovrel.ini"; echo "<kseffv>$lista</kseffv>"; } > "$prog/Kovrel.ini"
+    while read -r plik; do
+        lista="$lista<fv>$plik</fv>"
+    done < <("$prog/holmo.exe" --hand-over --nip "$nip" --name "$nazwa" --count 6 --module 18 --ledger 1 \
+                 --ksef-dir "$ksef")
+    "$prog/holmo.exe" --seed --nip "$nip" --buyer-name "$nazwa" --vary-sellers --count 50 \
+        --ksef-dir "$ksef" >/dev/null
+    {
+        sed -e "s|<ksefNazwa>.*</ksefNazwa>|<ksefNazwa>$nazwa</ksefNazwa>|" \
+            -e "s|<ksefIDwew>.*</ksefIDwew>|<ksefIDwew>$idwew</ksefIDwew>|" "$root/demo/Kovrel.ini"
+        echo "<kseffv>$lista</kseffv>"
+    } | iconv -f UTF-8 -t WINDOWS-1250 > "$prog/Kovrel.ini" # the host writes it in the ANSI code page
 fi
 
+# As the host starts Kovrel: launch code, environment (0 test), NIP, authentication (0 certificate), view (0 all).
 args=(pQr5310 0 "$nip" 0 0)
 if [ -z "${DISPLAY:-}" ]; then
-    secs="${KOVREL_DEMO_SECONDS:-30}"
-    echo "run-demo: no display; running Kovrel under Xvfb for ${secs} s (set DISPLAY to see the window)"
+    secs="${KOVREL_DEMO_SECONDS:-20}"
     shot="$prog/ekran.png"
-    xvfb-run -a -s "-screen 0 1600x1000x24" bash -c "
-        '$prog/kovrel' ${args[*]} & pid=\$!
-        sleep 5; command -v xwd >/dev/null && xwd -root -silent > '$prog/ekran.xwd' 2>/dev/null || true
-        sleep $((secs > 5 ? secs - 5 : 0)); kill \$pid 2>/dev/null; wait \$pid 2>/dev/null; true"
-    [ -f "$prog/ekran.xwd" ] && echo "run-demo: screenshot of the window in $prog/ekran.xwd"
-    echo "run-demo: done"
+    echo "run-demo: no display; running Kovrel under Xvfb for ${secs} s (set DISPLAY to see the window)"
+    rm -f "$shot"
+    xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
+        cd "$1" && ./kovrel "${@:5}" & pid=$!
+        sleep 6
+        "$2" "$3" || true
+        sleep $(( $4 > 6 ? $4 - 6 : 0 ))
+        kill $pid 2>/dev/null; wait $pid 2>/dev/null; true' \
+        _ "$prog" "$build/bin/screenshot" "$shot" "$secs" "${args[@]}"
+    [ -f "$shot" ] && echo "run-demo: screenshot of the window in $shot"
+    echo "run-demo: the demo program folder is $prog (sent invoices in FA_VAT/wyslane, UPO in FA_VAT/upo," \
+        "taken-over purchase invoices in FA_VAT/odebrane)"
 else
-    exec "$prog/kovrel" "${args[@]}"
+    cd "$prog"
+    exec ./kovrel "${args[@]}"
 fi

@@ -1,7 +1,7 @@
 #include "Configuration.h"
 #include "Platform.h"
 #include "Session.h"
-#include "hostlink/TaggedText.h"
+#include "TaggedText.h"
 #include "Helpers.h"
 
 namespace kovrel {

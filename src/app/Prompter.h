@@ -44,7 +44,8 @@ public:
 };
 
 Prompter& prompter();
-// Installs the implementation used from now on (not owned); nullptr restores the silent default.
-void ustawPrompter(Prompter* p);
+// Installs the implementation used from now on (not owned) and answers the one it replaces (nullptr: the silent
+// default); nullptr restores the silent default.
+Prompter* ustawPrompter(Prompter* p);
 
 } // namespace kovrel

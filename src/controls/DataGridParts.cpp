@@ -168,6 +168,9 @@ void DataGridHeader::paintSection(QPainter* painter, const QRect& rect, int logi
     opcja.sortIndicator =
         !znacznik ? QStyleOptionHeader::None
                   : (kierunek == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp);
+    // A title wider than its column ends in an ellipsis (its whole text is the tooltip), never in a cut letter.
+    const QRect etykieta = style()->subElementRect(QStyle::SE_HeaderLabel, &opcja, this);
+    opcja.text = fontMetrics().elidedText(opcja.text, textElideMode(), etykieta.width());
     // The style puts the painter's clip back as an empty region when there was none, which would hide the
     // key's number drawn next.
     painter->save();
@@ -298,7 +301,7 @@ void DataGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 void DataGridDelegate::rysujDomyslnie(QPainter* painter, const QStyleOptionViewItem& opcja,
-                                     const QModelIndex& index) const
+                                      const QModelIndex& index) const
 {
     const QWidget* widget = opcja.widget;
     QStyle* styl = widget ? widget->style() : QApplication::style();

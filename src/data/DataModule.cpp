@@ -1,4 +1,5 @@
 #include "DataModule.h"
+#include "SchemaCheck.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 
@@ -158,7 +159,8 @@ Status DataModule::poPolaczeniu()
     const auto v = wersjaSchematu(FDConnection1);
     if (!v)
         return Status::failure(v.error());
-    sprawdzSchemat();
+    if (auto s = sprawdzSchemat(FDConnection1); !s)
+        return s;
     if (v.value() != 1)
         wykonajSql(FDQuery, QStringLiteral("PRAGMA user_version=1"));
     FDQuery1.otworz(QStringLiteral("select * from fa where fa_rodzaj=0 order by fa_invoicingDate desc"));
@@ -171,7 +173,8 @@ Status DataModule::poPolaczeniuHolmo()
     const auto v = wersjaSchematu(FDConnHolmo);
     if (!v)
         return Status::failure(v.error());
-    sprawdzSchematHolmo();
+    if (auto s = sprawdzSchematHolmo(FDConnHolmo); !s)
+        return s;
     if (v.value() != 1)
         wykonajSql(FDQueryHolmo0, QStringLiteral("PRAGMA user_version=1"));
     return otworzListy();

@@ -70,9 +70,6 @@ public:
     Status zaszyfrujBaze();
     Status odszyfrujBaze();
 
-    void sprawdzSchemat();
-    void sprawdzSchematHolmo();
-
     QString czytajOpcje(OptionTable baza, const QString& klucz);
     void ustawOpcje(OptionTable baza, const QString& klucz, const QString& wartosc);
     void usunOpcje(OptionTable baza, const QString& klucz);

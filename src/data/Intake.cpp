@@ -2,7 +2,7 @@
 // handed-over folder.
 #include "app/Session.h"
 #include "app/Helpers.h"
-#include "hostlink/TaggedText.h"
+#include "app/TaggedText.h"
 #include "DataModule.h"
 
 #include <QFile>

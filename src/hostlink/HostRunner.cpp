@@ -104,11 +104,11 @@ bool wykonajOperacje(int operacja)
     if (trwaOczekiwanie())
         return false;
     haslaKluczy().wyczysc();
-    if (operacja != OperacjaDatyCertyfikatuWeryfikacji && !przygotujCertyfikat(CertificatePurpose::Uwierzytelnienie)) {
+    if (operacja != protocol::OperacjaDatyCertyfikatuWeryfikacji && !przygotujCertyfikat(CertificatePurpose::Uwierzytelnienie)) {
         ostrzezenie(kBrakCertyfikatuUw);
         return false;
     }
-    if ((operacja == 2 || operacja == OperacjaDatyCertyfikatuWeryfikacji) &&
+    if ((operacja == protocol::OperacjaZObuCertyfikatami || operacja == protocol::OperacjaDatyCertyfikatuWeryfikacji) &&
         !przygotujCertyfikat(CertificatePurpose::Weryfikacja)) {
         ostrzezenie(kBrakCertyfikatuWer);
         return false;

@@ -1,17 +1,11 @@
 #pragma once
 
+#include "protocol/HostProtocol.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace kovrel {
-
-// Operation numbers the host executes.
-enum HostOperation : int {
-    OperacjaListaZakupow = 1,
-    OperacjaAkcja = 4, // the action named by the request option "zrob"
-    OperacjaDatyCertyfikatu = 5,
-    OperacjaDatyCertyfikatuWeryfikacji = 6,
-};
 
 inline const QString kBrakCertyfikatuUw =
     QStringLiteral("Brak certyfikatu uwierzytelniającego. Działanie przerwane.");

@@ -1,5 +1,5 @@
 #include "app/Clock.h"
-#include "app/ScriptedPrompter.h"
+#include "ScriptedPrompter.h"
 #include "app/Helpers.h"
 
 #include <QDir>

@@ -258,6 +258,23 @@ TEST_F(DatabaseTest, StareTabeleDostajaTylkoSwojeBrakujaceKolumny)
     EXPECT_EQ(wersja(dm.FDConnHolmo), 1);
 }
 
+TEST_F(DatabaseTest, TabelaKtorejNieDaSieUzupelnicToBladPolaczenia)
+{
+    // A view where the register should be: the check cannot add the columns the program needs, and says so.
+    {
+        db::Database b;
+        ASSERT_TRUE(b.open(folder.plik(S("holmodb"))));
+        ASSERT_TRUE(b.execScript(S("create table t (a TEXT);"
+                                   "create view fakturywysyl as select a as ReferenceNumber from t;")));
+    }
+    DataModule dm;
+    const auto s = dm.otworzBazeHolmo();
+    ASSERT_FALSE(s);
+    EXPECT_TRUE(s.error().contains(S("fakturywysyl"))) << s.error().toStdString();
+    EXPECT_TRUE(s.error().contains(S("nazwa"))) << s.error().toStdString();
+    EXPECT_FALSE(dm.FDConnHolmo.isOpen());
+}
+
 TEST_F(DatabaseTest, OpcjeWObuBazach)
 {
     ustawienia().szyfrowanie = false;

@@ -1,6 +1,6 @@
 #include "ProgramFolder.h"
 #include "TestSupport.h"
-#include "app/ScriptedPrompter.h"
+#include "ScriptedPrompter.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "data/DataModule.h"

@@ -2,7 +2,7 @@
 // whose name holds a blank and Polish letters.
 #include "ProgramFolder.h"
 #include "TestSupport.h"
-#include "app/ScriptedPrompter.h"
+#include "ScriptedPrompter.h"
 #include "app/Session.h"
 #include "documents/PdfBatch.h"
 #include "documents/PdfGenerator.h"

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "app/ScriptedPrompter.h"
+#include "ScriptedPrompter.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "documents/PdfGenerator.h"

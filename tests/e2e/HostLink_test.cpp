@@ -2,7 +2,7 @@
 // and the host simulator in a temporary program folder.
 #include "ProgramFolder.h"
 #include "TestSupport.h"
-#include "app/ScriptedPrompter.h"
+#include "ScriptedPrompter.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "certificates/CertificateLookup.h"

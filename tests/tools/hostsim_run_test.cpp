@@ -1,6 +1,7 @@
 // The simulator's executable run as Kovrel runs it: installed as "holmo.exe" in a program folder.
 #include "HolmoDb.h"
 #include "HostsimTestSupport.h"
+#include "InvoiceXml.h"
 #include "KsefNumber.h"
 #include "Simulator.h"
 
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace kovrel;
@@ -42,6 +44,7 @@ struct Outcome
     int exitCode = -1;
     QProcess::ExitStatus status = QProcess::NormalExit;
     QString stderrText;
+    QByteArray stdoutText;
 };
 
 class HostRun : public testing::Test
@@ -79,6 +82,7 @@ protected:
         o.exitCode = p.exitCode();
         o.status = p.exitStatus();
         o.stderrText = QString::fromLocal8Bit(p.readAllStandardError());
+        o.stdoutText = p.readAllStandardOutput();
         return o;
     }
 
@@ -90,15 +94,15 @@ protected:
                    env);
     }
 
-    Outcome action(const std::vector<std::pair<const char*, QString>>& options, const QString& nipKey,
+    Outcome action(const std::vector<std::pair<QString, QString>>& options, const QString& nipKey,
                    const QStringList& env = {})
     {
         for (const auto& [k, v] : options)
-            EXPECT_TRUE(holmodb::setOption(m_holmo, QString::fromLatin1(k), v));
+            EXPECT_TRUE(holmodb::setOption(m_holmo, k, v));
         return operation(4, nipKey, 0, env);
     }
 
-    QString option(const char* key) { return holmodb::option(m_holmo, QString::fromLatin1(key)); }
+    QString option(const QString& key) { return holmodb::option(m_holmo, key); }
 
     void makeOwnDatabase(const QString& from, const QString& to, bool keyed = true)
     {
@@ -136,8 +140,8 @@ protected:
 
     Outcome send(const QString& name, const QString& nipKey, const QStringList& env = {})
     {
-        return action({{keys::kZrob, QString::fromLatin1(keys::kWyslij)},
-                       {keys::kPlikWyslij, path(QStringLiteral("FA_VAT/przekazane/") + name)}},
+        return action({{protocol::klucz::zrob, protocol::zrob::wyslijfvdoksef},
+                       {protocol::klucz::fnwyslijfvxml, path(QStringLiteral("FA_VAT/przekazane/") + name)}},
                       nipKey, env);
     }
 
@@ -197,13 +201,13 @@ TEST_F(HostRun, OperationOneStoresTheCompanysPurchasesOfTheRange)
 
         // The invoice itself, fetched as Kovrel fetches it, agrees with its row.
         const QString target = path(QStringLiteral("FA_VAT/odebrane/") + t("KsefNumber") + QStringLiteral(".xml"));
-        ASSERT_EQ(action({{keys::kZrob, QString::fromLatin1(keys::kFaktura)},
-                          {keys::kFaktura, t("KsefNumber")},
-                          {keys::kPlikFaktura, target}},
+        ASSERT_EQ(action({{protocol::klucz::zrob, protocol::zrob::pobierzfvxml},
+                          {protocol::klucz::pobierzfvxml, t("KsefNumber")},
+                          {protocol::klucz::fnpobierzfvxml, target}},
                          key)
                       .exitCode,
                   0);
-        EXPECT_EQ(option(keys::kPobranaFaktura), target);
+        EXPECT_EQ(option(protocol::klucz::pobranafvxml), target);
         const QByteArray bytes = test::readAll(target);
         ASSERT_FALSE(bytes.isEmpty());
         const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
@@ -211,7 +215,7 @@ TEST_F(HostRun, OperationOneStoresTheCompanysPurchasesOfTheRange)
         const QString link = QStringLiteral("https://qr-test.ksef.mf.gov.pl/invoice/") + t("SellerNIP") +
                              QLatin1Char('/') + t("IssueDate") + QLatin1Char('/') + base64Url(digest);
         EXPECT_EQ(t("linkwer"), link);
-        EXPECT_EQ(option(keys::kPobranyLink), link);
+        EXPECT_EQ(option(protocol::klucz::pobranafvlinlwer), link);
         EXPECT_EQ(element(bytes, "NIP", "Podmiot2"), QStringLiteral("1234567890"));
         EXPECT_EQ(element(bytes, "P_1"), day.toString(Qt::ISODate));
         EXPECT_EQ(element(bytes, "P_2"), t("InvoiceNumber"));
@@ -252,6 +256,60 @@ TEST_F(HostRun, OperationOneOpensAPlainOrKeyedOwnDatabaseAndSeedsFromTheEnvironm
         makeOwnDatabase(monthAgo, today, keyed);
         ASSERT_EQ(operation(1, QStringLiteral("1234567890")).exitCode, 0);
         EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM faktury")).value(0, 0).toInt(), 3);
+    }
+}
+
+TEST_F(HostRun, DemoDataNamesTheCompanyAsBuyerAndAsSellerAndStaysValid)
+{
+    // A company name that needs escaping in XML; the seeded purchases name it as buyer, their sellers vary.
+    const QString nip = QStringLiteral("5261040828");
+    const QString name = QStringLiteral("Biuro \"Rachunkowe\" Kowalski & Syn Sp. z o.o.");
+    const Outcome seeded = run({QStringLiteral("--seed"), QStringLiteral("--nip"), nip, QStringLiteral("--count"),
+                                QStringLiteral("12"), QStringLiteral("--buyer-name"), name,
+                                QStringLiteral("--vary-sellers"), QStringLiteral("--ksef-dir"), test::ksefDir()});
+    ASSERT_EQ(seeded.exitCode, 0) << seeded.stderrText.toStdString();
+    db::Database index;
+    ASSERT_TRUE(index.open(path(QStringLiteral("holmo-ksef/index.sqlite"))));
+    const auto rows = index.query(QStringLiteral("SELECT plik, sellerNip, buyerNip, buyerName FROM zakupy"));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows.value().rowCount(), 12);
+    QSet<QString> sellers;
+    for (int r = 0; r < rows.value().rowCount(); ++r) {
+        const QString file = path(QStringLiteral("holmo-ksef/") + rows.value().text(r, QStringLiteral("plik")));
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(rows.value().text(r, QStringLiteral("buyerNip")), nip);
+        EXPECT_EQ(rows.value().text(r, QStringLiteral("buyerName")), name);
+        EXPECT_NE(rows.value().text(r, QStringLiteral("sellerNip")), nip);
+        sellers.insert(rows.value().text(r, QStringLiteral("sellerNip")));
+        const InvoiceFacts facts = readInvoice(test::readAll(file));
+        EXPECT_EQ(facts.buyerName, name);
+        EXPECT_EQ(facts.sellerNip, rows.value().text(r, QStringLiteral("sellerNip")));
+        EXPECT_EQ(test::schemaErrors(file, QStringLiteral("schemas/FA/schemat_FA(3)_v1-0E.xsd")), QString());
+    }
+    EXPECT_GT(sellers.size(), 5);
+
+    // Handed-over sales invoices: the company as seller, the host's file names, accepted when sent.
+    const Outcome handed =
+        run({QStringLiteral("--hand-over"), QStringLiteral("--nip"), nip, QStringLiteral("--name"), name,
+             QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--module"), QStringLiteral("18"),
+             QStringLiteral("--ledger"), QStringLiteral("2"), QStringLiteral("--ksef-dir"), test::ksefDir()});
+    ASSERT_EQ(handed.exitCode, 0) << handed.stderrText.toStdString();
+    const QStringList names = QString::fromLocal8Bit(handed.stdoutText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(names, (QStringList{QStringLiteral("FksefFA180000200100000001.xml"),
+                                  QStringLiteral("FksefFA180000200100000002.xml"),
+                                  QStringLiteral("FksefFA180000200100000003.xml")}));
+    for (const QString& n : names) {
+        SCOPED_TRACE(n.toStdString());
+        const QString file = path(QStringLiteral("FA_VAT/przekazane/") + n);
+        const InvoiceFacts facts = readInvoice(test::readAll(file));
+        EXPECT_EQ(facts.sellerNip, nip);
+        EXPECT_EQ(facts.sellerName, name);
+        EXPECT_EQ(test::schemaErrors(file, QStringLiteral("schemas/FA/schemat_FA(3)_v1-0E.xsd")), QString());
+        ASSERT_TRUE(m_holmo.exec(QStringLiteral("INSERT INTO fakturywysyl (ReferenceNumber, SessionReferenceNumber,"
+                                                " KsefNumber, InvoiceFN, ksefmode) VALUES ('', '', '', :fn, 0)"),
+                                 {{QStringLiteral("fn"), n}}));
+        ASSERT_EQ(send(n, nip).exitCode, 0);
+        EXPECT_FALSE(registerRow(n).text(0, QStringLiteral("ReferenceNumber")).isEmpty());
     }
 }
 
@@ -296,7 +354,7 @@ TEST_F(HostRun, SalesInvoiceGoesThroughSendNumberUpoAndFetch)
     }
 
     // KSeF numbers: only the accepted invoice gets one, with the link of the exact bytes sent.
-    ASSERT_EQ(action({{keys::kZrob, QString::fromLatin1(keys::kNumeryKsef)}}, nip).exitCode, 0);
+    ASSERT_EQ(action({{protocol::klucz::zrob, protocol::zrob::pobierznryksefwysl}}, nip).exitCode, 0);
     const QString good = QString::fromLatin1(cases[0].file);
     db::Rows row = registerRow(good);
     const QString number = row.text(0, QStringLiteral("KsefNumber"));
@@ -307,32 +365,32 @@ TEST_F(HostRun, SalesInvoiceGoesThroughSendNumberUpoAndFetch)
               QStringLiteral("https://qr-test.ksef.mf.gov.pl/invoice/9999999999/15-02-2026/"
                              "X-wQflQVyRs1fImlI-xDPnWk1V37hys4O1lkx9iJbSA"));
     EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM fakturywysyl WHERE KsefNumber <> ''")).value(0, 0).toInt(), 1);
-    ASSERT_EQ(action({{keys::kZrob, QString::fromLatin1(keys::kNumeryKsef)}}, nip).exitCode, 0);
+    ASSERT_EQ(action({{protocol::klucz::zrob, protocol::zrob::pobierznryksefwysl}}, nip).exitCode, 0);
     EXPECT_EQ(registerRow(good).text(0, QStringLiteral("KsefNumber")), number) << "a number is given once";
 
     // UPO: the right session gets a receipt that validates; a wrong session gets nothing.
     const QString session = row.text(0, QStringLiteral("SessionReferenceNumber"));
     const QString wrongUpo = path(QStringLiteral("FA_VAT/upo/wrong.upo"));
-    ASSERT_EQ(action({{keys::kZrob, QString::fromLatin1(keys::kUpo)},
-                      {keys::kUpo, number},
-                      {keys::kUpoSesja, QStringLiteral("20260101-SO-0000000000-0000000000-00")},
-                      {keys::kPlikUpo, wrongUpo}},
+    ASSERT_EQ(action({{protocol::klucz::zrob, protocol::zrob::pobierzupoxml},
+                      {protocol::klucz::pobierzupoxml, number},
+                      {protocol::klucz::pobierzupoxmlsesja, QStringLiteral("20260101-SO-0000000000-0000000000-00")},
+                      {protocol::klucz::fnpobierzupofvxml, wrongUpo}},
                      nip)
                   .exitCode,
               0);
     EXPECT_FALSE(QFile::exists(wrongUpo));
-    EXPECT_EQ(option(keys::kPobraneUpo), QString());
+    EXPECT_EQ(option(protocol::klucz::pobraneupofvxml), QString());
     EXPECT_NE(registerRow(good).value(0, QStringLiteral("jestupo")).toInt(), 1);
 
     const QString upo = path(QStringLiteral("FA_VAT/upo/") + good + QLatin1Char('.') + number + QStringLiteral(".upo"));
-    ASSERT_EQ(action({{keys::kZrob, QString::fromLatin1(keys::kUpo)},
-                      {keys::kUpo, number},
-                      {keys::kUpoSesja, session},
-                      {keys::kPlikUpo, upo}},
+    ASSERT_EQ(action({{protocol::klucz::zrob, protocol::zrob::pobierzupoxml},
+                      {protocol::klucz::pobierzupoxml, number},
+                      {protocol::klucz::pobierzupoxmlsesja, session},
+                      {protocol::klucz::fnpobierzupofvxml, upo}},
                      nip)
                   .exitCode,
               0);
-    EXPECT_EQ(option(keys::kPobraneUpo), upo);
+    EXPECT_EQ(option(protocol::klucz::pobraneupofvxml), upo);
     EXPECT_EQ(registerRow(good).value(0, QStringLiteral("jestupo")).toInt(), 1);
     EXPECT_EQ(test::schemaErrors(upo, QStringLiteral("schemas/UPO/upo-v4-3.xsd")), QString());
     const QByteArray receipt = test::readAll(upo);
@@ -345,30 +403,30 @@ TEST_F(HostRun, SalesInvoiceGoesThroughSendNumberUpoAndFetch)
     const QString back = path(QStringLiteral("FA_VAT/odebrane/back.xml"));
     ASSERT_EQ(
         action(
-            {{keys::kZrob, QString::fromLatin1(keys::kFaktura)}, {keys::kFaktura, number}, {keys::kPlikFaktura, back}},
+            {{protocol::klucz::zrob, protocol::zrob::pobierzfvxml}, {protocol::klucz::pobierzfvxml, number}, {protocol::klucz::fnpobierzfvxml, back}},
             nip)
             .exitCode,
         0);
     EXPECT_EQ(test::readAll(back), example);
-    EXPECT_EQ(option(keys::kPobranaFaktura), back);
+    EXPECT_EQ(option(protocol::klucz::pobranafvxml), back);
     const QString missing = path(QStringLiteral("FA_VAT/odebrane/missing.xml"));
-    ASSERT_EQ(action({{keys::kZrob, QString::fromLatin1(keys::kFaktura)},
-                      {keys::kFaktura, QStringLiteral("5265877635-20250826-0100001AF629-AF")},
-                      {keys::kPlikFaktura, missing}},
+    ASSERT_EQ(action({{protocol::klucz::zrob, protocol::zrob::pobierzfvxml},
+                      {protocol::klucz::pobierzfvxml, QStringLiteral("5265877635-20250826-0100001AF629-AF")},
+                      {protocol::klucz::fnpobierzfvxml, missing}},
                      nip)
                   .exitCode,
               0);
     EXPECT_FALSE(QFile::exists(missing));
-    EXPECT_EQ(option(keys::kPobranaFaktura), QString());
-    EXPECT_EQ(option(keys::kPobranyLink), QString());
+    EXPECT_EQ(option(protocol::klucz::pobranafvxml), QString());
+    EXPECT_EQ(option(protocol::klucz::pobranafvlinlwer), QString());
 }
 
 TEST_F(HostRun, LogsEveryCallExactlyAndRefusesAWrongLaunchCode)
 {
     handOver(QStringLiteral("FA1.xml"),
              test::readAll(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml"))));
-    ASSERT_TRUE(holmodb::setOption(m_holmo, QString::fromLatin1(keys::kZrob), QString::fromLatin1(keys::kWyslij)));
-    ASSERT_TRUE(holmodb::setOption(m_holmo, QString::fromLatin1(keys::kPlikWyslij),
+    ASSERT_TRUE(holmodb::setOption(m_holmo, protocol::klucz::zrob, protocol::zrob::wyslijfvdoksef));
+    ASSERT_TRUE(holmodb::setOption(m_holmo, protocol::klucz::fnwyslijfvxml,
                                    path(QStringLiteral("FA_VAT/przekazane/FA1.xml"))));
     const QStringList calls[] = {
         {QStringLiteral("zły-kod"), QStringLiteral("0"), QStringLiteral("9999999999"), QStringLiteral("7"),

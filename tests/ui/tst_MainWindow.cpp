@@ -1,7 +1,7 @@
 #include "ProgramFolder.h"
 #include "TestSupport.h"
 #include "app/Clock.h"
-#include "app/ScriptedPrompter.h"
+#include "ScriptedPrompter.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "controls/DataGrid.h"

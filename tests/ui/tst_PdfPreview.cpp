@@ -1,4 +1,4 @@
-#include "app/ScriptedPrompter.h"
+#include "ScriptedPrompter.h"
 #include "ui/documents/PdfPreviewDialog.h"
 
 #include <QFile>

@@ -49,11 +49,47 @@ Range nipOf(const QByteArray& xml, const QByteArray& party)
     return elementText(xml, "NIP", a, b);
 }
 
+// The text of DaneIdentyfikacyjne/Nazwa of a party.
+Range nameOf(const QByteArray& xml, const QByteArray& party)
+{
+    const qsizetype a = xml.indexOf(QByteArray('<' + party + '>'));
+    if (a < 0)
+        return {};
+    const qsizetype b = xml.indexOf(QByteArray("</" + party + '>'), a);
+    if (b < 0)
+        return {};
+    return elementText(xml, "Nazwa", a, b);
+}
+
+QByteArray xmlText(const QString& text)
+{
+    return text.toHtmlEscaped().toUtf8();
+}
+
 struct Template
 {
     QByteArray bytes;
     InvoiceFacts facts;
-    Range buyerNip, sellerNip, p1, p2;
+    Range buyerNip, sellerNip, buyerName, sellerName, p1, p2;
+};
+
+struct Company
+{
+    const char* nip;
+    const char* name;
+};
+
+// Made-up sellers with NIPs whose check digit is right.
+constexpr Company kSellers[] = {
+    {"5271234563", "Hurtownia Papieru Biurowego Kartka Sp. z o.o."},
+    {"5213012343", "Serwis Komputerowy Bajt s.c."},
+    {"6791002003", "Drukarnia Krakowska Druk-Pol S.A."},
+    {"7742500121", "Transport Ciężarowy Jan Wiśniewski"},
+    {"9512200333", "Energa Obrót Próbny Sp. z o.o."},
+    {"8133000440", "Kancelaria Prawna Nowak i Wspólnicy"},
+    {"6761000554", "Hotel Pod Wawelem Sp. z o.o."},
+    {"5223000666", "Stacja Paliw Orzeł Sp. j."},
+    {"8991000777", "Wrocławskie Hurtownie Spożywcze Sp. z o.o."},
 };
 
 struct Splice
@@ -92,10 +128,13 @@ Result<std::vector<Template>> loadTemplates(const QString& ksefDir)
         t.facts = readInvoice(t.bytes);
         t.buyerNip = nipOf(t.bytes, "Podmiot2");
         t.sellerNip = nipOf(t.bytes, "Podmiot1");
+        t.buyerName = nameOf(t.bytes, "Podmiot2");
+        t.sellerName = nameOf(t.bytes, "Podmiot1");
         t.p1 = elementText(t.bytes, "P_1");
         t.p2 = elementText(t.bytes, "P_2");
         // Examples whose buyer has no Polish NIP cannot be addressed to a company.
-        if (!t.facts.wellFormed || !t.buyerNip.valid() || !t.sellerNip.valid() || !t.p1.valid() || !t.p2.valid())
+        if (!t.facts.wellFormed || !t.buyerNip.valid() || !t.sellerNip.valid() || !t.buyerName.valid() ||
+            !t.sellerName.valid() || !t.p1.valid() || !t.p2.valid())
             continue;
         out.push_back(std::move(t));
     }
@@ -163,13 +202,26 @@ Result<qint64> seedStore(Store& store, const SeedOptions& o)
         const Template& t = templates.value()[static_cast<size_t>(i) % templates.value().size()];
         const QDate date = o.from.addDays(i * days / o.count);
         const quint64 counter = first.value() + static_cast<quint64>(i);
-        const QString seller = o.sellerNip.isEmpty() ? t.facts.sellerNip : o.sellerNip;
+        QString seller = t.facts.sellerNip;
+        QString sellerName = t.facts.sellerName;
+        if (!o.sellerNip.isEmpty()) {
+            seller = o.sellerNip;
+        } else if (o.varySellers) {
+            const Company& c = kSellers[static_cast<size_t>(i) % std::size(kSellers)];
+            seller = QString::fromLatin1(c.nip);
+            sellerName = QString::fromUtf8(c.name);
+        }
+        const QString buyerName = o.buyerName.isEmpty() ? t.facts.buyerName : o.buyerName;
         const QByteArray suffix = '-' + QByteArray::number(counter).rightJustified(6, '0');
         const QByteArray p2 = t.bytes.mid(t.p2.begin, t.p2.end - t.p2.begin) + suffix;
         std::vector<Splice> splices{
             {t.buyerNip, buyerBytes}, {t.p1, date.toString(Qt::ISODate).toLatin1()}, {t.p2, p2}};
-        if (!o.sellerNip.isEmpty())
-            splices.push_back({t.sellerNip, o.sellerNip.toUtf8()});
+        if (seller != t.facts.sellerNip)
+            splices.push_back({t.sellerNip, seller.toUtf8()});
+        if (sellerName != t.facts.sellerName)
+            splices.push_back({t.sellerName, xmlText(sellerName)});
+        if (!o.buyerName.isEmpty())
+            splices.push_back({t.buyerName, xmlText(buyerName)});
         const QByteArray bytes = applySplices(t.bytes, std::move(splices));
 
         const QString number = ksefNumber(seller, date, technicalPart(counter));
@@ -192,9 +244,9 @@ Result<qint64> seedStore(Store& store, const SeedOptions& o)
         ins.text(3, date.toString(Qt::ISODate));
         ins.text(4, dmy);
         ins.text(5, seller);
-        ins.text(6, t.facts.sellerName);
+        ins.text(6, sellerName);
         ins.text(7, buyer);
-        ins.text(8, t.facts.buyerName);
+        ins.text(8, buyerName);
         ins.real(9, t.facts.net);
         ins.real(10, t.facts.vat);
         ins.real(11, t.facts.gross);
@@ -216,6 +268,40 @@ Result<qint64> seedStore(Store& store, const SeedOptions& o)
     if (auto s = index.commit(); !s)
         return R::failure(s.error());
     return o.count;
+}
+
+Result<QStringList> handOverSales(const HandOverOptions& o)
+{
+    using R = Result<QStringList>;
+    if (o.sellerNip.isEmpty() || o.count < 0 || !o.date.isValid() || o.module < 0 || o.module > 99 || o.ledger < 0 ||
+        o.ledger > 99999)
+        return R::failure(QStringLiteral("Nieprawidłowe parametry przekazania"));
+    auto templates = loadTemplates(o.ksefDir);
+    if (!templates)
+        return R::failure(templates.error());
+    if (!QDir().mkpath(o.folder))
+        return R::failure(QStringLiteral("Nie można utworzyć folderu %1").arg(o.folder));
+    QStringList names;
+    for (qint64 i = 0; i < o.count; ++i) {
+        const Template& t = templates.value()[static_cast<size_t>(i) % templates.value().size()];
+        const qint64 record = o.firstRecord + i;
+        const QByteArray p2 = t.bytes.mid(t.p2.begin, t.p2.end - t.p2.begin) + '-' +
+                              QByteArray::number(o.date.toJulianDay() % 100000) + '-' + QByteArray::number(record);
+        std::vector<Splice> splices{
+            {t.sellerNip, o.sellerNip.toUtf8()}, {t.p1, o.date.toString(Qt::ISODate).toLatin1()}, {t.p2, p2}};
+        if (!o.sellerName.isEmpty())
+            splices.push_back({t.sellerName, xmlText(o.sellerName)});
+        const QByteArray bytes = applySplices(t.bytes, std::move(splices));
+        const QString name = QString(o.letter) + QStringLiteral("ksefFA") +
+                             QString::number(o.module).rightJustified(2, QLatin1Char('0')) +
+                             QString::number(o.ledger).rightJustified(5, QLatin1Char('0')) + QStringLiteral("001") +
+                             QString::number(record).rightJustified(8, QLatin1Char('0')) + QStringLiteral(".xml");
+        QFile f(QDir(o.folder).filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return R::failure(QStringLiteral("Nie można zapisać %1: %2").arg(f.fileName(), f.errorString()));
+        names << name;
+    }
+    return names;
 }
 
 } // namespace kovrel::hostsim

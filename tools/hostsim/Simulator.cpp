@@ -21,11 +21,6 @@ namespace kovrel::hostsim {
 
 namespace {
 
-QString key(const char* k)
-{
-    return QString::fromLatin1(k);
-}
-
 QString text(const char* t)
 {
     return QString::fromUtf8(t);
@@ -109,12 +104,12 @@ int Simulator::run(const QStringList& args)
     }
 
     switch (call.operation) {
-    case 1:
+    case protocol::OperacjaListaZakupow:
         return operation1(call);
-    case 4:
+    case protocol::OperacjaAkcja:
         return operation4(call);
-    case 5:
-    case 6:
+    case protocol::OperacjaDatyCertyfikatu:
+    case protocol::OperacjaDatyCertyfikatuWeryfikacji:
         return certificateOperation(call);
     default:
         note(QStringLiteral("nieznana operacja %1").arg(call.operation));
@@ -132,8 +127,8 @@ int Simulator::operation1(const HostCall& call)
             return 2;
         }
         const QString format = QStringLiteral("dd/MM/yyyy");
-        from = QDate::fromString(holmodb::option(own, key(keys::kKsefOd)), format);
-        to = QDate::fromString(holmodb::option(own, key(keys::kKsefDo)), format);
+        from = QDate::fromString(holmodb::option(own, protocol::klucz::ksefOd), format);
+        to = QDate::fromString(holmodb::option(own, protocol::klucz::ksefDo), format);
     }
     Store store(m_folder);
     if (auto s = store.open(); !s) {
@@ -194,14 +189,14 @@ int Simulator::operation4(const HostCall& call)
         note(s.error());
         return 2;
     }
-    const QString zrob = holmodb::option(holmo, key(keys::kZrob));
-    if (zrob == QLatin1String(keys::kWyslij))
+    const QString zrob = holmodb::option(holmo, protocol::klucz::zrob);
+    if (zrob == protocol::zrob::wyslijfvdoksef)
         return send(call, holmo);
-    if (zrob == QLatin1String(keys::kNumeryKsef))
+    if (zrob == protocol::zrob::pobierznryksefwysl)
         return fetchKsefNumbers(call, holmo);
-    if (zrob == QLatin1String(keys::kUpo))
+    if (zrob == protocol::zrob::pobierzupoxml)
         return fetchUpo(call, holmo);
-    if (zrob == QLatin1String(keys::kFaktura))
+    if (zrob == protocol::zrob::pobierzfvxml)
         return fetchInvoice(call, holmo);
     note(QStringLiteral("nieznane działanie \"%1\"").arg(zrob));
     return 1;
@@ -209,7 +204,7 @@ int Simulator::operation4(const HostCall& call)
 
 int Simulator::send(const HostCall& call, db::Database& holmo)
 {
-    const QString file = holmodb::option(holmo, key(keys::kPlikWyslij));
+    const QString file = holmodb::option(holmo, protocol::klucz::fnwyslijfvxml);
     // Kovrel writes the path in its platform's form; the register holds the bare name.
     const QString name = file.mid(qMax(file.lastIndexOf(QLatin1Char('/')), file.lastIndexOf(QLatin1Char('\\'))) + 1);
     auto rows = holmo.query(QStringLiteral("SELECT rowid FROM fakturywysyl WHERE InvoiceFN = :fn AND "
@@ -339,9 +334,9 @@ int Simulator::fetchKsefNumbers(const HostCall&, db::Database& holmo)
 
 int Simulator::fetchUpo(const HostCall&, db::Database& holmo)
 {
-    const QString number = holmodb::option(holmo, key(keys::kUpo));
-    const QString session = holmodb::option(holmo, key(keys::kUpoSesja));
-    const QString target = holmodb::option(holmo, key(keys::kPlikUpo));
+    const QString number = holmodb::option(holmo, protocol::klucz::pobierzupoxml);
+    const QString session = holmodb::option(holmo, protocol::klucz::pobierzupoxmlsesja);
+    const QString target = holmodb::option(holmo, protocol::klucz::fnpobierzupofvxml);
     QString result;
     Store store(m_folder);
     if (auto s = store.open(); !s)
@@ -371,14 +366,14 @@ int Simulator::fetchUpo(const HostCall&, db::Database& holmo)
     } else {
         note(QStringLiteral("brak UPO dla numeru \"%1\"").arg(number));
     }
-    holmodb::setOption(holmo, key(keys::kPobraneUpo), result);
+    holmodb::setOption(holmo, protocol::klucz::pobraneupofvxml, result);
     return 0;
 }
 
 int Simulator::fetchInvoice(const HostCall& call, db::Database& holmo)
 {
-    const QString number = holmodb::option(holmo, key(keys::kFaktura));
-    const QString target = holmodb::option(holmo, key(keys::kPlikFaktura));
+    const QString number = holmodb::option(holmo, protocol::klucz::pobierzfvxml);
+    const QString target = holmodb::option(holmo, protocol::klucz::fnpobierzfvxml);
     QString file, link;
     Store store(m_folder);
     if (auto s = store.open(); !s) {
@@ -399,8 +394,8 @@ int Simulator::fetchInvoice(const HostCall& call, db::Database& holmo)
     } else {
         note(QStringLiteral("nie można zapisać faktury do \"%1\"").arg(target));
     }
-    holmodb::setOption(holmo, key(keys::kPobranaFaktura), written);
-    holmodb::setOption(holmo, key(keys::kPobranyLink), writtenLink);
+    holmodb::setOption(holmo, protocol::klucz::pobranafvxml, written);
+    holmodb::setOption(holmo, protocol::klucz::pobranafvlinlwer, writtenLink);
     return 0;
 }
 

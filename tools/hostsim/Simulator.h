@@ -4,29 +4,12 @@
 #include "Store.h"
 
 #include "data/Sqlite.h"
+#include "protocol/HostProtocol.h"
 
 #include <QDateTime>
 #include <QString>
 
 namespace kovrel::hostsim {
-
-// Option keys and values that Kovrel and the host exchange.
-namespace keys {
-inline constexpr const char* kZrob = "zrob";
-inline constexpr const char* kWyslij = "wyslijfvdoksef";
-inline constexpr const char* kPlikWyslij = "fnwyslijfvxml";
-inline constexpr const char* kNumeryKsef = "pobierznryksefwysl";
-inline constexpr const char* kUpo = "pobierzupoxml";
-inline constexpr const char* kUpoSesja = "pobierzupoxmlsesja";
-inline constexpr const char* kPlikUpo = "fnpobierzupofvxml";
-inline constexpr const char* kPobraneUpo = "pobraneupofvxml";
-inline constexpr const char* kFaktura = "pobierzfvxml";
-inline constexpr const char* kPlikFaktura = "fnpobierzfvxml";
-inline constexpr const char* kPobranaFaktura = "pobranafvxml";
-inline constexpr const char* kPobranyLink = "pobranafvlinlwer";
-inline constexpr const char* kKsefOd = "ksefOd";
-inline constexpr const char* kKsefDo = "ksefDo";
-} // namespace keys
 
 // File names in the host's folder.
 inline constexpr const char* kHolmoDb = "holmodb";

@@ -5,7 +5,7 @@
 #include "app/Helpers.h"
 #include "controls/DataGrid.h"
 #include "controls/DateEdit.h"
-#include "data/PurchaseFiles.h"
+#include "hostlink/PurchaseInvoiceXml.h"
 #include "data/DataModule.h"
 #include "documents/PdfGenerator.h"
 #include "hostlink/HostRunner.h"
@@ -832,9 +832,9 @@ void MainWindow::WczytajFileWeb4(const QString& sciezka)
 void MainWindow::pPobierzKsefClick()
 {
     pPobierzKsef->setEnabled(false);
-    m_dm.ustawOpcje(OptionTable::Wlasna, S("ksefOd"), LeData1->text());
-    m_dm.ustawOpcje(OptionTable::Wlasna, S("ksefDo"), LeData2->text());
-    if (wykonajOperacje(OperacjaListaZakupow)) {
+    m_dm.ustawOpcje(OptionTable::Wlasna, protocol::klucz::ksefOd, LeData1->text());
+    m_dm.ustawOpcje(OptionTable::Wlasna, protocol::klucz::ksefDo, LeData2->text());
+    if (wykonajOperacje(protocol::OperacjaListaZakupow)) {
         odswiezListe(dbgZakup, m_dm.FDQueryHolmo2);
         dopasujKolumny(dbgZakup);
         dbgZakup->wyczyscZaznaczenie();

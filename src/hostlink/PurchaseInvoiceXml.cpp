@@ -1,8 +1,8 @@
-#include "PurchaseFiles.h"
+#include "PurchaseInvoiceXml.h"
 #include "app/Session.h"
 #include "app/Helpers.h"
 #include "hostlink/HostRunner.h"
-#include "DataModule.h"
+#include "data/DataModule.h"
 
 #include <QFile>
 
@@ -17,13 +17,14 @@ QString nazwaPlikuZakupu(const QString& nrKsef)
 
 bool pobierzXmlZakupu(DataModule& dm, const QString& nrKsef, const QString& sciezka)
 {
-    dm.ustawOpcje(OptionTable::Holmo, QStringLiteral("zrob"), QStringLiteral("pobierzfvxml"));
-    dm.ustawOpcje(OptionTable::Holmo, QStringLiteral("pobierzfvxml"), nrKsef);
-    dm.ustawOpcje(OptionTable::Holmo, QStringLiteral("fnpobierzfvxml"), sciezka);
+    using namespace protocol;
+    dm.ustawOpcje(OptionTable::Holmo, klucz::zrob, zrob::pobierzfvxml);
+    dm.ustawOpcje(OptionTable::Holmo, klucz::pobierzfvxml, nrKsef);
+    dm.ustawOpcje(OptionTable::Holmo, klucz::fnpobierzfvxml, sciezka);
     if (!wykonajOperacje(OperacjaAkcja))
         return false;
-    const QString odpowiedz = dm.czytajOpcje(OptionTable::Holmo, QStringLiteral("pobranafvxml"));
-    dm.ustawOpcje(OptionTable::Wlasna, QStringLiteral("faktura"), odpowiedz);
+    const QString odpowiedz = dm.czytajOpcje(OptionTable::Holmo, klucz::pobranafvxml);
+    dm.ustawOpcje(OptionTable::Wlasna, klucz::faktura, odpowiedz);
     return QFile::exists(sciezka);
 }
 

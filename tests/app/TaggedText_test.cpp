@@ -1,5 +1,5 @@
 #include "app/Settings.h"
-#include "hostlink/TaggedText.h"
+#include "app/TaggedText.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "TaggedText.h"
-#include "app/Platform.h"
+#include "Platform.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,0 +1,12 @@
+#pragma once
+
+// The help behind the "&Pomoc" buttons of the controls' dialogs.
+namespace kovrel {
+
+// Help contexts of the program's help; the date dialog's is 4.
+enum class KontekstPomocy { WyborKolumn = 0, WyborDaty = 4 };
+
+// Shows the help of the context in a message box.
+void pokazPomoc(KontekstPomocy kontekst);
+
+} // namespace kovrel

@@ -1,0 +1,26 @@
+# Builds every probe target of the layers test on its own: a probe that includes a header of a higher folder must
+# fail for want of that header, a probe that includes one of a lower folder must compile.
+# Arguments: BUILD_DIR, PROBES ("target|header|fails" or "target|header|compiles", separated by commas).
+string(REPLACE "," ";" PROBES "${PROBES}")
+set(failures "")
+foreach(probe IN LISTS PROBES)
+    string(REPLACE "|" ";" parts "${probe}")
+    list(GET parts 0 target)
+    list(GET parts 1 header)
+    list(GET parts 2 expected)
+    execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BUILD_DIR}" --target "${target}"
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    string(REGEX MATCH "${header}[^\n]*(No such file|file not found|Cannot open include file)" missing "${output}")
+    if(expected STREQUAL "fails")
+        if(result EQUAL 0 OR NOT missing)
+            string(APPEND failures "${target}: \"${header}\" was expected not to be found\n${output}\n")
+        endif()
+    elseif(NOT result EQUAL 0)
+        string(APPEND failures "${target}: \"${header}\" was expected to compile\n${output}\n")
+    endif()
+endforeach()
+if(failures)
+    message(FATAL_ERROR "${failures}")
+endif()
+list(LENGTH PROBES count)
+message(STATUS "${count} probes as expected")

@@ -1,0 +1,68 @@
+#include "ScriptedPrompter.h"
+
+namespace kovrel {
+
+// The scripted prompter installs itself for its lifetime, so a test needs one line.
+ScriptedPrompter::ScriptedPrompter() : m_poprzedni(ustawPrompter(this)) {}
+
+ScriptedPrompter::~ScriptedPrompter()
+{
+    ustawPrompter(m_poprzedni);
+}
+
+QList<ScriptedPrompter::Call> ScriptedPrompter::wywolania(const QString& rodzaj) const
+{
+    QList<Call> wynik;
+    for (const auto& w : m_wywolania)
+        if (w.rodzaj == rodzaj)
+            wynik.append(w);
+    return wynik;
+}
+
+void ScriptedPrompter::komunikat(const QString& tytul, const QString& tresc)
+{
+    m_wywolania.append({QStringLiteral("komunikat"), tytul, tresc});
+}
+
+int ScriptedPrompter::pytanie(const QString& tresc, const QString& tytul, ButtonSet)
+{
+    m_wywolania.append({QStringLiteral("pytanie"), tytul, tresc});
+    if (m_odpowiedzi.empty())
+        return domyslnaOdpowiedz;
+    const int odp = m_odpowiedzi.front();
+    m_odpowiedzi.pop_front();
+    return odp;
+}
+
+void ScriptedPrompter::blad(const QString& tresc)
+{
+    m_wywolania.append({QStringLiteral("blad"), QString(), tresc});
+}
+
+QString ScriptedPrompter::wybierzPlik(const QString& tytul, const QString& folder, const QString&)
+{
+    m_wywolania.append({QStringLiteral("wybierzPlik"), tytul, folder});
+    if (m_pliki.empty())
+        return {};
+    QString p = m_pliki.front();
+    m_pliki.pop_front();
+    return p;
+}
+
+QString ScriptedPrompter::wybierzPlikDoZapisu(const QString& tytul, const QString& sciezka, const QString&)
+{
+    m_wywolania.append({QStringLiteral("wybierzPlikDoZapisu"), tytul, sciezka});
+    if (m_pliki.empty())
+        return {};
+    QString p = m_pliki.front();
+    m_pliki.pop_front();
+    return p;
+}
+
+bool ScriptedPrompter::pokazPdf(const QString& sciezka, const QString& tytul)
+{
+    m_wywolania.append({QStringLiteral("pokazPdf"), tytul, sciezka});
+    return m_wynikPdf;
+}
+
+} // namespace kovrel
