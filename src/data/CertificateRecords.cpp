@@ -5,8 +5,10 @@ namespace kovrel {
 namespace {
 
 // The columns a list of records shows. The password, the token and the files stay out of the list's rows.
+// Environment and purpose come as text: a list shows them as words.
 const QString kKolumnyListy =
-    QStringLiteral("select ce_idx, ce_nazwa, ce_ksefmod, ce_rodzaj, ce_nrsercrt, ce_od, ce_do from cer");
+    QStringLiteral("select ce_idx, ce_nazwa, cast(ce_ksefmod as text) as ce_ksefmod, cast(ce_rodzaj as text) as "
+                   "ce_rodzaj, ce_nrsercrt, ce_od, ce_do from cer");
 
 db::Params parametrIdx(int idx)
 {

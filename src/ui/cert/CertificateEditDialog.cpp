@@ -72,7 +72,7 @@ CertificateEditDialog::CertificateEditDialog(const QString& nip, QWidget* parent
 {
     setObjectName(QStringLiteral("CertificateEditDialog"));
     setWindowTitle(kTytul + QStringLiteral(" dla NIP ") + nip);
-    setFont(czcionkaPikseli(13));
+    setFont(czcionkaPikseli(12)); // the size the main window uses for the same family
     setFixedSize(789, 379);
 
     leNazwa = pole(S("Nazwa własna certyfikacji"), this, {8, 19, 433, 24}, 100);
@@ -87,8 +87,12 @@ CertificateEditDialog::CertificateEditDialog(const QString& nip, QWidget* parent
     rgSposob = new RadioGroup(S("Sposób uwerzytelnienia"), {S("Certyfikat"), S("Token")}, this);
     rgSposob->setGeometry(263, 56, 178, 79);
     rgSposob->hide();
-    for (RadioGroup* g : {rgSrodowisko, rgPrzeznaczenie, rgSposob})
+    for (RadioGroup* g : {rgSrodowisko, rgPrzeznaczenie, rgSposob}) {
         g->ustawIndeks(0);
+        // A font wider than the one the window was drawn for must not cut the items short.
+        const int szerokosc = qMax(g->width(), g->sizeHint().width());
+        g->setGeometry(qMin(g->x(), width() - 8 - szerokosc), g->y(), szerokosc, g->height());
+    }
 
     gbCertyfikat = new QGroupBox(S("Certyfikat"), this);
     gbCertyfikat->setAccessibleName(gbCertyfikat->title());

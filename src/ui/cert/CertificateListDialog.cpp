@@ -78,7 +78,7 @@ CertificateListDialog::CertificateListDialog(bool trybWyboru, const QString& nip
 {
     setObjectName(QStringLiteral("CertificateListDialog"));
     setWindowTitle(kTytul + QStringLiteral(" dla NIP ") + nip);
-    setFont(czcionkaPikseli(13));
+    setFont(czcionkaPikseli(12)); // the size the main window uses for the same family
     setFixedSize(1121, 663);
 
     pPrzyciski = new QFrame(this);

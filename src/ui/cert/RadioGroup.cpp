@@ -11,7 +11,7 @@ RadioGroup::RadioGroup(const QString& tytul, const QStringList& pozycje, QWidget
 {
     setAccessibleName(tytul.trimmed());
     auto* uklad = new QVBoxLayout(this);
-    uklad->setContentsMargins(8, 2, 8, 2);
+    uklad->setContentsMargins(6, 2, 4, 2);
     uklad->setSpacing(0);
     for (const QString& tekst : pozycje) {
         auto* p = new QRadioButton(tekst, this);
