@@ -1,6 +1,7 @@
 #include "DateEdit.h"
 
 #include "CalendarDays.h"
+#include "DateDialog.h"
 #include "app/Clock.h"
 
 #include <QApplication>
@@ -61,9 +62,14 @@ QPointer<DateEdit>& odzyskujacy()
     return e;
 }
 
+std::optional<PackedDate> oknoDaty(const CalendarParameters& p)
+{
+    return wybierzDate(p.pozycja.x(), p.pozycja.y(), p.data, p.min, p.max, p.canEarlier, p.canLater, p.trybZakresu);
+}
+
 HakKalendarza& hakKalendarza()
 {
-    static HakKalendarza h;
+    static HakKalendarza h = oknoDaty;
     return h;
 }
 
@@ -559,6 +565,11 @@ void DateEdit::otworzKalendarz()
 void DateEdit::ustawHakKalendarza(HakKalendarza hak)
 {
     hakKalendarza() = std::move(hak);
+}
+
+void DateEdit::przywrocKalendarz()
+{
+    hakKalendarza() = oknoDaty;
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* e)

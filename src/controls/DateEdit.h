@@ -29,7 +29,7 @@ struct CalendarParameters
     int trybZakresu; // DateEdit::DateRange
 };
 
-// Answers the chosen date, or nothing when the dialog was not shown.
+// Answers the chosen date, or nothing when no dialog was shown.
 using HakKalendarza = std::function<std::optional<PackedDate>(const CalendarParameters&)>;
 
 // Labelled edit of one date, typed digit by digit over the mask dd/mm/yyyy in overwrite mode.
@@ -128,8 +128,10 @@ public:
     static QString tekstDaty(PackedDate wartosc);
     static QString tekstDatyL(qint32 wartosc);
 
-    // The month grid dialog installs itself here; without it Up, Down and the right mouse button do nothing.
+    // Up, Down and the right mouse button open the date dialog (wybierzDate). Tests script it here instead; an empty
+    // hook shows nothing. przywrocKalendarz puts the date dialog back.
     static void ustawHakKalendarza(HakKalendarza hak);
+    static void przywrocKalendarz();
 
 signals:
     void OnChange();

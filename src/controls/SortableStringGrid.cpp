@@ -57,8 +57,18 @@ SortableStringGrid::SortableStringGrid(QWidget* parent)
 
     connect(m_model, &StringGridModel::wierszeZmienione, this, &SortableStringGrid::zastosujWiersze);
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex&) {
-        if (m_wordWrap)
-            dopasujWysokosciZawijanych();
+        // Texts come cell by cell: the wrapped rows are measured once, after the last of them.
+        if (m_wordWrap && !m_wysokosciCzekaja) {
+            m_wysokosciCzekaja = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_wysokosciCzekaja = false;
+                    if (m_wordWrap)
+                        dopasujWysokosciZawijanych();
+                },
+                Qt::QueuedConnection);
+        }
         if (a.row() < m_rowsHead)
             m_naglowek->viewport()->update();
     });
@@ -525,12 +535,9 @@ void SortableStringGrid::colAddStrings(int kol, const QStringList& teksty)
 {
     if (kol < 0 || kol >= colCount() || teksty.isEmpty())
         return;
-    if (m_checkboxes) {
-        for (qsizetype i = 0; i < teksty.size(); ++i)
-            insertRow(rowCount());
-    } else {
-        setRowCount(rowCount() + int(teksty.size()));
-    }
+    // New rows at the end, each with an empty state, as inserting them one by one would give.
+    setRowCount(rowCount() + int(teksty.size()));
+    dopasujKolumneZnacznikow();
     qsizetype i = 0;
     for (int w = m_rowsHead; w < rowCount() && i < teksty.size(); ++w) {
         if (cells(kol, w).isEmpty())

@@ -250,6 +250,7 @@ private:
     int m_kierunekKolka = 1;  // direction of the last wheel turn: 1 down, -1 up
     bool m_wNaprawie = false; // moving the current row onto a checkable one
     bool m_dopasowanieWszystkich = false;
+    bool m_wysokosciCzekaja = false;
     int m_resztaKolka = 0;
     QPersistentModelIndex m_nacisniety;
 };

@@ -93,6 +93,8 @@ private:
 
 void TstDateEdit::init()
 {
+    // The edit alone: the date dialog is tested with the edit in tst_DateDialog.
+    DateEdit::ustawHakKalendarza({});
     m_prompter = std::make_unique<ScriptedPrompter>();
     m_zegar = std::make_unique<FixedClock>(QDate(2026, 4, 6));
     ustawZegar(m_zegar.get());

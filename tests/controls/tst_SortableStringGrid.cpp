@@ -2,8 +2,9 @@
 #include "controls/SortableStringGrid.h"
 #include "controls/StringGridHeader.h"
 
-#include "TestSupport.h"
+#include "ModalSteps.h"
 #include "ScriptedPrompter.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,21 +49,6 @@ int ilePikseli(const QImage& obraz, const QRect& obszar, const std::function<boo
         for (int x = r.left(); x <= r.right(); ++x)
             n += warunek(obraz.pixelColor(x, y)) ? 1 : 0;
     return n;
-}
-
-// Runs the steps in the modal dialog once it is up; a dialog that is not the expected one is closed, so that the test
-// fails instead of waiting.
-template <typename Okno> void wOknie(QObject* kontekst, std::function<void(Okno*)> kroki)
-{
-    QTimer::singleShot(0, kontekst, [kroki] {
-        auto* okno = qobject_cast<Okno*>(QApplication::activeModalWidget());
-        if (!okno) {
-            if (auto* inne = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                inne->reject();
-            QFAIL("the dialog did not open");
-        }
-        kroki(okno);
-    });
 }
 
 } // namespace
@@ -780,7 +766,7 @@ void TstSortableStringGrid::wyborKolumn()
     QCOMPARE(m_siatka->colWidths(2), -1);
 
     // Through the grid: OK hides the unticked columns and fits the ones that come back.
-    wOknie<ColumnChooserDialog>(this, [](ColumnChooserDialog* okno) {
+    test::wOknieModalnym<ColumnChooserDialog>(this, [](ColumnChooserDialog* okno) {
         auto* lista = okno->findChild<QListWidget*>(S("kolumny"));
         lista->item(1)->setCheckState(Qt::Checked);
         lista->item(2)->setCheckState(Qt::Unchecked);
@@ -797,7 +783,7 @@ void TstSortableStringGrid::wyborKolumnOdmawiaBezZaznaczenia()
 {
     wypelnij({{S("a"), S("1"), S("01/02/2024")}});
     bool otwarte = false;
-    wOknie<ColumnChooserDialog>(this, [&](ColumnChooserDialog* okno) {
+    test::wOknieModalnym<ColumnChooserDialog>(this, [&](ColumnChooserDialog* okno) {
         auto* lista = okno->findChild<QListWidget*>(S("kolumny"));
         for (int i = 0; i < lista->count(); ++i)
             lista->item(i)->setCheckState(Qt::Unchecked);
