@@ -6,8 +6,9 @@
 // On any failure: exit code 1, one line on stderr, and no new or partial output file.
 
 import { randomBytes } from 'node:crypto';
-import { closeSync, openSync, renameSync, unlinkSync, writeSync } from 'node:fs';
+import { closeSync, openSync, renameSync, statSync, unlinkSync, writeSync } from 'node:fs';
 import path from 'node:path';
+import { setFlagsFromString } from 'node:v8';
 import { InputError } from './errors.mjs';
 import { oneLine } from './format.mjs';
 
@@ -108,6 +109,21 @@ export async function generate(options) {
     writeFileAtomic(options.output, bytes);
 }
 
+// Up to this size a document is done before optimising compilation of the engine's code pays for
+// itself: a single run of a usual invoice is about a third faster without it. Larger documents
+// and batches, whose process lives on, keep it.
+const QUICK_RUN_BYTES = 256 * 1024;
+
+function preferQuickStart(input) {
+    try {
+        if (statSync(input).size <= QUICK_RUN_BYTES) {
+            setFlagsFromString('--no-opt');
+        }
+    } catch {
+        // the reading of the input reports what is wrong with it
+    }
+}
+
 /** Runs the command line; answers the process exit code. */
 export async function main(args, stderr = process.stderr) {
     if (args.length === 1 && args[0] === BATCH_OPTION) {
@@ -115,7 +131,9 @@ export async function main(args, stderr = process.stderr) {
         return runBatch();
     }
     try {
-        await generate(parseArguments(args));
+        const options = parseArguments(args);
+        preferQuickStart(options.input);
+        await generate(options);
         return 0;
     } catch (err) {
         const message = err instanceof InputError ? err.message : `błąd wewnętrzny: ${err?.message ?? err}`;

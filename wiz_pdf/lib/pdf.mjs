@@ -1,11 +1,7 @@
-// The PDF engine (pdfmake with its bundled Roboto fonts) and the building blocks that the
-// invoice and UPO layouts share: section titles, label/value lines, tables, page footer.
+// Rendering a document definition, and the building blocks that the invoice and UPO layouts
+// share: section titles, label/value lines, tables, page footer.
 
-import { createRequire } from 'node:module';
-import { readFileSync } from 'node:fs';
-import path from 'node:path';
-
-const require = createRequire(import.meta.url);
+import { pdfEngine } from './engine.mjs';
 
 export const COLORS = {
     text: '#1f2328',
@@ -29,61 +25,6 @@ export const STYLES = {
     small: { fontSize: 7, color: COLORS.label },
     total: { fontSize: 11, bold: true },
 };
-
-let engine = null;
-
-// Text that needs no OpenType shaping with Roboto: Latin, Greek and Cyrillic letters, digits
-// and punctuation, without combining marks, soft hyphens, zero-width or direction controls.
-const PLAIN_TEXT = /^[\u0020-\u007e\u00a0-\u00ac\u00ae-\u02ff\u0370-\u0482\u048a-\u052f\u1e00-\u1fff\u2010-\u2027\u2030-\u205f\u2070-\u20cf\u2100-\u2bff]*$/;
-const FAST_LAYOUT = Symbol.for('kovrel.wiz_pdf.fastLayout');
-
-/**
- * fontkit shapes every distinct word through the full OpenType pipeline (about half a
- * millisecond each), which made laying out an invoice the slowest part of a run. For plain
- * text the shaped result equals the glyphs' own advance widths apart from kerning, so such
- * text is laid out directly from the character map; anything else still goes to the shaper.
- */
-function useDirectLayout(fontkit, fontFile) {
-    const proto = Object.getPrototypeOf(fontkit.create(readFileSync(fontFile)));
-    if (proto[FAST_LAYOUT] || typeof proto.layout !== 'function' || typeof proto.glyphsForString !== 'function') {
-        return;
-    }
-    const shaped = proto.layout;
-    proto.layout = function layout(string, ...rest) {
-        if (typeof string !== 'string' || !PLAIN_TEXT.test(string)) {
-            return shaped.call(this, string, ...rest);
-        }
-        const glyphs = this.glyphsForString(string);
-        const positions = glyphs.map((g) => ({ xAdvance: g.advanceWidth, yAdvance: 0, xOffset: 0, yOffset: 0 }));
-        return {
-            glyphs,
-            positions,
-            get advanceWidth() {
-                let width = 0;
-                for (const p of positions) width += p.xAdvance;
-                return width;
-            },
-        };
-    };
-    proto[FAST_LAYOUT] = true;
-}
-
-/** pdfmake, set up once: Roboto from the package, and no access to any other file or URL. */
-function pdfEngine() {
-    if (engine) {
-        return engine;
-    }
-    const pdfmake = require('pdfmake');
-    const roboto = require('pdfmake/fonts/Roboto');
-    // The fontkit instance that pdfkit itself loaded.
-    useDirectLayout(createRequire(require.resolve('pdfkit'))('fontkit'), roboto.Roboto.normal);
-    pdfmake.addFonts(roboto);
-    const fontFiles = new Set(Object.values(roboto.Roboto).map((f) => path.resolve(f)));
-    pdfmake.setLocalAccessPolicy((file) => fontFiles.has(path.resolve(file)));
-    pdfmake.setUrlAccessPolicy(() => false);
-    engine = pdfmake;
-    return engine;
-}
 
 // A run this long without a break opportunity would set the minimum width of its table
 // column or page column and push the layout past the page edge.

@@ -19,40 +19,47 @@ export function encodeNonAscii(link) {
     );
 }
 
-/** A pdfmake canvas node `size` points wide holding the QR code of `text` (quiet zone included). */
+/** Name of the rectangle list of a vector that draws many rectangles in one fill (see engine.mjs). */
+export const RECTANGLES = 'kovrelRectangles';
+
+/**
+ * A pdfmake canvas node `size` points wide holding the QR code of `text` (quiet zone included).
+ * The dark modules, merged into runs along each row, are one vector drawn in a single fill.
+ */
 export function qrCanvas(text, size) {
     // Only the encoder core: the package's entry point would also load its PNG/terminal renderers.
     const QRCode = require('qrcode/lib/core/qrcode.js');
     let symbol;
     try {
-        symbol = QRCode.create(text, { errorCorrectionLevel: 'M' });
+        // One byte segment: the link is encoded as it is, without searching for the shortest mix of modes.
+        symbol = QRCode.create([{ data: text, mode: 'byte' }], { errorCorrectionLevel: 'M' });
     } catch (err) {
         throw new InputError(`nie można utworzyć kodu QR z podanego linku: ${err.message}`);
     }
     const n = symbol.modules.size;
+    const data = symbol.modules.data;
     const cell = size / (n + 2 * QUIET_ZONE);
-    const shapes = [{ type: 'rect', x: 0, y: 0, w: size, h: size, color: '#ffffff' }];
+    const runs = [];
     for (let row = 0; row < n; row++) {
         let col = 0;
         while (col < n) {
-            if (!symbol.modules.get(row, col)) {
+            if (!data[row * n + col]) {
                 col++;
                 continue;
             }
             const start = col;
-            while (col < n && symbol.modules.get(row, col)) {
+            while (col < n && data[row * n + col]) {
                 col++;
             }
-            // Runs are merged into one rectangle; a hair of overlap avoids seams between rows.
-            shapes.push({
-                type: 'rect',
-                x: (QUIET_ZONE + start) * cell,
-                y: (QUIET_ZONE + row) * cell,
-                w: (col - start) * cell,
-                h: cell + 0.05,
-                color: '#000000',
-            });
+            runs.push([(QUIET_ZONE + start) * cell, (QUIET_ZONE + row) * cell, (col - start) * cell, cell]);
         }
     }
-    return { canvas: shapes, width: size, height: size };
+    return {
+        canvas: [
+            { type: 'rect', x: 0, y: 0, w: size, h: size, color: '#ffffff' },
+            { type: 'rect', x: 0, y: 0, w: size, h: size, color: '#000000', [RECTANGLES]: runs },
+        ],
+        width: size,
+        height: size,
+    };
 }

@@ -1,7 +1,7 @@
 // Reading a KSeF document: file → checked XML text → plain object tree, plus small accessors
 // that hide the parser's "one child is a value, several are an array" convention.
 
-import { readFileSync } from 'node:fs';
+import { readFileSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { InputError } from './errors.mjs';
 import { oneLine } from './format.mjs';
@@ -16,12 +16,35 @@ const CODE_BY_NAMESPACE = { [FA3_NAMESPACE]: FA3_CODE, [FA2_NAMESPACE]: FA2_CODE
 
 const require = createRequire(import.meta.url);
 
+// Bounds that keep one run short and small whatever the file holds. KSeF documents stay far below
+// them: an invoice file is at most a few megabytes, the schema nests about ten levels deep, allows
+// 10 000 invoice lines, and no text field longer than 3 500 characters. Laying out takes time in
+// proportion to the elements drawn, and a single text longer than a few pages takes time that
+// grows with the square of its length, so such input is refused before any work on it.
+export const MAX_FILE_BYTES = 5 * 1024 * 1024;
+export const MAX_ELEMENTS = 20000;
+export const MAX_DEPTH = 40;
+export const MAX_TEXT_LENGTH = 20000;
+
+const MB = 1024 * 1024;
+
+function megabytes(bytes) {
+    return `${(bytes / MB).toFixed(1).replace('.', ',')} MB`;
+}
+
 /** Reads the file as UTF-8 text (KSeF documents are UTF-8 only); a BOM is dropped. */
 export function readXmlFile(path) {
     let bytes;
     try {
+        const size = statSync(path).size;
+        if (size > MAX_FILE_BYTES) {
+            throw new InputError(`plik "${path}" jest za duży (${megabytes(size)}); generator przyjmuje dokumenty do ${megabytes(MAX_FILE_BYTES)}`);
+        }
         bytes = readFileSync(path);
     } catch (err) {
+        if (err instanceof InputError) {
+            throw err;
+        }
         const reason = err.code === 'ENOENT' ? 'plik nie istnieje' : err.code === 'EISDIR' ? 'to jest folder' : err.code;
         throw new InputError(`nie można odczytać pliku "${path}": ${reason}`);
     }
@@ -32,6 +55,78 @@ export function readXmlFile(path) {
         throw new InputError(`plik "${path}" nie jest zapisany w kodowaniu UTF-8`);
     }
     return text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
+}
+
+/** "wiersz 3, kolumna 14" of a position in the text. */
+function position(xml, index) {
+    let line = 1;
+    let start = 0;
+    for (let i = xml.indexOf('\n'); i >= 0 && i < index; i = xml.indexOf('\n', i + 1)) {
+        line++;
+        start = i + 1;
+    }
+    return `wiersz ${line}, kolumna ${index - start + 1}`;
+}
+
+// Characters that XML 1.0 does not allow, written directly or as character references.
+const FORBIDDEN_CHAR = /[\x00-\x08\x0b\x0c\x0e-\x1f\ufffe\uffff]|&#(?:x([0-9a-fA-F]+)|([0-9]+));/g;
+
+function isXmlChar(code) {
+    return code === 0x9 || code === 0xa || code === 0xd || (code >= 0x20 && code <= 0xd7ff) ||
+        (code >= 0xe000 && code <= 0xfffd) || (code >= 0x10000 && code <= 0x10ffff);
+}
+
+function codePoint(code) {
+    return `U+${code.toString(16).toUpperCase().padStart(4, '0')}`;
+}
+
+// Markup in document order: comments, CDATA sections and processing instructions (skipped), a
+// declaration such as DOCTYPE (group 1), or a tag: end mark (group 2), name (3), self-closing (4).
+const MARKUP = /<!--[\s\S]*?-->|<!\[CDATA\[[\s\S]*?\]\]>|<\?[\s\S]*?\?>|<!([A-Za-z]*)|<(\/?)([^\s>/]+)(?:[^>"']|"[^"]*"|'[^']*')*?(\/?)>/g;
+
+/**
+ * Refuses, before the document is parsed, what no KSeF document holds and what would make a run
+ * long or large: a DOCTYPE (its entities can multiply the text without bound), characters that
+ * XML does not allow, nesting, element counts or single texts beyond the bounds above.
+ */
+export function checkBounds(xml, path) {
+    FORBIDDEN_CHAR.lastIndex = 0;
+    for (let m; (m = FORBIDDEN_CHAR.exec(xml)); ) {
+        const code = m[1] !== undefined ? parseInt(m[1], 16) : m[2] !== undefined ? parseInt(m[2], 10) : m[0].charCodeAt(0);
+        if (m[0].length === 1 || !isXmlChar(code)) {
+            throw new InputError(`plik "${path}" zawiera znak niedozwolony w XML: ${codePoint(code)} (${position(xml, m.index)})`);
+        }
+    }
+    const open = [];
+    let elements = 0;
+    let textStart = 0;
+    MARKUP.lastIndex = 0;
+    for (let m; (m = MARKUP.exec(xml)); ) {
+        if (m.index - textStart > MAX_TEXT_LENGTH || m[0].length > MAX_TEXT_LENGTH) {
+            const where = open.length ? `element ${open[open.length - 1]}` : position(xml, textStart);
+            throw new InputError(`plik "${path}": ${where} ma tekst dłuższy niż ${MAX_TEXT_LENGTH} znaków; dokument KSeF takiego nie zawiera`);
+        }
+        textStart = m.index + m[0].length;
+        if (m[1] !== undefined) {
+            throw new InputError(`plik "${path}" zawiera deklarację <!${m[1]}> (${position(xml, m.index)}); dokumenty KSeF jej nie mają`);
+        }
+        if (m[3] === undefined) {
+            continue;
+        }
+        if (m[2]) {
+            open.pop();
+            continue;
+        }
+        if (++elements > MAX_ELEMENTS) {
+            throw new InputError(`plik "${path}" ma ponad ${MAX_ELEMENTS} elementów XML; generator rysuje dokumenty do tej wielkości (faktury do ok. 2000 pozycji)`);
+        }
+        if (!m[4]) {
+            open.push(m[3]);
+            if (open.length > MAX_DEPTH) {
+                throw new InputError(`plik "${path}": elementy zagnieżdżone głębiej niż ${MAX_DEPTH} poziomów (${position(xml, m.index)})`);
+            }
+        }
+    }
 }
 
 /** Name, prefix and namespace of the root element, read from its start tag. */
@@ -97,6 +192,7 @@ export function parseDocument(xml, path) {
     if (!parser) {
         parserModule();
     }
+    checkBounds(xml, path);
     const check = validator.validate(xml);
     if (check !== true) {
         const e = check.err;
@@ -154,15 +250,18 @@ export function node(parent, ...names) {
     return cur;
 }
 
+// Control characters that XML allows but that have no glyph: printed as a blank.
+const CONTROL = /[\x7f-\x9f]/g;
+
 /** Text content of a leaf (a node given directly), trimmed; '' for missing or structured nodes. */
 export function leafText(n) {
     if (n === undefined || n === null) {
         return '';
     }
     if (typeof n === 'object') {
-        return typeof n['#text'] === 'string' ? n['#text'].trim() : '';
+        return typeof n['#text'] === 'string' ? n['#text'].replace(CONTROL, ' ').trim() : '';
     }
-    return String(n).trim();
+    return String(n).replace(CONTROL, ' ').trim();
 }
 
 /** Raw (trimmed) text at a path of names. */
@@ -190,5 +289,5 @@ export function attribute(n, name) {
         return '';
     }
     const v = n[`@_${name}`];
-    return typeof v === 'string' ? v.trim() : '';
+    return typeof v === 'string' ? v.replace(CONTROL, ' ').trim() : '';
 }

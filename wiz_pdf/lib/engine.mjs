@@ -1,0 +1,153 @@
+// The PDF engine: pdfmake with its bundled Roboto fonts, loaded and tuned for Kovrel's documents.
+//
+// Starting node and loading the engine is most of the time one document takes, so pdfmake gets
+// only what the documents use:
+//  - fontkit with its TrueType reader only: the documents use the Roboto TrueType fonts and no
+//    other format, and the script shapers (Arabic, Indic, Hangul, …) serve scripts that Roboto
+//    has no glyphs for, so they would change nothing on the page;
+//  - the SVG renderer, its XML reader, the PNG decoder and the image hash load on first use only:
+//    the documents hold no SVG and no images.
+// These stand in the module cache under the names that pdfmake and pdfkit ask for, before those
+// load; a stand-in that is ever used loads the real module, so the output never depends on it.
+
+import Module, { createRequire } from 'node:module';
+import path from 'node:path';
+import { RECTANGLES } from './qr.mjs';
+
+const require = createRequire(import.meta.url);
+
+/** Puts what `makeExports` gives into the module cache as the module `request` names for `fromFile`. */
+function preload(fromFile, request, makeExports) {
+    const from = createRequire(fromFile);
+    const file = from.resolve(request);
+    if (require.cache[file]) {
+        return;
+    }
+    const real = () => {
+        delete require.cache[file];
+        return from(request);
+    };
+    const stand = new Module(file);
+    stand.filename = file;
+    stand.loaded = true;
+    stand.exports = makeExports(real);
+    require.cache[file] = stand;
+}
+
+/**
+ * fontkit's core with the TrueType reader. A batch renders many documents and pdfkit reads the
+ * font files anew for each: the parsed font (its tables and glyphs, which do not change) is kept
+ * for the same bytes, so that each document does not decode them again.
+ */
+function trueTypeFontkit(fromPdfkit) {
+    const core = fromPdfkit('fontkit/core');
+    const { TTFFont } = fromPdfkit('fontkit/formats/TTFFont');
+    core.registerFormat(TTFFont);
+    const parsed = [];
+    const create = (buffer, postscriptName) => {
+        const bytes = Buffer.from(buffer.buffer, buffer.byteOffset, buffer.byteLength);
+        let entry = parsed.find((e) => e.postscriptName === postscriptName && e.bytes.equals(bytes));
+        if (!entry) {
+            entry = { bytes, postscriptName, font: core.create(buffer, postscriptName) };
+            parsed.push(entry);
+        }
+        return entry.font;
+    };
+    return { fontkit: { ...core, create }, TTFFont };
+}
+
+// Text that needs no OpenType shaping with Roboto: Latin, Greek and Cyrillic letters, digits
+// and punctuation, without combining marks, soft hyphens, zero-width or direction controls.
+const PLAIN_TEXT = /^[\u0020-\u007e\u00a0-\u00ac\u00ae-\u02ff\u0370-\u0482\u048a-\u052f\u1e00-\u1fff\u2010-\u2027\u2030-\u205f\u2070-\u20cf\u2100-\u2bff]*$/;
+const FAST_LAYOUT = Symbol.for('kovrel.wiz_pdf.fastLayout');
+
+/**
+ * fontkit shapes every distinct word through the full OpenType pipeline (about half a
+ * millisecond each), which made laying out an invoice the slowest part of a run. For plain
+ * text the shaped result equals the glyphs' own advance widths apart from kerning, so such
+ * text is laid out directly from the character map; anything else still goes to the shaper.
+ */
+function useDirectLayout(TTFFont) {
+    const proto = TTFFont.prototype;
+    if (proto[FAST_LAYOUT] || typeof proto.layout !== 'function' || typeof proto.glyphsForString !== 'function') {
+        return;
+    }
+    const shaped = proto.layout;
+    proto.layout = function layout(string, ...rest) {
+        if (typeof string !== 'string' || !PLAIN_TEXT.test(string)) {
+            return shaped.call(this, string, ...rest);
+        }
+        const glyphs = this.glyphsForString(string);
+        const positions = glyphs.map((g) => ({ xAdvance: g.advanceWidth, yAdvance: 0, xOffset: 0, yOffset: 0 }));
+        return {
+            glyphs,
+            positions,
+            get advanceWidth() {
+                let width = 0;
+                for (const p of positions) width += p.xAdvance;
+                return width;
+            },
+        };
+    };
+    proto[FAST_LAYOUT] = true;
+}
+
+/**
+ * pdfmake draws every canvas vector with its own set of line and colour settings. A rectangle
+ * vector carrying a list of rectangles (relative to its own corner) draws them all as one path
+ * in a single fill instead: the hundreds of modules of a QR code then cost one vector.
+ */
+function useRectangleLists(Renderer) {
+    const proto = Renderer.prototype;
+    if (proto[RECTANGLES]) {
+        return;
+    }
+    const single = proto.renderVector;
+    proto.renderVector = function renderVector(vector) {
+        const list = vector[RECTANGLES];
+        if (!Array.isArray(list)) {
+            return single.call(this, vector);
+        }
+        const doc = this.pdfDocument;
+        for (const [x, y, w, h] of list) {
+            doc.rect(vector.x + x, vector.y + y, w, h);
+        }
+        doc.fillColor(vector.color).fill();
+    };
+    proto[RECTANGLES] = true;
+}
+
+let engine = null;
+
+/** pdfmake, set up once: Roboto from the package, and no access to any other file or URL. */
+export function pdfEngine() {
+    if (engine) {
+        return engine;
+    }
+    const printerFile = createRequire(require.resolve('pdfmake')).resolve('./Printer.js');
+    const file = (name) => path.join(path.dirname(printerFile), name);
+    const pdfkitFile = createRequire(printerFile).resolve('pdfkit');
+    const fromPdfkit = createRequire(pdfkitFile);
+
+    const { fontkit, TTFFont } = trueTypeFontkit(fromPdfkit);
+    preload(pdfkitFile, 'fontkit', () => fontkit);
+    preload(pdfkitFile, 'png-js', (real) => function PNG(...args) { return new (real())(...args); });
+    preload(file('Renderer.js'), '@pdfmake/svg-to-pdfkit', (real) => (...args) => real()(...args));
+    preload(file('SVGMeasure.js'), 'xmldoc', (real) => ({
+        get XmlDocument() {
+            return real().XmlDocument;
+        },
+    }));
+    preload(file('PDFDocument.js'), '@noble/hashes/sha2.js', (real) => ({ sha256: (...args) => real().sha256(...args) }));
+
+    const pdfmake = require('pdfmake');
+    useDirectLayout(TTFFont);
+    useRectangleLists(require(file('Renderer.js')).default);
+    const roboto = require('pdfmake/fonts/Roboto');
+    pdfmake.addFonts(roboto);
+    const fontFiles = new Set(Object.values(roboto.Roboto).map((f) => path.resolve(f)));
+    pdfmake.setLocalAccessPolicy((f) => fontFiles.has(path.resolve(f)));
+    pdfmake.setUrlAccessPolicy(() => false);
+    engine = pdfmake;
+    return engine;
+}
