@@ -1,36 +1,18 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace kovrel {
 
-// The values of one record of "cer" that the certificate windows show and save. The files themselves and the
-// data the host reads from the certificate (serial number, validity) are kept apart: the windows never load
-// the files, and only the date update writes the certificate's data.
+// What a certificate record hands over to the host: the key's password and the two files, byte for byte (empty
+// when never loaded).
 struct CertificateRecord
 {
-    int idx = 0;          // ce_idx; 0 for a record not saved yet
-    QString nip;          // ce_nip: NIP key of the owning company
-    int srodowisko = 0;   // ce_ksefmod: 0 test, 1 pre-production, 2 production
-    int rodzaj = 0;       // ce_rodzaj: 0 authentication, 1 verification
-    int sposob = 0;       // ce_sposuw: 0 certificate, 1 token
-    QString nazwa;        // ce_nazwa
-    QString token;        // ce_token
-    QString plikPfx;      // ce_nazwapfx
-    int modul = 0;        // ce_modul
-    int uzytkownik = 0;   // ce_usmodul
-    QString plikCertyfikatu; // ce_crtfn
-    QString plikKlucza;      // ce_pkeyfn
-    QString haslo;           // ce_haslo, exactly as typed
-};
-
-// What the host read from a certificate: serial number, first and last day of validity, archive mark.
-struct CertificateReading
-{
-    QString nrSeryjny;
-    QString waznyOd;
-    QString waznyDo;
-    QString arch;
+    QString haslo;
+    QByteArray certyfikat;
+    QByteArray klucz;
+    int sposob = 0; // the record's method: 0 certificate (its files go to the host), 1 token
 };
 
 } // namespace kovrel

@@ -3,8 +3,9 @@
 #include "ScriptedPrompter.h"
 #include "TestCertificate.h"
 #include "TestSupport.h"
+#include "app/Configuration.h"
 #include "app/Session.h"
-#include "data/CertificateRecords.h"
+#include "app/Settings.h"
 #include "data/DataModule.h"
 #include "hostlink/CertificateDates.h"
 #include "hostlink/HostRunner.h"
@@ -43,6 +44,9 @@ protected:
     ScriptedPrompter prompter;
     WaitRecorder oczekiwanie;
     std::unique_ptr<DataModule> dm;
+    std::unique_ptr<HostRunner> host;
+    db::Database wlasna; // the test's own connections beside the data module's
+    db::Database holmo;
     const test::TestCertificate certyfikat{0x3A07, -10, 365};
     const test::TestCertificate drugi{0x0B, -400, -2};
 
@@ -55,20 +59,24 @@ protected:
         konfiguracja().prksef = 18;
         konfiguracja().ksefUs = 2;
         dm = std::make_unique<DataModule>();
-        ustawDataModule(dm.get());
         ASSERT_TRUE(dm->otworzBaze());
-        ASSERT_TRUE(dm->otworzBazeHolmo());
+        ASSERT_TRUE(dm->otworzBazeHolmo(sesja().nip));
+        host = std::make_unique<HostRunner>(dm->certyfikaty(), dm->opcjeHolmo());
+        host->ustawSesje(HostSession::zUstawien());
+        ASSERT_TRUE(wlasna.open(folder.plik(S("dane/norvankf.sdb")),
+                                {.create = false, .key = ustawienia().hasloBazy.toUtf8()}));
+        ASSERT_TRUE(holmo.open(folder.plik(S("holmodb")), {.create = false}));
         ustawObserwatoraOczekiwania(&oczekiwanie);
     }
-    void TearDown() override
-    {
-        ustawObserwatoraOczekiwania(nullptr);
-        ustawDataModule(nullptr);
-    }
+    void TearDown() override { ustawObserwatoraOczekiwania(nullptr); }
 
-    static CertificateRecord rekord(int srodowisko, int rodzaj, const QString& haslo)
+    int zapisz(const CertificateEntry& wpis, const QByteArray& crt, const QByteArray& key)
     {
-        CertificateRecord r;
+        return zapiszCertyfikat(*host, wpis, crt, key);
+    }
+    static CertificateEntry rekord(int srodowisko, int rodzaj, const QString& haslo)
+    {
+        CertificateEntry r;
         r.nip = sesja().nip;
         r.srodowisko = srodowisko;
         r.rodzaj = rodzaj;
@@ -82,14 +90,14 @@ protected:
     }
     db::Rows cer(int idx)
     {
-        auto r = dm->FDConnection1.query(S("select * from cer where ce_idx=:i"), {{S(":i"), idx}});
+        auto r = wlasna.query(S("select * from cer where ce_idx=:i"), {{S(":i"), idx}});
         return r ? r.value() : db::Rows();
     }
 };
 
 TEST_F(CertificateDatesTest, ZapisanyRekordDostajeNumerIDatySwojegoCertyfikatu)
 {
-    const int id = zapiszCertyfikat(rekord(1, 0, S("tajne hasło")), certyfikat.certPem(),
+    const int id = zapisz(rekord(1, 0, S("tajne hasło")), certyfikat.certPem(),
                                     certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, "tajne hasło"));
     ASSERT_EQ(id, 1);
     const db::Rows r = cer(id);
@@ -105,8 +113,8 @@ TEST_F(CertificateDatesTest, ZapisanyRekordDostajeNumerIDatySwojegoCertyfikatu)
     EXPECT_EQ(oczekiwanie.opisy.size(), 1);
 
     // A verification record is read by operation 6 from "cw", with no authentication record needed.
-    dm->FDConnection1.exec(S("delete from cer"));
-    const int wer = zapiszCertyfikat(rekord(1, 1, S("w")), drugi.certDer(),
+    ASSERT_TRUE(wlasna.exec(S("delete from cer")));
+    const int wer = zapisz(rekord(1, 1, S("w")), drugi.certDer(),
                                      drugi.keyBytes(test::TestCertificate::Pkcs8Der, "w"));
     EXPECT_EQ(cer(wer).text(0, S("ce_nrsercrt")), S("0B"));
     EXPECT_EQ(cer(wer).value(0, S("ce_arch")).toInt(), 1); // expired
@@ -116,18 +124,18 @@ TEST_F(CertificateDatesTest, ZapisanyRekordDostajeNumerIDatySwojegoCertyfikatu)
 TEST_F(CertificateDatesTest, RekordInnegoSrodowiskaNieDostajeDanychCudzegoCertyfikatu)
 {
     // The session's environment already has its record, with another certificate.
-    ASSERT_TRUE(zapiszCertyfikat(rekord(1, 0, S("a")), drugi.certPem(),
+    ASSERT_TRUE(zapisz(rekord(1, 0, S("a")), drugi.certPem(),
                                  drugi.keyBytes(test::TestCertificate::Pkcs8Pem, "a")));
-    const int id = zapiszCertyfikat(rekord(2, 0, S("b")), certyfikat.certPem(),
+    const int id = zapisz(rekord(2, 0, S("b")), certyfikat.certPem(),
                                     certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, "b"));
     EXPECT_EQ(cer(id).text(0, S("ce_nrsercrt")), S("3A07"));
     EXPECT_EQ(cer(id).text(0, S("ce_do")), dzien(365));
     EXPECT_EQ(cer(1).text(0, S("ce_nrsercrt")), S("0B"));
     EXPECT_EQ(folder.wywolaniaGospodarza().last().mid(5), (QStringList{S("5"), S("b")}));
     // The session's operations still hand over the session's own record.
-    ASSERT_TRUE(wykonajOperacje(4));
+    ASSERT_TRUE(host->wykonajOperacje(4));
     EXPECT_EQ(folder.wywolaniaGospodarza().last().mid(5), (QStringList{S("4"), S("a")}));
-    auto c = dm->FDConnHolmo.query(S("select cr from c"));
+    auto c = holmo.query(S("select cr from c"));
     ASSERT_EQ(c->rowCount(), 1);
     EXPECT_EQ(c->value(0, 0).toByteArray(), drugi.certPem());
 }
@@ -135,7 +143,7 @@ TEST_F(CertificateDatesTest, RekordInnegoSrodowiskaNieDostajeDanychCudzegoCertyf
 TEST_F(CertificateDatesTest, ZleHasloZostawiaDanePusteARekordBezZmian)
 {
     const QByteArray klucz = certyfikat.keyBytes(test::TestCertificate::TraditionalPem, "dobre");
-    const int id = zapiszCertyfikat(rekord(1, 0, S("złe")), certyfikat.certPem(), klucz);
+    const int id = zapisz(rekord(1, 0, S("złe")), certyfikat.certPem(), klucz);
     ASSERT_EQ(id, 1);
     const db::Rows r = cer(id);
     for (const char* k : {"ce_nrsercrt", "ce_od", "ce_do", "ce_arch"})
@@ -148,8 +156,8 @@ TEST_F(CertificateDatesTest, ZleHasloZostawiaDanePusteARekordBezZmian)
 
 TEST_F(CertificateDatesTest, NieudanyZapisOstrzegaINieUruchamiaGospodarza)
 {
-    dm->FDConnection1.exec(S("create trigger nie before insert on cer begin select raise(abort, 'x'); end"));
-    EXPECT_EQ(zapiszCertyfikat(rekord(1, 0, S("a")), QByteArray("C"), QByteArray("K")), 0);
+    ASSERT_TRUE(wlasna.exec(S("create trigger nie before insert on cer begin select raise(abort, 'x'); end")));
+    EXPECT_EQ(zapisz(rekord(1, 0, S("a")), QByteArray("C"), QByteArray("K")), 0);
     ASSERT_EQ(prompter.wywolania().size(), 1);
     EXPECT_EQ(prompter.wywolania()[0].tytul, S("OSTRZEŻENIE"));
     EXPECT_EQ(prompter.wywolania()[0].tresc, S("UWAGA\rWystąpił problem wpisu do bazy. Proszę ponowić wpis."));
@@ -158,10 +166,10 @@ TEST_F(CertificateDatesTest, NieudanyZapisOstrzegaINieUruchamiaGospodarza)
 
 TEST_F(CertificateDatesTest, GospodarzaNieMaRekordZostajeJakByl)
 {
-    ASSERT_TRUE(zapiszCertyfikat(rekord(1, 0, S("a")), certyfikat.certPem(),
+    ASSERT_TRUE(zapisz(rekord(1, 0, S("a")), certyfikat.certPem(),
                                  certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, "a")));
     QFile::remove(folder.plik(S("holmo.exe")));
-    aktualizujDatyCertyfikatu(1, 0);
+    aktualizujDatyCertyfikatu(*host, 1, 0);
     EXPECT_EQ(cer(1).text(0, S("ce_nrsercrt")), S("3A07"));
     EXPECT_EQ(cer(1).text(0, S("ce_od")), dzien(-10));
 }

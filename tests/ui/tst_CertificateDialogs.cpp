@@ -5,11 +5,12 @@
 #include "ScriptedPrompter.h"
 #include "TestCertificate.h"
 #include "TestSupport.h"
+#include "app/Configuration.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "controls/DataGrid.h"
-#include "data/CertificateRecords.h"
 #include "data/DataModule.h"
+#include "hostlink/HostRunner.h"
 #include "ui/cert/CertificateEditDialog.h"
 #include "ui/cert/CertificateListDialog.h"
 #include "ui/cert/LabelledEdit.h"
@@ -99,15 +100,18 @@ class TestCertificateDialogs : public QObject
     std::unique_ptr<test::ProgramFolder> folder;
     std::unique_ptr<ScriptedPrompter> prompter;
     std::unique_ptr<DataModule> dm;
+    std::unique_ptr<HostRunner> host;
+    db::Database wlasna; // the test's own connections beside the data module's
+    db::Database holmo;
     test::TestCertificate certyfikat{0x5A17, -3, 700};
     QString plikCrt, plikKey;
     QByteArray crt, key;
 
-    CertificateRecords rekordy() { return CertificateRecords(dm->FDConnection1); }
+    CertificateStore& rekordy() { return dm->certyfikaty(); }
 
     int dodaj(const QString& nazwa, int srodowisko, int rodzaj = 0, int sposob = 0)
     {
-        CertificateRecord r;
+        CertificateEntry r;
         r.nip = kNipKlucz;
         r.srodowisko = srodowisko;
         r.rodzaj = rodzaj;
@@ -123,10 +127,10 @@ class TestCertificateDialogs : public QObject
     }
     db::Rows cer(int idx)
     {
-        auto r = dm->FDConnection1.query(S("select * from cer where ce_idx=:i"), {{S(":i"), idx}});
+        auto r = wlasna.query(S("select * from cer where ce_idx=:i"), {{S(":i"), idx}});
         return r ? r.value() : db::Rows();
     }
-    int liczbaRekordow() { return dm->FDConnection1.query(S("select count(*) from cer"))->value(0, 0).toInt(); }
+    int liczbaRekordow() { return wlasna.query(S("select count(*) from cer"))->value(0, 0).toInt(); }
 
 private slots:
     void init()
@@ -142,9 +146,13 @@ private slots:
         ustawienia().szyfrowanie = true;
         prompter = std::make_unique<ScriptedPrompter>();
         dm = std::make_unique<DataModule>();
-        ustawDataModule(dm.get());
         QVERIFY(dm->otworzBaze());
-        QVERIFY(dm->otworzBazeHolmo());
+        QVERIFY(dm->otworzBazeHolmo(kNipKlucz));
+        host = std::make_unique<HostRunner>(dm->certyfikaty(), dm->opcjeHolmo());
+        host->ustawSesje(HostSession::zUstawien());
+        QVERIFY(wlasna.open(folder->plik(S("dane/norvankf.sdb")),
+                            {.create = false, .key = ustawienia().hasloBazy.toUtf8()}));
+        QVERIFY(holmo.open(folder->plik(S("holmodb")), {.create = false}));
         crt = certyfikat.certPem();
         key = certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, kHaslo);
         plikCrt = folder->plik(S("pliki klienta/firma.crt"));
@@ -157,7 +165,9 @@ private slots:
     void cleanup()
     {
         qInstallMessageHandler(poprzedniLog());
-        ustawDataModule(nullptr);
+        wlasna.close();
+        holmo.close();
+        host.reset();
         dm.reset();
         prompter.reset();
         folder.reset();
@@ -169,9 +179,9 @@ private slots:
         dodaj(S("token"), 0, 0, 1);
         dodaj(S("produkcyjny"), 2, 1);
         dodaj(S("demo"), 1);
-        rekordy().zapiszOdczyt(4, {S("0A"), S("2025-01-02"), S("2027-01-02"), S("0")}).ok();
+        QVERIFY(rekordy().zapiszOdczyt(4, {S("0A"), S("2025-01-02"), S("2027-01-02"), S("0")}));
 
-        CertificateListDialog okno(false, kNip);
+        CertificateListDialog okno(false, kNip, *host);
         okno.show();
         QCOMPARE(okno.windowTitle(), S("Certyfikacje w KSeF dla NIP 5261040828"));
         QCOMPARE(okno.size(), QSize(1121, 663));
@@ -223,7 +233,7 @@ private slots:
         QVERIFY(okno.grab().save(test::artifactsDir() + S("/certyfikaty-lista.png")));
 
         // In selection mode "Wybór" comes first and the others move down by its height and gap.
-        CertificateListDialog wybor(true, kNip);
+        CertificateListDialog wybor(true, kNip, *host);
         QVERIFY(!wybor.bbWybor->isHidden());
         QCOMPARE(wybor.bbWybor->geometry(), QRect(4, 10, 109, 27));
         QCOMPARE(wybor.bbEdycja->geometry(), QRect(4, 47, 109, 27));
@@ -238,21 +248,21 @@ private slots:
             okno->dbgCertyfikaty->ustawBiezacyWiersz(1);
             okno->bbWybor->click();
         });
-        QCOMPARE(pokazCertyfikaty(true, kNip), drugi);
+        QCOMPARE(pokazCertyfikaty(true, kNip, *host), drugi);
         test::wOknieModalnym<CertificateListDialog>(this, [](CertificateListDialog* okno) {
             QVERIFY(okno->bbWybor->isHidden());
             QTest::keyClick(okno, Qt::Key_Escape);
         });
-        QCOMPARE(pokazCertyfikaty(false, kNip), 0);
+        QCOMPARE(pokazCertyfikaty(false, kNip, *host), 0);
         // An empty list chooses nothing.
-        dm->FDConnection1.exec(S("delete from cer")).ok();
+        QVERIFY(wlasna.exec(S("delete from cer")));
         test::wOknieModalnym<CertificateListDialog>(this, [](CertificateListDialog* okno) { okno->bbWybor->click(); });
-        QCOMPARE(pokazCertyfikaty(true, kNip), 0);
+        QCOMPARE(pokazCertyfikaty(true, kNip, *host), 0);
     }
 
     void nowyRekordOdPoczatkuDoKonca()
     {
-        CertificateListDialog lista(false, kNip);
+        CertificateListDialog lista(false, kNip, *host);
         lista.show();
         const QString nazwa = S("Firma 'Kowalski' \"główny\"");
         const QString haslo = QString::fromUtf8(kHaslo);
@@ -342,10 +352,10 @@ private slots:
     {
         dodaj(S("pierwszy"), 0);
         dodaj(S("drugi"), 0);
-        CertificateListDialog lista(false, kNip);
+        CertificateListDialog lista(false, kNip, *host);
         lista.show();
         // Another row changes behind the window's back: an edit must not re-read it.
-        dm->FDConnection1.exec(S("update cer set ce_nazwa='zmieniony obok' where ce_idx=1")).ok();
+        QVERIFY(wlasna.exec(S("update cer set ce_nazwa='zmieniony obok' where ce_idx=1")));
         lista.dbgCertyfikaty->ustawBiezacyWiersz(1);
         test::wOknieModalnym<CertificateEditDialog>(this, [](CertificateEditDialog* okno) {
             QCOMPARE(okno->leNazwa->text(), S("drugi"));
@@ -466,16 +476,16 @@ private slots:
         QCOMPARE(okno.result(), int(QDialog::Accepted));
         QVERIFY(!okno.isVisible());
         QCOMPARE(okno.buforKlucza(), key);
-        QCOMPARE(okno.rekord().haslo, haslo32.left(32));
-        QCOMPARE(okno.rekord().nazwa, S(" "));
+        QCOMPARE(okno.wpis(host->sesja().wlasciciel).haslo, haslo32.left(32));
+        QCOMPARE(okno.wpis(host->sesja().wlasciciel).nazwa, S(" "));
     }
 
     void usuwanie()
     {
         dodaj(S("pierwszy"), 0);
         dodaj(S("drugi"), 2);
-        dm->FDConnHolmo.exec(S("insert into c (mod, us, nip, prg) values (0, 1, :n, 18)"), {{S(":n"), kNipKlucz}}).ok();
-        CertificateListDialog lista(false, kNip);
+        QVERIFY(holmo.exec(S("insert into c (mod, us, nip, prg) values (0, 1, :n, 18)"), {{S(":n"), kNipKlucz}}));
+        CertificateListDialog lista(false, kNip, *host);
         lista.show();
         prompter->setNextAnswer(PrzyciskNie);
         lista.bbUsuwanie->click();
@@ -490,7 +500,7 @@ private slots:
         QCOMPARE(liczbaRekordow(), 1);
         QCOMPARE(kolumnaTekstow(lista.dbgCertyfikaty, 1), QStringList{S("drugi")});
         // The hand-over table is not touched.
-        QCOMPARE(dm->FDConnHolmo.query(S("select count(*) from c"))->value(0, 0).toInt(), 1);
+        QCOMPARE(holmo.query(S("select count(*) from c"))->value(0, 0).toInt(), 1);
 
         // Ctrl+Delete asks the same question.
         lista.dbgCertyfikaty->widok()->setFocus();

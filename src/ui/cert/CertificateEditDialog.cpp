@@ -2,11 +2,10 @@
 #include "LabelledEdit.h"
 #include "RadioGroup.h"
 #include "app/Helpers.h"
-#include "app/Session.h"
-#include "data/CertificateRecords.h"
-#include "data/DataModule.h"
+#include "data/CertificateStore.h"
 #include "hostlink/CertificateDates.h"
-#include "ui/PixelFont.h"
+#include "hostlink/HostRunner.h"
+#include "ui/main/MainWindowParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,11 +22,6 @@
 namespace kovrel {
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 const QString kTytulCertyfikatu = S("Wybierz plik certyfikatu CRT");
 const QString kTytulKlucza = S("Wybierz plik klucza prywatnego KEY");
@@ -46,7 +40,10 @@ QPushButton* przycisk(const QString& tekst, QWidget* rodzic, const QRect& poloze
 QPushButton* przyciskWyboru(QWidget* rodzic, const QRect& polozenie, const QString& tytulOkna)
 {
     QPushButton* b = przycisk(QStringLiteral("..."), rodzic, polozenie, tytulOkna);
-    b->setFont(czcionkaPikseli(16, true, QStringLiteral("Courier New")));
+    QFont czcionka = czcionkaPikseli(16, true);
+    czcionka.setFamily(QStringLiteral("Courier New"));
+    czcionka.setStyleHint(QFont::TypeWriter);
+    b->setFont(czcionka);
     b->setToolTip(tytulOkna);
     return b;
 }
@@ -157,7 +154,7 @@ CertificateEditDialog::CertificateEditDialog(const QString& nip, QWidget* parent
         move(ekran->availableGeometry().center() - rect().center());
 }
 
-void CertificateEditDialog::wczytaj(const CertificateRecord& r)
+void CertificateEditDialog::wczytaj(const CertificateEntry& r)
 {
     leNazwa->setText(r.nazwa);
     rgSrodowisko->ustawIndeks(r.srodowisko);
@@ -173,19 +170,19 @@ void CertificateEditDialog::wczytaj(const CertificateRecord& r)
     zmienionoSposob();
 }
 
-CertificateRecord CertificateEditDialog::rekord() const
+CertificateEntry CertificateEditDialog::wpis(const CertificateOwner& wlasciciel) const
 {
-    CertificateRecord r;
+    CertificateEntry r;
     r.idx = m_idRekordu;
-    r.nip = sesja().nip;
+    r.nip = wlasciciel.nip;
     r.srodowisko = rgSrodowisko->indeks();
     r.rodzaj = rgPrzeznaczenie->indeks();
     r.sposob = rgSposob->indeks();
     r.nazwa = leNazwa->text();
     r.token = leToken->text();
     r.plikPfx = lePfx->text();
-    r.modul = konfiguracja().prksef;
-    r.uzytkownik = konfiguracja().ksefUs;
+    r.modul = wlasciciel.modul;
+    r.uzytkownik = wlasciciel.uzytkownik;
     r.plikCertyfikatu = leCertyfikat->text();
     r.plikKlucza = leKlucz->text();
     r.haslo = leHaslo->text();
@@ -296,19 +293,19 @@ void CertificateEditDialog::changeEvent(QEvent* e)
         m_moznaZamknac = true;
 }
 
-bool edytujCertyfikat(int& idRekordu, const QString& nip, QWidget* parent)
+bool edytujCertyfikat(int& idRekordu, const QString& nip, HostRunner& host, QWidget* parent)
 {
     CertificateEditDialog okno(nip, parent);
     okno.ustawIdRekordu(idRekordu);
     if (idRekordu != 0)
-        if (DataModule* dm = dataModule())
-            if (const auto r = CertificateRecords(dm->FDConnection1).wczytaj(idRekordu))
-                okno.wczytaj(*r);
+        if (const auto wpis = host.certyfikaty().wczytaj(idRekordu))
+            okno.wczytaj(*wpis);
     if (okno.exec() != QDialog::Accepted)
         return false;
     // The window is gone before the host runs: the list is in front while the data are read.
     okno.hide();
-    const int id = zapiszCertyfikat(okno.rekord(), okno.buforCertyfikatu(), okno.buforKlucza());
+    const int id = zapiszCertyfikat(host, okno.wpis(host.sesja().wlasciciel), okno.buforCertyfikatu(),
+                                    okno.buforKlucza());
     if (id > 0)
         idRekordu = id;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "data/CertificateRecord.h"
+#include "data/CertificateEntry.h"
+#include "data/CertificateOwner.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -12,6 +13,7 @@ class QPushButton;
 
 namespace kovrel {
 
+class HostRunner;
 class LabelledEdit;
 class RadioGroup;
 
@@ -33,10 +35,9 @@ public:
     explicit CertificateEditDialog(const QString& nip, QWidget* parent = nullptr);
 
     // Fills the controls from a stored record (its files are not loaded: the buffers stay empty).
-    void wczytaj(const CertificateRecord& rekord);
-    // The record as the controls give it, with the session's company, module and user and the id it was opened
-    // with.
-    CertificateRecord rekord() const;
+    void wczytaj(const CertificateEntry& wpis);
+    // The record as the controls give it, for the owner's company, module and user, with the id it was opened with.
+    CertificateEntry wpis(const CertificateOwner& wlasciciel) const;
     int idRekordu() const { return m_idRekordu; }
     void ustawIdRekordu(int id) { m_idRekordu = id; }
     const QByteArray& buforCertyfikatu() const { return m_buforCertyfikatu; }
@@ -95,9 +96,9 @@ private:
     bool m_moznaZamknac = true;
 };
 
-// Opens the window for the record (0: a new one) and, when the user confirms, saves it and has the host read its
-// certificate. The id of the saved record comes back in idRekordu. True whenever the user confirmed, also when
+// Opens the window for the record (0: a new one) and, when the user confirms, saves it in the runner's store for the
+// session's company and has the host read its certificate. The id of the saved record comes back in idRekordu. True whenever the user confirmed, also when
 // the save failed and was reported.
-bool edytujCertyfikat(int& idRekordu, const QString& nip, QWidget* parent = nullptr);
+bool edytujCertyfikat(int& idRekordu, const QString& nip, HostRunner& host, QWidget* parent = nullptr);
 
 } // namespace kovrel

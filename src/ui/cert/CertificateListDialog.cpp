@@ -1,11 +1,10 @@
 #include "CertificateListDialog.h"
 #include "CertificateEditDialog.h"
 #include "app/Helpers.h"
-#include "app/Session.h"
 #include "controls/DataGrid.h"
-#include "data/CertificateRecords.h"
-#include "data/DataModule.h"
-#include "ui/PixelFont.h"
+#include "data/CertificateStore.h"
+#include "hostlink/HostRunner.h"
+#include "ui/main/MainWindowParts.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -16,11 +15,6 @@
 namespace kovrel {
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 constexpr int kSzerokoscPanelu = 117;
 constexpr int kSzerokoscPrzycisku = 109;
@@ -73,8 +67,8 @@ QPushButton* przycisk(const QString& tekst, const char* nazwa, QWidget* rodzic)
 
 } // namespace
 
-CertificateListDialog::CertificateListDialog(bool trybWyboru, const QString& nip, QWidget* parent)
-    : QDialog(parent), m_nip(nip)
+CertificateListDialog::CertificateListDialog(bool trybWyboru, const QString& nip, HostRunner& host, QWidget* parent)
+    : QDialog(parent), m_nip(nip), m_host(host)
 {
     setObjectName(QStringLiteral("CertificateListDialog"));
     setWindowTitle(kTytul + QStringLiteral(" dla NIP ") + nip);
@@ -147,22 +141,17 @@ void CertificateListDialog::ulozPrzyciski()
 
 void CertificateListDialog::odswiez()
 {
-    DataModule* dm = dataModule();
-    if (!dm)
-        return;
-    auto wiersze = CertificateRecords(dm->FDConnection1).lista(sesja().nip, konfiguracja().prksef,
-                                                                konfiguracja().ksefUs);
+    auto wiersze = m_host.certyfikaty().lista(m_host.sesja().wlasciciel);
     dbgCertyfikaty->setRows(wiersze ? std::move(wiersze).value() : db::Rows());
     dopasujLp();
 }
 
 void CertificateListDialog::odswiezBiezacy()
 {
-    DataModule* dm = dataModule();
     const int wiersz = dbgCertyfikaty->biezacyWiersz();
-    if (!dm || wiersz < 0)
+    if (wiersz < 0)
         return;
-    const auto nowy = CertificateRecords(dm->FDConnection1).wiersz(biezacyRekord());
+    const auto nowy = m_host.certyfikaty().wiersz(biezacyRekord());
     if (!nowy || nowy->isEmpty())
         return;
     // Only this row is read again; the others show what they showed.
@@ -198,7 +187,7 @@ void CertificateListDialog::nowa()
 {
     m_wybrany = 0;
     int id = 0;
-    if (edytujCertyfikat(id, m_nip, this))
+    if (edytujCertyfikat(id, m_nip, m_host, this))
         odswiez();
 }
 
@@ -209,7 +198,7 @@ void CertificateListDialog::edycja()
     if (id == 0)
         return;
     m_wybrany = id;
-    if (edytujCertyfikat(m_wybrany, m_nip, this))
+    if (edytujCertyfikat(m_wybrany, m_nip, m_host, this))
         odswiezBiezacy();
 }
 
@@ -221,10 +210,8 @@ void CertificateListDialog::usuwanie()
         return;
     if (pytanie(kPytanieUsun, kTytulPytania, ButtonSet::TakNie) != PrzyciskTak)
         return;
-    DataModule* dm = dataModule();
     // A delete that fails is not reported: the refreshed list still shows the record.
-    if (dm)
-        (void)CertificateRecords(dm->FDConnection1).usun(id);
+    (void)m_host.certyfikaty().usun(id);
     odswiez();
 }
 
@@ -234,9 +221,9 @@ void CertificateListDialog::wybor()
     accept();
 }
 
-int pokazCertyfikaty(bool trybWyboru, const QString& nip, QWidget* parent)
+int pokazCertyfikaty(bool trybWyboru, const QString& nip, HostRunner& host, QWidget* parent)
 {
-    CertificateListDialog okno(trybWyboru, nip, parent);
+    CertificateListDialog okno(trybWyboru, nip, host, parent);
     return okno.exec() == QDialog::Accepted ? okno.wybranyRekord() : 0;
 }
 

@@ -8,6 +8,7 @@ class QPushButton;
 namespace kovrel {
 
 class DataGrid;
+class HostRunner;
 
 // The company's certificate records (those of the session's module and user; token records never), with the
 // buttons that create, edit and delete them. In selection mode it also returns the record the user chooses.
@@ -19,7 +20,8 @@ public:
     static inline const QString kPytanieUsun =
         QStringLiteral("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną cerytfikację?");
 
-    CertificateListDialog(bool trybWyboru, const QString& nip, QWidget* parent = nullptr);
+    // The records are those of the runner's store for the session's company, module and user.
+    CertificateListDialog(bool trybWyboru, const QString& nip, HostRunner& host, QWidget* parent = nullptr);
 
     // The chosen record id: set by "Wybór", 0 otherwise.
     int wybranyRekord() const { return m_wybrany; }
@@ -54,10 +56,11 @@ private:
     void dopasujLp();
 
     QString m_nip;
+    HostRunner& m_host;
     int m_wybrany = 0;
 };
 
 // Shows the list window modally; answers the id chosen with "Wybór", 0 otherwise.
-int pokazCertyfikaty(bool trybWyboru, const QString& nip, QWidget* parent = nullptr);
+int pokazCertyfikaty(bool trybWyboru, const QString& nip, HostRunner& host, QWidget* parent = nullptr);
 
 } // namespace kovrel
