@@ -10,6 +10,7 @@
 // These stand in the module cache under the names that pdfmake and pdfkit ask for, before those
 // load; a stand-in that is ever used loads the real module, so the output never depends on it.
 
+import { readFileSync } from 'node:fs';
 import Module, { createRequire } from 'node:module';
 import path from 'node:path';
 import { RECTANGLES } from './qr.mjs';
@@ -118,6 +119,21 @@ function useRectangleLists(Renderer) {
 }
 
 let engine = null;
+let createFont = null;
+let fontFiles = null;
+const measuringFonts = {};
+
+/**
+ * The width in points of a plain text (no marks, no shaping) set in Roboto at `fontSize`: what
+ * the engine's layout gives it, for fitting a text that must not wrap.
+ */
+export function textWidth(text, fontSize, bold = false) {
+    pdfEngine();
+    const style = bold ? 'bold' : 'normal';
+    measuringFonts[style] ??= createFont(readFileSync(fontFiles[style]));
+    const font = measuringFonts[style];
+    return (font.layout(text).advanceWidth / font.unitsPerEm) * fontSize;
+}
 
 /** pdfmake, set up once: Roboto from the package, and no access to any other file or URL. */
 export function pdfEngine() {
@@ -130,6 +146,7 @@ export function pdfEngine() {
     const fromPdfkit = createRequire(pdfkitFile);
 
     const { fontkit, TTFFont } = trueTypeFontkit(fromPdfkit);
+    createFont = fontkit.create;
     preload(pdfkitFile, 'fontkit', () => fontkit);
     preload(pdfkitFile, 'png-js', (real) => function PNG(...args) { return new (real())(...args); });
     preload(file('Renderer.js'), '@pdfmake/svg-to-pdfkit', (real) => (...args) => real()(...args));
@@ -145,9 +162,10 @@ export function pdfEngine() {
     useRectangleLists(require(file('Renderer.js')).default);
     const roboto = require('pdfmake/fonts/Roboto');
     pdfmake.addFonts(roboto);
-    const fontFiles = new Set(Object.values(roboto.Roboto).map((f) => path.resolve(f)));
-    pdfmake.setLocalAccessPolicy((f) => fontFiles.has(path.resolve(f)));
+    const allowed = new Set(Object.values(roboto.Roboto).map((f) => path.resolve(f)));
+    pdfmake.setLocalAccessPolicy((f) => allowed.has(path.resolve(f)));
     pdfmake.setUrlAccessPolicy(() => false);
+    fontFiles = roboto.Roboto;
     engine = pdfmake;
     return engine;
 }
