@@ -40,11 +40,9 @@ int main(int argc, char** argv)
     int wynik = 0;
     {
         DataModule dataModule;
-        ustawDataModule(&dataModule);
         MainWindow okno(dataModule);
         okno.show();
         wynik = QApplication::exec();
-        ustawDataModule(nullptr);
     }
     ustawObserwatoraOczekiwania(nullptr);
     ustawPrompter(nullptr);

@@ -31,17 +31,17 @@ int main(int argc, char** argv)
     // Own database: open an existing encrypted file (the key derivation is the cost) and a plain one.
     {
         DataModule dm;
-        dm.otworzBaze();
+        (void)dm.otworzBaze();
     }
     for (bool szyfr : {true, false}) {
         ustawienia().szyfrowanie = szyfr;
-        { DataModule dm; dm.otworzBaze(); } // converts once
+        { DataModule dm; (void)dm.otworzBaze(); } // converts once
         QElapsedTimer t;
         double najlepszy = 1e9;
         for (int i = 0; i < 5; ++i) {
             DataModule dm;
             t.start();
-            dm.otworzBaze();
+            (void)dm.otworzBaze();
             najlepszy = std::min(najlepszy, t.nsecsElapsed() / 1e6);
         }
         bench::wynik(szyfr ? "open own database, encrypted (best of 5)" : "open own database, plain (best of 5)",
@@ -50,8 +50,8 @@ int main(int argc, char** argv)
 
     ustawienia().szyfrowanie = false;
     DataModule dm;
-    dm.otworzBaze();
-    dm.otworzBazeHolmo();
+    (void)dm.otworzBaze();
+    (void)dm.otworzBazeHolmo(sesja().nip);
 
     // Intake of 2,000 handed-over files.
     QString lista;
@@ -60,18 +60,19 @@ int main(int argc, char** argv)
         folder.zapisz(QStringLiteral("FA_VAT/przekazane/") + nazwa, xml(i));
         lista += QStringLiteral("<fv>") + nazwa + QStringLiteral("</fv>");
     }
-    konfiguracja().kseffv = lista;
     QElapsedTimer t;
     t.start();
-    dm.usunBrakujace();
-    dm.przyjmijFaktury();
+    (void)dm.rejestr().usunBrakujace(sesja().folderPrzekazane);
+    (void)dm.rejestr().przyjmijFaktury(lista, sesja().folderPrzekazane, 0);
     bench::wynik("intake of 2,000 handed-over files", t.nsecsElapsed() / 1e6, 1000);
 
     // Purchase list of 100,000 rows.
-    dm.FDConnHolmo.begin();
+    db::Database holmo;
+    (void)holmo.open(folder.plik(QStringLiteral("holmodb")));
+    (void)holmo.begin();
     for (int i = 0; i < 100000; ++i) {
         const QString nr = QStringLiteral("2222222222-2026%1-%2-AB").arg(1000 + i % 1200, 4, 10, QLatin1Char('0')).arg(i, 12, 16, QLatin1Char('0')).toUpper();
-        dm.FDConnHolmo.exec(
+        (void)holmo.exec(
             QStringLiteral("insert into faktury (KsefNumber, NrRefSesji, IssueDate, InvoicingDate, AcquisitionDate, "
                            "SellerName, SellerNIP, BuyerIdentifierType, BuyerIdentifierValue, BuyerName, Currency, "
                            "SchemaVersion, SystemCode, NetAmount, VatAmount, GrossAmount, InvoiceHash, InvoiceNumber, "
@@ -88,18 +89,20 @@ int main(int argc, char** argv)
              {QStringLiteral(":f"), QStringLiteral("FV/%1/2026").arg(i)},
              {QStringLiteral(":l"), QStringLiteral("https://qr-test.ksef.mf.gov.pl/invoice/2222222222/01-02-2026/X-wQflQVyRs1fImlI-xDPnWk1V37hys4O1lkx9iJbSA")}});
     }
-    dm.FDConnHolmo.commit();
+    (void)holmo.commit();
 
     double nasz = 1e9;
     for (int i = 0; i < 3; ++i) {
         t.start();
-        dm.otworzListy();
+        (void)dm.rejestr().otworzListy();
+        (void)dm.zakupy().otworz(sesja().nip);
+        (void)dm.sprzedaz().otworz(sesja().nip);
         nasz = std::min(nasz, t.nsecsElapsed() / 1e6);
     }
-    std::printf("purchase list rows: %d\n", dm.FDQueryHolmo2.liczbaWierszy());
+    std::printf("purchase list rows: %d\n", dm.zakupy().lista().liczbaWierszy());
     bench::wynik("open the four lists, 100,000 purchase rows (best of 3)", nasz);
 
-    QString sql = DataModule::kSqlZakupy;
+    QString sql = PurchaseList::kSqlZakupy;
     sql.replace(QStringLiteral(":nip"), QStringLiteral("'1111111111'"));
     double cli = 1e9;
     for (int i = 0; i < 3; ++i) {

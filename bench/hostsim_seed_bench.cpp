@@ -81,12 +81,12 @@ int main(int argc, char* argv[])
     if (!rows || rows->isEmpty())
         return 1;
     std::printf("rows in faktury: %lld\n", static_cast<long long>(rows->value(0, 0).toLongLong()));
-    holmo.exec(QStringLiteral("DELETE FROM opcje"));
+    (void)holmo.exec(QStringLiteral("DELETE FROM opcje"));
     for (const auto& [k, v] :
          {std::pair{"zrob", QStringLiteral("pobierzfvxml")}, std::pair{"pobierzfvxml", rows->value(0, 1).toString()},
           std::pair{"fnpobierzfvxml", dir.filePath(QStringLiteral("one.xml"))}})
-        holmo.exec(QStringLiteral("INSERT INTO opcje (op_opcja, op_wartosc) VALUES (:k, :v)"),
-                   {{QStringLiteral("k"), QString::fromLatin1(k)}, {QStringLiteral("v"), v}});
+        (void)holmo.exec(QStringLiteral("INSERT INTO opcje (op_opcja, op_wartosc) VALUES (:k, :v)"),
+                         {{QStringLiteral("k"), QString::fromLatin1(k)}, {QStringLiteral("v"), v}});
     QStringList op4 = op1;
     op4[5] = QStringLiteral("4");
     timed(exe, op4, QStringLiteral("operation 4 pobierzfvxml, one invoice"));

@@ -22,12 +22,13 @@ int main(int argc, char** argv)
     sesja().trybWidoku = 0;
     {
         DataModule dm;
-        dm.otworzBaze();
-        dm.otworzBazeHolmo();
-        db::Database& b = dm.FDConnHolmo;
-        b.begin();
+        (void)dm.otworzBaze();
+        (void)dm.otworzBazeHolmo(sesja().nip);
+        db::Database b;
+        (void)b.open(folder.plik(QStringLiteral("holmodb")));
+        (void)b.begin();
         for (int i = 0; i < 100000; ++i)
-            b.exec(QStringLiteral(
+            (void)b.exec(QStringLiteral(
                        "insert into faktury (KsefNumber, NrRefSesji, IssueDate, InvoicingDate, AcquisitionDate, "
                        "SellerName, SellerNIP, BuyerIdentifierType, BuyerIdentifierValue, BuyerName, Currency, "
                        "SchemaVersion, SystemCode, NetAmount, VatAmount, GrossAmount, InvoiceHash, InvoiceNumber, "
@@ -45,7 +46,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < 10000; ++i) {
             const QString plik = QStringLiteral("FksefFA1800001001%1.xml").arg(i, 8, 10, QLatin1Char('0'));
             folder.zapisz(QStringLiteral("FA_VAT/przekazane/") + plik, "<Faktura/>");
-            b.exec(QStringLiteral("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, "
+            (void)b.exec(QStringLiteral("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, "
                                   "InvoiceFN, ModulFaktury, KsiegaFaktury, ZbiorFaktury, RekordFaktury, nazwa, nip, "
                                   "adres, datawyst, nrfakt, brutto, vat, netto, ksefmode) values (:r, '', '', :f, 18, "
                                   "1, 1, :i, 'Kontrahent Sp. z o.o.', '3333333333', 'ul. Długa 1 00-001 Warszawa', "
@@ -54,7 +55,7 @@ int main(int argc, char** argv)
                     {QStringLiteral(":f"), plik},
                     {QStringLiteral(":i"), i}});
         }
-        b.commit();
+        (void)b.commit();
     }
     const double przed = bench::rssMB();
     if (qEnvironmentVariableIsSet("KOVREL_BENCH_FAZY")) {
@@ -62,28 +63,26 @@ int main(int argc, char** argv)
         DataModule d;
         QElapsedTimer f;
         f.start();
-        d.otworzBaze();
+        (void)d.otworzBaze();
         bench::wynik("  own database", f.nsecsElapsed() / 1e6);
         f.start();
-        d.otworzBazeHolmo();
+        (void)d.otworzBazeHolmo(sesja().nip);
         bench::wynik("  host database with its four lists", f.nsecsElapsed() / 1e6);
         f.start();
-        d.FDQueryHolmo2.odswiez();
+        (void)d.zakupy().odswiez();
         bench::wynik("  purchase list again", f.nsecsElapsed() / 1e6);
         f.start();
-        d.usunBrakujace();
+        (void)d.rejestr().usunBrakujace(sesja().folderPrzekazane);
         bench::wynik("  intake: missing files", f.nsecsElapsed() / 1e6);
-        Query q(&d.FDConnHolmo);
         f.start();
-        q.otworz(DataModule::kSqlDoWysylu);
-        bench::wynik("  to-send list", f.nsecsElapsed() / 1e6);
+        (void)d.rejestr().otworzListy();
+        bench::wynik("  to-send and sent lists", f.nsecsElapsed() / 1e6);
         std::printf("  memory %.0f MB\n", bench::rssMB());
     }
 
     QElapsedTimer t;
     t.start();
     DataModule dm;
-    ustawDataModule(&dm);
     double gotowe = 0;
     {
         MainWindow okno(dm);
@@ -94,12 +93,11 @@ int main(int argc, char** argv)
         const double pokazane = t.nsecsElapsed() / 1e6;
         bench::wynik("window set up (configuration, databases, intake, lists)", gotowe);
         bench::wynik("start-up to the shown window, 100,000 + 10,000 rows", pokazane, 1500);
-        std::printf("purchase rows %d, register rows to send %d, sent %d\n", dm.FDQueryHolmo2.liczbaWierszy(),
-                    okno.sds.liczbaWierszy(), okno.sdswyslane.liczbaWierszy());
+        std::printf("purchase rows %d, register rows to send %d, sent %d\n", dm.zakupy().lista().liczbaWierszy(),
+                    dm.rejestr().listaDoWysylania().liczbaWierszy(), dm.rejestr().listaWyslanych().liczbaWierszy());
         const double rss = bench::rssMB();
         std::printf("resident memory %.0f MB (%.0f MB before the window; goal < 300 MB: %s)\n", rss, przed,
                     rss < 300 ? "met" : "NOT met");
     }
-    ustawDataModule(nullptr);
     return 0;
 }

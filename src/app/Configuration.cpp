@@ -22,6 +22,12 @@ QString tekstAnsi(const QString& klucz, const QString& tekst, int maks = kMaksTe
 
 } // namespace
 
+Configuration& konfiguracja()
+{
+    static Configuration k;
+    return k;
+}
+
 QString kluczNip(const QString& nip, const QString& idWewnetrzny)
 {
     if (idWewnetrzny.isEmpty())

@@ -9,7 +9,7 @@ namespace kovrel {
 
 // A value or an error text: what the core returns at its edges instead of throwing or keeping hidden state.
 template <typename T>
-class Result
+class [[nodiscard]] Result
 {
 public:
     Result(T value) : m_value(std::move(value)) {}
@@ -36,7 +36,7 @@ private:
 };
 
 template <>
-class Result<void>
+class [[nodiscard]] Result<void>
 {
 public:
     Result() = default;

@@ -8,12 +8,6 @@ Session& sesja()
     return s;
 }
 
-Configuration& konfiguracja()
-{
-    static Configuration k;
-    return k;
-}
-
 void Session::ustawFolderProgramu(const QString& folder)
 {
     folderProgramu = folder;

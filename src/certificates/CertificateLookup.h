@@ -1,30 +1,20 @@
 #pragma once
 
+#include "data/CertificateOwner.h"
+#include "data/CertificatePurpose.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace kovrel {
 
-// What a certificate record is for: authentication in KSeF (hand-over table "c") or verification of the
-// issuer (hand-over table "cw").
-enum class CertificatePurpose { Uwierzytelnienie, Weryfikacja };
+class CertificateStore;
 
-// The two key passwords that the next host command line carries; cleared before every operation.
-struct KeyPasswords
-{
-    QString uwierzytelniajace;
-    QString weryfikacyjne;
-    void wyczysc()
-    {
-        uwierzytelniajace.clear();
-        weryfikacyjne.clear();
-    }
-};
-
-KeyPasswords& haslaKluczy();
-
-// Finds the oldest record that fits the session and the purpose, hands its certificate and key files over to
-// the host (certificate method only) and makes its password ready for the command line. False when there is
-// no such record.
-bool przygotujCertyfikat(CertificatePurpose cel);
+// przygotujCertyfikat: finds the oldest record of the owner for the purpose and, with the certificate method, hands
+// its certificate and key files over to the host. Answers the key's password for the host's command line, or
+// nothing when there is no such record.
+std::optional<QString> przygotujCertyfikat(CertificateStore& rekordy, CertificatePurpose cel,
+                                           const CertificateOwner& wlasciciel);
 
 } // namespace kovrel

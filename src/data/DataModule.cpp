@@ -8,33 +8,39 @@
 namespace kovrel {
 
 namespace {
-DataModule* g_dataModule = nullptr;
+
+QByteArray kluczBazy()
+{
+    return ustawienia().hasloBazy.toUtf8();
 }
 
-DataModule* dataModule()
+Result<qint64> wersjaSchematu(db::Database& baza)
 {
-    return g_dataModule;
+    auto r = baza.query(QStringLiteral("PRAGMA user_version"));
+    if (!r)
+        return Result<qint64>::failure(r.error());
+    return r->isEmpty() ? 0 : r->value(0, 0).toLongLong();
 }
 
-void ustawDataModule(DataModule* dm)
+// The schema check, then the version mark. Nothing depends on the version, so a mark that cannot be written is let
+// be: the next connect writes it again.
+Status sprawdzIOznacz(db::Database& baza, Status (*sprawdz)(db::Database&))
 {
-    g_dataModule = dm;
+    const auto v = wersjaSchematu(baza);
+    if (!v)
+        return Status::failure(v.error());
+    if (auto s = sprawdz(baza); !s)
+        return s;
+    if (v.value() != 1)
+        (void)baza.exec(QStringLiteral("PRAGMA user_version=1"));
+    return {};
 }
 
-DataModule::DataModule()
-{
-    szyfrowanie = ustawienia().szyfrowanie;
-    for (Query* q : {&FDQuery1, &FDQuery2, &FDQuery3, &FDQuery4, &FDQuery})
-        q->ustawBaze(&FDConnection1);
-    for (Query* q : {&FDQueryHolmo, &FDQueryHolmo0, &FDQueryHolmo2, &FDQueryHolmo3, &FDQueryHolmoWyslane})
-        q->ustawBaze(&FDConnHolmo);
-}
+} // namespace
 
-DataModule::~DataModule()
-{
-    if (g_dataModule == this)
-        g_dataModule = nullptr;
-}
+DataModule::DataModule() : m_szyfrowanie(ustawienia().szyfrowanie) {}
+
+DataModule::~DataModule() = default;
 
 QString DataModule::sciezkaBazy() const
 {
@@ -47,21 +53,16 @@ QString DataModule::sciezkaBazyHolmo() const
     return sesja().folderProgramu + nazwy::kBazaHolmo;
 }
 
-static QByteArray kluczBazy()
-{
-    return ustawienia().hasloBazy.toUtf8();
-}
-
 Status DataModule::polacz(bool istnieje, bool zKluczem)
 {
     db::OpenOptions o;
     o.create = !istnieje;
     if (zKluczem)
         o.key = kluczBazy();
-    if (auto s = FDConnection1.open(sciezkaBazy(), o); !s)
+    if (auto s = m_wlasna.open(sciezkaBazy(), o); !s)
         return s;
     if (auto s = poPolaczeniu(); !s) {
-        FDConnection1.close();
+        m_wlasna.close();
         return s;
     }
     return {};
@@ -72,19 +73,19 @@ Status DataModule::otworzBaze()
     zamknijBaze();
     const bool istnieje = QFile::exists(sciezkaBazy());
     if (istnieje) {
-        if (polacz(true, szyfrowanie))
+        if (polacz(true, m_szyfrowanie))
             return {};
         // The file is in the other state than the switch asks for: convert it in place, then open it.
-        FDConnection1.close();
-        if (auto s = szyfrowanie ? zaszyfrujBaze() : odszyfrujBaze(); !s)
+        m_wlasna.close();
+        if (auto s = m_szyfrowanie ? zaszyfrujBaze() : odszyfrujBaze(); !s)
             return s;
-        return polacz(true, szyfrowanie);
+        return polacz(true, m_szyfrowanie);
     }
     // A new file is created plain, gets its tables, and is then encrypted when the switch asks for it.
     if (auto s = polacz(false, false); !s)
         return s;
-    if (szyfrowanie) {
-        FDConnection1.close();
+    if (m_szyfrowanie) {
+        m_wlasna.close();
         if (auto s = zaszyfrujBaze(); !s)
             return s;
         return polacz(true, true);
@@ -94,21 +95,19 @@ Status DataModule::otworzBaze()
 
 void DataModule::zamknijBaze()
 {
-    for (Query* q : {&FDQuery1, &FDQuery2, &FDQuery3, &FDQuery4, &FDQuery})
-        q->zamknij();
-    FDConnection1.close();
+    m_wlasna.close();
 }
 
-Status DataModule::otworzBazeHolmo()
+Status DataModule::otworzBazeHolmo(const QString& nipKlucz)
 {
     zamknijBazeHolmo();
     const bool istnieje = QFile::exists(sciezkaBazyHolmo());
     db::OpenOptions o;
     o.create = !istnieje;
-    if (auto s = FDConnHolmo.open(sciezkaBazyHolmo(), o); !s)
+    if (auto s = m_holmo.open(sciezkaBazyHolmo(), o); !s)
         return s;
-    if (auto s = poPolaczeniuHolmo(); !s) {
-        FDConnHolmo.close();
+    if (auto s = poPolaczeniuHolmo(nipKlucz); !s) {
+        zamknijBazeHolmo();
         return s;
     }
     return {};
@@ -116,17 +115,18 @@ Status DataModule::otworzBazeHolmo()
 
 void DataModule::zamknijBazeHolmo()
 {
-    for (Query* q : {&FDQueryHolmo, &FDQueryHolmo0, &FDQueryHolmo2, &FDQueryHolmo3, &FDQueryHolmoWyslane})
-        q->zamknij();
-    FDConnHolmo.close();
+    m_rejestr.zamknijListy();
+    m_zakupy.zamknij();
+    m_sprzedaz.zamknij();
+    m_holmo.close();
 }
 
 Status DataModule::zmienKlucz(const QByteArray& stary, const QByteArray& nowy)
 {
     // While the own connection is open on the file (a decryption asked for from the window) the change runs on
     // that connection, which then goes on working with the new key.
-    if (FDConnection1.isOpen())
-        return FDConnection1.rekey(nowy);
+    if (m_wlasna.isOpen())
+        return m_wlasna.rekey(nowy);
     db::Database baza;
     db::OpenOptions o;
     o.create = false;
@@ -146,68 +146,20 @@ Status DataModule::odszyfrujBaze()
     return zmienKlucz(kluczBazy(), {});
 }
 
-static Result<qint64> wersjaSchematu(db::Database& baza)
-{
-    auto r = baza.query(QStringLiteral("PRAGMA user_version"));
-    if (!r)
-        return Result<qint64>::failure(r.error());
-    return r->isEmpty() ? 0 : r->value(0, 0).toLongLong();
-}
-
 Status DataModule::poPolaczeniu()
 {
-    const auto v = wersjaSchematu(FDConnection1);
-    if (!v)
-        return Status::failure(v.error());
-    if (auto s = sprawdzSchemat(FDConnection1); !s)
+    return sprawdzIOznacz(m_wlasna, &sprawdzSchemat);
+}
+
+Status DataModule::poPolaczeniuHolmo(const QString& nipKlucz)
+{
+    if (auto s = sprawdzIOznacz(m_holmo, &sprawdzSchematHolmo); !s)
         return s;
-    if (v.value() != 1)
-        wykonajSql(FDQuery, QStringLiteral("PRAGMA user_version=1"));
-    FDQuery1.otworz(QStringLiteral("select * from fa where fa_rodzaj=0 order by fa_invoicingDate desc"));
-    FDQuery2.otworz(QStringLiteral("select * from fa where fa_rodzaj=1 order by fa_invoicingDate desc"));
-    return {};
-}
-
-Status DataModule::poPolaczeniuHolmo()
-{
-    const auto v = wersjaSchematu(FDConnHolmo);
-    if (!v)
-        return Status::failure(v.error());
-    if (auto s = sprawdzSchematHolmo(FDConnHolmo); !s)
+    if (auto s = m_rejestr.otworzListy(); !s)
         return s;
-    if (v.value() != 1)
-        wykonajSql(FDQueryHolmo0, QStringLiteral("PRAGMA user_version=1"));
-    return otworzListy();
-}
-
-Query& DataModule::zapytanieOpcji(OptionTable baza)
-{
-    return baza == OptionTable::Holmo ? FDQueryHolmo0 : FDQuery3;
-}
-
-QString DataModule::czytajOpcje(OptionTable baza, const QString& klucz)
-{
-    Query& q = zapytanieOpcji(baza);
-    QString wynik;
-    if (otworzSql(q, QStringLiteral("select op_wartosc from opcje where op_opcja=:klucz"),
-                  {{QStringLiteral(":klucz"), klucz}}, true, false))
-        wynik = q.pole(QStringLiteral("op_wartosc")).toString();
-    q.zamknij();
-    return wynik;
-}
-
-void DataModule::ustawOpcje(OptionTable baza, const QString& klucz, const QString& wartosc)
-{
-    Query& q = zapytanieOpcji(baza);
-    wykonajSql(q, QStringLiteral("delete from opcje where op_opcja=:klucz"), {{QStringLiteral(":klucz"), klucz}});
-    wykonajSql(q, QStringLiteral("insert into opcje (op_opcja, op_wartosc) values (:klucz, :wartosc)"),
-               {{QStringLiteral(":klucz"), klucz}, {QStringLiteral(":wartosc"), wartosc}});
-}
-
-void DataModule::usunOpcje(OptionTable baza, const QString& klucz)
-{
-    wykonajSql(zapytanieOpcji(baza), QStringLiteral("delete from opcje where op_opcja=:klucz"),
-               {{QStringLiteral(":klucz"), klucz}});
+    if (auto s = m_zakupy.otworz(nipKlucz); !s)
+        return s;
+    return m_sprzedaz.otworz(nipKlucz);
 }
 
 } // namespace kovrel

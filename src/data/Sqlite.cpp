@@ -249,9 +249,10 @@ Status Database::open(const QString& path, const OpenOptions& options)
         close();
         return Status::failure(QStringLiteral("Nie można otworzyć bazy \"%1\": %2").arg(path, e));
     }
-    exec(QStringLiteral("PRAGMA locking_mode=NORMAL"));
+    // Neither is needed for correctness: a connection that keeps the engine's own setting still works.
+    (void)exec(QStringLiteral("PRAGMA locking_mode=NORMAL"));
     if (options.synchronousNormal)
-        exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        (void)exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     return {};
 }
 
@@ -347,8 +348,9 @@ Status Database::commit()
 
 void Database::rollback()
 {
+    // A rollback that fails leaves nothing more to undo: the engine has ended the transaction itself.
     if (m_db && !sqlite3_get_autocommit(m_db))
-        exec(QStringLiteral("ROLLBACK"));
+        (void)exec(QStringLiteral("ROLLBACK"));
 }
 
 Status Database::rekey(const QByteArray& newKey)

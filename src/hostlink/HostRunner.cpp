@@ -1,24 +1,23 @@
 #include "HostRunner.h"
 #include "ProcessRunner.h"
-#include "app/Session.h"
-#include "app/Settings.h"
 #include "app/Helpers.h"
+#include "app/Session.h"
 #include "certificates/CertificateLookup.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 namespace kovrel {
 
-QString liniaPolecenHolmo(int operacja)
+QString liniaPolecenHolmo(const HostSession& sesja, int operacja, const KeyPasswords& hasla)
 {
-    const Session& s = sesja();
-    const Configuration& k = konfiguracja();
+    const CertificateOwner& w = sesja.wlasciciel;
     const QChar b = QLatin1Char(' ');
-    QString linia = QLatin1Char('"') + QDir::toNativeSeparators(s.folderProgramu) + nazwy::kPlikHolmo +
-                    QLatin1Char('"') + b + ustawienia().kodUruchomienia + b;
+    QString linia = QLatin1Char('"') + QDir::toNativeSeparators(sesja.folderProgramu) + nazwy::kPlikHolmo +
+                    QLatin1Char('"') + b + sesja.kodUruchomienia + b;
     for (const QString& pozycja :
-         {QString::number(s.srodowisko), s.nip, QString::number(k.prksef), QString::number(k.ksefUs),
-          QString::number(operacja), haslaKluczy().uwierzytelniajace, haslaKluczy().weryfikacyjne})
+         {QString::number(w.srodowisko), w.nip, QString::number(w.modul), QString::number(w.uzytkownik),
+          QString::number(operacja), hasla.uwierzytelniajace, hasla.weryfikacyjne})
         linia += pozycja + b;
     return linia;
 }
@@ -77,7 +76,7 @@ QStringList podzielJakWindows(const QString& linia)
     return wynik;
 }
 
-bool uruchomProces(const QString& liniaPolecen, bool pokaz)
+bool uruchomProces(const QString& liniaPolecen, bool pokaz, const QString& folderRoboczy)
 {
     Q_UNUSED(pokaz); // the host shows its own window when it has one; off Windows there is nothing to set
     const QStringList czesci = podzielJakWindows(liniaPolecen);
@@ -94,31 +93,54 @@ bool uruchomProces(const QString& liniaPolecen, bool pokaz)
 #else
     z.argumenty = czesci.mid(1);
 #endif
+    z.folderRoboczy = folderRoboczy;
     z.opis = QStringLiteral("Trwa wykonywanie operacji KSeF…");
     return uruchomICzekaj(z).uruchomiono;
 }
 
-bool wykonajOperacje(int operacja)
+HostRunner::HostRunner(CertificateStore& certyfikaty, OptionStore& opcjeHolmo)
+    : m_certyfikaty(certyfikaty), m_opcjeHolmo(opcjeHolmo)
 {
+}
+
+bool HostRunner::wykonajOperacje(int operacja)
+{
+    using namespace protocol;
     // One operation at a time: the host works on the request options of the one running.
     if (trwaOczekiwanie())
         return false;
-    haslaKluczy().wyczysc();
-    if (operacja != protocol::OperacjaDatyCertyfikatuWeryfikacji && !przygotujCertyfikat(CertificatePurpose::Uwierzytelnienie)) {
-        ostrzezenie(kBrakCertyfikatuUw);
+    // The passwords live for this run only: gone as soon as it has ended, whatever happened.
+    const auto wyczysc = qScopeGuard([this] { m_hasla.wyczysc(); });
+    const CertificateOwner& wlasciciel = m_sesja.wlasciciel;
+    if (operacja != OperacjaDatyCertyfikatuWeryfikacji) {
+        const auto haslo = przygotujCertyfikat(m_certyfikaty, CertificatePurpose::Uwierzytelnienie, wlasciciel);
+        if (!haslo) {
+            ostrzezenie(kBrakCertyfikatuUw);
+            return false;
+        }
+        m_hasla.uwierzytelniajace = *haslo;
+    }
+    if (operacja == OperacjaZObuCertyfikatami || operacja == OperacjaDatyCertyfikatuWeryfikacji) {
+        const auto haslo = przygotujCertyfikat(m_certyfikaty, CertificatePurpose::Weryfikacja, wlasciciel);
+        if (!haslo) {
+            ostrzezenie(kBrakCertyfikatuWer);
+            return false;
+        }
+        m_hasla.weryfikacyjne = *haslo;
+    }
+    return uruchomProces(liniaPolecenHolmo(m_sesja, operacja, m_hasla), true, m_sesja.folderProgramu);
+}
+
+bool HostRunner::wykonajOperacje(int operacja, OptionStore& opcje, const OptionList& zadanie)
+{
+    if (trwaOczekiwanie())
+        return false;
+    if (auto s = opcje.ustawOpcje(zadanie); !s) {
+        prompter().blad(
+            QStringLiteral("Nie można zapisać żądania dla programu Holmo: %1.\rDziałanie przerwane.").arg(s.error()));
         return false;
     }
-    if ((operacja == protocol::OperacjaZObuCertyfikatami || operacja == protocol::OperacjaDatyCertyfikatuWeryfikacji) &&
-        !przygotujCertyfikat(CertificatePurpose::Weryfikacja)) {
-        ostrzezenie(kBrakCertyfikatuWer);
-        return false;
-    }
-    const QString linia = liniaPolecenHolmo(operacja);
-    const QString poprzedni = QDir::currentPath();
-    QDir::setCurrent(sesja().folderProgramu);
-    const bool wynik = uruchomProces(linia, true);
-    QDir::setCurrent(poprzedni);
-    return wynik;
+    return wykonajOperacje(operacja);
 }
 
 } // namespace kovrel

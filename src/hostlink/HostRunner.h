@@ -1,5 +1,8 @@
 #pragma once
 
+#include "HostSession.h"
+#include "KeyPasswords.h"
+#include "data/OptionStore.h"
 #include "protocol/HostProtocol.h"
 
 #include <QString>
@@ -7,24 +10,58 @@
 
 namespace kovrel {
 
-inline const QString kBrakCertyfikatuUw =
-    QStringLiteral("Brak certyfikatu uwierzytelniającego. Działanie przerwane.");
+class CertificateStore;
+
+inline const QString kBrakCertyfikatuUw = QStringLiteral("Brak certyfikatu uwierzytelniającego. Działanie przerwane.");
 inline const QString kBrakCertyfikatuWer = QStringLiteral("Brak certyfikatu weryfikacyjnego. Działanie przerwane.");
 
-// The host's command line for an operation with the current session and key passwords. Every item is followed
-// by one blank (so the line ends with one and an empty password leaves two in a row). The executable's path is
-// enclosed in double quotes: an unquoted path with blanks lets Windows start a different program.
-QString liniaPolecenHolmo(int operacja);
+// The host's command line for an operation. Every item is followed by one blank (so the line ends with one and an
+// empty password leaves two in a row). The executable's path is enclosed in double quotes: an unquoted path with
+// blanks lets Windows start a different program.
+QString liniaPolecenHolmo(const HostSession& sesja, int operacja, const KeyPasswords& hasla);
 
 // Splits a command line as the Windows argument parser does (blanks separate, double quotes group, backslashes
 // escape quotes), so that elsewhere a process receives exactly what it would receive on Windows.
 QStringList podzielJakWindows(const QString& linia);
 
-// Starts the process of the command line and waits for it without a time limit; false when it cannot start.
-bool uruchomProces(const QString& liniaPolecen, bool pokaz);
+// Starts the process of the command line in the working folder and waits for it without a time limit; false when
+// it cannot start. Kovrel's own current folder is left alone.
+bool uruchomProces(const QString& liniaPolecen, bool pokaz, const QString& folderRoboczy);
 
-// Runs one host operation: certificate preconditions, command line, run in the program folder, wait. False
-// when a required certificate record is missing (after the warning) or the host cannot be started.
-bool wykonajOperacje(int operacja);
+// Runs the host for one operation at a time: the certificate records it needs, the request, the command line, the
+// run in the program folder and the wait.
+class HostRunner
+{
+public:
+    // The records come from the certificate store; the host's option table takes the requests of operation 4.
+    HostRunner(CertificateStore& certyfikaty, OptionStore& opcjeHolmo);
+
+    // Set once the configuration has been read; every later run carries these values.
+    void ustawSesje(const HostSession& sesja) { m_sesja = sesja; }
+    const HostSession& sesja() const { return m_sesja; }
+
+    // One operation: false when a required certificate record is missing (after the warning), another operation
+    // is running, or the host cannot be started; true once the host has run and ended.
+    bool wykonajOperacje(int operacja);
+    // The same after writing the request into the option table, key by key in order; the host is not started
+    // when a key cannot be written (the error is shown).
+    bool wykonajOperacje(int operacja, OptionStore& opcje, const OptionList& zadanie);
+    // Operation 4 with its request ("zrob" first) in the host's option table.
+    bool wykonajAkcje(const OptionList& zadanie)
+    {
+        return wykonajOperacje(protocol::OperacjaAkcja, m_opcjeHolmo, zadanie);
+    }
+    // An answer the host left in its option table after a run.
+    QString odpowiedz(const QString& klucz) const { return m_opcjeHolmo.czytajOpcje(klucz); }
+
+    // The key passwords of the run in progress; empty outside a run.
+    const KeyPasswords& hasla() const { return m_hasla; }
+
+private:
+    CertificateStore& m_certyfikaty;
+    OptionStore& m_opcjeHolmo;
+    HostSession m_sesja;
+    KeyPasswords m_hasla;
+};
 
 } // namespace kovrel

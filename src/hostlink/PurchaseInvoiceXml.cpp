@@ -1,30 +1,28 @@
 #include "PurchaseInvoiceXml.h"
-#include "app/Session.h"
+#include "HostRunner.h"
 #include "app/Helpers.h"
-#include "hostlink/HostRunner.h"
-#include "data/DataModule.h"
+#include "data/OptionStore.h"
+#include "protocol/HostProtocol.h"
 
 #include <QFile>
 
 namespace kovrel {
 
-QString nazwaPlikuZakupu(const QString& nrKsef)
+QString nazwaPlikuZakupu(const QString& nrKsef, int modul, int ksiega)
 {
-    const Configuration& k = konfiguracja();
-    return literaModulu(k.ksefModul) + QStringLiteral("ksefFA") + zerami(2, k.ksefModul) + zerami(5, k.ksefKsieg) +
+    return literaModulu(modul) + QStringLiteral("ksefFA") + zerami(2, modul) + zerami(5, ksiega) +
            QStringLiteral(".xml.") + nrKsef;
 }
 
-bool pobierzXmlZakupu(DataModule& dm, const QString& nrKsef, const QString& sciezka)
+bool pobierzXmlZakupu(HostRunner& host, OptionStore& opcjeWlasne, const QString& nrKsef, const QString& sciezka)
 {
     using namespace protocol;
-    dm.ustawOpcje(OptionTable::Holmo, klucz::zrob, zrob::pobierzfvxml);
-    dm.ustawOpcje(OptionTable::Holmo, klucz::pobierzfvxml, nrKsef);
-    dm.ustawOpcje(OptionTable::Holmo, klucz::fnpobierzfvxml, sciezka);
-    if (!wykonajOperacje(OperacjaAkcja))
+    if (!host.wykonajAkcje(
+            {{klucz::zrob, zrob::pobierzfvxml}, {klucz::pobierzfvxml, nrKsef}, {klucz::fnpobierzfvxml, sciezka}}))
         return false;
-    const QString odpowiedz = dm.czytajOpcje(OptionTable::Holmo, klucz::pobranafvxml);
-    dm.ustawOpcje(OptionTable::Wlasna, klucz::faktura, odpowiedz);
+    // The copy is kept for the host's later use; the file is what the caller needs, so a copy that cannot be
+    // written does not fail the fetch.
+    (void)opcjeWlasne.ustawOpcje(klucz::faktura, host.odpowiedz(klucz::pobranafvxml));
     return QFile::exists(sciezka);
 }
 

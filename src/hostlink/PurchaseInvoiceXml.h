@@ -4,13 +4,15 @@
 
 namespace kovrel {
 
-class DataModule;
+class HostRunner;
+class OptionStore;
 
-// File name of a purchase invoice: module letter, "ksefFA", module (2 digits), ledger (5 digits), ".xml.",
-// the KSeF number. Its PDF carries ".pdf" more.
-QString nazwaPlikuZakupu(const QString& nrKsef);
+// File name of a purchase invoice: the module's letter, "ksefFA", the module (2 digits) and the ledger (5 digits)
+// of the configuration, ".xml.", the KSeF number. Its PDF carries ".pdf" more.
+QString nazwaPlikuZakupu(const QString& nrKsef, int modul, int ksiega);
 
-// Asks the host to save one purchase invoice's XML at the path; true when the host ran and the file exists.
-bool pobierzXmlZakupu(DataModule& dm, const QString& nrKsef, const QString& sciezka);
+// Asks the host to save one purchase invoice's XML at the path and keeps the host's answer as the own option
+// "faktura"; true when the host ran and the file exists.
+bool pobierzXmlZakupu(HostRunner& host, OptionStore& opcjeWlasne, const QString& nrKsef, const QString& sciezka);
 
 } // namespace kovrel

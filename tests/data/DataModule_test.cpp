@@ -26,6 +26,18 @@ protected:
     void SetUp() override { folder.utworzFoldery(); }
 
     QString bazaWlasna() const { return folder.plik(QStringLiteral("dane/norvankf.sdb")); }
+    QString bazaHolmo() const { return folder.plik(QStringLiteral("holmodb")); }
+
+    // A connection of its own, beside the data module's.
+    static db::Database polaczenie(const QString& sciezka, const QByteArray& klucz = {})
+    {
+        db::Database b;
+        db::OpenOptions o;
+        o.create = false;
+        o.key = klucz;
+        EXPECT_TRUE(b.open(sciezka, o));
+        return b;
+    }
 
     // Opens a file from outside the data module: with the key, or plain.
     static bool daSieOtworzyc(const QString& sciezka, const QByteArray& klucz)
@@ -63,14 +75,16 @@ TEST_F(DatabaseTest, NowaBazaWlasnaZostajeUtworzonaIZaszyfrowana)
 {
     DataModule dm;
     ASSERT_TRUE(dm.otworzBaze());
-    EXPECT_TRUE(dm.FDConnection1.isOpen());
-    EXPECT_EQ(tabele(dm.FDConnection1), (QStringList{S("cer"), S("fa"), S("opcje"), S("pobfvks"), S("sqlite_sequence")}));
-    EXPECT_EQ(wersja(dm.FDConnection1), 1);
-    EXPECT_EQ(kolumny(dm.FDConnection1, S("pobfvks")),
-              (QStringList{S("pb_KsefNumber TEXT"), S("pb_modulpob SMALLINT"), S("pb_xmlfv TEXT"), S("pb_nip TEXT"),
-                           S("pb_pobrano SMALLINT"), S("pb_linkwer TEXT")}));
-    EXPECT_EQ(kolumny(dm.FDConnection1, S("cer")).size(), 23);
-    dm.ustawOpcje(OptionTable::Wlasna, S("tajne"), S("Zażółć gęślą jaźń"));
+    ASSERT_TRUE(dm.opcjeWlasne().ustawOpcje(S("tajne"), S("Zażółć gęślą jaźń")));
+    {
+        db::Database b = polaczenie(bazaWlasna(), kHaslo);
+        EXPECT_EQ(tabele(b), (QStringList{S("cer"), S("fa"), S("opcje"), S("pobfvks"), S("sqlite_sequence")}));
+        EXPECT_EQ(wersja(b), 1);
+        EXPECT_EQ(kolumny(b, S("pobfvks")),
+                  (QStringList{S("pb_KsefNumber TEXT"), S("pb_modulpob SMALLINT"), S("pb_xmlfv TEXT"),
+                               S("pb_nip TEXT"), S("pb_pobrano SMALLINT"), S("pb_linkwer TEXT")}));
+        EXPECT_EQ(kolumny(b, S("cer")).size(), 23);
+    }
     dm.zamknijBaze();
 
     // Proven from outside: the key opens it, nothing else does, and the bytes hold no table text.
@@ -91,7 +105,7 @@ TEST_F(DatabaseTest, NowaBazaWlasnaZostajeUtworzonaIZaszyfrowana)
     // Reopening finds everything again.
     DataModule dm2;
     ASSERT_TRUE(dm2.otworzBaze());
-    EXPECT_EQ(dm2.czytajOpcje(OptionTable::Wlasna, S("tajne")), S("Zażółć gęślą jaźń"));
+    EXPECT_EQ(dm2.opcjeWlasne().czytajOpcje(S("tajne")), S("Zażółć gęślą jaźń"));
 }
 
 TEST_F(DatabaseTest, JawnaBazaZostajeZaszyfrowanaAZaszyfrowanaOdszyfrowanaWedlugPrzelacznika)
@@ -106,8 +120,9 @@ TEST_F(DatabaseTest, JawnaBazaZostajeZaszyfrowanaAZaszyfrowanaOdszyfrowanaWedlug
     {
         DataModule dm; // switch on by default
         ASSERT_TRUE(dm.otworzBaze());
-        EXPECT_EQ(dm.czytajOpcje(OptionTable::Wlasna, S("k")), S("wartość"));
-        EXPECT_EQ(wersja(dm.FDConnection1), 1);
+        EXPECT_EQ(dm.opcjeWlasne().czytajOpcje(S("k")), S("wartość"));
+        db::Database b = polaczenie(bazaWlasna(), kHaslo);
+        EXPECT_EQ(wersja(b), 1);
     }
     EXPECT_TRUE(daSieOtworzyc(bazaWlasna(), kHaslo));
     EXPECT_FALSE(daSieOtworzyc(bazaWlasna(), {}));
@@ -116,7 +131,7 @@ TEST_F(DatabaseTest, JawnaBazaZostajeZaszyfrowanaAZaszyfrowanaOdszyfrowanaWedlug
     {
         DataModule dm;
         ASSERT_TRUE(dm.otworzBaze());
-        EXPECT_EQ(dm.czytajOpcje(OptionTable::Wlasna, S("k")), S("wartość"));
+        EXPECT_EQ(dm.opcjeWlasne().czytajOpcje(S("k")), S("wartość"));
     }
     EXPECT_TRUE(daSieOtworzyc(bazaWlasna(), {}));
 }
@@ -126,7 +141,7 @@ TEST_F(DatabaseTest, ZleHasloToBladIPlikZostajeNietkniety)
     {
         DataModule dm;
         ASSERT_TRUE(dm.otworzBaze());
-        dm.ustawOpcje(OptionTable::Wlasna, S("k"), S("v"));
+        ASSERT_TRUE(dm.opcjeWlasne().ustawOpcje(S("k"), S("v")));
     }
     const QByteArray przed = folder.czytaj(QStringLiteral("dane/norvankf.sdb"));
     ustawienia().hasloBazy = S("inne haslo");
@@ -134,7 +149,7 @@ TEST_F(DatabaseTest, ZleHasloToBladIPlikZostajeNietkniety)
     const auto s = dm.otworzBaze();
     EXPECT_FALSE(s);
     EXPECT_FALSE(s.error().isEmpty());
-    EXPECT_FALSE(dm.FDConnection1.isOpen());
+    EXPECT_FALSE(dm.opcjeWlasne().ustawOpcje(S("k"), S("w"))); // no connection left open
     EXPECT_EQ(folder.czytaj(QStringLiteral("dane/norvankf.sdb")), przed);
 }
 
@@ -168,9 +183,9 @@ TEST_F(DatabaseTest, OdszyfrowanieZOtwartymPolaczeniemDzialaDalej)
 {
     DataModule dm;
     ASSERT_TRUE(dm.otworzBaze());
-    dm.ustawOpcje(OptionTable::Wlasna, S("k"), S("v"));
+    ASSERT_TRUE(dm.opcjeWlasne().ustawOpcje(S("k"), S("v")));
     ASSERT_TRUE(dm.odszyfrujBaze());
-    EXPECT_EQ(dm.czytajOpcje(OptionTable::Wlasna, S("k")), S("v"));
+    EXPECT_EQ(dm.opcjeWlasne().czytajOpcje(S("k")), S("v"));
     EXPECT_TRUE(daSieOtworzyc(bazaWlasna(), {}));
 }
 
@@ -178,25 +193,27 @@ TEST_F(DatabaseTest, BrakujacaBazaHolmoPowstajeZeSchematem)
 {
     sesja().nip = S("5265877635");
     DataModule dm;
-    ASSERT_TRUE(dm.otworzBazeHolmo());
-    EXPECT_EQ(tabele(dm.FDConnHolmo),
-              (QStringList{S("c"), S("cw"), S("fa"), S("faktury"), S("fakturywysyl"), S("opcje")}));
-    EXPECT_EQ(wersja(dm.FDConnHolmo), 1);
-    EXPECT_EQ(kolumny(dm.FDConnHolmo, S("c")),
+    ASSERT_TRUE(dm.otworzBazeHolmo(sesja().nip));
+    db::Database b = polaczenie(bazaHolmo());
+    EXPECT_EQ(tabele(b), (QStringList{S("c"), S("cw"), S("fa"), S("faktury"), S("fakturywysyl"), S("opcje")}));
+    EXPECT_EQ(wersja(b), 1);
+    EXPECT_EQ(kolumny(b, S("c")),
               (QStringList{S("mod INTEGER"), S("us INTEGER"), S("nip TEXT"), S("cr BLOB"), S("pk BLOB"),
                            S("blc BLOB"), S("prg INTEGER"), S("crnr TEXT"), S("crod DATE"), S("crdo DATE"),
                            S("arch INTEGER")}));
-    const QStringList fw = kolumny(dm.FDConnHolmo, S("fakturywysyl"));
+    const QStringList fw = kolumny(b, S("fakturywysyl"));
     EXPECT_EQ(fw.size(), 22);
     EXPECT_TRUE(fw.contains(S("nazwa TEXT")));
     EXPECT_TRUE(fw.contains(S("jestupo INT")));
-    EXPECT_EQ(kolumny(dm.FDConnHolmo, S("faktury")).size(), 26);
-    EXPECT_TRUE(dm.FDQueryHolmo.otwarty());
-    EXPECT_TRUE(dm.FDQueryHolmo2.otwarty());
+    EXPECT_EQ(kolumny(b, S("faktury")).size(), 26);
+    EXPECT_TRUE(dm.rejestr().listaDoWysylania().otwarty());
+    EXPECT_TRUE(dm.rejestr().listaWyslanych().otwarty());
+    EXPECT_TRUE(dm.zakupy().lista().otwarty());
+    EXPECT_TRUE(dm.sprzedaz().lista().otwarty());
     // A second connect changes nothing.
-    const QStringList przed = kolumny(dm.FDConnHolmo, S("fakturywysyl"));
-    ASSERT_TRUE(dm.otworzBazeHolmo());
-    EXPECT_EQ(kolumny(dm.FDConnHolmo, S("fakturywysyl")), przed);
+    const QStringList przed = kolumny(b, S("fakturywysyl"));
+    ASSERT_TRUE(dm.otworzBazeHolmo(sesja().nip));
+    EXPECT_EQ(kolumny(b, S("fakturywysyl")), przed);
 }
 
 TEST(BazaHolmo, FolderZeZnakamiSpozaStronyKodowej)
@@ -205,9 +222,9 @@ TEST(BazaHolmo, FolderZeZnakamiSpozaStronyKodowej)
     test::ProgramFolder folder(QStringLiteral("Ωmega 漢字"));
     ustawienia().szyfrowanie = false;
     DataModule dm;
-    ASSERT_TRUE(dm.otworzBazeHolmo());
+    ASSERT_TRUE(dm.otworzBazeHolmo(sesja().nip));
     EXPECT_TRUE(QFile::exists(folder.plik(QStringLiteral("holmodb"))));
-    EXPECT_EQ(dm.FDConnHolmo.path(), folder.plik(QStringLiteral("holmodb")));
+    EXPECT_EQ(dm.sciezkaBazyHolmo(), folder.plik(QStringLiteral("holmodb")));
 }
 
 TEST_F(DatabaseTest, StareTabeleDostajaTylkoSwojeBrakujaceKolumny)
@@ -237,25 +254,27 @@ TEST_F(DatabaseTest, StareTabeleDostajaTylkoSwojeBrakujaceKolumny)
     ustawienia().szyfrowanie = false;
     DataModule dm;
     ASSERT_TRUE(dm.otworzBaze());
-    ASSERT_TRUE(dm.otworzBazeHolmo());
-    const QStringList cer = kolumny(dm.FDConnection1, S("cer"));
+    ASSERT_TRUE(dm.otworzBazeHolmo(sesja().nip));
+    db::Database wlasna = polaczenie(bazaWlasna());
+    db::Database holmo = polaczenie(bazaHolmo());
+    const QStringList cer = kolumny(wlasna, S("cer"));
     EXPECT_TRUE(cer.contains(S("ce_arch INTEGER")));
     EXPECT_TRUE(cer.contains(S("ce_od DATE")));
     EXPECT_FALSE(cer.contains(S("ce_pfx BLOB")));
     EXPECT_FALSE(cer.contains(S("ce_status TEXT")));
-    EXPECT_TRUE(kolumny(dm.FDConnection1, S("pobfvks")).contains(S("pb_linkwer TEXT")));
-    const QStringList fak = kolumny(dm.FDConnHolmo, S("faktury"));
+    EXPECT_TRUE(kolumny(wlasna, S("pobfvks")).contains(S("pb_linkwer TEXT")));
+    const QStringList fak = kolumny(holmo, S("faktury"));
     EXPECT_FALSE(fak.contains(S("modulpob SMALLINT")));
     EXPECT_TRUE(fak.contains(S("InvoicingMode TEXT")));
     EXPECT_TRUE(fak.contains(S("linkwer TEXT")));
     EXPECT_TRUE(fak.contains(S("odrzut SMALLINT")));
     EXPECT_TRUE(fak.contains(S("ksefmode SMALLINT")));
-    const QStringList fw = kolumny(dm.FDConnHolmo, S("fakturywysyl"));
+    const QStringList fw = kolumny(holmo, S("fakturywysyl"));
     for (const char* k : {"nazwa TEXT", "nip TEXT", "adres TEXT", "datawyst TEXT", "nrfakt TEXT", "brutto TEXT",
                           "vat TEXT", "netto TEXT", "jestupo INTEGER", "InvoiceLinkWer TEXT", "ksefmode INTEGER"})
         EXPECT_TRUE(fw.contains(S(k))) << k;
-    EXPECT_TRUE(kolumny(dm.FDConnHolmo, S("c")).contains(S("arch INTEGER")));
-    EXPECT_EQ(wersja(dm.FDConnHolmo), 1);
+    EXPECT_TRUE(kolumny(holmo, S("c")).contains(S("arch INTEGER")));
+    EXPECT_EQ(wersja(holmo), 1);
 }
 
 TEST_F(DatabaseTest, TabelaKtorejNieDaSieUzupelnicToBladPolaczenia)
@@ -268,11 +287,11 @@ TEST_F(DatabaseTest, TabelaKtorejNieDaSieUzupelnicToBladPolaczenia)
                                    "create view fakturywysyl as select a as ReferenceNumber from t;")));
     }
     DataModule dm;
-    const auto s = dm.otworzBazeHolmo();
+    const auto s = dm.otworzBazeHolmo(sesja().nip);
     ASSERT_FALSE(s);
     EXPECT_TRUE(s.error().contains(S("fakturywysyl"))) << s.error().toStdString();
     EXPECT_TRUE(s.error().contains(S("nazwa"))) << s.error().toStdString();
-    EXPECT_FALSE(dm.FDConnHolmo.isOpen());
+    EXPECT_FALSE(dm.opcjeHolmo().ustawOpcje(S("k"), S("v"))); // the connection was closed again
 }
 
 TEST_F(DatabaseTest, OpcjeWObuBazach)
@@ -280,18 +299,19 @@ TEST_F(DatabaseTest, OpcjeWObuBazach)
     ustawienia().szyfrowanie = false;
     DataModule dm;
     ASSERT_TRUE(dm.otworzBaze());
-    ASSERT_TRUE(dm.otworzBazeHolmo());
-    for (auto baza : {OptionTable::Wlasna, OptionTable::Holmo}) {
-        EXPECT_EQ(dm.czytajOpcje(baza, S("nigdy")), QString());
-        dm.ustawOpcje(baza, S("k'ey"), S("it's"));
-        dm.ustawOpcje(baza, S("k'ey"), S("O'Brien; drop table opcje;--"));
-        EXPECT_EQ(dm.czytajOpcje(baza, S("k'ey")), S("O'Brien; drop table opcje;--"));
-        EXPECT_EQ(dm.czytajOpcje(baza, S("K'EY")), QString()); // keys are case-sensitive
-        db::Database& b = baza == OptionTable::Holmo ? dm.FDConnHolmo : dm.FDConnection1;
+    ASSERT_TRUE(dm.otworzBazeHolmo(sesja().nip));
+    for (const QString& plik : {bazaWlasna(), bazaHolmo()}) {
+        OptionStore& opcje = plik == bazaHolmo() ? dm.opcjeHolmo() : dm.opcjeWlasne();
+        EXPECT_EQ(opcje.czytajOpcje(S("nigdy")), QString());
+        ASSERT_TRUE(opcje.ustawOpcje(S("k'ey"), S("it's")));
+        ASSERT_TRUE(opcje.ustawOpcje(S("k'ey"), S("O'Brien; drop table opcje;--")));
+        EXPECT_EQ(opcje.czytajOpcje(S("k'ey")), S("O'Brien; drop table opcje;--"));
+        EXPECT_EQ(opcje.czytajOpcje(S("K'EY")), QString()); // keys are case-sensitive
+        db::Database b = polaczenie(plik);
         auto r = b.query(S("select count(*) from opcje where op_opcja='k''ey'"));
         EXPECT_EQ(r->value(0, 0).toInt(), 1);
-        dm.usunOpcje(baza, S("k'ey"));
-        EXPECT_EQ(dm.czytajOpcje(baza, S("k'ey")), QString());
+        ASSERT_TRUE(opcje.usunOpcje(S("k'ey")));
+        EXPECT_EQ(opcje.czytajOpcje(S("k'ey")), QString());
     }
 }
 

@@ -22,21 +22,27 @@ class HostTablesTest : public ::testing::Test
 {
 protected:
     test::ProgramFolder folder;
-    DataModule dm;
+    std::unique_ptr<DataModule> dm;
+    // The test's own connections to both files, beside the data module's.
+    db::Database holmo;
+    db::Database wlasna;
 
     void SetUp() override
     {
         folder.utworzFoldery();
         ustawienia().szyfrowanie = false;
         sesja().nip = S("1111111111");
-        ASSERT_TRUE(dm.otworzBaze());
-        ASSERT_TRUE(dm.otworzBazeHolmo());
+        dm = std::make_unique<DataModule>();
+        ASSERT_TRUE(dm->otworzBaze());
+        ASSERT_TRUE(dm->otworzBazeHolmo(sesja().nip));
+        ASSERT_TRUE(holmo.open(folder.plik(S("holmodb")), {.create = false}));
+        ASSERT_TRUE(wlasna.open(folder.plik(S("dane/norvankf.sdb")), {.create = false}));
     }
 
     void faktura(const QString& nr, const QVariant& data, const QString& kupujacy = S("1111111111"),
                  const QVariant& pobor = {}, const QVariant& odrzut = {}, int mod = 1)
     {
-        ASSERT_TRUE(dm.FDConnHolmo.exec(
+        ASSERT_TRUE(holmo.exec(
             S("insert into faktury (KsefNumber, NrRefSesji, IssueDate, InvoicingDate, AcquisitionDate, SellerName, "
               "SellerNIP, BuyerIdentifierType, BuyerIdentifierValue, BuyerName, Currency, SchemaVersion, SystemCode, "
               "InvoiceHash, InvoiceNumber, InvoiceType, InvoicingMode, FakturaMod, pobor, odrzut) values (:nr, 'r', "
@@ -55,8 +61,8 @@ TEST_F(HostTablesTest, ListaZakupowZPochodnymiKolumnami)
     faktura(S("2222222222-20210101-DDDDDDDDDDDD-04"), QVariant());
     faktura(S("2222222222-20250101-EEEEEEEEEEEE-05"), S("01-01-2025"), S("9999999999")); // another company
     faktura(S("2222222222-20250101-FFFFFFFFFFFF-06"), S("01-01-2025"), S("1111111111"), {}, {}, 0); // a sale
-    ASSERT_TRUE(dm.odswiezListeZakupow());
-    const db::Rows& w = dm.FDQueryHolmo2.wiersze();
+    ASSERT_TRUE(dm->zakupy().odswiez());
+    const db::Rows& w = dm->zakupy().lista().wiersze();
     ASSERT_EQ(w.rowCount(), 4);
     EXPECT_EQ(w.columns().mid(0, 6),
               (QStringList{S("datawydania"), S("datawystawienia"), S("datanabycia"), S("datwyd"), S("datwyst"),
@@ -80,30 +86,30 @@ TEST_F(HostTablesTest, ListaZakupowZPochodnymiKolumnami)
         EXPECT_EQ(w.value(i, S("datwyd")), oczekiwane[i].datwyd) << i;
         EXPECT_EQ(w.value(i, S("status")).toInt(), oczekiwane[i].status) << i;
     }
-    dm.FDQueryHolmo3.odswiez();
-    EXPECT_EQ(dm.FDQueryHolmo3.liczbaWierszy(), 0); // the sale's seller is not the company
+    ASSERT_TRUE(dm->sprzedaz().odswiez());
+    EXPECT_EQ(dm->sprzedaz().lista().liczbaWierszy(), 0); // the sale's seller is not the company
 }
 
 TEST_F(HostTablesTest, NipZApostrofemNicNiePsuje)
 {
-    sesja().nip = S("111'1");
     faktura(S("2222222222-20230805-AAAAAAAAAAAA-01"), S("5-08-2023"), S("111'1"));
-    ASSERT_TRUE(dm.otworzListy());
-    EXPECT_EQ(dm.FDQueryHolmo2.liczbaWierszy(), 1);
+    ASSERT_TRUE(dm->zakupy().otworz(S("111'1")));
+    EXPECT_EQ(dm->zakupy().lista().liczbaWierszy(), 1);
 }
 
 TEST_F(HostTablesTest, OznaczeniaPobraniaIOdrzucenia)
 {
-    konfiguracja().ksefModul = 29;
     faktura(S("K1"), S("01-01-2025"));
-    dm.oznaczPobrana(S("2222222222"), S("K1"), S("/tmp/a.xml"), S("https://l/1"));
-    dm.oznaczPobrana(S("2222222222"), S("K1"), S(""), S("https://l/2")); // a second take-over replaces the log row
-    EXPECT_TRUE(dm.oznaczOdrzucona(S("K1")));
-    auto f = dm.FDConnHolmo.query(S("select pobor, modulpob, odrzut from faktury where KsefNumber='K1'"));
+    PurchaseList& zakupy = dm->zakupy();
+    ASSERT_TRUE(zakupy.oznaczPobrana(S("2222222222"), S("K1"), S("/tmp/a.xml"), S("https://l/1"), 29));
+    // A second take-over replaces the log row.
+    ASSERT_TRUE(zakupy.oznaczPobrana(S("2222222222"), S("K1"), S(""), S("https://l/2"), 29));
+    EXPECT_TRUE(zakupy.oznaczOdrzucona(S("K1")));
+    auto f = holmo.query(S("select pobor, modulpob, odrzut from faktury where KsefNumber='K1'"));
     EXPECT_EQ(f->value(0, 0).toInt(), 1);
     EXPECT_EQ(f->value(0, 1).toInt(), 29);
     EXPECT_EQ(f->value(0, 2).toInt(), 1);
-    auto p = dm.FDConnection1.query(S("select pb_nip, pb_modulpob, pb_xmlfv, pb_linkwer from pobfvks"));
+    auto p = wlasna.query(S("select pb_nip, pb_modulpob, pb_xmlfv, pb_linkwer from pobfvks"));
     ASSERT_EQ(p->rowCount(), 1);
     EXPECT_EQ(p->text(0, S("pb_nip")), S("2222222222"));
     EXPECT_EQ(p->text(0, S("pb_xmlfv")), S(""));
@@ -116,6 +122,10 @@ class IntakeTest : public HostTablesTest
 {
 protected:
     void plik(const QString& nazwa, const QByteArray& xml) { folder.zapisz(S("FA_VAT/przekazane/") + nazwa, xml); }
+    Result<QStringList> przyjmij(const QString& kseffv, int srodowisko = 0)
+    {
+        return dm->rejestr().przyjmijFaktury(kseffv, sesja().folderPrzekazane, srodowisko);
+    }
     static QByteArray xml(const QByteArray& p13_1, const QByteArray& p13_2, const QByteArray& p14_2,
                           const QByteArray& p15, const QByteArray& nabywca = "Nabywca Łódź")
     {
@@ -129,7 +139,7 @@ protected:
     }
     db::Rows rejestr()
     {
-        auto r = dm.FDConnHolmo.query(S("select * from fakturywysyl order by InvoiceFN"));
+        auto r = holmo.query(S("select * from fakturywysyl order by InvoiceFN"));
         return r ? r.value() : db::Rows();
     }
 };
@@ -137,9 +147,9 @@ protected:
 TEST_F(IntakeTest, WierszRejestruZDanymiFaktury)
 {
     plik(S("FksefFA180000100100000421.xml"), xml("100.50", "20", "4.6", "125.1"));
-    konfiguracja().kseffv = S("<fv>FksefFA180000100100000421.xml</fv>");
-    sesja().srodowisko = 2;
-    EXPECT_TRUE(dm.przyjmijFaktury().isEmpty());
+    const auto pominiete = przyjmij(S("<fv>FksefFA180000100100000421.xml</fv>"), 2);
+    ASSERT_TRUE(pominiete);
+    EXPECT_TRUE(pominiete->isEmpty());
     const db::Rows r = rejestr();
     ASSERT_EQ(r.rowCount(), 1);
     EXPECT_EQ(r.text(0, S("netto")), S("120.50"));
@@ -157,9 +167,9 @@ TEST_F(IntakeTest, WierszRejestruZDanymiFaktury)
     EXPECT_EQ(r.value(0, S("ksefmode")).toInt(), 2);
     EXPECT_EQ(r.text(0, S("ReferenceNumber")), S(""));
     EXPECT_TRUE(r.value(0, S("ReferenceNumber")).isValid()); // empty text, not NULL
-    ASSERT_TRUE(dm.otworzListy());
-    EXPECT_EQ(dm.FDQueryHolmo.liczbaWierszy(), 1);
-    EXPECT_EQ(dm.FDQueryHolmoWyslane.liczbaWierszy(), 0);
+    ASSERT_TRUE(dm->rejestr().otworzListy());
+    EXPECT_EQ(dm->rejestr().listaDoWysylania().liczbaWierszy(), 1);
+    EXPECT_EQ(dm->rejestr().listaWyslanych().liczbaWierszy(), 0);
 }
 
 TEST_F(IntakeTest, ListaZBrakujacymPustymIZlaNazwa)
@@ -168,11 +178,11 @@ TEST_F(IntakeTest, ListaZBrakujacymPustymIZlaNazwa)
     plik(S("FksefFA180000100100000003.xml"), xml("3", "", "", "3"));
     plik(S("FksefFA18000x10010000004.xml"), xml("4", "", "", "4"));
     plik(S("FksefFA180000100100000005.xml"), xml("5", "", "", "5"));
-    konfiguracja().kseffv = S("<fv>FksefFA180000100100000001.xml</fv><fv>FksefFA180000100100000002.xml</fv>"
-                              "<fv>FksefFA18000x10010000004.xml</fv><fv>FksefFA180000100100000003.xml</fv>"
-                              "<fv></fv><fv>FksefFA180000100100000005.xml</fv>");
-    const QStringList pominiete = dm.przyjmijFaktury();
-    EXPECT_EQ(pominiete, QStringList{S("FksefFA18000x10010000004.xml")});
+    const auto pominiete = przyjmij(S("<fv>FksefFA180000100100000001.xml</fv><fv>FksefFA180000100100000002.xml</fv>"
+                                      "<fv>FksefFA18000x10010000004.xml</fv><fv>FksefFA180000100100000003.xml</fv>"
+                                      "<fv></fv><fv>FksefFA180000100100000005.xml</fv>"));
+    ASSERT_TRUE(pominiete);
+    EXPECT_EQ(pominiete.value(), QStringList{S("FksefFA18000x10010000004.xml")});
     const db::Rows r = rejestr();
     ASSERT_EQ(r.rowCount(), 2); // the missing file is skipped, the empty entry ends the list
     EXPECT_EQ(r.text(0, S("InvoiceFN")), S("FksefFA180000100100000001.xml"));
@@ -181,12 +191,11 @@ TEST_F(IntakeTest, ListaZBrakujacymPustymIZlaNazwa)
 
 TEST_F(IntakeTest, NowaWersjaDokumentuZastepujeWyslanaIPowtorzenie)
 {
-    ASSERT_TRUE(dm.FDConnHolmo.exec(
+    ASSERT_TRUE(holmo.exec(
         S("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, InvoiceFN) values "
           "('REF', 'S', 'K', 'FksefFA180000100100000007.xml.K')")));
     plik(S("FksefFA180000100100000007_v2.xml"), xml("7", "", "", "7"));
-    konfiguracja().kseffv = S("<fv>FksefFA180000100100000007_v2.xml</fv><fv>FksefFA180000100100000007_v2.xml</fv>");
-    dm.przyjmijFaktury();
+    ASSERT_TRUE(przyjmij(S("<fv>FksefFA180000100100000007_v2.xml</fv><fv>FksefFA180000100100000007_v2.xml</fv>")));
     const db::Rows r = rejestr();
     ASSERT_EQ(r.rowCount(), 1);
     EXPECT_EQ(r.text(0, S("InvoiceFN")), S("FksefFA180000100100000007_v2.xml"));
@@ -196,10 +205,10 @@ TEST_F(IntakeTest, NowaWersjaDokumentuZastepujeWyslanaIPowtorzenie)
 TEST_F(IntakeTest, UsunBrakujaceTylkoNiewyslane)
 {
     plik(S("jest.xml"), "x");
-    ASSERT_TRUE(dm.FDConnHolmo.execScript(
+    ASSERT_TRUE(holmo.execScript(
         S("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, InvoiceFN) values "
           "('', '', '', 'jest.xml'), ('', '', '', 'brak.xml'), ('REF', '', '', 'wyslany.xml');")));
-    dm.usunBrakujace();
+    ASSERT_TRUE(dm->rejestr().usunBrakujace(sesja().folderPrzekazane));
     const db::Rows r = rejestr();
     ASSERT_EQ(r.rowCount(), 2);
     EXPECT_EQ(r.text(0, S("InvoiceFN")), S("jest.xml"));

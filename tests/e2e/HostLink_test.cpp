@@ -1,14 +1,17 @@
 // The road of one host operation, driven for real: the data module, the certificate hand-over, the command line
 // and the host simulator in a temporary program folder.
 #include "ProgramFolder.h"
-#include "TestSupport.h"
 #include "ScriptedPrompter.h"
+#include "TestSupport.h"
+#include "app/Configuration.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "certificates/CertificateLookup.h"
 #include "data/DataModule.h"
 #include "hostlink/HostRunner.h"
 #include "hostlink/WaitObserver.h"
+
+#include <functional>
 
 #include <QDir>
 #include <QFile>
@@ -33,26 +36,35 @@ protected:
     test::ProgramFolder folder{S("Program Holmo ł")};
     ScriptedPrompter prompter;
     std::unique_ptr<DataModule> dm;
+    std::unique_ptr<HostRunner> host;
+    // The test's own connections to both files, beside the data module's.
+    db::Database wlasna;
+    db::Database holmo;
 
     void SetUp() override
     {
         ASSERT_TRUE(folder.zainstalujSymulator()) << "host simulator not built";
         folder.utworzFoldery();
+        ustawienia().szyfrowanie = false;
         sesja().srodowisko = 0;
         sesja().nip = sesja().nipPolecenia = S("5265877635");
         konfiguracja().prksef = 18;
         konfiguracja().ksefUs = 2;
         dm = std::make_unique<DataModule>();
-        ustawDataModule(dm.get());
         ASSERT_TRUE(dm->otworzBaze());
-        ASSERT_TRUE(dm->otworzBazeHolmo());
+        ASSERT_TRUE(dm->otworzBazeHolmo(sesja().nip));
+        host = std::make_unique<HostRunner>(dm->certyfikaty(), dm->opcjeHolmo());
+        host->ustawSesje(HostSession::zUstawien());
+        ASSERT_TRUE(wlasna.open(folder.plik(S("dane/norvankf.sdb")), {.create = false}));
+        ASSERT_TRUE(holmo.open(folder.plik(S("holmodb")), {.create = false}));
     }
-    void TearDown() override { ustawDataModule(nullptr); }
+
+    CertificateOwner wlasciciel() const { return host->sesja().wlasciciel; }
 
     void dodajCertyfikat(int rodzaj, const QString& haslo, const QVariant& crt, const QVariant& pkey,
                          int srodowisko = 0, int sposob = 0)
     {
-        ASSERT_TRUE(dm->FDConnection1.exec(
+        ASSERT_TRUE(wlasna.exec(
             S("insert into cer (ce_nip, ce_ksefmod, ce_rodzaj, ce_sposuw, ce_nazwa, ce_haslo, ce_modul, ce_usmodul, "
               "ce_crt, ce_pkey) values (:nip, :mod, :rodzaj, :sposob, 'c', :haslo, 18, 2, :crt, :pkey)"),
             {{S(":nip"), sesja().nip}, {S(":mod"), srodowisko}, {S(":rodzaj"), rodzaj}, {S(":sposob"), sposob},
@@ -79,11 +91,11 @@ protected:
 
 TEST_F(OperationRoad, BrakRekorduToOstrzezenieIBezUruchomienia)
 {
-    EXPECT_FALSE(wykonajOperacje(1));
+    EXPECT_FALSE(host->wykonajOperacje(1));
     ASSERT_EQ(prompter.wywolania().size(), 1);
     EXPECT_EQ(prompter.wywolania()[0].tresc, S("Brak certyfikatu uwierzytelniającego. Działanie przerwane."));
     dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
-    EXPECT_FALSE(wykonajOperacje(6));
+    EXPECT_FALSE(host->wykonajOperacje(6));
     EXPECT_EQ(prompter.wywolania().last().tresc, S("Brak certyfikatu weryfikacyjnego. Działanie przerwane."));
     EXPECT_TRUE(wywolania().isEmpty());
 }
@@ -92,19 +104,19 @@ TEST_F(OperationRoad, LiniaPolecenTakJakOdebralGospodarz)
 {
     dodajCertyfikat(0, S(""), QByteArray("C"), QByteArray("K"));
     const QString przed = QDir::currentPath();
-    ASSERT_TRUE(wykonajOperacje(4));
+    ASSERT_TRUE(host->wykonajOperacje(4));
     EXPECT_EQ(QDir::currentPath(), przed);
     ASSERT_EQ(wywolania().size(), 1);
     // An empty password leaves no argument behind, exactly as on Windows.
     EXPECT_EQ(wywolania()[0], (QStringList{S("pQr5310"), S("0"), S("5265877635"), S("18"), S("2"), S("4")}));
 
-    dm->FDConnection1.exec(S("delete from cer"));
+    ASSERT_TRUE(wlasna.exec(S("delete from cer")));
     dodajCertyfikat(0, S("ab cd"), QByteArray("C"), QByteArray("K"));
     dodajCertyfikat(1, S("w"), QByteArray("C"), QByteArray("K"));
-    ASSERT_TRUE(wykonajOperacje(1));
+    ASSERT_TRUE(host->wykonajOperacje(1));
     EXPECT_EQ(wywolania()[1], (QStringList{S("pQr5310"), S("0"), S("5265877635"), S("18"), S("2"), S("1"), S("ab"),
                                            S("cd")}));
-    ASSERT_TRUE(wykonajOperacje(6)); // verification only: the authentication password stays empty
+    ASSERT_TRUE(host->wykonajOperacje(6)); // verification only: the authentication password stays empty
     EXPECT_EQ(wywolania()[2].mid(5), (QStringList{S("6"), S("w")}));
 }
 
@@ -113,7 +125,7 @@ TEST_F(OperationRoad, NieudaneUruchomieniePrzywracaFolderBiezacy)
     dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
     QFile::remove(folder.plik(S("holmo.exe")));
     const QString przed = QDir::currentPath();
-    EXPECT_FALSE(wykonajOperacje(4));
+    EXPECT_FALSE(host->wykonajOperacje(4));
     EXPECT_EQ(QDir::currentPath(), przed);
     EXPECT_TRUE(prompter.wywolania().isEmpty());
 }
@@ -125,24 +137,24 @@ TEST_F(OperationRoad, PrzekazanieNajstarszegoRekorduZBlobami)
     dodajCertyfikat(0, S("drugi"), QByteArray("inny"), QByteArray("klucz"));
     dodajCertyfikat(0, S("inne środowisko"), QByteArray("X"), QByteArray("Y"), 2);
     // A stale row for the same address is replaced, rows of other addresses stay.
-    dm->FDConnHolmo.exec(S("insert into c (mod, us, nip, prg, cr) values (0, 2, '5265877635', 18, x'00'), "
-                           "(0, 9, '5265877635', 18, x'01')"));
-    ASSERT_TRUE(przygotujCertyfikat(CertificatePurpose::Uwierzytelnienie));
-    EXPECT_EQ(haslaKluczy().uwierzytelniajace, S("pierwszy"));
-    auto r = dm->FDConnHolmo.query(S("select cr, pk, us from c where us=2"));
+    ASSERT_TRUE(holmo.exec(S("insert into c (mod, us, nip, prg, cr) values (0, 2, '5265877635', 18, x'00'), "
+                             "(0, 9, '5265877635', 18, x'01')")));
+    EXPECT_EQ(przygotujCertyfikat(dm->certyfikaty(), CertificatePurpose::Uwierzytelnienie, wlasciciel()),
+              S("pierwszy"));
+    auto r = holmo.query(S("select cr, pk, us from c where us=2"));
     ASSERT_EQ(r->rowCount(), 1);
     EXPECT_EQ(r->value(0, S("cr")).toByteArray(), crt);
     EXPECT_FALSE(r->value(0, S("pk")).isValid()); // a key that was never loaded stays NULL
-    EXPECT_EQ(dm->FDConnHolmo.query(S("select count(*) from c"))->value(0, 0).toInt(), 2);
+    EXPECT_EQ(holmo.query(S("select count(*) from c"))->value(0, 0).toInt(), 2);
 
     // The token method finds only token records and writes nothing to the host.
-    sesja().sposobUwierzytelnienia = 1;
-    dm->FDConnHolmo.exec(S("delete from c"));
-    EXPECT_FALSE(przygotujCertyfikat(CertificatePurpose::Uwierzytelnienie));
+    CertificateOwner token = wlasciciel();
+    token.sposobUwierzytelnienia = 1;
+    ASSERT_TRUE(holmo.exec(S("delete from c")));
+    EXPECT_FALSE(przygotujCertyfikat(dm->certyfikaty(), CertificatePurpose::Uwierzytelnienie, token));
     dodajCertyfikat(0, S("token"), QVariant(), QVariant(), 0, 1);
-    EXPECT_TRUE(przygotujCertyfikat(CertificatePurpose::Uwierzytelnienie));
-    EXPECT_EQ(haslaKluczy().uwierzytelniajace, S("token"));
-    EXPECT_EQ(dm->FDConnHolmo.query(S("select count(*) from c"))->value(0, 0).toInt(), 0);
+    EXPECT_EQ(przygotujCertyfikat(dm->certyfikaty(), CertificatePurpose::Uwierzytelnienie, token), S("token"));
+    EXPECT_EQ(holmo.query(S("select count(*) from c"))->value(0, 0).toInt(), 0);
 }
 
 TEST_F(OperationRoad, ZapisCzekaNaBlokadeGospodarza)
@@ -160,45 +172,114 @@ TEST_F(OperationRoad, ZapisCzekaNaBlokadeGospodarza)
         QThread::msleep(20);
     ASSERT_TRUE(QFile::exists(folder.plik(S("holmo-log.txt"))));
     QThread::msleep(500);
-    dm->ustawOpcje(OptionTable::Holmo, S("klucz"), S("wartość"));
-    EXPECT_EQ(dm->czytajOpcje(OptionTable::Holmo, S("klucz")), S("wartość"));
+    ASSERT_TRUE(dm->opcjeHolmo().ustawOpcje(S("klucz"), S("wartość")));
+    EXPECT_EQ(dm->opcjeHolmo().czytajOpcje(S("klucz")), S("wartość"));
     holmo.waitForFinished(10000);
 }
 
-// While a run is waited for, the window keeps handling timers; a second operation started from one must not run.
-class NestedCall : public WaitObserver
+// Looks at the program while a run is waited for (the window keeps handling timers and painting meanwhile): the
+// first step of the wait calls the function given.
+class DuringTheWait : public WaitObserver
 {
 public:
-    bool wynik = true;
-    int proby = 0;
+    explicit DuringTheWait(std::function<void()> co) : m_co(std::move(co)) { ustawObserwatoraOczekiwania(this); }
+    ~DuringTheWait() override { ustawObserwatoraOczekiwania(nullptr); }
+    int kroki = 0;
     void rozpoczeto(const QString&) override {}
     void czekam() override
     {
-        if (proby++ == 0)
-            wynik = wykonajOperacje(4);
+        if (kroki++ == 0)
+            m_co();
     }
     void zakonczono() override {}
+
+private:
+    std::function<void()> m_co;
 };
 
 TEST_F(OperationRoad, DrugaOperacjaNieRuszaPodczasPierwszej)
 {
     dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
     folder.zapisz(S("holmo-fault.txt"), "sleep 1\n");
-    NestedCall obserwator;
-    ustawObserwatoraOczekiwania(&obserwator);
-    EXPECT_TRUE(wykonajOperacje(4));
-    ustawObserwatoraOczekiwania(nullptr);
-    EXPECT_GT(obserwator.proby, 0);
-    EXPECT_FALSE(obserwator.wynik);
+    bool druga = true;
+    bool zZadaniem = true;
+    {
+        DuringTheWait obserwator([&] {
+            druga = host->wykonajOperacje(4);
+            // Nor may a request of another action overwrite the one the host is working on.
+            zZadaniem = host->wykonajAkcje({{protocol::klucz::zrob, S("inne")}});
+        });
+        EXPECT_TRUE(host->wykonajOperacje(4));
+        EXPECT_GT(obserwator.kroki, 0);
+    }
+    EXPECT_FALSE(druga);
+    EXPECT_FALSE(zZadaniem);
+    EXPECT_EQ(dm->opcjeHolmo().czytajOpcje(protocol::klucz::zrob), QString());
     EXPECT_EQ(wywolania().size(), 1);
+}
+
+TEST_F(OperationRoad, HaslaTylkoNaCzasJednegoUruchomienia)
+{
+    dodajCertyfikat(0, S("uw"), QByteArray("C"), QByteArray("K"));
+    dodajCertyfikat(1, S("wer"), QByteArray("C"), QByteArray("K"));
+    folder.zapisz(S("holmo-fault.txt"), "sleep 1\n");
+    KeyPasswords wTrakcie;
+    {
+        DuringTheWait obserwator([&] { wTrakcie = host->hasla(); });
+        ASSERT_TRUE(host->wykonajOperacje(protocol::OperacjaZObuCertyfikatami));
+    }
+    EXPECT_EQ(wTrakcie.uwierzytelniajace, S("uw"));
+    EXPECT_EQ(wTrakcie.weryfikacyjne, S("wer"));
+    EXPECT_TRUE(host->hasla().uwierzytelniajace.isEmpty());
+    EXPECT_TRUE(host->hasla().weryfikacyjne.isEmpty());
+
+    // Also when the run does not take place: the authentication password found, the verification record missing.
+    ASSERT_TRUE(wlasna.exec(S("delete from cer where ce_rodzaj=1")));
+    EXPECT_FALSE(host->wykonajOperacje(protocol::OperacjaZObuCertyfikatami));
+    EXPECT_TRUE(host->hasla().uwierzytelniajace.isEmpty());
+}
+
+TEST_F(OperationRoad, GospodarzPracujeWFolderzeProgramuAFolderKovrelaSieNieZmienia)
+{
+    dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
+    // A host that only notes the folder it was started in.
+    folder.zapisz(S("holmo.exe"), "#!/bin/sh\npwd -P > folder.txt\nsleep 0.3\n");
+    QFile::setPermissions(folder.plik(S("holmo.exe")),
+                          QFile::permissions(folder.plik(S("holmo.exe"))) | QFileDevice::ExeOwner);
+    const QString przed = QDir::currentPath();
+    QString wTrakcie;
+    {
+        DuringTheWait obserwator([&] { wTrakcie = QDir::currentPath(); });
+        ASSERT_TRUE(host->wykonajOperacje(4));
+    }
+    EXPECT_EQ(wTrakcie, przed);
+    EXPECT_EQ(QDir::currentPath(), przed);
+    EXPECT_EQ(QString::fromLocal8Bit(folder.czytaj(S("folder.txt"))).trimmed(),
+              QDir(folder.sciezka()).canonicalPath());
+}
+
+TEST_F(OperationRoad, ZadanieKtoregoNieDaSieZapisacNieUruchamiaGospodarza)
+{
+    dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
+    ASSERT_TRUE(holmo.exec(S("create trigger bez_zadan before insert on opcje when new.op_opcja='fnpobierzfvxml' "
+                             "begin select raise(fail, 'tabela zablokowana'); end")));
+    EXPECT_FALSE(host->wykonajAkcje({{protocol::klucz::zrob, protocol::zrob::pobierzfvxml},
+                                     {protocol::klucz::pobierzfvxml, S("K1")},
+                                     {protocol::klucz::fnpobierzfvxml, S("/tmp/x.xml")}}));
+    EXPECT_TRUE(wywolania().isEmpty());
+    ASSERT_EQ(prompter.wywolania(S("blad")).size(), 1);
+    EXPECT_TRUE(prompter.wywolania(S("blad"))[0].tresc.contains(S("fnpobierzfvxml")));
+    EXPECT_TRUE(prompter.wywolania(S("blad"))[0].tresc.endsWith(S("Działanie przerwane.")));
 }
 
 TEST_F(OperationRoad, NipZApostrofem)
 {
-    sesja().nip = S("52'65");
-    dodajCertyfikat(0, S("h"), QByteArray("C"), QByteArray("K"));
-    EXPECT_TRUE(przygotujCertyfikat(CertificatePurpose::Uwierzytelnienie));
-    EXPECT_EQ(dm->FDConnHolmo.query(S("select nip from c"))->text(0, S("nip")), S("52'65"));
+    CertificateOwner w = wlasciciel();
+    w.nip = S("52'65");
+    ASSERT_TRUE(wlasna.exec(S("insert into cer (ce_nip, ce_ksefmod, ce_rodzaj, ce_sposuw, ce_haslo, ce_modul, "
+                              "ce_usmodul, ce_crt) values ('52''65', 0, 0, 0, 'h', 18, 2, x'43')")));
+    EXPECT_EQ(przygotujCertyfikat(dm->certyfikaty(), CertificatePurpose::Uwierzytelnienie, w), S("h"));
+    EXPECT_EQ(holmo.query(S("select nip from c"))->text(0, S("nip")), S("52'65"));
 }
 
 } // namespace

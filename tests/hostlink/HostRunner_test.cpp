@@ -1,9 +1,7 @@
-#include "ProgramFolder.h"
 #include "TestSupport.h"
-#include "app/Session.h"
-#include "app/Settings.h"
-#include "certificates/CertificateLookup.h"
 #include "hostlink/HostRunner.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -18,12 +16,11 @@ QString S(const char* t)
 
 TEST(LiniaPolecen, ZnakPoZnaku)
 {
-    test::ProgramFolder folder(S("folder z odstępami"));
-    sesja().srodowisko = 1;
-    sesja().nip = S("5265877635-12");
-    konfiguracja().prksef = 18;
-    konfiguracja().ksefUs = 3;
-    const QString exe = QLatin1Char('"') + QDir::toNativeSeparators(folder.sciezka()) + S("holmo.exe\"");
+    HostSession sesjaHosta;
+    sesjaHosta.folderProgramu = S("/folder z odstępami/");
+    sesjaHosta.kodUruchomienia = S("pQr5310");
+    sesjaHosta.wlasciciel = {.srodowisko = 1, .nip = S("5265877635-12"), .modul = 18, .uzytkownik = 3};
+    const QString exe = QLatin1Char('"') + QDir::toNativeSeparators(sesjaHosta.folderProgramu) + S("holmo.exe\"");
     const struct
     {
         const char* uw;
@@ -36,12 +33,8 @@ TEST(LiniaPolecen, ZnakPoZnaku)
         {"", "w", 6, " pQr5310 1 5265877635-12 18 3 6  w "},
         {"a b", "c", 5, " pQr5310 1 5265877635-12 18 3 5 a b c "},
     };
-    for (const auto& p : przypadki) {
-        haslaKluczy().uwierzytelniajace = S(p.uw);
-        haslaKluczy().weryfikacyjne = S(p.wer);
-        EXPECT_EQ(liniaPolecenHolmo(p.op), exe + S(p.reszta));
-    }
-    haslaKluczy().wyczysc();
+    for (const auto& p : przypadki)
+        EXPECT_EQ(liniaPolecenHolmo(sesjaHosta, p.op, {S(p.uw), S(p.wer)}), exe + S(p.reszta));
 }
 
 TEST(LiniaPolecen, PodzialJakWWindows)

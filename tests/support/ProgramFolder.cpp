@@ -1,5 +1,6 @@
 #include "ProgramFolder.h"
 #include "TestSupport.h"
+#include "app/Configuration.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 

@@ -49,13 +49,8 @@ struct Setup
                                        "<ksefUN>jan</ksefUN><ksefMod>1</ksefMod>" +
                                        (kseffv.isEmpty() ? QByteArray() : "<kseffv>" + kseffv + "</kseffv>") + ini);
         dm = std::make_unique<DataModule>();
-        ustawDataModule(dm.get());
     }
-    ~Setup()
-    {
-        okno.reset();
-        ustawDataModule(nullptr);
-    }
+    ~Setup() { okno.reset(); }
     MainWindow& pokaz()
     {
         okno = std::make_unique<MainWindow>(*dm);
@@ -68,9 +63,9 @@ struct Setup
         folder.zapisz(S("FA_VAT/") + (ref.isEmpty() ? S("przekazane/") : S("wyslane/")) + plik, xml);
         db::Database b;
         QVERIFY(b.open(folder.plik(S("holmodb"))));
-        b.execScript(S("create table if not exists fakturywysyl (ReferenceNumber TEXT NOT NULL, "
+        QVERIFY(b.execScript(S("create table if not exists fakturywysyl (ReferenceNumber TEXT NOT NULL, "
                        "SessionReferenceNumber TEXT NOT NULL, KsefNumber TEXT NOT NULL, InvoiceFN TEXT NOT NULL, "
-                       "ModulFaktury INT, jestupo INT, datawyst TEXT, nazwa TEXT, brutto TEXT, InvoiceLinkWer TEXT)"));
+                       "ModulFaktury INT, jestupo INT, datawyst TEXT, nazwa TEXT, brutto TEXT, InvoiceLinkWer TEXT)")));
         QVERIFY(b.exec(S("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, InvoiceFN, "
                          "ModulFaktury, jestupo, datawyst, brutto) values (:r, '', '', :f, 18, :u, :f, '1234.5')"),
                        {{S(":r"), ref}, {S(":f"), plik}, {S(":u"), jestupo.isEmpty() ? QVariant() : QVariant(jestupo)}}));
@@ -141,7 +136,7 @@ private slots:
         if (!biezaca.isEmpty())
             QCOMPARE(w.PageControl1->tabText(w.PageControl1->currentIndex()), biezaca);
         QCOMPARE(w.TimerOdczyt->isActive(), timer);
-        QCOMPARE(w.sds.otwarty(), sprzedaz);
+        QCOMPARE(!w.dbgDoWysylu->kolumny().isEmpty(), sprzedaz); // the sales side was set up
         QCOMPARE(w.bbAkceptujPrzekaz->text(),
                  modul == 44 ? S("Akceptuj i załóż sprawy") : S("Akceptuj i pobierz zaznaczone"));
         w.TimerOdczyt->stop();
@@ -186,8 +181,8 @@ private slots:
         QVERIFY(!w.TimerOdczyt->isActive());
         QVERIFY(w.pPobierzKsef->isEnabled());
         // The range was written before the run.
-        QCOMPARE(s.dm->czytajOpcje(OptionTable::Wlasna, S("ksefDo")), w.LeData2->text());
-        QCOMPARE(s.dm->czytajOpcje(OptionTable::Wlasna, S("ksefOd")), w.LeData1->text());
+        QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(S("ksefDo")), w.LeData2->text());
+        QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(S("ksefOd")), w.LeData1->text());
     }
 
     void bladBazyZatrzymujeUstawianie()
@@ -197,7 +192,7 @@ private slots:
         MainWindow& w = s.pokaz();
         QCOMPARE(s.prompter.wywolania(S("blad")).size(), 1);
         QVERIFY(!w.TimerOdczyt->isActive());
-        QVERIFY(!w.sds.otwarty());
+        QVERIFY(w.dbgDoWysylu->kolumny().isEmpty());
         QVERIFY(w.isVisible());
     }
 
@@ -332,7 +327,7 @@ private slots:
         QCOMPARE(w.WebBrowser1->liczbaElementow(), 3); // reloaded by the resize
         // The wheel moves the cursor and the preview follows it; a keyboard move does not reload it.
         s.dodajDoRejestru(S("druga.xml"), "<Faktura><P_2>B</P_2></Faktura>");
-        w.odswiezListe(w.dbgDoWysylu, w.sds);
+        w.odswiezListe(w.dbgDoWysylu, s.dm->rejestr().listaDoWysylania());
         w.dbgDoWysylu->ustawBiezacyWiersz(w.dbgDoWysylu->model()->wierszZrodlowy(0));
         const QString pierwszy = w.WebBrowser1->biezacyAdres();
         QWidget* cel = w.dbgDoWysylu->widok()->viewport();
@@ -399,7 +394,7 @@ private slots:
     {
         Setup s(18, 1);
         ustawienia().szyfrowanie = true;
-        s.dm->szyfrowanie = true;
+        s.dm = std::make_unique<DataModule>();
         MainWindow& w = s.pokaz();
         w.TimerOdczyt->stop();
         const QString baza = s.folder.plik(S("dane/norvankf.sdb"));
@@ -428,9 +423,11 @@ private slots:
             {
                 // A few purchase invoices: open, taken over, rejected.
                 DataModule dm;
-                QVERIFY(dm.otworzBazeHolmo());
+                QVERIFY(dm.otworzBazeHolmo(sesja().nip));
+                db::Database b;
+                QVERIFY(b.open(s.folder.plik(S("holmodb")), {.create = false}));
                 for (int i = 0; i < 3; ++i)
-                    QVERIFY(dm.FDConnHolmo.exec(
+                    QVERIFY(b.exec(
                         S("insert into faktury (KsefNumber, NrRefSesji, IssueDate, InvoicingDate, AcquisitionDate, "
                           "SellerName, SellerNIP, BuyerIdentifierType, BuyerIdentifierValue, BuyerName, Currency, "
                           "SchemaVersion, SystemCode, NetAmount, VatAmount, GrossAmount, InvoiceHash, InvoiceNumber, "

@@ -62,6 +62,13 @@ void Simulator::note(const QString& t) const
     std::fprintf(stderr, "holmo: %s\n", t.toLocal8Bit().constData());
 }
 
+// A write of the host that fails is only noted: Kovrel then misses the result, as with the real host.
+void Simulator::noteFailure(const Status& s) const
+{
+    if (!s)
+        note(s.error());
+}
+
 int Simulator::run(const QStringList& args)
 {
     appendLog(m_folder, args);
@@ -95,7 +102,7 @@ int Simulator::run(const QStringList& args)
         db::Database lock;
         if (holmodb::open(lock, path(kHolmoDb)) && lock.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
             QThread::msleep(static_cast<unsigned long>(qMax(0, fault.amount)));
-            lock.exec(QStringLiteral("COMMIT"));
+            noteFailure(lock.exec(QStringLiteral("COMMIT")));
         }
         break;
     }
@@ -155,7 +162,7 @@ int Simulator::operation1(const HostCall& call)
         {QStringLiteral("host"), qrHost(call.environment)},
         {QStringLiteral("env"), call.environment},
     };
-    holmo.begin();
+    noteFailure(holmo.begin());
     auto s = holmo.exec(
         QStringLiteral(
             "INSERT INTO faktury (KsefNumber, NrRefSesji, IssueDate, InvoicingDate, AcquisitionDate, SellerName,"
@@ -176,8 +183,8 @@ int Simulator::operation1(const HostCall& call)
         return 2;
     }
     const int added = holmo.changes();
-    holmo.commit();
-    holmo.exec(QStringLiteral("DETACH DATABASE ksef"));
+    noteFailure(holmo.commit());
+    noteFailure(holmo.exec(QStringLiteral("DETACH DATABASE ksef")));
     note(QStringLiteral("operacja 1: dodano %1 faktur").arg(added));
     return 0;
 }
@@ -216,8 +223,8 @@ int Simulator::send(const HostCall& call, db::Database& holmo)
     }
     const qint64 rowid = rows->value(0, 0).toLongLong();
     auto refuse = [&](const QString& opis) {
-        holmo.exec(QStringLiteral("UPDATE fakturywysyl SET opis = :o WHERE rowid = :id"),
-                   {{QStringLiteral("o"), opis}, {QStringLiteral("id"), rowid}});
+        noteFailure(holmo.exec(QStringLiteral("UPDATE fakturywysyl SET opis = :o WHERE rowid = :id"),
+                               {{QStringLiteral("o"), opis}, {QStringLiteral("id"), rowid}}));
         note(opis);
         return 0;
     };
@@ -293,14 +300,15 @@ int Simulator::fetchKsefNumbers(const HostCall&, db::Database& holmo)
         note(s.error());
         return 2;
     }
-    holmo.begin();
+    noteFailure(holmo.begin());
     for (int r = 0; r < rows->rowCount(); ++r) {
         const qint64 rowid = rows->value(r, 0).toLongLong();
         const QString reference = rows->value(r, 1).toString();
         auto sent = store.findSentByReference(reference);
         if (!sent) {
-            holmo.exec(QStringLiteral("UPDATE fakturywysyl SET opis = :o WHERE rowid = :id"),
-                       {{QStringLiteral("o"), text(odpowiedzi::kBrakFaktury)}, {QStringLiteral("id"), rowid}});
+            noteFailure(
+                holmo.exec(QStringLiteral("UPDATE fakturywysyl SET opis = :o WHERE rowid = :id"),
+                           {{QStringLiteral("o"), text(odpowiedzi::kBrakFaktury)}, {QStringLiteral("id"), rowid}}));
             continue;
         }
         if (sent->ksefNumber.isEmpty()) {
@@ -319,11 +327,12 @@ int Simulator::fetchKsefNumbers(const HostCall&, db::Database& holmo)
                 continue;
             }
         }
-        holmo.exec(QStringLiteral("UPDATE fakturywysyl SET KsefNumber = :n, InvoiceLinkWer = :l, opis = NULL"
-                                  " WHERE rowid = :id"),
-                   {{QStringLiteral("n"), sent->ksefNumber},
-                    {QStringLiteral("l"), QString(qrHost(sent->environment) + sent->linkPath)},
-                    {QStringLiteral("id"), rowid}});
+        noteFailure(
+            holmo.exec(QStringLiteral("UPDATE fakturywysyl SET KsefNumber = :n, InvoiceLinkWer = :l, opis = NULL"
+                                      " WHERE rowid = :id"),
+                       {{QStringLiteral("n"), sent->ksefNumber},
+                        {QStringLiteral("l"), QString(qrHost(sent->environment) + sent->linkPath)},
+                        {QStringLiteral("id"), rowid}}));
     }
     if (auto s = holmo.commit(); !s) {
         note(s.error());
@@ -358,15 +367,15 @@ int Simulator::fetchUpo(const HostCall&, db::Database& holmo)
         upo.documentDigest = sent->hash;
         if (writeFile(target, upoXml(upo))) {
             result = target;
-            holmo.exec(QStringLiteral("UPDATE fakturywysyl SET jestupo = 1 WHERE KsefNumber = :n"),
-                       {{QStringLiteral("n"), number}});
+            noteFailure(holmo.exec(QStringLiteral("UPDATE fakturywysyl SET jestupo = 1 WHERE KsefNumber = :n"),
+                                   {{QStringLiteral("n"), number}}));
         } else {
             note(QStringLiteral("nie można zapisać UPO do \"%1\"").arg(target));
         }
     } else {
         note(QStringLiteral("brak UPO dla numeru \"%1\"").arg(number));
     }
-    holmodb::setOption(holmo, protocol::klucz::pobraneupofvxml, result);
+    noteFailure(holmodb::setOption(holmo, protocol::klucz::pobraneupofvxml, result));
     return 0;
 }
 
@@ -394,8 +403,8 @@ int Simulator::fetchInvoice(const HostCall& call, db::Database& holmo)
     } else {
         note(QStringLiteral("nie można zapisać faktury do \"%1\"").arg(target));
     }
-    holmodb::setOption(holmo, protocol::klucz::pobranafvxml, written);
-    holmodb::setOption(holmo, protocol::klucz::pobranafvlinlwer, writtenLink);
+    noteFailure(holmodb::setOption(holmo, protocol::klucz::pobranafvxml, written));
+    noteFailure(holmodb::setOption(holmo, protocol::klucz::pobranafvlinlwer, writtenLink));
     return 0;
 }
 

@@ -48,6 +48,7 @@ private:
     int fetchInvoice(const HostCall& call, db::Database& holmo);
     QString path(const char* relative) const;
     void note(const QString& text) const;
+    void noteFailure(const Status& s) const;
 
     QString m_folder;
     QDateTime m_now;

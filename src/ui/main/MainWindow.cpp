@@ -164,7 +164,8 @@ QString tekstModulu(const QString& tekst)
 
 } // namespace
 
-MainWindow::MainWindow(DataModule& dm, QWidget* parent) : QWidget(parent), m_dm(dm)
+MainWindow::MainWindow(DataModule& dm, QWidget* parent)
+    : QWidget(parent), m_dm(dm), m_host(dm.certyfikaty(), dm.opcjeHolmo())
 {
     setWindowTitle(kTytulOkna);
     setAccessibleName(kTytulOkna);
@@ -489,6 +490,7 @@ void MainWindow::FormShow()
     if (auto s = czytajKonfiguracje(); !s)
         return blad(s.error());
     const Configuration& k = konfiguracja();
+    m_host.ustawSesje(HostSession::zUstawien());
     ksefMod = k.ksefMod;
     ksefRodz = k.ksefRodz;
     NIP = sesja().nipPolecenia;
@@ -512,10 +514,10 @@ void MainWindow::FormShow()
     LeData2->setDate(dataNaLiczbe(dzisiaj()));
     LeData1->setDate(dodajDni(dataNaLiczbe(LeData2->text()), -30));
 
-    if (auto s = m_dm.otworzBazeHolmo(); !s)
+    if (auto s = m_dm.otworzBazeHolmo(sesja().nip); !s)
         return blad(s.error());
-    dbgZakup->setRows(m_dm.FDQueryHolmo2.wspoldzieloneWiersze());
-    dbgSprzedaz->setRows(m_dm.FDQueryHolmo3.wspoldzieloneWiersze());
+    dbgZakup->setRows(m_dm.zakupy().lista().wspoldzieloneWiersze());
+    dbgSprzedaz->setRows(m_dm.sprzedaz().lista().wspoldzieloneWiersze());
 
     const int modul = k.ksefModul;
     if (modul == 44) {
@@ -534,20 +536,21 @@ void MainWindow::FormShow()
 
     const int tryb = sesja().trybWidoku;
     if (tryb == 0 || tryb == 2) {
-        sds.ustawBaze(&m_dm.FDConnHolmo);
-        sdswyslane.ustawBaze(&m_dm.FDConnHolmo);
-        m_dm.usunBrakujace();
-        const QStringList pominiete = m_dm.przyjmijFaktury();
-        if (!pominiete.isEmpty())
+        OutgoingRegister& rejestr = m_dm.rejestr();
+        // A row whose file is gone and could not be deleted stays listed; the next start tries again.
+        (void)rejestr.usunBrakujace(sesja().folderPrzekazane);
+        const auto pominiete = rejestr.przyjmijFaktury(k.kseffv, sesja().folderPrzekazane, sesja().srodowisko);
+        if (!pominiete)
+            // The lists still show what the register held before; the window stays usable.
+            prompter().blad(S("Nie zapisano przekazanych faktur: ") + pominiete.error());
+        else if (!pominiete->isEmpty())
             ostrzezenie(S("UWAGA!\rNie przyjęto plików faktur, których nazwa nie ma wymaganej postaci:\r") +
-                        pominiete.join(QLatin1Char('\r')));
+                        pominiete->join(QLatin1Char('\r')));
         ustawKolumnySprzedazy();
-        if (auto s = sds.otworz(DataModule::kSqlDoWysylu); !s)
+        if (auto s = rejestr.otworzListy(); !s)
             return blad(s.error());
-        if (auto s = sdswyslane.otworz(DataModule::kSqlWyslane); !s)
-            return blad(s.error());
-        dbgDoWysylu->setRows(sds.wspoldzieloneWiersze());
-        dbgWyslane->setRows(sdswyslane.wspoldzieloneWiersze());
+        dbgDoWysylu->setRows(rejestr.listaDoWysylania().wspoldzieloneWiersze());
+        dbgWyslane->setRows(rejestr.listaWyslanych().wspoldzieloneWiersze());
     }
 
     for (DataGrid* g : {dbgZakup, dbgSprzedaz, dbgDoWysylu, dbgWyslane})
@@ -639,7 +642,8 @@ bool MainWindow::eventFilter(QObject* obiekt, QEvent* e)
 
 void MainWindow::odswiezListe(DataGrid* grid, Query& zapytanie)
 {
-    zapytanie.odswiez();
+    // A list that cannot be read again keeps showing its last rows.
+    (void)zapytanie.odswiez();
     grid->setRows(zapytanie.wspoldzieloneWiersze());
 }
 
@@ -832,10 +836,9 @@ void MainWindow::WczytajFileWeb4(const QString& sciezka)
 void MainWindow::pPobierzKsefClick()
 {
     pPobierzKsef->setEnabled(false);
-    m_dm.ustawOpcje(OptionTable::Wlasna, protocol::klucz::ksefOd, LeData1->text());
-    m_dm.ustawOpcje(OptionTable::Wlasna, protocol::klucz::ksefDo, LeData2->text());
-    if (wykonajOperacje(protocol::OperacjaListaZakupow)) {
-        odswiezListe(dbgZakup, m_dm.FDQueryHolmo2);
+    if (m_host.wykonajOperacje(protocol::OperacjaListaZakupow, m_dm.opcjeWlasne(),
+                               {{protocol::klucz::ksefOd, LeData1->text()}, {protocol::klucz::ksefDo, LeData2->text()}})) {
+        odswiezListe(dbgZakup, m_dm.zakupy().lista());
         dopasujKolumny(dbgZakup);
         dbgZakup->wyczyscZaznaczenie();
     }
@@ -848,7 +851,7 @@ void MainWindow::bbPodgladXmlClick()
         return;
     const QString nr = biezacePole(dbgZakup, S("KsefNumber"));
     const QString link = biezacePole(dbgZakup, S("linkwer"));
-    const QString nazwa = nazwaPlikuZakupu(nr);
+    const QString nazwa = nazwaPlikuZakupu(nr, konfiguracja().ksefModul, konfiguracja().ksefKsieg);
     const QString P = sesja().folderPodpisane + nazwa;
     const QString R = sesja().folderOdebrane + nazwa;
     const QString tytul = S("faktura: ") + nr;
@@ -863,7 +866,7 @@ void MainWindow::bbPodgladXmlClick()
     QString xml;
     if (QFile::exists(R))
         xml = R;
-    else if (QFile::exists(P) || pobierzXmlZakupu(m_dm, nr, P))
+    else if (QFile::exists(P) || pobierzXmlZakupu(m_host, m_dm.opcjeWlasne(), nr, P))
         xml = P;
     if (!xml.isEmpty() && generujPdf(xml, nr, link))
         pokazPdf(xml + S(".pdf"), tytul);
@@ -874,7 +877,7 @@ void MainWindow::bbPodgladZakupyXmlClick()
     if (dbgZakup->biezacyWiersz() < 0)
         return;
     const QString nr = biezacePole(dbgZakup, S("KsefNumber"));
-    const QString nazwa = nazwaPlikuZakupu(nr);
+    const QString nazwa = nazwaPlikuZakupu(nr, konfiguracja().ksefModul, konfiguracja().ksefKsieg);
     const QString P = sesja().folderPodpisane + nazwa;
     const QString R = sesja().folderOdebrane + nazwa;
     QString xml;
@@ -882,7 +885,7 @@ void MainWindow::bbPodgladZakupyXmlClick()
         xml = P;
     else if (QFile::exists(R))
         xml = R;
-    else if (pobierzXmlZakupu(m_dm, nr, P))
+    else if (pobierzXmlZakupu(m_host, m_dm.opcjeWlasne(), nr, P))
         xml = P;
     else
         return;

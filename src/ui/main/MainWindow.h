@@ -2,6 +2,7 @@
 
 #include "controls/RowsModel.h"
 #include "data/Query.h"
+#include "hostlink/HostRunner.h"
 
 #include <QWidget>
 
@@ -94,9 +95,6 @@ public:
     XmlView* WebBrowser4 = nullptr;
 
     QTimer* TimerOdczyt = nullptr;
-    // The window's own statements of the sales-side lists (host connection).
-    Query sds;
-    Query sdswyslane;
 
     // Handlers.
     void FormShow();
@@ -160,6 +158,7 @@ private:
     QString biezacePole(DataGrid* grid, const QString& pole) const;
 
     DataModule& m_dm;
+    HostRunner m_host;
     bool m_pokazano = false;
     bool m_idleZaplanowany = false;
 };

@@ -1,0 +1,47 @@
+#include "OptionStore.h"
+
+namespace kovrel {
+
+namespace {
+
+Status zKluczem(const QString& klucz, const Status& s)
+{
+    return s ? s : Status::failure(QStringLiteral("opcja \"%1\": %2").arg(klucz, s.error()));
+}
+
+} // namespace
+
+QString OptionStore::czytajOpcje(const QString& klucz) const
+{
+    auto r = m_baza.query(QStringLiteral("select op_wartosc from opcje where op_opcja=:klucz"),
+                          {{QStringLiteral(":klucz"), klucz}});
+    if (!r || r->isEmpty())
+        return {};
+    return r->value(0, 0).toString();
+}
+
+Status OptionStore::ustawOpcje(const QString& klucz, const QString& wartosc)
+{
+    const db::Params p{{QStringLiteral(":klucz"), klucz}};
+    if (auto s = m_baza.exec(QStringLiteral("delete from opcje where op_opcja=:klucz"), p); !s)
+        return zKluczem(klucz, s);
+    return zKluczem(klucz, m_baza.exec(QStringLiteral("insert into opcje (op_opcja, op_wartosc) values "
+                                                      "(:klucz, :wartosc)"),
+                                       {{QStringLiteral(":klucz"), klucz}, {QStringLiteral(":wartosc"), wartosc}}));
+}
+
+Status OptionStore::ustawOpcje(const OptionList& opcje)
+{
+    for (const auto& [klucz, wartosc] : opcje)
+        if (auto s = ustawOpcje(klucz, wartosc); !s)
+            return s;
+    return {};
+}
+
+Status OptionStore::usunOpcje(const QString& klucz)
+{
+    return zKluczem(klucz, m_baza.exec(QStringLiteral("delete from opcje where op_opcja=:klucz"),
+                                       {{QStringLiteral(":klucz"), klucz}}));
+}
+
+} // namespace kovrel

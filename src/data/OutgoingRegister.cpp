@@ -1,0 +1,144 @@
+#include "OutgoingRegister.h"
+#include "app/TaggedText.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kovrel {
+
+const QString OutgoingRegister::kSqlDoWysylania =
+    QStringLiteral("select * from fakturywysyl where ReferenceNumber='' order by datawyst desc");
+const QString OutgoingRegister::kSqlWyslane =
+    QStringLiteral("select * from fakturywysyl where ReferenceNumber<>'' order by datawyst desc");
+
+OutgoingRegister::OutgoingRegister(db::Database& holmo) : m_holmo(holmo), m_doWysylania(&holmo), m_wyslane(&holmo) {}
+
+Status OutgoingRegister::otworzListy()
+{
+    if (auto s = m_doWysylania.otworz(kSqlDoWysylania); !s)
+        return s;
+    return m_wyslane.otworz(kSqlWyslane);
+}
+
+void OutgoingRegister::zamknijListy()
+{
+    m_doWysylania.zamknij();
+    m_wyslane.zamknij();
+}
+
+Status OutgoingRegister::dodajDoRejestru(const RegisterRow& w)
+{
+    return m_holmo.exec(
+        QStringLiteral("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, InvoiceFN, "
+                       "ModulFaktury, KsiegaFaktury, ZbiorFaktury, RekordFaktury, nazwa, nip, adres, datawyst, "
+                       "nrfakt, brutto, vat, netto, ksefmode) values (:ref, :sref, :ksef, :fn, :modul, :ksiega, "
+                       ":zbior, :rekord, :nazwa, :nip, :adres, :datawyst, :nrfakt, :brutto, :vat, :netto, :tryb)"),
+        {{QStringLiteral(":ref"), w.ReferenceNumber},
+         {QStringLiteral(":sref"), w.SessionReferenceNumber},
+         {QStringLiteral(":ksef"), w.KsefNumber},
+         {QStringLiteral(":fn"), w.InvoiceFN},
+         {QStringLiteral(":modul"), w.ModulFaktury},
+         {QStringLiteral(":ksiega"), w.KsiegaFaktury},
+         {QStringLiteral(":zbior"), w.ZbiorFaktury},
+         {QStringLiteral(":rekord"), w.RekordFaktury},
+         {QStringLiteral(":nazwa"), w.nazwa},
+         {QStringLiteral(":nip"), w.nip},
+         {QStringLiteral(":adres"), w.adres},
+         {QStringLiteral(":datawyst"), w.datawyst},
+         {QStringLiteral(":nrfakt"), w.nrfakt},
+         {QStringLiteral(":brutto"), w.brutto},
+         {QStringLiteral(":vat"), w.vat},
+         {QStringLiteral(":netto"), w.netto},
+         {QStringLiteral(":tryb"), w.ksefmode}});
+}
+
+Status OutgoingRegister::usunZRejestru(const QString& nazwaPliku)
+{
+    return m_holmo.exec(QStringLiteral("delete from fakturywysyl where InvoiceFN=:fn"),
+                        {{QStringLiteral(":fn"), nazwaPliku}});
+}
+
+Status OutgoingRegister::usunWersjeZRejestru(const QString& prefiks25)
+{
+    return m_holmo.exec(QStringLiteral("delete from fakturywysyl where InvoiceFN like :wzor"),
+                        {{QStringLiteral(":wzor"), QString(prefiks25 + QLatin1Char('%'))}});
+}
+
+Status OutgoingRegister::usunBrakujace(const QString& folderPrzekazane)
+{
+    auto r = m_holmo.query(QStringLiteral("select InvoiceFN from fakturywysyl where ReferenceNumber='' "
+                                          "order by InvoiceFN desc"));
+    if (!r)
+        return Status::failure(r.error());
+    QStringList brakujace;
+    for (int i = 0; i < r->rowCount(); ++i) {
+        const QString nazwa = r->value(i, 0).toString().left(255);
+        if (!QFile::exists(folderPrzekazane + nazwa))
+            brakujace.append(nazwa);
+    }
+    Status wynik;
+    for (const QString& nazwa : brakujace)
+        if (auto s = usunZRejestru(nazwa); !s && wynik)
+            wynik = s; // the other rows still go; the first failure is answered
+    return wynik;
+}
+
+namespace {
+
+// Invoice files are UTF-8 (KSeF accepts nothing else); a byte-order mark, when present, is honoured.
+std::optional<QString> czytajFakture(const QString& sciezka)
+{
+    QFile f(sciezka);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray b = f.readAll();
+    if (auto tekst = tekstWedlugZnacznika(b))
+        return *tekst;
+    return QString::fromUtf8(b);
+}
+
+} // namespace
+
+Result<QStringList> OutgoingRegister::przyjmijFaktury(const QString& kseffv, const QString& folderPrzekazane,
+                                                      int srodowisko)
+{
+    QStringList pominiete;
+    QString lista = kseffv;
+    if (lista.isEmpty())
+        return pominiete;
+
+    // One transaction for the whole intake: a thousand files would otherwise cost a thousand disk syncs. Without
+    // it every row is kept on its own.
+    const bool transakcja = m_holmo.begin().ok();
+    for (;;) {
+        const QString nazwaPliku = pobierzZnacznik(QStringLiteral("fv"), lista);
+        if (nazwaPliku.isEmpty())
+            break;
+        const QString sciezka = folderPrzekazane + nazwaPliku;
+        if (!QFile::exists(sciezka))
+            continue;
+        const QString nazwa = QFileInfo(sciezka).fileName();
+        const auto xml = czytajFakture(sciezka);
+        const auto wiersz = xml ? RegisterRow::zFaktury(nazwa, *xml, srodowisko) : std::nullopt;
+        if (!wiersz) {
+            // The document cannot be identified or read: skipped, the user is told afterwards.
+            pominiete.append(nazwa);
+            continue;
+        }
+        // Failures go unanswered: a document whose row cannot be written is missing from the list until the next
+        // start, when the host hands it over again; the other documents still go in.
+        (void)usunWersjeZRejestru(nazwa.left(25));
+        (void)dodajDoRejestru(*wiersz);
+    }
+    // A commit that fails (the host holding a lock past the busy timeout) must not leave the connection inside
+    // the transaction: every later request would stay invisible to the host.
+    if (transakcja) {
+        if (auto s = m_holmo.commit(); !s) {
+            m_holmo.rollback();
+            return Result<QStringList>::failure(s.error());
+        }
+    }
+    return pominiete;
+}
+
+} // namespace kovrel

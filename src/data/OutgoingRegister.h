@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Query.h"
+#include "RegisterRow.h"
+#include "Sqlite.h"
+#include "app/Result.h"
+
+#include <QStringList>
+
+namespace kovrel {
+
+// The register of outgoing invoices, the host's table "fakturywysyl": the intake of the invoice files the host
+// handed over, the register's rows, and the two lists the window shows. A row waits to be sent while its
+// reference number is empty and counts as sent once the host has written one.
+class OutgoingRegister
+{
+public:
+    explicit OutgoingRegister(db::Database& holmo);
+
+    static const QString kSqlDoWysylania;
+    static const QString kSqlWyslane;
+
+    // Reads both lists again (newest document first).
+    [[nodiscard]] Status otworzListy();
+    Query& listaDoWysylania() { return m_doWysylania; }
+    Query& listaWyslanych() { return m_wyslane; }
+    void zamknijListy();
+
+    [[nodiscard]] Status dodajDoRejestru(const RegisterRow& w);
+    [[nodiscard]] Status usunZRejestru(const QString& nazwaPliku);
+    // Any version of the same document: the rows whose file name starts with those 25 characters (a LIKE pattern).
+    [[nodiscard]] Status usunWersjeZRejestru(const QString& prefiks25);
+
+    // Intake, first step: the unsent rows whose file is no longer in the handed-over folder are deleted.
+    [[nodiscard]] Status usunBrakujace(const QString& folderPrzekazane);
+    // Intake, second step: every file the list names ("fv" elements) that lies in the handed-over folder gets its
+    // row, replacing any earlier version of the same document; an empty entry ends the list. Answers the names
+    // that could not be registered (a name without the document's digits, a file that cannot be read); fails when
+    // the rows could not be kept at all.
+    [[nodiscard]] Result<QStringList> przyjmijFaktury(const QString& kseffv, const QString& folderPrzekazane,
+                                                      int srodowisko);
+
+private:
+    db::Database& m_holmo;
+    Query m_doWysylania;
+    Query m_wyslane;
+};
+
+} // namespace kovrel
