@@ -33,8 +33,7 @@ double median(std::vector<double> v)
 }
 
 // Makes the PDF of every file with `make`; answers the times per file in ms, or nothing when one failed.
-template <typename Make>
-std::vector<double> each(const QStringList& pliki, Make make)
+template <typename Make> std::vector<double> each(const QStringList& pliki, Make make)
 {
     std::vector<double> czasy;
     for (const QString& p : pliki) {
@@ -85,8 +84,8 @@ int main(int argc, char* argv[])
         return 1;
 
     const QByteArray opis = QByteArray::number(ile) + " UPO PDFs";
-    bench::wynik((opis + " through one kept-alive generator").constData(), msPartii, 5000);
-    bench::wynik((opis + " with one generator run each").constData(), msPojedynczo);
+    bench::wynik(QByteArray(opis + " through one kept-alive generator").constData(), msPartii, 5000);
+    bench::wynik(QByteArray(opis + " with one generator run each").constData(), msPojedynczo);
     bench::wynik("  per file, batch: first (node start included)", partia.front());
     bench::wynik("  per file, batch: median of the rest", median({partia.begin() + 1, partia.end()}));
     bench::wynik("  per file, single run: median", median(pojedynczo));

@@ -35,6 +35,31 @@ function preload(fromFile, request, makeExports) {
     require.cache[file] = stand;
 }
 
+const DECODED = Symbol('kovrel.wiz_pdf.decodedGlyph');
+
+/**
+ * Every document embeds the glyphs it uses, and the subset decodes each glyph's outline again
+ * for that. The outline of a glyph of a font without variations never changes: it is decoded
+ * once and kept on the glyph.
+ */
+function useDecodedGlyphCache(font) {
+    const proto = Object.getPrototypeOf(font.getGlyph(0));
+    if (proto[DECODED] || typeof proto._decode !== 'function') {
+        return;
+    }
+    const decode = proto._decode;
+    proto._decode = function cachedDecode() {
+        if (this._font._variationProcessor) {
+            return decode.call(this);
+        }
+        if (!Object.hasOwn(this, DECODED)) {
+            this[DECODED] = decode.call(this);
+        }
+        return this[DECODED];
+    };
+    proto[DECODED] = true;
+}
+
 /**
  * fontkit's core with the TrueType reader. A batch renders many documents and pdfkit reads the
  * font files anew for each: the parsed font (its tables and glyphs, which do not change) is kept
@@ -50,6 +75,7 @@ function trueTypeFontkit(fromPdfkit) {
         let entry = parsed.find((e) => e.postscriptName === postscriptName && e.bytes.equals(bytes));
         if (!entry) {
             entry = { bytes, postscriptName, font: core.create(buffer, postscriptName) };
+            useDecodedGlyphCache(entry.font);
             parsed.push(entry);
         }
         return entry.font;
