@@ -2,6 +2,7 @@
 
 #include "HostSession.h"
 #include "KeyPasswords.h"
+#include "data/CertificatePurpose.h"
 #include "data/OptionStore.h"
 #include "protocol/HostProtocol.h"
 
