@@ -124,6 +124,11 @@ function preferQuickStart(input) {
     }
 }
 
+/** The one line that reports a failure: the message of bad input, or an internal error. */
+export function failureMessage(err) {
+    return oneLine(err instanceof InputError ? err.message : `błąd wewnętrzny: ${err?.message ?? err}`);
+}
+
 /** Runs the command line; answers the process exit code. */
 export async function main(args, stderr = process.stderr) {
     if (args.length === 1 && args[0] === BATCH_OPTION) {
@@ -136,8 +141,7 @@ export async function main(args, stderr = process.stderr) {
         await generate(options);
         return 0;
     } catch (err) {
-        const message = err instanceof InputError ? err.message : `błąd wewnętrzny: ${err?.message ?? err}`;
-        stderr.write(`generate-pdf-wrapper: ${oneLine(message)}\n`);
+        stderr.write(`generate-pdf-wrapper: ${failureMessage(err)}\n`);
         return err instanceof InputError ? 1 : 2;
     }
 }
