@@ -117,7 +117,7 @@ const QUICK_RUN_BYTES = 256 * 1024;
 function preferQuickStart(input) {
     try {
         if (statSync(input).size <= QUICK_RUN_BYTES) {
-            setFlagsFromString('--no-opt');
+            setFlagsFromString('--no-turbofan');
         }
     } catch {
         // the reading of the input reports what is wrong with it
