@@ -41,6 +41,23 @@ if [ ! -f "$prog/Kovrel.ini" ]; then
     } | iconv -f UTF-8 -t WINDOWS-1250 > "$prog/Kovrel.ini" # the host writes it in the ANSI code page
 fi
 
+# The company's authentication certificate for the test environment, so that every KSeF action works at once: a
+# self-signed certificate and its encrypted private key are made here (never kept in the project) and saved through
+# Kovrel's own certificate store, which also has the host read the certificate's serial number and dates. The key's
+# password lives only in a file of the demo folder that only its owner can read.
+klucze="$prog/certyfikat"
+if [ ! -f "$klucze/demo.key" ]; then
+    mkdir -p "$klucze"
+    chmod 700 "$klucze"
+    (umask 077 && openssl rand -hex 16 > "$klucze/haslo.txt")
+    openssl req -utf8 -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -sha256 -days 730 \
+        -subj "/CN=$nazwa/serialNumber=NIP-$nip" -passout "file:$klucze/haslo.txt" \
+        -keyout "$klucze/demo.key" -out "$klucze/demo.crt" 2>/dev/null
+fi
+"$build/bin/certimport" --program "$prog" --nip "$nip-$idwew" --env 0 --module 18 --user 1 --purpose 0 \
+    --name "Certyfikat demonstracyjny" --cert "$klucze/demo.crt" --key "$klucze/demo.key" \
+    --password-file "$klucze/haslo.txt" --skip-if-present
+
 # As the host starts Kovrel: launch code, environment (0 test), NIP, authentication (0 certificate), view (0 all).
 args=(pQr5310 0 "$nip" 0 0)
 if [ -z "${DISPLAY:-}" ]; then

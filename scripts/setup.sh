@@ -6,7 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 packages=(build-essential cmake ninja-build ccache pkg-config
-    qt6-base-dev qt6-pdf-dev qt6-translations-l10n libgl-dev libssl-dev
+    qt6-base-dev qt6-pdf-dev qt6-translations-l10n libgl-dev libssl-dev openssl
     libgtest-dev libgmock-dev libbenchmark-dev
     nodejs npm sqlite3 libxml2-utils poppler-utils zbar-tools xvfb xauth x11-apps fonts-dejavu-core)
 missing=()
