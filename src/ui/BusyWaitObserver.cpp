@@ -1,4 +1,5 @@
 #include "BusyWaitObserver.h"
+#include "InputBlocker.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -6,6 +7,8 @@
 #include <QWidget>
 
 namespace kovrel {
+
+BusyWaitObserver::BusyWaitObserver() = default;
 
 BusyWaitObserver::~BusyWaitObserver()
 {
@@ -16,19 +19,18 @@ BusyWaitObserver::~BusyWaitObserver()
 void BusyWaitObserver::rozpoczeto(const QString& opis)
 {
     if (m_glebokosc++ == 0) {
+        m_blokada = std::make_unique<InputBlocker>();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         pokazWskaznik(opis);
-    } else if (m_wskaznik && !opis.isEmpty()) {
-        m_wskaznik->setText(opis);
-        m_wskaznik->adjustSize();
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_blokada->przetworzZdarzenia();
 }
 
 void BusyWaitObserver::czekam()
 {
-    // Painting and timers go on; clicks and keys wait in the queue until the process has ended.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painting and timers go on; what the user clicks or types meanwhile is dropped.
+    if (m_blokada)
+        m_blokada->przetworzZdarzenia();
 }
 
 void BusyWaitObserver::zakonczono()
@@ -38,7 +40,18 @@ void BusyWaitObserver::zakonczono()
     if (--m_glebokosc == 0) {
         usunWskaznik();
         QApplication::restoreOverrideCursor();
+        m_blokada.reset();
     }
+}
+
+void BusyWaitObserver::zmienionoOpis(const QString& opis)
+{
+    if (m_glebokosc == 0 || !m_wskaznik)
+        return;
+    m_wskaznik->setText(opis.isEmpty() ? kTrwaOperacja : opis);
+    m_wskaznik->adjustSize();
+    m_wskaznik->move(m_wskaznik->parentWidget()->frameGeometry().center() - m_wskaznik->rect().center());
+    m_wskaznik->repaint();
 }
 
 void BusyWaitObserver::pokazWskaznik(const QString& opis)
