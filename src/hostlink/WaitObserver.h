@@ -10,14 +10,18 @@ class WaitObserver
 {
 public:
     virtual ~WaitObserver() = default;
-    // A wait begins. Waits nest (a batch holds one while the waits of its processes come and go); a nested wait
-    // goes on under the description of the outermost.
+    // A wait begins. Waits nest (a batch may hold one for its whole length while the waits of its processes come
+    // and go); a nested wait goes on under the description of the outermost.
     virtual void rozpoczeto(const QString& opis) = 0;
     // Called repeatedly (every few tens of milliseconds) until the process has ended.
     virtual void czekam() = 0;
     virtual void zakonczono() = 0;
-    // The outermost wait's description changes (the next item of a batch is in work).
-    virtual void zmienionoOpis(const QString& opis) { Q_UNUSED(opis); }
+    // Where a batch stands: the waits that follow belong to item k of n; n is 0 once no batch runs (BatchProgress).
+    virtual void postep(int k, int n)
+    {
+        Q_UNUSED(k);
+        Q_UNUSED(n);
+    }
 };
 
 WaitObserver* obserwatorOczekiwania();

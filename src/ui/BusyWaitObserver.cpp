@@ -19,9 +19,10 @@ BusyWaitObserver::~BusyWaitObserver()
 void BusyWaitObserver::rozpoczeto(const QString& opis)
 {
     if (m_glebokosc++ == 0) {
+        m_opis = opis.isEmpty() ? kTrwaOperacja : opis;
         m_blokada = std::make_unique<InputBlocker>();
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        pokazWskaznik(opis);
+        pokazWskaznik(tekstWskaznika());
     }
     m_blokada->przetworzZdarzenia();
 }
@@ -44,14 +45,26 @@ void BusyWaitObserver::zakonczono()
     }
 }
 
-void BusyWaitObserver::zmienionoOpis(const QString& opis)
+void BusyWaitObserver::postep(int k, int n)
 {
-    if (m_glebokosc == 0 || !m_wskaznik)
-        return;
-    m_wskaznik->setText(opis.isEmpty() ? kTrwaOperacja : opis);
-    m_wskaznik->adjustSize();
-    m_wskaznik->move(m_wskaznik->parentWidget()->frameGeometry().center() - m_wskaznik->rect().center());
-    m_wskaznik->repaint();
+    m_pozycja = k;
+    m_liczba = n;
+    if (m_wskaznik) {
+        m_wskaznik->setText(tekstWskaznika());
+        m_wskaznik->adjustSize();
+        if (QWidget* okno = m_wskaznik->parentWidget())
+            m_wskaznik->move(okno->frameGeometry().center() - m_wskaznik->rect().center());
+    }
+}
+
+QString BusyWaitObserver::tekstWskaznika() const
+{
+    if (m_liczba <= 0)
+        return m_opis;
+    QString opis = m_opis;
+    if (opis.endsWith(QChar(0x2026)))
+        opis.chop(1);
+    return QStringLiteral("%1 %2 z %3…").arg(opis).arg(m_pozycja).arg(m_liczba);
 }
 
 void BusyWaitObserver::pokazWskaznik(const QString& opis)
@@ -59,8 +72,7 @@ void BusyWaitObserver::pokazWskaznik(const QString& opis)
     QWidget* okno = QApplication::activeWindow();
     if (!okno)
         return;
-    auto* etykieta = new QLabel(opis.isEmpty() ? kTrwaOperacja : opis, okno,
-                                Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    auto* etykieta = new QLabel(opis, okno, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     etykieta->setAttribute(Qt::WA_ShowWithoutActivating);
     etykieta->setAttribute(Qt::WA_DeleteOnClose);
     etykieta->setAlignment(Qt::AlignCenter);

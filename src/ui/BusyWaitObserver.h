@@ -2,21 +2,20 @@
 
 #include "hostlink/WaitObserver.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QString>
 
 #include <memory>
-
-class QLabel;
 
 namespace kovrel {
 
 class InputBlocker;
 
 // While a child process runs: a wait cursor and a small notice over the active window; the window keeps painting
-// but the user's input is dropped, so nothing else starts meanwhile. Waits may nest (a batch holds one while the
-// waits of its processes come and go); only the outermost one sets up and restores, and its description stays
-// on the notice until it changes it.
+// but the user's input is dropped, so nothing else starts meanwhile. Waits may nest (a batch may hold one while
+// the waits of its processes come and go); only the outermost one sets up and restores, and its description
+// stays on the notice.
 class BusyWaitObserver : public WaitObserver
 {
 public:
@@ -30,7 +29,8 @@ public:
     void rozpoczeto(const QString& opis) override;
     void czekam() override;
     void zakonczono() override;
-    void zmienionoOpis(const QString& opis) override;
+    // Within a batch the notice tells which item is being worked on: "… k z n…".
+    void postep(int k, int n) override;
 
     int glebokosc() const { return m_glebokosc; }
     // The notice shown while waiting, or nullptr.
@@ -39,8 +39,12 @@ public:
 private:
     void pokazWskaznik(const QString& opis);
     void usunWskaznik();
+    QString tekstWskaznika() const;
 
     int m_glebokosc = 0;
+    QString m_opis;
+    int m_pozycja = 0;
+    int m_liczba = 0;
     QPointer<QLabel> m_wskaznik;
     std::unique_ptr<InputBlocker> m_blokada;
 };

@@ -1,4 +1,4 @@
-#include "hostlink/ActionProgress.h"
+#include "hostlink/BatchProgress.h"
 #include "hostlink/WaitObserver.h"
 #include "ui/BusyWaitObserver.h"
 #include "ui/WidgetPrompter.h"
@@ -277,6 +277,28 @@ private Q_SLOTS:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // Within a batch the notice says which item the wait belongs to, and stops saying so after the batch.
+    void busyObserverShowsTheBatchItem()
+    {
+        QWidget okno;
+        okno.show();
+        okno.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&okno));
+        BusyWaitObserver obserwator;
+        ustawObserwatoraOczekiwania(&obserwator);
+        {
+            BatchProgress partia(3);
+            partia.nastepny();
+            obserwator.rozpoczeto(QStringLiteral("Wysyłanie faktury"));
+            QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury 1 z 3…"));
+            partia.nastepny();
+            QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury 2 z 3…"));
+        }
+        QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury"));
+        obserwator.zakonczono();
+        ustawObserwatoraOczekiwania(nullptr);
+    }
+
     // A batch keeps one notice that says which item is in work; what the user clicks meanwhile is dropped, not
     // played back once the batch has ended.
     void busyObserverShowsBatchAndDropsInput()
@@ -293,10 +315,12 @@ private Q_SLOTS:
         BusyWaitObserver obserwator;
         ustawObserwatoraOczekiwania(&obserwator);
         {
-            ActionProgress postep(QStringLiteral("Wysyłanie faktury %1 z %2…"), 3);
+            BatchProgress partia(QStringLiteral("Wysyłanie faktury"), 3);
             QVERIFY(obserwator.wskaznik());
+            QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury"));
+            partia.nastepny();
             QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury 1 z 3…"));
-            postep.krok(2);
+            partia.nastepny();
             // The wait of one host run goes on under the batch's text.
             obserwator.rozpoczeto(QStringLiteral("Trwa wykonywanie operacji KSeF…"));
             QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury 2 z 3…"));
@@ -313,7 +337,7 @@ private Q_SLOTS:
         QTest::mouseClick(przycisk, Qt::LeftButton);
         QCOMPARE(klikniecia, 1);
         {
-            ActionProgress pusta(QStringLiteral("Pobieranie UPO %1 z %2…"), 0); // nothing to do, nothing shown
+            BatchProgress pusta(QStringLiteral("Pobieranie UPO"), 0); // nothing to do, nothing shown
             QVERIFY(!obserwator.wskaznik());
         }
         ustawObserwatoraOczekiwania(nullptr);

@@ -26,7 +26,7 @@ protected:
     bool eventFilter(QObject* obiekt, QEvent* e) override;
 
 private:
-    // Label1DblClick
+    // A double click on the title or the environment.
     void odszyfrujBaze();
 
     DataModule& m_dm;

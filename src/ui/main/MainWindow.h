@@ -51,7 +51,8 @@ private:
     void pobieranieStartowe();
     // The wheel flag is cleared when the application is next idle (AppIdle).
     void zaplanujKoniecPrzewijania();
-    // After the current row of a register list moved: the preview of "Do wysłania" follows the wheel (sdsAfterScroll).
+    // After the current row of a register list moved: the preview of "Do wysłania" follows the wheel
+    // (sdsAfterScroll).
     void poPrzesunieciuBiezacego();
     void pokazKarte(QWidget* karta, bool widoczna);
     void pokazWidocznaKarte();

@@ -32,10 +32,15 @@ public:
     void pobierzZKsef();
 
 private:
+    // "Podgląd ": the current invoice as PDF, made from its XML (fetched when missing) (bbPodgladXmlClick).
     void podgladPdf();
+    // "Podgląd XML": the current invoice's XML beside the list (bbPodgladZakupyXmlClick).
     void podgladXml();
+    // Opens or closes the XML view as the hidden check box says (cbZakupyPodglXmlClick).
     void ukladPodgladu();
+    // A click in the list or a wheel turn over it closes the XML view.
     void zamknijPodgladZakup();
+    // Texts of the status, mark and module cells (dbgZakupColGetText).
     QString tekstKomorki(const GridColumn& kolumna, const QString& tekst) const;
 
     DataModule& m_dm;

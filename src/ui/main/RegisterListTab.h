@@ -19,9 +19,11 @@ public:
     void pokazListe();
     // Reads the list again and shows it.
     void odswiezListe();
-    // Opens or closes the XML view as the check box asks; an open view shows the current row's file again.
+    // Opens or closes the XML view as the check box asks; an open view shows the current row's file again
+    // (cbPodglXmlClick, cbWyslanePodglXmlClick).
     void ukladPodgladu();
-    // With the XML view open, shows the current row's file (InvoiceFN) from the tab's folder.
+    // With the XML view open, shows the current row's file (InvoiceFN) from the tab's folder (dbgDoWysyluCellClick,
+    // dbgWyslaneCellClick).
     void pokazBiezacyPlik();
 
 protected:

@@ -20,9 +20,10 @@ public:
 private:
     // "Podgląd UPO": the current invoice's UPO as PDF, made from its XML when missing.
     void podgladUpo();
+    // "Tak" for a fetched UPO, the module's name for its number (dbgWyslaneColGetText).
     QString tekstKomorki(const GridColumn& kolumna, const QString& tekst) const;
 
-    OutgoingRegister& m_rejestr;
+    OutgoingRegister& m_rejestr; // what the actions of the tab's buttons work on
     QPushButton* m_pobierzNumery = nullptr;
     PanelButton* m_pobierzUpo = nullptr;
     QPushButton* m_podgladUpo = nullptr;

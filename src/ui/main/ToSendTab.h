@@ -17,9 +17,10 @@ public:
     explicit ToSendTab(OutgoingRegister& rejestr, QWidget* parent = nullptr);
 
 private:
+    // The module's name for its number (dbgDoWysyluColGetText).
     QString tekstKomorki(const GridColumn& kolumna, const QString& tekst) const;
 
-    OutgoingRegister& m_rejestr;
+    OutgoingRegister& m_rejestr; // what the actions of the tab's buttons work on
     QPushButton* m_przekazWszystkie = nullptr;
     QPushButton* m_przekazZaznaczone = nullptr;
     QPushButton* m_podgladPdf = nullptr;
