@@ -1,6 +1,7 @@
 #include "Helpers.h"
 #include "Clock.h"
 #include "ModuleNames.h"
+#include "Platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,9 +258,30 @@ bool przeniesPlik(const QString& zrodlo, const QString& cel, bool usunZrodlo)
     // QFile::copy never overwrites and writes through a temporary file, so a failed copy leaves no partial target.
     if (!QFile::copy(zrodlo, cel))
         return false;
-    if (usunZrodlo)
+    // The source goes only once the copy is whole and on the disk: a power cut right after the move must not find
+    // the source deleted and the copy still in the system's cache. Otherwise both stay.
+    if (usunZrodlo && QFileInfo(cel).size() == QFileInfo(zrodlo).size() && platform::zapiszNaDysk(cel))
         QFile::remove(zrodlo);
     return true;
+}
+
+bool jestNazwaPliku(const QString& nazwa)
+{
+    static const QString kZnakiSciezki = QStringLiteral("/\\:");
+    if (nazwa.isEmpty() || nazwa == u"." || nazwa == u"..")
+        return false;
+    for (QChar z : nazwa)
+        if (kZnakiSciezki.contains(z) || z.unicode() < 32)
+            return false;
+    return true;
+}
+
+QString nazwaJakWindows(const QString& nazwa)
+{
+    qsizetype n = nazwa.size();
+    while (n > 0 && (nazwa.at(n - 1) == QLatin1Char('.') || nazwa.at(n - 1) == QLatin1Char(' ')))
+        --n;
+    return nazwa.left(n);
 }
 
 bool usunPlik(const QString& sciezka)

@@ -35,7 +35,15 @@ PackedDate dodajDni(PackedDate data, int dni);
 // Packed date of a day, month and year (arithmetic modulo 65536, as the stored form has it).
 PackedDate spakujDate(int dzien, int miesiac, int rok);
 
+// Copies the file (never over an existing target) and, when asked, deletes the source once the copy is complete
+// and written through to the disk. False when the copy failed; the source is then where it was.
 bool przeniesPlik(const QString& zrodlo, const QString& cel, bool usunZrodlo);
+// True for a bare file name: not empty, not "." or "..", and nothing that leads into another folder or device
+// (separators, a drive's colon, control characters).
+bool jestNazwaPliku(const QString& nazwa);
+// The name under which Windows keeps a file: trailing dots and blanks dropped. Kovrel names its files so on every
+// system, so that a name built from parts that may be empty comes out the same everywhere.
+QString nazwaJakWindows(const QString& nazwa);
 bool usunPlik(const QString& sciezka);
 bool utworzFolder(const QString& sciezka);
 

@@ -51,10 +51,14 @@ QString przezAnsi(const QString& tekst)
 
 } // namespace kovrel::platform
 
+#include <QFile>
 #include <QFileInfo>
 #ifdef Q_OS_WIN
+#include <io.h>
 #include <windows.h>
 #include <shellapi.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace kovrel::platform {
@@ -89,6 +93,18 @@ QStringList argumentyProcesu(int argc, char** argv)
         wynik.append(QString::fromLocal8Bit(argv[i]));
 #endif
     return wynik;
+}
+
+bool zapiszNaDysk(const QString& sciezka)
+{
+    QFile f(sciezka);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+#ifdef Q_OS_WIN
+    return _commit(f.handle()) == 0;
+#else
+    return ::fsync(f.handle()) == 0;
+#endif
 }
 
 } // namespace kovrel::platform

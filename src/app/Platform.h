@@ -25,4 +25,8 @@ QString folderWykonywalnego(const char* argv0);
 // The process's arguments as text, without the program's own name.
 QStringList argumentyProcesu(int argc, char** argv);
 
+// Makes the file's content durable: written through to the disk, not only handed to the system's cache. False
+// when the file cannot be opened or the system refuses.
+bool zapiszNaDysk(const QString& sciezka);
+
 } // namespace kovrel::platform

@@ -1,4 +1,5 @@
 #include "OutgoingRegister.h"
+#include "app/Helpers.h"
 #include "app/TaggedText.h"
 
 #include <QFile>
@@ -139,6 +140,37 @@ Result<QStringList> OutgoingRegister::przyjmijFaktury(const QString& kseffv, con
         }
     }
     return pominiete;
+}
+
+QString OutgoingRegister::nazwaPlikuWyslanego(const QString& nazwaPliku, const QString& nrKsef)
+{
+    return nazwaJakWindows(nazwaPliku + QLatin1Char('.') + nrKsef);
+}
+
+QString OutgoingRegister::nazwaPlikuUpo(const QString& nazwaPliku, const QString& nrKsef)
+{
+    return nazwaPliku + QLatin1Char('.') + nrKsef + QStringLiteral(".upo");
+}
+
+Result<int> OutgoingRegister::przeniesWyslane(const QString& folderPrzekazane, const QString& folderWyslane)
+{
+    auto r = m_holmo.query(QStringLiteral("select InvoiceFN, KsefNumber from fakturywysyl where ReferenceNumber<>'' "
+                                          "order by InvoiceFN desc"));
+    if (!r)
+        return Result<int>::failure(r.error());
+    int przeniesione = 0;
+    for (int i = 0; i < r->rowCount(); ++i) {
+        const QString nazwa = r->value(i, 0).toString();
+        const QString cel = nazwaPlikuWyslanego(nazwa, r->value(i, 1).toString());
+        // The names come from the host's table: one that would lead out of its folder moves nothing.
+        if (!jestNazwaPliku(nazwa) || !jestNazwaPliku(cel))
+            continue;
+        const QString zrodlo = folderPrzekazane + nazwa;
+        // A file that cannot move (target taken, no sent folder) stays; the next batch tries again.
+        if (QFile::exists(zrodlo) && przeniesPlik(zrodlo, folderWyslane + cel, true) && !QFile::exists(zrodlo))
+            ++przeniesione;
+    }
+    return przeniesione;
 }
 
 } // namespace kovrel

@@ -40,6 +40,19 @@ public:
     [[nodiscard]] Result<QStringList> przyjmijFaktury(const QString& kseffv, const QString& folderPrzekazane,
                                                       int srodowisko);
 
+    // The name of a sent invoice's file in the sent folder: its file name, "." and its KSeF number, or the plain
+    // file name while the number is not known (as Windows names it).
+    static QString nazwaPlikuWyslanego(const QString& nazwaPliku, const QString& nrKsef);
+    // The name of an invoice's UPO in the UPO folder: file name, ".", KSeF number, ".upo".
+    static QString nazwaPlikuUpo(const QString& nazwaPliku, const QString& nrKsef);
+
+    // After a send: the files of the accepted invoices (a reference number) that still lie in the handed-over
+    // folder move to the sent folder under nazwaPlikuWyslanego, also those accepted in an earlier batch. A file
+    // is never lost: the source goes only once its copy is complete, a file already at the target is not
+    // overwritten, and a missing sent folder leaves every file where it is. Answers how many files moved; fails
+    // only when the register cannot be read.
+    [[nodiscard]] Result<int> przeniesWyslane(const QString& folderPrzekazane, const QString& folderWyslane);
+
 private:
     db::Database& m_holmo;
     Query m_doWysylania;

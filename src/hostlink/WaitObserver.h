@@ -10,6 +10,8 @@ class WaitObserver
 {
 public:
     virtual ~WaitObserver() = default;
+    // A wait begins. Waits nest (a batch may hold one for its whole length while the waits of its processes come
+    // and go); a nested wait goes on under the description of the outermost.
     virtual void rozpoczeto(const QString& opis) = 0;
     // Called repeatedly (every few tens of milliseconds) until the process has ended.
     virtual void czekam() = 0;

@@ -1,4 +1,5 @@
 #include "BusyWaitObserver.h"
+#include "InputBlocker.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -6,6 +7,8 @@
 #include <QWidget>
 
 namespace kovrel {
+
+BusyWaitObserver::BusyWaitObserver() = default;
 
 BusyWaitObserver::~BusyWaitObserver()
 {
@@ -17,20 +20,18 @@ void BusyWaitObserver::rozpoczeto(const QString& opis)
 {
     if (m_glebokosc++ == 0) {
         m_opis = opis.isEmpty() ? kTrwaOperacja : opis;
+        m_blokada = std::make_unique<InputBlocker>();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         pokazWskaznik(tekstWskaznika());
-    } else if (m_wskaznik && !opis.isEmpty()) {
-        m_opis = opis;
-        m_wskaznik->setText(tekstWskaznika());
-        m_wskaznik->adjustSize();
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_blokada->przetworzZdarzenia();
 }
 
 void BusyWaitObserver::czekam()
 {
-    // Painting and timers go on; clicks and keys wait in the queue until the process has ended.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painting and timers go on; what the user clicks or types meanwhile is dropped.
+    if (m_blokada)
+        m_blokada->przetworzZdarzenia();
 }
 
 void BusyWaitObserver::zakonczono()
@@ -40,6 +41,7 @@ void BusyWaitObserver::zakonczono()
     if (--m_glebokosc == 0) {
         usunWskaznik();
         QApplication::restoreOverrideCursor();
+        m_blokada.reset();
     }
 }
 
@@ -50,6 +52,8 @@ void BusyWaitObserver::postep(int k, int n)
     if (m_wskaznik) {
         m_wskaznik->setText(tekstWskaznika());
         m_wskaznik->adjustSize();
+        if (QWidget* okno = m_wskaznik->parentWidget())
+            m_wskaznik->move(okno->frameGeometry().center() - m_wskaznik->rect().center());
     }
 }
 
@@ -57,7 +61,10 @@ QString BusyWaitObserver::tekstWskaznika() const
 {
     if (m_liczba <= 0)
         return m_opis;
-    return QStringLiteral("%1 (%2 z %3)").arg(m_opis).arg(m_pozycja).arg(m_liczba);
+    QString opis = m_opis;
+    if (opis.endsWith(QChar(0x2026)))
+        opis.chop(1);
+    return QStringLiteral("%1 %2 z %3…").arg(opis).arg(m_pozycja).arg(m_liczba);
 }
 
 void BusyWaitObserver::pokazWskaznik(const QString& opis)

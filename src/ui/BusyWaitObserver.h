@@ -6,16 +6,22 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 namespace kovrel {
 
+class InputBlocker;
+
 // While a child process runs: a wait cursor and a small notice over the active window; the window keeps painting
-// but takes no input. Waits may nest; only the outermost one sets up and restores.
+// but the user's input is dropped, so nothing else starts meanwhile. Waits may nest (a batch may hold one while
+// the waits of its processes come and go); only the outermost one sets up and restores, and its description
+// stays on the notice.
 class BusyWaitObserver : public WaitObserver
 {
 public:
     static inline const QString kTrwaOperacja = QStringLiteral("Trwa wykonywanie operacji…");
 
-    BusyWaitObserver() = default;
+    BusyWaitObserver();
     ~BusyWaitObserver() override;
     BusyWaitObserver(const BusyWaitObserver&) = delete;
     BusyWaitObserver& operator=(const BusyWaitObserver&) = delete;
@@ -23,7 +29,7 @@ public:
     void rozpoczeto(const QString& opis) override;
     void czekam() override;
     void zakonczono() override;
-    // Within a batch the notice tells which item is being worked on: "… (k z n)".
+    // Within a batch the notice tells which item is being worked on: "… k z n…".
     void postep(int k, int n) override;
 
     int glebokosc() const { return m_glebokosc; }
@@ -40,6 +46,7 @@ private:
     int m_pozycja = 0;
     int m_liczba = 0;
     QPointer<QLabel> m_wskaznik;
+    std::unique_ptr<InputBlocker> m_blokada;
 };
 
 } // namespace kovrel

@@ -215,4 +215,63 @@ TEST_F(IntakeTest, UsunBrakujaceTylkoNiewyslane)
     EXPECT_EQ(r.text(1, S("InvoiceFN")), S("wyslany.xml"));
 }
 
+// File moves after a send: every accepted invoice whose file still waits moves, none is overwritten or lost.
+TEST_F(IntakeTest, PrzeniesienieWyslanychNicNieGubi)
+{
+    const struct
+    {
+        const char* plik;
+        const char* ref;
+        const char* ksef;
+        const char* cel;        // name in the sent folder afterwards (nullptr: none there)
+        bool zostaje;           // the handed-over file is still there
+        const char* celPrzed;   // content already at the target
+    } przypadki[] = {
+        {"a.xml", "REF", "K-1", "a.xml.K-1", false, nullptr},
+        {"b.xml", "REF", "", "b.xml", false, nullptr},              // no KSeF number yet: the plain name
+        {"c.xml", "", "", nullptr, true, nullptr},                  // not accepted
+        {"d.xml", "REF", "K-4", "d.xml.K-4", true, "stara"},        // target taken: nothing overwritten
+        {"e.xml", "REF", "../../e", nullptr, true, nullptr},        // a name that leads out of the folder
+    };
+    for (const auto& p : przypadki) {
+        plik(S(p.plik), QByteArray("tresc ") + p.plik);
+        if (p.celPrzed)
+            folder.zapisz(S("FA_VAT/wyslane/") + S(p.cel), p.celPrzed);
+        ASSERT_TRUE(holmo.exec(S("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, "
+                                 "InvoiceFN) values (:r, '', :k, :f)"),
+                               {{S(":r"), S(p.ref)}, {S(":k"), S(p.ksef)}, {S(":f"), S(p.plik)}}));
+    }
+    // A row whose file moved in an earlier batch is passed over.
+    ASSERT_TRUE(holmo.exec(S("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, "
+                             "InvoiceFN) values ('REF', '', 'K-0', 'dawno.xml')")));
+    const auto ile = dm->rejestr().przeniesWyslane(sesja().folderPrzekazane, sesja().folderWyslane);
+    ASSERT_TRUE(ile);
+    EXPECT_EQ(ile.value(), 2);
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.plik);
+        EXPECT_EQ(QFile::exists(sesja().folderPrzekazane + S(p.plik)), p.zostaje);
+        if (p.cel)
+            EXPECT_EQ(folder.czytaj(S("FA_VAT/wyslane/") + S(p.cel)),
+                      p.celPrzed ? QByteArray(p.celPrzed) : QByteArray("tresc ") + p.plik);
+    }
+    EXPECT_EQ(QDir(sesja().folderWyslane).entryList(QDir::Files).size(), 3);
+    EXPECT_FALSE(QFile::exists(folder.plik(S("e"))));
+
+    // Without the sent folder every file stays where it is.
+    plik(S("f.xml"), "f");
+    ASSERT_TRUE(holmo.exec(S("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, "
+                             "InvoiceFN) values ('REF', '', 'K-6', 'f.xml')")));
+    ASSERT_TRUE(QDir(sesja().folderWyslane).removeRecursively());
+    EXPECT_EQ(dm->rejestr().przeniesWyslane(sesja().folderPrzekazane, sesja().folderWyslane).value(), 0);
+    EXPECT_EQ(folder.czytaj(S("FA_VAT/przekazane/f.xml")), "f");
+}
+
+TEST(NazwyPlikowWyslanych, JakWindows)
+{
+    EXPECT_EQ(OutgoingRegister::nazwaPlikuWyslanego(S("a.xml"), S("K")), S("a.xml.K"));
+    EXPECT_EQ(OutgoingRegister::nazwaPlikuWyslanego(S("a.xml"), S("")), S("a.xml"));
+    EXPECT_EQ(OutgoingRegister::nazwaPlikuUpo(S("a.xml"), S("")), S("a.xml..upo"));
+    EXPECT_EQ(OutgoingRegister::nazwaPlikuUpo(S("a.xml"), S("K")), S("a.xml.K.upo"));
+}
+
 } // namespace

@@ -497,4 +497,28 @@ TEST_F(HostRun, FaultModes)
     QFile::remove(path(QString::fromLatin1(kFaultFile)));
 }
 
+// A fault for one run only: the runs before and after it work, and a seeding run is not counted.
+TEST_F(HostRun, FaultAtOneRun)
+{
+    const QByteArray example = test::readAll(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml")));
+    seed(QStringLiteral("1111111111"), 1, QStringLiteral("01/01/2026"), QStringLiteral("01/01/2026"));
+    for (const char* mode : {"crash-at 2", "exit-at 2"}) {
+        SCOPED_TRACE(mode);
+        QFile::remove(path(QString::fromLatin1(kLogFile)));
+        QStringList accepted;
+        QList<bool> crashed;
+        for (int i = 1; i <= 3; ++i) {
+            const QString name = QStringLiteral("%1-%2.xml").arg(QLatin1String(mode).left(4)).arg(i);
+            handOver(name, example);
+            const Outcome o = send(name, QStringLiteral("9999999999"), {QStringLiteral("HOLMO_FAULT=") + QLatin1String(mode)});
+            crashed << (o.status == QProcess::CrashExit);
+            if (!registerRow(name).text(0, QStringLiteral("ReferenceNumber")).isEmpty())
+                accepted << name.right(5);
+        }
+        EXPECT_EQ(crashed, (QList<bool>{false, QLatin1String(mode).startsWith(QLatin1String("crash")), false}));
+        EXPECT_EQ(accepted, (QStringList{QStringLiteral("1.xml"), QStringLiteral("3.xml")}));
+    }
+    EXPECT_EQ(Fault::parse(QStringLiteral("crash-at 0")).kind, Fault::None);
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QPointer>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -289,12 +290,56 @@ private Q_SLOTS:
             BatchProgress partia(3);
             partia.nastepny();
             obserwator.rozpoczeto(QStringLiteral("Wysyłanie faktury"));
-            QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury (1 z 3)"));
+            QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury 1 z 3…"));
             partia.nastepny();
-            QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury (2 z 3)"));
+            QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury 2 z 3…"));
         }
         QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury"));
         obserwator.zakonczono();
+        ustawObserwatoraOczekiwania(nullptr);
+    }
+
+    // A batch keeps one notice that says which item is in work; what the user clicks meanwhile is dropped, not
+    // played back once the batch has ended.
+    void busyObserverShowsBatchAndDropsInput()
+    {
+        QWidget okno;
+        okno.resize(400, 300);
+        auto* przycisk = new QPushButton(QStringLiteral("Akcja"), &okno);
+        int klikniecia = 0;
+        connect(przycisk, &QPushButton::clicked, &okno, [&] { ++klikniecia; });
+        okno.show();
+        okno.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&okno));
+
+        BusyWaitObserver obserwator;
+        ustawObserwatoraOczekiwania(&obserwator);
+        {
+            BatchProgress partia(QStringLiteral("Wysyłanie faktury"), 3);
+            QVERIFY(obserwator.wskaznik());
+            QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury"));
+            partia.nastepny();
+            QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury 1 z 3…"));
+            partia.nastepny();
+            // The wait of one host run goes on under the batch's text.
+            obserwator.rozpoczeto(QStringLiteral("Trwa wykonywanie operacji KSeF…"));
+            QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury 2 z 3…"));
+            QTimer::singleShot(0, przycisk, [&] { QTest::mouseClick(przycisk, Qt::LeftButton); });
+            obserwator.czekam();
+            obserwator.zakonczono();
+            QCOMPARE(klikniecia, 0);
+            QVERIFY(obserwator.wskaznik());
+        }
+        QVERIFY(!obserwator.wskaznik());
+        QVERIFY(!QApplication::overrideCursor());
+        QCoreApplication::processEvents();
+        QCOMPARE(klikniecia, 0);
+        QTest::mouseClick(przycisk, Qt::LeftButton);
+        QCOMPARE(klikniecia, 1);
+        {
+            BatchProgress pusta(QStringLiteral("Pobieranie UPO"), 0); // nothing to do, nothing shown
+            QVERIFY(!obserwator.wskaznik());
+        }
         ustawObserwatoraOczekiwania(nullptr);
     }
 };

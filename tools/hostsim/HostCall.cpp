@@ -45,6 +45,10 @@ Fault Fault::parse(const QString& text)
         f.kind = Exit;
     else if (mode == u"crash")
         f.kind = Crash;
+    else if (mode == u"exit-at" && amount > 0)
+        f = {Exit, 0, amount};
+    else if (mode == u"crash-at" && amount > 0)
+        f = {Crash, 0, amount};
     else if (mode == u"sleep")
         f = {Sleep, amount};
     else if (mode == u"refuse-send")
@@ -63,6 +67,25 @@ Fault Fault::current(const QString& folder)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return parse(QString::fromUtf8(f.readLine()));
+}
+
+Fault Fault::forCall(int call) const
+{
+    return atCall > 0 && atCall != call ? Fault{} : *this;
+}
+
+int loggedRuns(const QString& folder)
+{
+    QFile f(QDir(folder).filePath(QLatin1String(kLogFile)));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    int runs = 0;
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine();
+        if (line.contains('\t') && !line.contains("[\"--seed\""))
+            ++runs;
+    }
+    return runs;
 }
 
 void appendLog(const QString& folder, const QStringList& args)

@@ -37,14 +37,19 @@ struct Fault
     enum Kind { None, Exit, Crash, Sleep, RefuseSend, Lock };
     Kind kind = None;
     int amount = 0; // seconds for Sleep, milliseconds for Lock
+    int atCall = 0; // "exit-at N", "crash-at N": only the N-th logged run (1 the first) faults; 0 every run
 
     static Fault parse(const QString& text);
     // The environment variable wins over the file.
     static Fault current(const QString& folder);
+    // The fault that acts on the run numbered `call` (its place in the log, this run included).
+    Fault forCall(int call) const;
 };
 
 // Appends "timestamp<TAB>JSON array of the arguments" to "holmo-log.txt" in the folder.
 void appendLog(const QString& folder, const QStringList& args);
+// How many operation runs "holmo-log.txt" holds (seeding runs are not counted).
+int loggedRuns(const QString& folder);
 
 inline constexpr const char* kLogFile = "holmo-log.txt";
 inline constexpr const char* kFaultFile = "holmo-fault.txt";

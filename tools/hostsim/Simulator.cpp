@@ -83,7 +83,7 @@ int Simulator::run(const QStringList& args)
         return 1;
     }
 
-    const Fault fault = Fault::current(m_folder);
+    const Fault fault = Fault::current(m_folder).forCall(loggedRuns(m_folder));
     switch (fault.kind) {
     case Fault::Exit:
         return 0;
