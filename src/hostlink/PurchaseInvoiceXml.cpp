@@ -14,16 +14,25 @@ QString nazwaPlikuZakupu(const QString& nrKsef, int modul, int ksiega)
            QStringLiteral(".xml.") + nrKsef;
 }
 
-bool pobierzXmlZakupu(HostRunner& host, OptionStore& opcjeWlasne, const QString& nrKsef, const QString& sciezka)
+PurchaseXmlFetch pobierzXml(HostRunner& host, OptionStore& opcjeWlasne, const QString& nrKsef,
+                            const QString& sciezka)
 {
     using namespace protocol;
-    if (!host.wykonajAkcje(
-            {{klucz::zrob, zrob::pobierzfvxml}, {klucz::pobierzfvxml, nrKsef}, {klucz::fnpobierzfvxml, sciezka}}))
-        return false;
+    PurchaseXmlFetch wynik;
+    wynik.uruchomiono = host.wykonajAkcje(
+        {{klucz::zrob, zrob::pobierzfvxml}, {klucz::pobierzfvxml, nrKsef}, {klucz::fnpobierzfvxml, sciezka}});
+    if (!wynik.uruchomiono)
+        return wynik;
+    wynik.odpowiedz = host.odpowiedz(klucz::pobranafvxml);
     // The copy is kept for the host's later use; the file is what the caller needs, so a copy that cannot be
     // written does not fail the fetch.
-    (void)opcjeWlasne.ustawOpcje(klucz::faktura, host.odpowiedz(klucz::pobranafvxml));
-    return QFile::exists(sciezka);
+    (void)opcjeWlasne.ustawOpcje(klucz::faktura, wynik.odpowiedz);
+    return wynik;
+}
+
+bool pobierzXmlZakupu(HostRunner& host, OptionStore& opcjeWlasne, const QString& nrKsef, const QString& sciezka)
+{
+    return pobierzXml(host, opcjeWlasne, nrKsef, sciezka).uruchomiono && QFile::exists(sciezka);
 }
 
 } // namespace kovrel

@@ -35,22 +35,31 @@ bool HostCall::parse(const QStringList& args, HostCall& call)
 
 Fault Fault::parse(const QString& text)
 {
-    const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     Fault f;
+    if (const qsizetype at = parts.indexOf(QStringLiteral("at")); at > 0 && at + 1 < parts.size()) {
+        f.atRun = qMax(1, parts.at(at + 1).toInt());
+        parts = parts.mid(0, at);
+    }
     if (parts.isEmpty())
         return f;
     const QString mode = parts.first().toLower();
     const int amount = parts.size() > 1 ? parts.at(1).toInt() : 0;
-    if (mode == u"exit")
+    if (mode == u"exit") {
         f.kind = Exit;
-    else if (mode == u"crash")
+    } else if (mode == u"crash") {
         f.kind = Crash;
-    else if (mode == u"sleep")
-        f = {Sleep, amount};
-    else if (mode == u"refuse-send")
+    } else if (mode == u"sleep") {
+        f.kind = Sleep;
+        f.amount = amount;
+    } else if (mode == u"refuse-send") {
         f.kind = RefuseSend;
-    else if (mode == u"lock")
-        f = {Lock, amount};
+    } else if (mode == u"refuse-fetch") {
+        f.kind = RefuseFetch;
+    } else if (mode == u"lock") {
+        f.kind = Lock;
+        f.amount = amount;
+    }
     return f;
 }
 
@@ -63,6 +72,21 @@ Fault Fault::current(const QString& folder)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return parse(QString::fromUtf8(f.readLine()));
+}
+
+int loggedRuns(const QString& folder)
+{
+    QFile f(QDir(folder).filePath(QLatin1String(kLogFile)));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    int runs = 0;
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine();
+        const qsizetype tab = line.indexOf('\t');
+        if (tab >= 0 && !line.mid(tab + 1).startsWith("[\"--"))
+            ++runs;
+    }
+    return runs;
 }
 
 void appendLog(const QString& folder, const QStringList& args)
