@@ -1,19 +1,17 @@
 // Kovrel's entry point: the checks that come before any window, then the application, the data module and the
 // main window.
+#include "app/Platform.h"
 #include "app/Prompter.h"
 #include "app/Session.h"
 #include "app/StartUp.h"
-#include "app/Platform.h"
 #include "data/DataModule.h"
 #include "hostlink/WaitObserver.h"
+#include "ui/BusyWaitObserver.h"
 #include "ui/PolishTranslation.h"
 #include "ui/WidgetPrompter.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
-#include <QLabel>
-
-#include "ui/BusyWaitObserver.h"
 
 #include <cstdio>
 

@@ -88,7 +88,7 @@ int main(int argc, char** argv)
         MainWindow okno(dm);
         QObject::connect(&okno, &MainWindow::ustawionoOkno, [&] { gotowe = t.nsecsElapsed() / 1e6; });
         okno.show();
-        okno.TimerOdczyt->stop();
+        okno.findChild<QTimer*>(QStringLiteral("zegarOdczytu"))->stop();
         QCoreApplication::processEvents();
         const double pokazane = t.nsecsElapsed() / 1e6;
         bench::wynik("window set up (configuration, databases, intake, lists)", gotowe);

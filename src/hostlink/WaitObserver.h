@@ -14,6 +14,12 @@ public:
     // Called repeatedly (every few tens of milliseconds) until the process has ended.
     virtual void czekam() = 0;
     virtual void zakonczono() = 0;
+    // Where a batch stands: the waits that follow belong to item k of n; n is 0 once no batch runs (BatchProgress).
+    virtual void postep(int k, int n)
+    {
+        Q_UNUSED(k);
+        Q_UNUSED(n);
+    }
 };
 
 WaitObserver* obserwatorOczekiwania();

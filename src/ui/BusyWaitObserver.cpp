@@ -16,10 +16,12 @@ BusyWaitObserver::~BusyWaitObserver()
 void BusyWaitObserver::rozpoczeto(const QString& opis)
 {
     if (m_glebokosc++ == 0) {
+        m_opis = opis.isEmpty() ? kTrwaOperacja : opis;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        pokazWskaznik(opis);
+        pokazWskaznik(tekstWskaznika());
     } else if (m_wskaznik && !opis.isEmpty()) {
-        m_wskaznik->setText(opis);
+        m_opis = opis;
+        m_wskaznik->setText(tekstWskaznika());
         m_wskaznik->adjustSize();
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -41,13 +43,29 @@ void BusyWaitObserver::zakonczono()
     }
 }
 
+void BusyWaitObserver::postep(int k, int n)
+{
+    m_pozycja = k;
+    m_liczba = n;
+    if (m_wskaznik) {
+        m_wskaznik->setText(tekstWskaznika());
+        m_wskaznik->adjustSize();
+    }
+}
+
+QString BusyWaitObserver::tekstWskaznika() const
+{
+    if (m_liczba <= 0)
+        return m_opis;
+    return QStringLiteral("%1 (%2 z %3)").arg(m_opis).arg(m_pozycja).arg(m_liczba);
+}
+
 void BusyWaitObserver::pokazWskaznik(const QString& opis)
 {
     QWidget* okno = QApplication::activeWindow();
     if (!okno)
         return;
-    auto* etykieta = new QLabel(opis.isEmpty() ? kTrwaOperacja : opis, okno,
-                                Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    auto* etykieta = new QLabel(opis, okno, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     etykieta->setAttribute(Qt::WA_ShowWithoutActivating);
     etykieta->setAttribute(Qt::WA_DeleteOnClose);
     etykieta->setAlignment(Qt::AlignCenter);

@@ -2,10 +2,9 @@
 
 #include "hostlink/WaitObserver.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QString>
-
-class QLabel;
 
 namespace kovrel {
 
@@ -24,6 +23,8 @@ public:
     void rozpoczeto(const QString& opis) override;
     void czekam() override;
     void zakonczono() override;
+    // Within a batch the notice tells which item is being worked on: "… (k z n)".
+    void postep(int k, int n) override;
 
     int glebokosc() const { return m_glebokosc; }
     // The notice shown while waiting, or nullptr.
@@ -32,8 +33,12 @@ public:
 private:
     void pokazWskaznik(const QString& opis);
     void usunWskaznik();
+    QString tekstWskaznika() const;
 
     int m_glebokosc = 0;
+    QString m_opis;
+    int m_pozycja = 0;
+    int m_liczba = 0;
     QPointer<QLabel> m_wskaznik;
 };
 

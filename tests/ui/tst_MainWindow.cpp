@@ -8,8 +8,12 @@
 #include "controls/DateEdit.h"
 #include "data/DataModule.h"
 #include "ui/documents/XmlView.h"
-#include "ui/main/PanelButton.h"
+#include "hostlink/PurchaseInvoiceXml.h"
+#include "protocol/HostProtocol.h"
+#include "ui/main/ListBehaviour.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/PanelButton.h"
+#include "ui/main/ToSendTab.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -72,13 +76,50 @@ struct Setup
     }
 };
 
+// A part of the window by its object name; a missing part ends the test run at once.
+template <typename T>
+T* znajdz(const QWidget& okno, const char* nazwa)
+{
+    T* w = okno.findChild<T*>(S(nazwa));
+    if (!w)
+        qFatal("no %s in the window", nazwa);
+    return w;
+}
+
+QTabWidget* karty(const MainWindow& w)
+{
+    return znajdz<QTabWidget>(w, "karty");
+}
+
+QTimer* zegarOdczytu(const MainWindow& w)
+{
+    return znajdz<QTimer>(w, "zegarOdczytu");
+}
+
 QStringList widoczneKarty(const MainWindow& w)
 {
     QStringList k;
-    for (int i = 0; i < w.PageControl1->count(); ++i)
-        if (w.PageControl1->isTabVisible(i))
-            k << w.PageControl1->tabText(i);
+    for (int i = 0; i < karty(w)->count(); ++i)
+        if (karty(w)->isTabVisible(i))
+            k << karty(w)->tabText(i);
     return k;
+}
+
+// A purchase invoice of the company in the host's table: open, taken over (pobor 1) or rejected (odrzut 1).
+void dodajZakup(const test::ProgramFolder& folder, const QString& nr, const QVariant& pobor, const QVariant& odrzut,
+                const QVariant& modulpob, const QString& numer = S("FV/1/2026"))
+{
+    db::Database b;
+    QVERIFY(b.open(folder.plik(S("holmodb"))));
+    QVERIFY(b.execScript(protocol::utworzTabele(protocol::kTabelaFaktury, true)));
+    QVERIFY(b.exec(S("insert into faktury (KsefNumber, NrRefSesji, IssueDate, InvoicingDate, AcquisitionDate, "
+                     "SellerName, SellerNIP, BuyerIdentifierType, BuyerIdentifierValue, BuyerName, Currency, "
+                     "SchemaVersion, SystemCode, NetAmount, VatAmount, GrossAmount, InvoiceHash, InvoiceNumber, "
+                     "InvoiceType, InvoicingMode, FakturaMod, pobor, odrzut, modulpob) values (:nr, 'S', "
+                     "'1-12-2026', '01-12-2026', '01-12-2026', 'Hurtownia Łódź Sp. z o.o.', '2222222222', 'Nip', "
+                     "'5265877635', 'Firma', 'PLN', '1-0E', 'FA (3)', 1000.5, 230.12, 1230.62, 'h', :f, 'VAT', "
+                     "'Online', 1, :p, :o, :m)"),
+                   {{S(":nr"), nr}, {S(":f"), numer}, {S(":p"), pobor}, {S(":o"), odrzut}, {S(":m"), modulpob}}));
 }
 
 QPoint tytulKolumny(DataGrid* grid, int kolumna)
@@ -134,12 +175,13 @@ private slots:
         MainWindow& w = s.pokaz();
         QCOMPARE(widoczneKarty(w), karty); // "Sprzedażowe" never
         if (!biezaca.isEmpty())
-            QCOMPARE(w.PageControl1->tabText(w.PageControl1->currentIndex()), biezaca);
-        QCOMPARE(w.TimerOdczyt->isActive(), timer);
-        QCOMPARE(!w.dbgDoWysylu->kolumny().isEmpty(), sprzedaz); // the sales side was set up
-        QCOMPARE(w.bbAkceptujPrzekaz->text(),
+            QCOMPARE(::karty(w)->tabText(::karty(w)->currentIndex()), biezaca);
+        QCOMPARE(zegarOdczytu(w)->isActive(), timer);
+        // The sales side was set up.
+        QCOMPARE(!znajdz<DataGrid>(w, "dbgDoWysylu")->kolumny().isEmpty(), sprzedaz);
+        QCOMPARE(znajdz<QPushButton>(w, "bbAkceptujPrzekaz")->text(),
                  modul == 44 ? S("Akceptuj i załóż sprawy") : S("Akceptuj i pobierz zaznaczone"));
-        w.TimerOdczyt->stop();
+        zegarOdczytu(w)->stop();
     }
 
     void naglowekIZakres()
@@ -149,40 +191,50 @@ private slots:
         ustawZegar(&zegar);
         MainWindow& w = s.pokaz();
         ustawZegar(nullptr);
-        w.TimerOdczyt->stop();
+        zegarOdczytu(w)->stop();
         QCOMPARE(w.windowTitle(), S("Kovrel - komunikator KSeF"));
-        QCOMPARE(w.Label1->text(), S("Komunikacja z KSeF"));
-        QCOMPARE(w.Label2->text(), S("Środowisko przedprodukcyjne (Demo) KSeF"));
-        QCOMPARE(w.lbLogin->text(), S("Moduł wywołujący  :  Moduł 18"));
-        QCOMPARE(w.lbLoginName->text(), S("Login użytkownika  :  jan"));
-        QCOMPARE(w.lbSesja->text(), S("Obsługiwany NIP    :  5265877635-12345"));
-        QCOMPARE(w.NIP, S("5265877635"));
+        QCOMPARE(znajdz<QLabel>(w, "lbTytul")->text(), S("Komunikacja z KSeF"));
+        QCOMPARE(znajdz<QLabel>(w, "lbSrodowisko")->text(), S("Środowisko przedprodukcyjne (Demo) KSeF"));
+        QCOMPARE(znajdz<QLabel>(w, "lbLogin")->text(), S("Moduł wywołujący  :  Moduł 18"));
+        QCOMPARE(znajdz<QLabel>(w, "lbLoginName")->text(), S("Login użytkownika  :  jan"));
+        // The header shows the plain NIP of the command line with the internal identifier.
+        QCOMPARE(znajdz<QLabel>(w, "lbSesja")->text(), S("Obsługiwany NIP    :  5265877635-12345"));
         QCOMPARE(sesja().nip, S("5265877635-12345"));
-        QCOMPARE(w.LeData2->text(), S("14/12/2026"));
-        QCOMPARE(w.LeData1->text(), S("14/11/2026"));
-        QVERIFY(!w.LeData1->isEnabled() && !w.LeData2->isEnabled());
+        DateEdit* od = znajdz<DateEdit>(w, "leDataOd");
+        DateEdit* do_ = znajdz<DateEdit>(w, "leDataDo");
+        QCOMPARE(do_->text(), S("14/12/2026"));
+        QCOMPARE(od->text(), S("14/11/2026"));
+        QVERIFY(!od->isEnabled() && !do_->isEnabled());
         // Every control carries its caption as its accessible name.
-        QCOMPARE(w.pPobierzKsef->accessibleName(), S("Pobierz z KSeF"));
-        QVERIFY(w.pPobierzKsef->focusPolicy() & Qt::TabFocus);
-        QCOMPARE(w.XFBitBtn2->accessibleName(), S("Podgląd UPO"));
-        QCOMPARE(w.cbPodglXml->accessibleName(), S("Podgląd pliku XML"));
+        PanelButton* pobierz = znajdz<PanelButton>(w, "pPobierzKsef");
+        QCOMPARE(pobierz->accessibleName(), S("Pobierz z KSeF"));
+        QVERIFY(pobierz->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(znajdz<QPushButton>(w, "bbPodgladUpo")->accessibleName(), S("Podgląd UPO"));
+        QCOMPARE(znajdz<QCheckBox>(w, "cbPodglXml")->accessibleName(), S("Podgląd pliku XML"));
+        // Buttons whose actions are not built yet are in place and visibly inert; the built ones work.
+        for (const char* nazwa : {"bbCertyfikacje", "bbAkceptujPrzekaz", "bbOdrzut", "bbPrzekazAllDoKsef",
+                                  "bbPrzekazDoKsef", "bbPodgDolWysylu", "bbPobierzNrKsef", "pPobierzUPOwyslanych",
+                                  "bbPodglWyslane", "pPobierzUPO"})
+            QVERIFY2(!znajdz<QPushButton>(w, nazwa)->isEnabled(), nazwa);
+        for (const char* nazwa : {"pPobierzKsef", "bbPodgladXml", "bbPodgladZakupyXml", "bbPodgladUpo"})
+            QVERIFY2(znajdz<QPushButton>(w, nazwa)->isEnabled(), nazwa);
     }
 
     void zegarUruchamiaPobranieRaz()
     {
         Setup s(18, 1);
         MainWindow& w = s.pokaz();
-        QVERIFY(w.TimerOdczyt->isActive());
+        QVERIFY(zegarOdczytu(w)->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(s.prompter.wywolania(S("komunikat")).size(), 1, 3000);
         QTest::qWait(1200);
         QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
         QCOMPARE(s.prompter.wywolania(S("komunikat"))[0].tresc,
                  S("Brak certyfikatu uwierzytelniającego. Działanie przerwane."));
-        QVERIFY(!w.TimerOdczyt->isActive());
-        QVERIFY(w.pPobierzKsef->isEnabled());
+        QVERIFY(!zegarOdczytu(w)->isActive());
+        QVERIFY(znajdz<PanelButton>(w, "pPobierzKsef")->isEnabled());
         // The range was written before the run.
-        QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(S("ksefDo")), w.LeData2->text());
-        QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(S("ksefOd")), w.LeData1->text());
+        QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(S("ksefDo")), znajdz<DateEdit>(w, "leDataDo")->text());
+        QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(S("ksefOd")), znajdz<DateEdit>(w, "leDataOd")->text());
     }
 
     void bladBazyZatrzymujeUstawianie()
@@ -191,8 +243,8 @@ private slots:
         QDir().mkpath(s.folder.plik(S("holmodb"))); // a folder where the host's database should be
         MainWindow& w = s.pokaz();
         QCOMPARE(s.prompter.wywolania(S("blad")).size(), 1);
-        QVERIFY(!w.TimerOdczyt->isActive());
-        QVERIFY(w.dbgDoWysylu->kolumny().isEmpty());
+        QVERIFY(!zegarOdczytu(w)->isActive());
+        QVERIFY(znajdz<DataGrid>(w, "dbgDoWysylu")->kolumny().isEmpty());
         QVERIFY(w.isVisible());
     }
 
@@ -202,12 +254,12 @@ private slots:
         for (int i = 1; i <= 3; ++i)
             s.dodajDoRejestru(S("f%1.xml").arg(i), "<Faktura/>");
         MainWindow& w = s.pokaz();
-        DataGrid* g = w.dbgDoWysylu;
+        DataGrid* g = znajdz<DataGrid>(w, "dbgDoWysylu");
         QCOMPARE(g->rows().rowCount(), 3);
         g->ustawBiezacyWiersz(g->model()->wierszZrodlowy(0));
         auto klawisz = [&](int key, Qt::KeyboardModifiers m = Qt::NoModifier) {
             QKeyEvent e(QEvent::KeyPress, key, m);
-            return w.obsluzKlawiszListy(g, &e);
+            return obsluzKlawiszListy(g, &e);
         };
         klawisz(Qt::Key_Space);
         QCOMPARE(g->liczbaZaznaczonych(), 1);
@@ -232,13 +284,13 @@ private slots:
         QCOMPARE(g->liczbaZaznaczonych(), 1);
 
         // Title of the check-box column: left selects all, right inverts; elsewhere nothing.
-        QVERIFY(w.obsluzMyszListy(g, Qt::LeftButton, tytulKolumny(g, 1)));
+        QVERIFY(obsluzMyszListy(g, Qt::LeftButton, tytulKolumny(g, 1)));
         QCOMPARE(g->liczbaZaznaczonych(), 3);
         g->wyczyscZaznaczenie();
         g->zaznacz(g->model()->wierszZrodlowy(0));
-        QVERIFY(w.obsluzMyszListy(g, Qt::RightButton, tytulKolumny(g, 1)));
+        QVERIFY(obsluzMyszListy(g, Qt::RightButton, tytulKolumny(g, 1)));
         QCOMPARE(g->liczbaZaznaczonych(), 2);
-        QVERIFY(!w.obsluzMyszListy(g, Qt::LeftButton, tytulKolumny(g, 3)));
+        QVERIFY(!obsluzMyszListy(g, Qt::LeftButton, tytulKolumny(g, 3)));
         QCOMPARE(g->liczbaZaznaczonych(), 2);
     }
 
@@ -262,17 +314,18 @@ private slots:
                                  S("Nr rekordu=RekordFaktury")};
         const QStringList doWysylu = QStringList{S("Lp.="), S("Sel.="), S("Nr KSeF=KsefNumber")} + wspolne +
                                      QStringList{S("Opis=opis")} + koniec;
-        QCOMPARE(tytuly(w.dbgDoWysylu), doWysylu);
+        QCOMPARE(tytuly(znajdz<DataGrid>(w, "dbgDoWysylu")), doWysylu);
         const QStringList wyslane = QStringList{S("Lp.="), S("Sel.="), S("Nr KSeF=KsefNumber"),
                                                 S("Tryb wysłania=InvoicingMode"), S("UPO=jestupo")} +
                                     wspolne +
                                     QStringList{S("Odpowiedź KSeF API, gdy nie można pobrać numeru KSeF=opis")} + koniec;
-        QCOMPARE(tytuly(w.dbgWyslane), wyslane);
-        const QStringList zakupy = tytuly(w.dbgZakup);
+        QCOMPARE(tytuly(znajdz<DataGrid>(w, "dbgWyslane")), wyslane);
+        DataGrid* zakupowe = znajdz<DataGrid>(w, "dbgZakup");
+        const QStringList zakupy = tytuly(zakupowe);
         QCOMPARE(zakupy.size(), 26);
         QCOMPARE(zakupy.first(), S("Lp.=fa_idx"));
         QCOMPARE(zakupy.last(), S("Moduł przekazu=modulpob"));
-        QVERIFY(!w.dbgZakup->kolumny()[3].widoczna && !w.dbgZakup->kolumny()[22].widoczna);
+        QVERIFY(!zakupowe->kolumny()[3].widoczna && !zakupowe->kolumny()[22].widoczna);
     }
 
     void tekstyKomorek()
@@ -281,8 +334,12 @@ private slots:
         s.dodajDoRejestru(S("a.xml"), "<a/>", S("REF"), S("1"));
         s.dodajDoRejestru(S("b.xml"), "<a/>", S("REF"), S("0"));
         s.dodajDoRejestru(S("c.xml"), "<a/>", S("REF"));
+        // Purchase invoices: open (with a rejection mark of 0), taken over by module 44, rejected.
+        dodajZakup(s.folder, S("2222222222-20261201-AAAAAAAAAAAA-01"), QVariant(), 0, QVariant());
+        dodajZakup(s.folder, S("2222222222-20261202-BBBBBBBBBBBB-02"), 1, QVariant(), 44);
+        dodajZakup(s.folder, S("2222222222-20261203-CCCCCCCCCCCC-03"), QVariant(), 1, 1);
         MainWindow& w = s.pokaz();
-        DataGrid* g = w.dbgWyslane;
+        DataGrid* g = znajdz<DataGrid>(w, "dbgWyslane");
         const int upo = g->indeksKolumny(S("jestupo"));
         const int modul = g->indeksKolumny(S("ModulFaktury"));
         const int brutto = g->indeksKolumny(S("brutto"));
@@ -295,62 +352,81 @@ private slots:
         QCOMPARE(g->tekstWyswietlany(0, brutto), S("1\u00A0234,50"));
         QCOMPARE(g->tekstWyswietlany(0, 0), S("1."));
 
-        GridColumn k;
-        k.pole = S("status");
-        QCOMPARE(w.dbgZakupColGetText(k, 0, S("0")), QString());
-        QCOMPARE(w.dbgZakupColGetText(k, 0, S("1")), S("Przekazano"));
-        QCOMPARE(w.dbgZakupColGetText(k, 0, S("2")), S("Odrzucono"));
-        k.pole = S("odrzut");
-        QCOMPARE(w.dbgZakupColGetText(k, 0, S("0")), S("TAK"));
-        QCOMPARE(w.dbgZakupColGetText(k, 0, QString()), QString());
-        k.pole = S("modulpob");
-        QCOMPARE(w.dbgZakupColGetText(k, 0, S("44")), S("Moduł 44"));
-        QCOMPARE(w.dbgZakupColGetText(k, 0, S("1")), QString());
+        DataGrid* z = znajdz<DataGrid>(w, "dbgZakup");
+        QCOMPARE(z->rows().rowCount(), 3);
+        auto tekst = [z](const char* nr, const char* pole) {
+            for (int i = 0; i < z->rows().rowCount(); ++i)
+                if (z->rows().text(i, S("KsefNumber")).endsWith(S(nr)))
+                    return z->tekstWyswietlany(i, z->indeksKolumny(S(pole)));
+            return S("(brak wiersza)");
+        };
+        QCOMPARE(tekst("01", "status"), QString());
+        QCOMPARE(tekst("02", "status"), S("Przekazano"));
+        QCOMPARE(tekst("03", "status"), S("Odrzucono"));
+        QCOMPARE(tekst("01", "odrzut"), S("TAK")); // any value, a 0 too
+        QCOMPARE(tekst("01", "pobor"), QString());
+        QCOMPARE(tekst("02", "modulpob"), S("Moduł 44"));
+        QCOMPARE(tekst("03", "modulpob"), QString()); // a number without a module's name
     }
 
     void podgladXmlIPrzeladowaniePrzyZmianieRozmiaru()
     {
         Setup s(5, 0);
         s.dodajDoRejestru(S("faktura ł.xml"), "<Faktura><P_2>A</P_2></Faktura>");
+        dodajZakup(s.folder, S("2222222222-20261201-AAAAAAAAAAAA-01"), QVariant(), QVariant(), QVariant());
         MainWindow& w = s.pokaz();
         w.resize(1400, 700);
-        QVERIFY(!w.WebBrowser1->isVisible());
-        w.dbgDoWysylu->ustawBiezacyWiersz(0);
-        w.cbPodglXml->click();
-        QVERIFY(w.WebBrowser1->isVisible());
-        QVERIFY(qAbs(w.WebBrowser1->width() - 500) <= 2);
-        QVERIFY(w.WebBrowser1->biezacyAdres().endsWith(S("faktura ł.xml")));
-        QCOMPARE(w.WebBrowser1->liczbaElementow(), 2);
+        DataGrid* lista = znajdz<DataGrid>(w, "dbgDoWysylu");
+        XmlView* podglad = znajdz<XmlView>(w, "podgladDoWyslania");
+        QCheckBox* pole = znajdz<QCheckBox>(w, "cbPodglXml");
+        QVERIFY(!podglad->isVisible());
+        lista->ustawBiezacyWiersz(0);
+        pole->click();
+        QVERIFY(podglad->isVisible());
+        QVERIFY(qAbs(podglad->width() - 500) <= 2);
+        QVERIFY(podglad->biezacyAdres().endsWith(S("faktura ł.xml")));
+        QCOMPARE(podglad->liczbaElementow(), 2);
         s.folder.zapisz(S("FA_VAT/przekazane/faktura ł.xml"), "<Faktura><P_2>A</P_2><P_1>B</P_1></Faktura>");
         w.resize(1300, 700);
         QCoreApplication::processEvents();
-        QCOMPARE(w.WebBrowser1->liczbaElementow(), 3); // reloaded by the resize
+        QCOMPARE(podglad->liczbaElementow(), 3); // reloaded by the resize
         // The wheel moves the cursor and the preview follows it; a keyboard move does not reload it.
         s.dodajDoRejestru(S("druga.xml"), "<Faktura><P_2>B</P_2></Faktura>");
-        w.odswiezListe(w.dbgDoWysylu, s.dm->rejestr().listaDoWysylania());
-        w.dbgDoWysylu->ustawBiezacyWiersz(w.dbgDoWysylu->model()->wierszZrodlowy(0));
-        const QString pierwszy = w.WebBrowser1->biezacyAdres();
-        QWidget* cel = w.dbgDoWysylu->widok()->viewport();
+        znajdz<ToSendTab>(w, "kartaDoWyslania")->odswiezListe();
+        lista->ustawBiezacyWiersz(lista->model()->wierszZrodlowy(0));
+        const QString pierwszy = podglad->biezacyAdres();
+        QWidget* cel = lista->widok()->viewport();
         QWheelEvent kolko(QPointF(10, 10), cel->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(cel, &kolko);
-        QVERIFY(w.WebBrowser1->biezacyAdres() != pierwszy);
-        QTRY_VERIFY(!w.FScrolling); // cleared when the application is idle
-        const QString poKolku = w.WebBrowser1->biezacyAdres();
-        w.dbgDoWysylu->ustawBiezacyWiersz(w.dbgDoWysylu->model()->wierszZrodlowy(0));
-        QCOMPARE(w.WebBrowser1->biezacyAdres(), poKolku);
-        w.cbPodglXml->click();
-        QVERIFY(!w.WebBrowser1->isVisible());
+        QVERIFY(podglad->biezacyAdres() != pierwszy);
+        QTRY_VERIFY(!w.przewijanieKolkiem()); // cleared when the application is idle
+        const QString poKolku = podglad->biezacyAdres();
+        lista->ustawBiezacyWiersz(lista->model()->wierszZrodlowy(0));
+        QCOMPARE(podglad->biezacyAdres(), poKolku);
+        pole->click();
+        QVERIFY(!podglad->isVisible());
 
-        // The purchase panel opens at 500 pixels, twice in a row, and closes on a click in the list.
-        w.cbZakupyPodglXml->setChecked(true);
-        w.cbZakupyPodglXmlClick();
-        w.cbZakupyPodglXmlClick();
-        QVERIFY(!w.WebBrowser2->isHidden());
-        w.zamknijPodgladZakup();
-        w.zamknijPodgladZakup();
-        QVERIFY(w.WebBrowser2->isHidden());
-        QVERIFY(w.cbZakupyPodglXml->isChecked());
+        // The purchase panel opens at 500 pixels, twice in a row, and closes on a click in the list, twice too.
+        karty(w)->setTabVisible(0, true);
+        karty(w)->setCurrentIndex(0);
+        const QString nr = S("2222222222-20261201-AAAAAAAAAAAA-01");
+        s.folder.zapisz(S("FA_VAT/podpisane/") + nazwaPlikuZakupu(nr, 5, 0), "<Faktura><P_2>Z</P_2></Faktura>");
+        DataGrid* zakupy = znajdz<DataGrid>(w, "dbgZakup");
+        XmlView* podgladZakupu = znajdz<XmlView>(w, "podgladZakupowe");
+        zakupy->ustawBiezacyWiersz(0);
+        for (int i = 0; i < 2; ++i) {
+            znajdz<QPushButton>(w, "bbPodgladZakupyXml")->click();
+            QVERIFY(podgladZakupu->isVisible());
+            QVERIFY(qAbs(podgladZakupu->width() - 500) <= 2);
+        }
+        QVERIFY(podgladZakupu->biezacyAdres().endsWith(nazwaPlikuZakupu(nr, 5, 0)));
+        for (int i = 0; i < 2; ++i) {
+            emit zakupy->klikniecieKomorki(0, 2);
+            QVERIFY(podgladZakupu->isHidden());
+        }
+        QVERIFY(znajdz<QCheckBox>(w, "cbZakupyPodglXml")->isChecked());
+        QVERIFY(s.prompter.wywolania().isEmpty()); // the file was there: no host run
     }
 
     void podgladUpo()
@@ -361,18 +437,20 @@ private slots:
         QVERIFY(b.open(s.folder.plik(S("holmodb"))));
         QVERIFY(b.exec(S("update fakturywysyl set KsefNumber='K1', InvoiceLinkWer='L'")));
         MainWindow& w = s.pokaz();
-        w.dbgWyslane->ustawBiezacyWiersz(0);
-        w.XFBitBtn2Click();
+        DataGrid* lista = znajdz<DataGrid>(w, "dbgWyslane");
+        QPushButton* podgladUpo = znajdz<QPushButton>(w, "bbPodgladUpo");
+        lista->ustawBiezacyWiersz(0);
+        podgladUpo->click();
         QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
         QCOMPARE(s.prompter.wywolania(S("komunikat"))[0].tresc, S("UWAGA!\rBrak pliku xml dokumentu wysłanego."));
-        w.dbgWyslane->ustawBiezacyWiersz(-1); // no current row: the same warning
-        w.XFBitBtn2Click();
+        lista->ustawBiezacyWiersz(-1); // no current row: the same warning
+        podgladUpo->click();
         QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 2);
-        w.dbgWyslane->ustawBiezacyWiersz(0);
+        lista->ustawBiezacyWiersz(0);
         // A UPO whose PDF is already there is shown at once, under the receipt's title.
         s.folder.zapisz(S("FA_VAT/upo/a.xml.K1.upo"), "<UPO/>");
         s.folder.zapisz(S("FA_VAT/upo/a.xml.K1.upo.pdf"), "%PDF-1.4");
-        w.XFBitBtn2Click();
+        podgladUpo->click();
         QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 1);
         QCOMPARE(s.prompter.wywolania(S("pokazPdf"))[0].tytul, S("UPO faktury K1"));
         QVERIFY(s.prompter.wywolania(S("pokazPdf"))[0].tresc.endsWith(S("FA_VAT/upo/a.xml.K1.upo.pdf")));
@@ -383,7 +461,7 @@ private slots:
         QVERIFY(upo.open(QIODevice::ReadOnly));
         s.folder.zapisz(S("FA_VAT/upo/a.xml.K1.upo"), upo.readAll());
         QFile::remove(s.folder.plik(S("FA_VAT/upo/a.xml.K1.upo.pdf")));
-        w.XFBitBtn2Click();
+        podgladUpo->click();
         QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 2);
         QFile pdf(s.folder.plik(S("FA_VAT/upo/a.xml.K1.upo.pdf")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -396,7 +474,7 @@ private slots:
         ustawienia().szyfrowanie = true;
         s.dm = std::make_unique<DataModule>();
         MainWindow& w = s.pokaz();
-        w.TimerOdczyt->stop();
+        zegarOdczytu(w)->stop();
         const QString baza = s.folder.plik(S("dane/norvankf.sdb"));
         auto jawna = [&] {
             db::Database b;
@@ -404,10 +482,10 @@ private slots:
         };
         QVERIFY(!jawna());
         s.prompter.setNextAnswer(PrzyciskNie);
-        QTest::mouseDClick(w.Label1, Qt::LeftButton);
+        QTest::mouseDClick(znajdz<QLabel>(w, "lbTytul"), Qt::LeftButton);
         QVERIFY(!jawna());
         s.prompter.setNextAnswer(PrzyciskTak);
-        QTest::mouseDClick(w.Label2, Qt::LeftButton);
+        QTest::mouseDClick(znajdz<QLabel>(w, "lbSrodowisko"), Qt::LeftButton);
         QVERIFY(jawna());
         QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 2);
     }
@@ -420,31 +498,15 @@ private slots:
             Setup s(18, tryb);
             for (int i = 1; i <= 3; ++i)
                 s.dodajDoRejestru(S("FksefFA18000010010000000%1.xml").arg(i), "<Faktura/>");
-            {
-                // A few purchase invoices: open, taken over, rejected.
-                DataModule dm;
-                QVERIFY(dm.otworzBazeHolmo(sesja().nip));
-                db::Database b;
-                QVERIFY(b.open(s.folder.plik(S("holmodb")), {.create = false}));
-                for (int i = 0; i < 3; ++i)
-                    QVERIFY(b.exec(
-                        S("insert into faktury (KsefNumber, NrRefSesji, IssueDate, InvoicingDate, AcquisitionDate, "
-                          "SellerName, SellerNIP, BuyerIdentifierType, BuyerIdentifierValue, BuyerName, Currency, "
-                          "SchemaVersion, SystemCode, NetAmount, VatAmount, GrossAmount, InvoiceHash, InvoiceNumber, "
-                          "InvoiceType, InvoicingMode, FakturaMod, pobor, odrzut, modulpob) values (:nr, 'S', "
-                          "'1-12-2026', '01-12-2026', '01-12-2026', 'Hurtownia Łódź Sp. z o.o.', '2222222222', 'Nip', "
-                          "'5265877635', 'Firma', 'PLN', '1-0E', 'FA (3)', 1000.5, 230.12, 1230.62, 'h', :f, 'VAT', "
-                          "'Online', 1, :p, :o, :m)"),
-                        {{S(":nr"), S("2222222222-2026120%1-0100001AF629-AF").arg(i + 1)},
-                         {S(":f"), S("FV/%1/2026").arg(i + 1)},
-                         {S(":p"), i == 1 ? QVariant(1) : QVariant()},
-                         {S(":o"), i == 2 ? QVariant(1) : QVariant()},
-                         {S(":m"), i == 1 ? QVariant(18) : QVariant()}}));
-            }
+            // A few purchase invoices: open, taken over, rejected.
+            for (int i = 0; i < 3; ++i)
+                dodajZakup(s.folder, S("2222222222-2026120%1-0100001AF629-AF").arg(i + 1),
+                           i == 1 ? QVariant(1) : QVariant(), i == 2 ? QVariant(1) : QVariant(),
+                           i == 1 ? QVariant(18) : QVariant(), S("FV/%1/2026").arg(i + 1));
             MainWindow& w = s.pokaz();
-            w.TimerOdczyt->stop();
+            zegarOdczytu(w)->stop();
             if (tryb == 0)
-                w.PageControl1->setCurrentWidget(w.TabSheet3);
+                karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaDoWyslania"));
             QVERIFY(w.grab().save(folder + S("/okno-tryb-%1.png").arg(tryb)));
         }
     }

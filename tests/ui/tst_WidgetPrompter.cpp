@@ -1,3 +1,5 @@
+#include "hostlink/BatchProgress.h"
+#include "hostlink/WaitObserver.h"
 #include "ui/BusyWaitObserver.h"
 #include "ui/WidgetPrompter.h"
 #include "ui/documents/PdfPreviewDialog.h"
@@ -272,6 +274,28 @@ private Q_SLOTS:
         obserwator.zakonczono(); // one end too many changes nothing
         QCOMPARE(obserwator.glebokosc(), 0);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // Within a batch the notice says which item the wait belongs to, and stops saying so after the batch.
+    void busyObserverShowsTheBatchItem()
+    {
+        QWidget okno;
+        okno.show();
+        okno.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&okno));
+        BusyWaitObserver obserwator;
+        ustawObserwatoraOczekiwania(&obserwator);
+        {
+            BatchProgress partia(3);
+            partia.nastepny();
+            obserwator.rozpoczeto(QStringLiteral("Wysyłanie faktury"));
+            QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury (1 z 3)"));
+            partia.nastepny();
+            QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury (2 z 3)"));
+        }
+        QCOMPARE(obserwator.wskaznik()->text(), QStringLiteral("Wysyłanie faktury"));
+        obserwator.zakonczono();
+        ustawObserwatoraOczekiwania(nullptr);
     }
 };
 

@@ -10,6 +10,7 @@
 // These stand in the module cache under the names that pdfmake and pdfkit ask for, before those
 // load; a stand-in that is ever used loads the real module, so the output never depends on it.
 
+import { readFileSync } from 'node:fs';
 import Module, { createRequire } from 'node:module';
 import path from 'node:path';
 import { RECTANGLES } from './qr.mjs';
@@ -34,6 +35,31 @@ function preload(fromFile, request, makeExports) {
     require.cache[file] = stand;
 }
 
+const DECODED = Symbol('kovrel.wiz_pdf.decodedGlyph');
+
+/**
+ * Every document embeds the glyphs it uses, and the subset decodes each glyph's outline again
+ * for that. The outline of a glyph of a font without variations never changes: it is decoded
+ * once and kept on the glyph.
+ */
+function useDecodedGlyphCache(font) {
+    const proto = Object.getPrototypeOf(font.getGlyph(0));
+    if (proto[DECODED] || typeof proto._decode !== 'function') {
+        return;
+    }
+    const decode = proto._decode;
+    proto._decode = function cachedDecode() {
+        if (this._font._variationProcessor) {
+            return decode.call(this);
+        }
+        if (!Object.hasOwn(this, DECODED)) {
+            this[DECODED] = decode.call(this);
+        }
+        return this[DECODED];
+    };
+    proto[DECODED] = true;
+}
+
 /**
  * fontkit's core with the TrueType reader. A batch renders many documents and pdfkit reads the
  * font files anew for each: the parsed font (its tables and glyphs, which do not change) is kept
@@ -49,6 +75,7 @@ function trueTypeFontkit(fromPdfkit) {
         let entry = parsed.find((e) => e.postscriptName === postscriptName && e.bytes.equals(bytes));
         if (!entry) {
             entry = { bytes, postscriptName, font: core.create(buffer, postscriptName) };
+            useDecodedGlyphCache(entry.font);
             parsed.push(entry);
         }
         return entry.font;
@@ -118,6 +145,21 @@ function useRectangleLists(Renderer) {
 }
 
 let engine = null;
+let createFont = null;
+let fontFiles = null;
+const measuringFonts = {};
+
+/**
+ * The width in points of a plain text (no marks, no shaping) set in Roboto at `fontSize`: what
+ * the engine's layout gives it, for fitting a text that must not wrap.
+ */
+export function textWidth(text, fontSize, bold = false) {
+    pdfEngine();
+    const style = bold ? 'bold' : 'normal';
+    measuringFonts[style] ??= createFont(readFileSync(fontFiles[style]));
+    const font = measuringFonts[style];
+    return (font.layout(text).advanceWidth / font.unitsPerEm) * fontSize;
+}
 
 /** pdfmake, set up once: Roboto from the package, and no access to any other file or URL. */
 export function pdfEngine() {
@@ -130,6 +172,7 @@ export function pdfEngine() {
     const fromPdfkit = createRequire(pdfkitFile);
 
     const { fontkit, TTFFont } = trueTypeFontkit(fromPdfkit);
+    createFont = fontkit.create;
     preload(pdfkitFile, 'fontkit', () => fontkit);
     preload(pdfkitFile, 'png-js', (real) => function PNG(...args) { return new (real())(...args); });
     preload(file('Renderer.js'), '@pdfmake/svg-to-pdfkit', (real) => (...args) => real()(...args));
@@ -145,9 +188,10 @@ export function pdfEngine() {
     useRectangleLists(require(file('Renderer.js')).default);
     const roboto = require('pdfmake/fonts/Roboto');
     pdfmake.addFonts(roboto);
-    const fontFiles = new Set(Object.values(roboto.Roboto).map((f) => path.resolve(f)));
-    pdfmake.setLocalAccessPolicy((f) => fontFiles.has(path.resolve(f)));
+    const allowed = new Set(Object.values(roboto.Roboto).map((f) => path.resolve(f)));
+    pdfmake.setLocalAccessPolicy((f) => allowed.has(path.resolve(f)));
     pdfmake.setUrlAccessPolicy(() => false);
+    fontFiles = roboto.Roboto;
     engine = pdfmake;
     return engine;
 }

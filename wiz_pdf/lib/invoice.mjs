@@ -48,6 +48,7 @@ import {
     twoColumns,
     usedColumns,
 } from './pdf.mjs';
+import { textWidth } from './engine.mjs';
 import { encodeNonAscii, qrCanvas } from './qr.mjs';
 import { exists, isSet, leafText, node, nodes, raw, text } from './xml.mjs';
 
@@ -56,6 +57,9 @@ const CONTENT_WIDTH = 595.28 - 2 * PAGE_MARGIN;
 const COLUMN_GAP = 18;
 const HALF_WIDTH = (CONTENT_WIDTH - COLUMN_GAP) / 2;
 const QR_SIZE = 150;
+const QR_GAP = 14;
+// The smallest size at which the verification link is printed on one line.
+const MIN_LINK_FONT = 6;
 
 export const TOTAL_LABEL = 'Kwota należności ogółem';
 export const OFFLINE_LABEL = 'OFFLINE';
@@ -920,11 +924,11 @@ function verification(extra) {
     }
     const link = encodeNonAscii(extra.qrCode);
     const clickable = /^https?:\/\//i.test(link);
-    // The link is easiest to copy or retype on one line: the font shrinks to fit (Roboto's
-    // characters average about half an em in such links); only very long links wrap.
-    const linkWidth = CONTENT_WIDTH - QR_SIZE - 14;
-    const linkFont = Math.min(8, linkWidth / (link.length * 0.5));
-    const linkStyle = linkFont >= 5.5 ? { fontSize: linkFont, noWrap: true } : { fontSize: 6 };
+    // The link is easiest to copy or retype on one line: the font shrinks until it fits beside
+    // the code; a link too long for that wraps inside the page.
+    const linkWidth = CONTENT_WIDTH - QR_SIZE - QR_GAP;
+    const fitting = Math.floor((linkWidth / textWidth(link, 1)) * 100) / 100;
+    const linkStyle = fitting >= MIN_LINK_FONT ? { fontSize: Math.min(8, fitting), noWrap: true } : { fontSize: MIN_LINK_FONT, wordBreak: 'break-all' };
     return {
         stack: [
             { text: 'Sprawdź, czy faktura znajduje się w KSeF', style: 'sectionTitle' },
@@ -946,7 +950,7 @@ function verification(extra) {
                         ],
                     },
                 ],
-                columnGap: 14,
+                columnGap: QR_GAP,
             },
         ],
         unbreakable: true,

@@ -121,8 +121,8 @@ export function compact(items) {
     return items.flat(Infinity).filter((item) => item !== null && item !== undefined && item !== '');
 }
 
-// A table this short moves to the next page whole rather than leave its heading behind.
-const SHORT_TABLE_ROWS = 15;
+// Marks a table whose first row is a lead row.
+const LEAD_ROW = 'kovrelLeadRow';
 
 /**
  * Puts `content` above a table's header row, inside the table, so that it repeats with the
@@ -135,12 +135,14 @@ export function withLeadRow(block, content) {
         { stack: [content], colSpan: n, border: [false, false, false, false], margin: [-3, -2, -3, 0] },
         ...Array.from({ length: n - 1 }, () => ({})),
     ];
-    return { ...block, table: { ...table, headerRows: table.headerRows + 1, body: [lead, ...table.body] } };
+    const body = [lead, ...table.body];
+    return { ...block, table: { ...table, headerRows: table.headerRows + 1, body, [LEAD_ROW]: true } };
 }
 
 /**
  * A titled section; an empty one yields nothing at all. The title stays on the page of the
- * section's first block: short blocks move with it, a long table carries it in its header.
+ * section's first block: a block moves with it to the next page when it does not fit, while a
+ * table starts where it is, breaks across pages and carries the title in its repeated header.
  * `note` is a short remark printed at the right end of the title line.
  */
 export function section(title, content, contentWidth, note = '') {
@@ -158,7 +160,7 @@ export function section(title, content, contentWidth, note = '') {
         : { text: title, style: 'sectionTitle' };
     const heading = { stack: [titleLine, rule(contentWidth)], margin: [0, 0, 0, 4] };
     const [first, ...rest] = items;
-    if (first.table && first.table.body.length > SHORT_TABLE_ROWS && first.table.widths.includes('*')) {
+    if (first.table) {
         // Inside the table the header's top line serves as the title's rule: a full-width
         // drawing there would widen the columns it spans.
         return [withLeadRow(first, titleLine), ...rest];
@@ -205,7 +207,8 @@ export function pairs(blocks, gap = 18) {
 }
 
 const TABLE_LAYOUT = {
-    hLineWidth: (i, node) => (i === 0 || i === node.table.body.length ? 0.6 : 0.4),
+    // pdfmake gives the cells a lead row spans borders of their own: no line above the lead.
+    hLineWidth: (i, node) => (i === 0 ? (node.table[LEAD_ROW] ? 0 : 0.6) : i === node.table.body.length ? 0.6 : 0.4),
     vLineWidth: () => 0.4,
     hLineColor: () => COLORS.grid,
     vLineColor: () => COLORS.grid,

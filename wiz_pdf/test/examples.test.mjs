@@ -1,12 +1,15 @@
-// Every official KSeF example renders, and the PDF carries what a reader checks first: the
-// invoice number, both parties' names and NIPs, and the total due; UPOs their document numbers.
+// Every official KSeF example renders (all through one generator in batch mode), and the PDF
+// carries what a reader checks first: the invoice number, both parties' names and NIPs, the total
+// due, the KSeF number and the verification link; UPOs their document numbers. Nothing is
+// printed past the page margins.
 
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { EXAMPLES_DIR, filesBelow, generator, normalized, pdfText, qrCodes, squeezed } from './helpers.mjs';
+import { batchGenerator, EXAMPLES_DIR, filesBelow, generator, normalized, pdfText, pdfWords, qrCodes, squeezed } from './helpers.mjs';
 
 const XML_ENTITIES = { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'" };
 
@@ -32,14 +35,33 @@ function polishAmount(value) {
     return (value.startsWith('-') ? '-' : '') + grouped + ',' + frac.padEnd(2, '0');
 }
 
+/** The KSeF number and verification link (KOD I) that KSeF would give this invoice file. */
+function ksefIdentity(file, xml) {
+    const nip = valueIn(xml, 'Podmiot1', 'NIP');
+    const [year, month, day] = valueIn(xml, 'Fa', 'P_1').split('-');
+    const digest = createHash('sha256').update(readFileSync(file)).digest('base64url');
+    return {
+        nrKSeF: `${nip}-${year}${month}${day}-0100001AF629-AF`,
+        qrCode: `https://qr-test.ksef.mf.gov.pl/invoice/${nip}/${day}-${month}-${year}/${digest}`,
+    };
+}
+
+// Page width and side margin in points: A4 portrait for invoices, landscape for UPOs.
+const PAGE = { invoice: { width: 595.28, margin: 36 }, upo: { width: 841.89, margin: 32 } };
+
 const files = existsSync(EXAMPLES_DIR) ? filesBelow(EXAMPLES_DIR).filter((f) => f.endsWith('.xml')) : [];
 
 describe('official examples', { concurrency: 2 }, () => {
     let work;
+    let batch;
     before(() => {
         work = mkdtempSync(path.join(tmpdir(), 'wiz-pdf-examples-'));
+        batch = batchGenerator();
     });
-    after(() => rmSync(work, { recursive: true, force: true }));
+    after(async () => {
+        assert.equal(await batch.close(), 0);
+        rmSync(work, { recursive: true, force: true });
+    });
 
     test('the examples folder is there', () => {
         assert.ok(files.length >= 50, `expected the KSeF examples in ${EXAMPLES_DIR} (set KOVREL_KSEF_DIR)`);
@@ -50,10 +72,14 @@ describe('official examples', { concurrency: 2 }, () => {
         test(name, async () => {
             const xml = readFileSync(file, 'utf8');
             const isUpo = /<(\w+:)?Potwierdzenie[\s>]/.test(xml);
+            const kind = isUpo ? 'upo' : 'invoice';
             const pdf = path.join(work, name.replace(/[\\/]/g, '_') + '.pdf');
-            const result = await generator([isUpo ? 'upo' : 'invoice', file, pdf]);
-            assert.equal(result.code, 0, result.stderr);
-            assert.equal(result.stderr, '');
+            const identity = isUpo ? {} : ksefIdentity(file, xml);
+            assert.deepEqual(await batch.render({ kind, input: file, output: pdf, ...identity }), { ok: true });
+            const { width, margin } = PAGE[kind];
+            for (const w of await pdfWords(pdf)) {
+                assert.ok(w.xMin >= margin - 0.5 && w.xMax <= width - margin + 0.5, `"${w.text}" on page ${w.page} reaches ${w.xMin}–${w.xMax}`);
+            }
             const text = await pdfText(pdf);
             const flat = normalized(text);
             const tight = squeezed(text);
@@ -76,8 +102,8 @@ describe('official examples', { concurrency: 2 }, () => {
             }
             const total = `Kwota należności ogółem: ${polishAmount(valueIn(xml, 'Fa', 'P_15'))} ${valueIn(xml, 'Fa', 'KodWaluty')}`;
             assert.ok(flat.includes(total), `"${total}" missing`);
-            // Without the JSON argument there is neither a KSeF number nor a QR code.
-            assert.ok(!flat.includes('Numer KSeF:'), 'KSeF number printed although none was given');
+            assert.ok(flat.includes(`Numer KSeF: ${identity.nrKSeF}`), 'KSeF number missing');
+            expectIn(identity.qrCode, 'verification link');
         });
     }
 });
@@ -125,6 +151,8 @@ describe('verification QR code', { concurrency: 1 }, () => {
             }
             if (c.json?.nrKSeF) {
                 assert.ok(flat.includes(`Numer KSeF: ${c.json.nrKSeF}`));
+            } else {
+                assert.ok(!flat.includes('Numer KSeF:'), 'KSeF number printed although none was given');
             }
         });
     }

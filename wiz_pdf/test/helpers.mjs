@@ -1,6 +1,7 @@
 // Shared helpers of the generator's tests: running the command line and reading PDFs back.
 
-import { execFile } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
+import { createInterface } from 'node:readline';
 import { readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -24,6 +25,48 @@ export async function generator(args) {
         }
         return { code: err.code, stdout: err.stdout, stderr: err.stderr };
     }
+}
+
+/**
+ * One generator process in batch mode. `render(request)` sends a request and answers its reply
+ * ({ ok, error }); requests are answered in the order sent. `close()` ends the batch and answers
+ * the exit code.
+ */
+export function batchGenerator() {
+    const child = spawn(process.execPath, [WRAPPER, '--batch'], { stdio: ['pipe', 'pipe', 'inherit'] });
+    const waiting = [];
+    const exited = new Promise((resolve) => child.on('exit', (code) => resolve(code)));
+    createInterface({ input: child.stdout }).on('line', (line) => waiting.shift()?.resolve(JSON.parse(line)));
+    exited.then((code) => {
+        for (const w of waiting.splice(0)) w.reject(new Error(`the batch ended (exit code ${code})`));
+    });
+    return {
+        render(request) {
+            return new Promise((resolve, reject) => {
+                waiting.push({ resolve, reject });
+                child.stdin.write(`${JSON.stringify(request)}\n`);
+            });
+        },
+        close() {
+            child.stdin.end();
+            return exited;
+        },
+    };
+}
+
+/** Words of a PDF with their boxes, as pdftotext -bbox reads them: { page, text, xMin, xMax }. */
+export async function pdfWords(pdf) {
+    const { stdout } = await run('pdftotext', ['-bbox', pdf, '-'], { encoding: 'utf8', maxBuffer: 64 << 20 });
+    const words = [];
+    let page = 0;
+    for (const m of stdout.matchAll(/<page |<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)<\/word>/g)) {
+        if (m[0] === '<page ') {
+            page++;
+        } else {
+            words.push({ page, text: m[3], xMin: Number(m[1]), xMax: Number(m[2]) });
+        }
+    }
+    return words;
 }
 
 /** Text of a PDF as pdftotext reads it; `layout` keeps table rows on one line. */

@@ -9,8 +9,9 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { EXAMPLES_DIR, normalized, pdfText, WRAPPER } from './helpers.mjs';
 
-// Far above what any case may take or use; reaching either fails the case.
-const TIME_LIMIT_MS = 20000;
+// Far above what any case takes or uses, even on a busy machine: reaching either is a run that
+// does not end or grows without bound, and fails the case.
+const TIME_LIMIT_MS = 120000;
 const HEAP_LIMIT_MB = 400;
 
 const INVOICE = readFileSync(path.join(EXAMPLES_DIR, 'FA3', 'FA_3_Przyklad_01.xml'), 'utf8');

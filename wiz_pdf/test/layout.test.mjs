@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
-import { EXAMPLES_DIR, generator, normalized, pdfText } from './helpers.mjs';
+import { EXAMPLES_DIR, generator, normalized, pdfText, pdfWords } from './helpers.mjs';
 
 const run = promisify(execFile);
 const FIXTURES = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixtures');
@@ -181,4 +181,17 @@ test('very long texts without blanks wrap inside the page', async () => {
     const { stdout } = await run('pdftotext', ['-bbox', pdf, '-'], { encoding: 'utf8', maxBuffer: 64 << 20 });
     const right = Math.max(...[...stdout.matchAll(/xMax="([\d.]+)"/g)].map((m) => Number(m[1])));
     assert.ok(right <= 595.28 - 30, `text reaches x=${right}`);
+});
+
+test('a long items table starts where it is and carries its title and header onto the next page', async () => {
+    const input = path.join(EXAMPLES_DIR, 'CIRFMF', 'ksef-pdf-generator_assets_invoice_FA3.xml');
+    const pdf = path.join(work, 'trzynascie-pozycji.pdf');
+    const result = await generator(['invoice', input, pdf]);
+    assert.equal(result.code, 0, result.stderr);
+    const pages = [];
+    for (const w of await pdfWords(pdf)) {
+        pages[w.page - 1] = `${pages[w.page - 1] ?? ''} ${w.text}`;
+    }
+    assertInOrder(pages[0], ['Szczegóły', 'Pozycje', 'Lp.', 'Nazwa towaru lub usługi', '1 Handcrafted Wooden Gloves', '2 Handcrafted']);
+    assertInOrder(pages[1], ['Pozycje', 'Lp.', 'Nazwa towaru lub usługi', 'Handcrafted', '13 Handcrafted', 'Kwota należności ogółem']);
 });

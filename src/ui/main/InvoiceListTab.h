@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QFrame;
+class QHBoxLayout;
+class QSplitter;
+
+namespace kovrel {
+
+class DataGrid;
+class Query;
+class XmlView;
+
+// A tab of the main window: a panel of buttons over an invoice list, and beside the list a view of an invoice's
+// XML that opens 500 pixels wide and closes out of sight. The tabs derive from it and own their buttons and the
+// handlers of those buttons.
+class InvoiceListTab : public QWidget
+{
+    Q_OBJECT
+public:
+    // Object names (and accessible names where a caption is not enough) of the tab's parts.
+    struct Names
+    {
+        QString karta;
+        QString panel;
+        QString lista;
+        QString opisListy;
+        QString rozdzielacz;
+        QString podglad;
+        QString opisPodgladu;
+    };
+
+    // The tab's caption, as its page shows it.
+    QString tytul() const { return m_tytul; }
+    int dopasujKolumny();
+
+signals:
+    // The wheel turned over the list.
+    void kolkoNadLista();
+    // The list's current row moved.
+    void przesunietoBiezacy();
+
+protected:
+    InvoiceListTab(const QString& tytul, const Names& nazwy, QWidget* parent);
+
+    QFrame* panel() const { return m_panel; }
+    // The panel's row of controls, left to right.
+    QHBoxLayout* rzadPanelu() const { return m_rzad; }
+    DataGrid* lista() const { return m_lista; }
+
+    // Shows the list's rows (after the list was read again, too).
+    void pokazWiersze(const Query& zapytanie);
+    // The current row's value of a field; empty without a current row.
+    QString biezacePole(const QString& pole) const;
+
+    void otworzPodglad();
+    void zamknijPodglad();
+    // Shows the file in the XML view (WczytajFileWeb); the window handles what is pending once, so the view has
+    // started before the caller goes on.
+    void wczytajPlik(const QString& sciezka);
+
+private:
+    QString m_tytul;
+    QFrame* m_panel = nullptr;
+    QHBoxLayout* m_rzad = nullptr;
+    DataGrid* m_lista = nullptr;
+    QSplitter* m_rozdzielacz = nullptr;
+    XmlView* m_podglad = nullptr;
+};
+
+} // namespace kovrel

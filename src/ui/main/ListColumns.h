@@ -1,0 +1,18 @@
+#pragma once
+
+#include "controls/RowsModel.h"
+
+#include <QList>
+#include <QString>
+
+namespace kovrel {
+
+// The columns of the main window's lists (title, field, visibility), in the order the lists show them.
+QList<GridColumn> kolumnyZakupow();
+QList<GridColumn> kolumnyDoWysylania();
+QList<GridColumn> kolumnyWyslanych();
+
+// Cell text of a column holding a host module's number: the module's name (empty for a number without one).
+QString tekstModulu(const QString& tekst);
+
+} // namespace kovrel

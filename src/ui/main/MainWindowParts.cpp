@@ -1,0 +1,45 @@
+#include "MainWindowParts.h"
+#include "PanelButton.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace kovrel {
+
+QFont czcionkaPikseli(int piksele, bool pogrubiona)
+{
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPixelSize(piksele);
+    f.setBold(pogrubiona);
+    return f;
+}
+
+QPushButton* przycisk(const QString& tekst, const QString& nazwa, QWidget* rodzic)
+{
+    auto* b = new QPushButton(tekst, rodzic);
+    b->setObjectName(nazwa);
+    b->setAccessibleName(tekst);
+    return b;
+}
+
+QCheckBox* poleWyboru(const QString& tekst, const QString& nazwa, QWidget* rodzic)
+{
+    auto* c = new QCheckBox(tekst, rodzic);
+    c->setObjectName(nazwa);
+    c->setAccessibleName(tekst);
+    return c;
+}
+
+PanelButton* przyciskPanelu(const QString& tekst, const QString& nazwa, QWidget* rodzic)
+{
+    auto* p = new PanelButton(tekst, QColor(0, 0, 255), Qt::white, rodzic);
+    p->setObjectName(nazwa);
+    return p;
+}
+
+void nieczynny(QWidget* przycisk)
+{
+    przycisk->setEnabled(false);
+}
+
+} // namespace kovrel

@@ -1,0 +1,223 @@
+#include "PurchaseTab.h"
+#include "ListColumns.h"
+#include "MainWindowParts.h"
+#include "PanelButton.h"
+#include "app/Configuration.h"
+#include "app/Helpers.h"
+#include "app/Session.h"
+#include "controls/DataGrid.h"
+#include "controls/DateEdit.h"
+#include "data/DataModule.h"
+#include "documents/PdfGenerator.h"
+#include "hostlink/HostRunner.h"
+#include "hostlink/PurchaseInvoiceXml.h"
+#include "protocol/HostProtocol.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+
+namespace kovrel {
+
+namespace {
+
+const InvoiceListTab::Names kNazwy{S("kartaZakupowe"),
+                                   S("panelZakupowe"),
+                                   S("dbgZakup"),
+                                   S("Faktury zakupowe"),
+                                   S("rozdzielaczZakupowe"),
+                                   S("podgladZakupowe"),
+                                   S("Podgląd XML faktury zakupowej")};
+
+// Paths of a purchase invoice's XML: signed (fetched for a preview) and received (taken over).
+struct PurchaseFiles
+{
+    QString podpisany;
+    QString odebrany;
+};
+
+PurchaseFiles plikiZakupu(const QString& nrKsef)
+{
+    const Configuration& k = konfiguracja();
+    const QString nazwa = nazwaPlikuZakupu(nrKsef, k.ksefModul, k.ksefKsieg);
+    return {sesja().folderPodpisane + nazwa, sesja().folderOdebrane + nazwa};
+}
+
+} // namespace
+
+PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent)
+    : InvoiceListTab(S("Zakupowe"), kNazwy, parent), m_dm(dm), m_host(host)
+{
+    panel()->setFixedHeight(73);
+    m_pobranie = new QFrame(panel());
+    m_pobranie->setObjectName(S("pPobranie"));
+    m_pobranie->setFrameShape(QFrame::StyledPanel);
+    m_dataOd = new DateEdit(S("Pobranie od dnia "), m_pobranie);
+    m_dataOd->setObjectName(S("leDataOd"));
+    m_dataDo = new DateEdit(S("- do dnia"), m_pobranie);
+    m_dataDo->setObjectName(S("leDataDo"));
+    for (DateEdit* d : {m_dataOd, m_dataDo}) {
+        d->setFont(czcionkaPikseli(16));
+        // 90 pixels fit the date in Segoe UI; other fonts may need a little more.
+        d->setFixedSize(qMax(90, d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 10), 29);
+        d->setEnabled(false);
+    }
+    m_pobierzKsef = przyciskPanelu(S("Pobierz z KSeF"), S("pPobierzKsef"), m_pobranie);
+    auto* hp = new QHBoxLayout(m_pobranie);
+    hp->addWidget(m_dataOd->etykieta());
+    hp->addWidget(m_dataOd);
+    hp->addWidget(m_dataDo->etykieta());
+    hp->addWidget(m_dataDo);
+    hp->addWidget(m_pobierzKsef);
+
+    m_akceptuj = przycisk(S("Akceptuj i pobierz zaznaczone"), S("bbAkceptujPrzekaz"), panel());
+    m_odrzuc = przycisk(S("Odrzuć wskazaną"), S("bbOdrzut"), panel());
+    m_podgladPdf = przycisk(S("Podgląd "), S("bbPodgladXml"), panel());
+    m_podgladXml = przycisk(S("Podgląd XML"), S("bbPodgladZakupyXml"), panel());
+    m_poleXml = poleWyboru(S("Podgląd pliku XML"), S("cbZakupyPodglXml"), panel());
+    m_poleXml->setVisible(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pobranie, m_akceptuj, m_odrzuc, m_podgladPdf, m_podgladXml})
+        rzadPanelu()->addWidget(w);
+    rzadPanelu()->addStretch();
+    nieczynny(m_akceptuj);
+    nieczynny(m_odrzuc);
+
+    DataGrid* grid = lista();
+    grid->ustawKolorTla(QColor(0xF8, 0xF8, 0xF8));
+    grid->setKolumny(kolumnyZakupow());
+    for (const char* pole : {"NetAmount", "VatAmount", "GrossAmount"})
+        grid->ustawFormat(S(pole), kFormatKwoty);
+    for (const char* pole : {"IssueDate", "InvoicingDate", "AcquisitionDate"})
+        grid->ustawFormat(S(pole), kFormatDaty);
+    grid->tekstKomorki = [this](const GridColumn& k, int, const QString& t) { return tekstKomorki(k, t); };
+    // Taken-over invoices show their status in green, rejected ones in red (not on the cursor row).
+    grid->rysowanieKomorki = [grid](QPainter*, QStyleOptionViewItem& o, const GridColumn& k, int w,
+                                    const std::function<void()>& domyslne) {
+        if (k.pole.compare(S("status"), Qt::CaseInsensitive) == 0 && !(o.state & QStyle::State_Selected)) {
+            const int status = grid->rows().value(w, S("status")).toInt();
+            if (status == 1)
+                o.palette.setColor(QPalette::Text, QColor(0, 128, 0));
+            else if (status == 2)
+                o.palette.setColor(QPalette::Text, QColor(255, 0, 0));
+        }
+        domyslne();
+    };
+
+    connect(m_pobierzKsef, &QPushButton::clicked, this, &PurchaseTab::pobierzZKsef);
+    connect(m_podgladPdf, &QPushButton::clicked, this, &PurchaseTab::podgladPdf);
+    connect(m_podgladXml, &QPushButton::clicked, this, &PurchaseTab::podgladXml);
+    connect(m_poleXml, &QCheckBox::clicked, this, &PurchaseTab::ukladPodgladu);
+    connect(grid, &DataGrid::klikniecieKomorki, this, &PurchaseTab::zamknijPodgladZakup);
+    connect(grid, &DataGrid::kolkoMyszy, this, &PurchaseTab::zamknijPodgladZakup);
+}
+
+void PurchaseTab::ustawZakresPobrania()
+{
+    m_dataDo->setDate(dataNaLiczbe(dzisiaj()));
+    m_dataOd->setDate(dodajDni(dataNaLiczbe(m_dataDo->text()), -30));
+}
+
+void PurchaseTab::pokazListe()
+{
+    pokazWiersze(m_dm.zakupy().lista());
+}
+
+void PurchaseTab::nazwijAkceptacjeDlaModulu44()
+{
+    m_akceptuj->setText(S("Akceptuj i załóż sprawy"));
+    m_akceptuj->setAccessibleName(m_akceptuj->text());
+}
+
+void PurchaseTab::pobierzZKsef()
+{
+    using namespace protocol;
+    m_pobierzKsef->setEnabled(false);
+    if (m_host.wykonajOperacje(OperacjaListaZakupow, m_dm.opcjeWlasne(),
+                               {{klucz::ksefOd, m_dataOd->text()}, {klucz::ksefDo, m_dataDo->text()}})) {
+        // A list that cannot be read again keeps showing its last rows.
+        (void)m_dm.zakupy().odswiez();
+        pokazListe();
+        dopasujKolumny();
+        lista()->wyczyscZaznaczenie();
+    }
+    m_pobierzKsef->setEnabled(true);
+}
+
+void PurchaseTab::podgladPdf()
+{
+    if (lista()->biezacyWiersz() < 0)
+        return;
+    const QString nr = biezacePole(S("KsefNumber"));
+    const QString link = biezacePole(S("linkwer"));
+    const PurchaseFiles p = plikiZakupu(nr);
+    const QString tytul = S("faktura: ") + nr;
+    for (const QString& pdf : {QString(p.podpisany + S(".pdf")), QString(p.odebrany + S(".pdf"))})
+        if (QFile::exists(pdf)) {
+            pokazPdf(pdf, tytul);
+            return;
+        }
+    QString xml;
+    if (QFile::exists(p.odebrany))
+        xml = p.odebrany;
+    else if (QFile::exists(p.podpisany) || pobierzXmlZakupu(m_host, m_dm.opcjeWlasne(), nr, p.podpisany))
+        xml = p.podpisany;
+    if (!xml.isEmpty() && generujPdf(xml, nr, link))
+        pokazPdf(xml + S(".pdf"), tytul);
+}
+
+void PurchaseTab::podgladXml()
+{
+    if (lista()->biezacyWiersz() < 0)
+        return;
+    const QString nr = biezacePole(S("KsefNumber"));
+    const PurchaseFiles p = plikiZakupu(nr);
+    QString xml;
+    if (QFile::exists(p.podpisany))
+        xml = p.podpisany;
+    else if (QFile::exists(p.odebrany))
+        xml = p.odebrany;
+    else if (pobierzXmlZakupu(m_host, m_dm.opcjeWlasne(), nr, p.podpisany))
+        xml = p.podpisany;
+    else
+        return;
+    wczytajPlik(xml);
+    m_poleXml->setChecked(true);
+    ukladPodgladu();
+}
+
+void PurchaseTab::ukladPodgladu()
+{
+    if (m_poleXml->isChecked())
+        otworzPodglad();
+    else
+        zamknijPodglad();
+}
+
+void PurchaseTab::zamknijPodgladZakup()
+{
+    zamknijPodglad();
+}
+
+QString PurchaseTab::tekstKomorki(const GridColumn& kolumna, const QString& tekst) const
+{
+    if (tekst.isEmpty())
+        return tekst;
+    const QString& pole = kolumna.pole;
+    if (pole.compare(S("status"), Qt::CaseInsensitive) == 0) {
+        if (tekst == u"1")
+            return S("Przekazano");
+        if (tekst == u"2")
+            return S("Odrzucono");
+        return tekst == u"0" ? QString() : tekst;
+    }
+    if (pole.compare(S("odrzut"), Qt::CaseInsensitive) == 0 || pole.compare(S("pobor"), Qt::CaseInsensitive) == 0)
+        return S("TAK");
+    if (pole.compare(S("modulpob"), Qt::CaseInsensitive) == 0)
+        return tekstModulu(tekst);
+    return tekst;
+}
+
+} // namespace kovrel

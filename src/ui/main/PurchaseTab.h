@@ -1,0 +1,60 @@
+#pragma once
+
+#include "InvoiceListTab.h"
+#include "controls/RowsModel.h"
+
+class QCheckBox;
+class QFrame;
+class QPushButton;
+
+namespace kovrel {
+
+class DataModule;
+class DateEdit;
+class HostRunner;
+class PanelButton;
+
+// "Zakupowe": the purchase invoices that KSeF holds for the company, fetched for a date range, with their PDF and
+// XML previews. Taking over and rejecting are in place but not built yet.
+class PurchaseTab : public InvoiceListTab
+{
+    Q_OBJECT
+public:
+    PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent = nullptr);
+
+    // The download range: the 30 days that end today.
+    void ustawZakresPobrania();
+    // Shows the purchase list as the host database's connect opened it.
+    void pokazListe();
+    // The calling module 44 takes invoices over into cases.
+    void nazwijAkceptacjeDlaModulu44();
+    // Fetches the list from KSeF for the range ("Pobierz z KSeF", pPobierzKsefClick).
+    void pobierzZKsef();
+
+private:
+    // "Podgląd ": the current invoice as PDF, made from its XML (fetched when missing) (bbPodgladXmlClick).
+    void podgladPdf();
+    // "Podgląd XML": the current invoice's XML beside the list (bbPodgladZakupyXmlClick).
+    void podgladXml();
+    // Opens or closes the XML view as the hidden check box says (cbZakupyPodglXmlClick).
+    void ukladPodgladu();
+    // A click in the list or a wheel turn over it closes the XML view.
+    void zamknijPodgladZakup();
+    // Texts of the status, mark and module cells (dbgZakupColGetText).
+    QString tekstKomorki(const GridColumn& kolumna, const QString& tekst) const;
+
+    DataModule& m_dm;
+    HostRunner& m_host;
+    QFrame* m_pobranie = nullptr;
+    DateEdit* m_dataOd = nullptr;
+    DateEdit* m_dataDo = nullptr;
+    PanelButton* m_pobierzKsef = nullptr;
+    QPushButton* m_akceptuj = nullptr;
+    QPushButton* m_odrzuc = nullptr;
+    QPushButton* m_podgladPdf = nullptr;
+    QPushButton* m_podgladXml = nullptr;
+    // Never shown: it keeps whether the XML preview is open.
+    QCheckBox* m_poleXml = nullptr;
+};
+
+} // namespace kovrel

@@ -1,0 +1,58 @@
+#include "RegisterListTab.h"
+#include "MainWindowParts.h"
+#include "controls/DataGrid.h"
+#include "data/Query.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+
+namespace kovrel {
+
+RegisterListTab::RegisterListTab(const QString& tytul, const Names& nazwy, Query& lista, QList<GridColumn> kolumny,
+                                 const QString& folder, const QString& nazwaPolaXml, QWidget* parent)
+    : InvoiceListTab(tytul, nazwy, parent), m_zapytanie(lista), m_kolumny(std::move(kolumny)), m_folder(folder)
+{
+    m_poleXml = poleWyboru(S("Podgląd pliku XML"), nazwaPolaXml, panel());
+    connect(m_poleXml, &QCheckBox::clicked, this, &RegisterListTab::ukladPodgladu);
+    connect(this->lista(), &DataGrid::klikniecieKomorki, this, &RegisterListTab::pokazBiezacyPlik);
+}
+
+void RegisterListTab::dodajPoleXml()
+{
+    rzadPanelu()->addWidget(m_poleXml);
+    rzadPanelu()->addStretch();
+}
+
+void RegisterListTab::pokazListe()
+{
+    lista()->setKolumny(m_kolumny);
+    for (const char* pole : {"brutto", "vat", "netto"})
+        lista()->ustawFormat(S(pole), kFormatKwoty);
+    pokazWiersze(m_zapytanie);
+}
+
+void RegisterListTab::odswiezListe()
+{
+    // A list that cannot be read again keeps showing its last rows.
+    (void)m_zapytanie.odswiez();
+    pokazWiersze(m_zapytanie);
+}
+
+void RegisterListTab::ukladPodgladu()
+{
+    if (m_poleXml->isChecked()) {
+        otworzPodglad();
+        pokazBiezacyPlik();
+    } else {
+        zamknijPodglad();
+    }
+}
+
+void RegisterListTab::pokazBiezacyPlik()
+{
+    if (m_poleXml->isChecked() && lista()->rows().hasColumn(S("InvoiceFN")))
+        wczytajPlik(m_folder + biezacePole(S("InvoiceFN")));
+}
+
+} // namespace kovrel

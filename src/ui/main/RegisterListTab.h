@@ -1,0 +1,44 @@
+#pragma once
+
+#include "InvoiceListTab.h"
+#include "controls/RowsModel.h"
+
+class QCheckBox;
+
+namespace kovrel {
+
+class Query;
+
+// A tab that shows one list of the register of outgoing invoices, with the check box "Podgląd pliku XML" that
+// keeps the current invoice's XML beside the list.
+class RegisterListTab : public InvoiceListTab
+{
+    Q_OBJECT
+public:
+    // Columns, formats and rows of the list.
+    void pokazListe();
+    // Reads the list again and shows it.
+    void odswiezListe();
+    // Opens or closes the XML view as the check box asks; an open view shows the current row's file again
+    // (cbPodglXmlClick, cbWyslanePodglXmlClick).
+    void ukladPodgladu();
+    // With the XML view open, shows the current row's file (InvoiceFN) from the tab's folder (dbgDoWysyluCellClick,
+    // dbgWyslaneCellClick).
+    void pokazBiezacyPlik();
+
+protected:
+    // The list of the register, its columns, the folder its files lie in, and the object name of the check box.
+    RegisterListTab(const QString& tytul, const Names& nazwy, Query& lista, QList<GridColumn> kolumny,
+                    const QString& folder, const QString& nazwaPolaXml, QWidget* parent);
+
+    // The check box goes last in the panel's row.
+    void dodajPoleXml();
+
+private:
+    Query& m_zapytanie;
+    QList<GridColumn> m_kolumny;
+    QString m_folder;
+    QCheckBox* m_poleXml = nullptr;
+};
+
+} // namespace kovrel
