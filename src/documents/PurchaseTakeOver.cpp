@@ -2,8 +2,8 @@
 
 #include "app/Configuration.h"
 #include "app/Helpers.h"
-#include "app/Session.h"
 #include "data/PurchaseList.h"
+#include "hostlink/BatchProgress.h"
 #include "hostlink/HostRunner.h"
 #include "hostlink/PurchaseInvoiceXml.h"
 
@@ -45,21 +45,12 @@ PurchaseTakeOver::PurchaseTakeOver(HostRunner& host, OptionStore& opcjeWlasne, P
 
 PurchaseTakeOver::~PurchaseTakeOver() = default;
 
-QString PurchaseTakeOver::sciezkaPodpisana(const QString& nrKsef)
-{
-    return sesja().folderPodpisane + nazwaPlikuZakupu(nrKsef, konfiguracja().ksefModul, konfiguracja().ksefKsieg);
-}
-
-QString PurchaseTakeOver::sciezkaOdebrana(const QString& nrKsef)
-{
-    return sesja().folderOdebrane + nazwaPlikuZakupu(nrKsef, konfiguracja().ksefModul, konfiguracja().ksefKsieg);
-}
-
 Result<PurchaseTakeOver::Wynik> PurchaseTakeOver::pobierzFaktureZakupu(const PurchaseInvoice& faktura)
 {
     const QString& nr = faktura.nrKsef;
-    const QString P = sciezkaPodpisana(nr);
-    const QString R = sciezkaOdebrana(nr);
+    const PurchaseFiles pliki = plikiZakupu(nr);
+    const QString& P = pliki.podpisany;
+    const QString& R = pliki.odebrany;
     if (auto s = przeniesDoOdebranych(P + kPdf, R + kPdf); !s)
         return Result<Wynik>::failure(s.error());
     if (auto s = przeniesDoOdebranych(P, R); !s)
@@ -96,9 +87,10 @@ PurchaseTakeOver::Podsumowanie PurchaseTakeOver::przejmij(const QList<PurchaseIn
     Podsumowanie wynik;
     const QString opis = m_host.opis();
     const auto przywroc = qScopeGuard([&] { m_host.ustawOpis(opis); });
-    const int ile = int(faktury.size());
-    for (int i = 0; i < ile; ++i) {
-        m_host.ustawOpis(opisPostepu(kCzynnosc, i + 1, ile));
+    m_host.ustawOpis(kCzynnosc);
+    BatchProgress postep(int(faktury.size()));
+    for (int i = 0; i < faktury.size(); ++i) {
+        postep.nastepny();
         const Result<Wynik> r = pobierzFaktureZakupu(faktury[i]);
         if (!r) {
             wynik.przerwano = true;

@@ -50,7 +50,7 @@ public:
         QString blad;
     };
 
-    // The wait notice of each invoice's run says "Pobieranie faktury k z n…".
+    // What the wait notice says while the host fetches an invoice; the notice adds which of how many it is.
     static inline const QString kCzynnosc = QStringLiteral("Pobieranie faktury");
 
     PurchaseTakeOver(HostRunner& host, OptionStore& opcjeWlasne, PurchaseList& zakupy);
@@ -65,10 +65,6 @@ public:
     // invoice without a file does not stop the batch; a host that cannot run, or a file that cannot be moved,
     // does.
     Podsumowanie przejmij(const QList<PurchaseInvoice>& faktury);
-
-    // The purchase file's paths of a KSeF number: in the signed and in the received folder.
-    static QString sciezkaPodpisana(const QString& nrKsef);
-    static QString sciezkaOdebrana(const QString& nrKsef);
 
 private:
     HostRunner& m_host;

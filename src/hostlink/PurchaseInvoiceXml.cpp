@@ -1,6 +1,8 @@
 #include "PurchaseInvoiceXml.h"
 #include "HostRunner.h"
+#include "app/Configuration.h"
 #include "app/Helpers.h"
+#include "app/Session.h"
 #include "data/OptionStore.h"
 #include "protocol/HostProtocol.h"
 
@@ -12,6 +14,13 @@ QString nazwaPlikuZakupu(const QString& nrKsef, int modul, int ksiega)
 {
     return literaModulu(modul) + QStringLiteral("ksefFA") + zerami(2, modul) + zerami(5, ksiega) +
            QStringLiteral(".xml.") + nrKsef;
+}
+
+PurchaseFiles plikiZakupu(const QString& nrKsef)
+{
+    const Configuration& k = konfiguracja();
+    const QString nazwa = nazwaPlikuZakupu(nrKsef, k.ksefModul, k.ksefKsieg);
+    return {sesja().folderPodpisane + nazwa, sesja().folderOdebrane + nazwa};
 }
 
 PurchaseXmlFetch pobierzXml(HostRunner& host, OptionStore& opcjeWlasne, const QString& nrKsef,

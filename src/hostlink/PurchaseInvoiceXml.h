@@ -11,6 +11,15 @@ class OptionStore;
 // of the configuration, ".xml.", the KSeF number. Its PDF carries ".pdf" more.
 QString nazwaPlikuZakupu(const QString& nrKsef, int modul, int ksiega);
 
+// Paths of a purchase invoice's XML under the configuration's module and ledger: in the signed folder, where a
+// preview leaves it, and in the received folder, where a taken-over invoice lies.
+struct PurchaseFiles
+{
+    QString podpisany;
+    QString odebrany;
+};
+PurchaseFiles plikiZakupu(const QString& nrKsef);
+
 // What came of asking the host for one purchase invoice's XML.
 struct PurchaseXmlFetch
 {
