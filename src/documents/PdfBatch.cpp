@@ -16,8 +16,8 @@ namespace kovrel {
 namespace {
 
 const QString kTrybWsadowy = QStringLiteral("--batch");
-// A generator that reads its end of input ends at once; this only bounds a hung one.
-constexpr int kCzasNaZakonczenieMs = 5000;
+// Milliseconds: a generator that reads its end of input ends at once; this only bounds a hung one.
+constexpr int kCzasNaZakonczenie = 5000;
 
 // The request line of one file: the kind, input and output of the single run's arguments, and the KSeF number
 // and the link only when given.
@@ -94,9 +94,9 @@ void PdfBatch::zakoncz()
         return;
     if (m_proces->state() != QProcess::NotRunning) {
         m_proces->closeWriteChannel();
-        if (!m_proces->waitForFinished(kCzasNaZakonczenieMs)) {
+        if (!m_proces->waitForFinished(kCzasNaZakonczenie)) {
             m_proces->kill();
-            m_proces->waitForFinished(kCzasNaZakonczenieMs);
+            m_proces->waitForFinished(kCzasNaZakonczenie);
         }
     }
     m_proces.reset();
@@ -125,7 +125,7 @@ PdfBatch::Odpowiedz PdfBatch::zlec(const QByteArray& tresc)
         // What a process leaves behind when it ends is read in full before its state says so.
         if (m_proces->state() == QProcess::NotRunning)
             return Odpowiedz::ProcesPadl;
-        m_proces->waitForReadyRead(czekanie.krokMs());
+        m_proces->waitForReadyRead(czekanie.krok());
         czekanie.czekam();
     }
 }

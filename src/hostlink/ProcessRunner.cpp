@@ -45,7 +45,7 @@ ProcessResult uruchomICzekaj(const ProcessRequest& zadanie)
 
     ProcessWait czekanie(zadanie.opis);
     // No time limit: poll in short steps so that an observer can keep the window painting.
-    while (!proces.waitForFinished(czekanie.krokMs())) {
+    while (!proces.waitForFinished(czekanie.krok())) {
         if (proces.state() == QProcess::NotRunning)
             break;
         if (zadanie.przechwyc)

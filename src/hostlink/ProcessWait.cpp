@@ -26,7 +26,7 @@ ProcessWait::~ProcessWait()
     --g_oczekiwania;
 }
 
-int ProcessWait::krokMs() const
+int ProcessWait::krok() const
 {
     return m_obserwator ? 30 : -1;
 }

@@ -20,7 +20,7 @@ public:
 
     // How long one step of the wait may block, in milliseconds: short while an observer is to be told, otherwise
     // no limit (-1).
-    int krokMs() const;
+    int krok() const;
     // Called after every step.
     void czekam();
 

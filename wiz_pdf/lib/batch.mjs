@@ -9,7 +9,7 @@
 // batch; the process ends when its input ends. Blank lines are skipped without an answer.
 
 import { createInterface } from 'node:readline';
-import { generate, parseArguments } from './cli.mjs';
+import { failureMessage, generate, parseArguments } from './cli.mjs';
 import { InputError } from './errors.mjs';
 import { oneLine } from './format.mjs';
 
@@ -48,8 +48,7 @@ export async function answer(line) {
         await generate(parseArguments(requestArguments(line)));
         return { ok: true };
     } catch (err) {
-        const message = err instanceof InputError ? err.message : `błąd wewnętrzny: ${err?.message ?? err}`;
-        return { ok: false, error: oneLine(message) };
+        return { ok: false, error: failureMessage(err) };
     }
 }
 

@@ -117,11 +117,16 @@ const QUICK_RUN_BYTES = 256 * 1024;
 function preferQuickStart(input) {
     try {
         if (statSync(input).size <= QUICK_RUN_BYTES) {
-            setFlagsFromString('--no-opt');
+            setFlagsFromString('--no-turbofan');
         }
     } catch {
         // the reading of the input reports what is wrong with it
     }
+}
+
+/** The one line that reports a failure: the message of bad input, or an internal error. */
+export function failureMessage(err) {
+    return oneLine(err instanceof InputError ? err.message : `błąd wewnętrzny: ${err?.message ?? err}`);
 }
 
 /** Runs the command line; answers the process exit code. */
@@ -136,8 +141,7 @@ export async function main(args, stderr = process.stderr) {
         await generate(options);
         return 0;
     } catch (err) {
-        const message = err instanceof InputError ? err.message : `błąd wewnętrzny: ${err?.message ?? err}`;
-        stderr.write(`generate-pdf-wrapper: ${oneLine(message)}\n`);
+        stderr.write(`generate-pdf-wrapper: ${failureMessage(err)}\n`);
         return err instanceof InputError ? 1 : 2;
     }
 }
