@@ -1,9 +1,10 @@
 // Many PDFs through one generator process: the real node and the real generator in a temporary program folder
 // whose name holds a blank and Polish letters.
 #include "ProgramFolder.h"
-#include "TestSupport.h"
 #include "ScriptedPrompter.h"
+#include "TestSupport.h"
 #include "app/Session.h"
+#include "app/Settings.h"
 #include "documents/PdfBatch.h"
 #include "documents/PdfGenerator.h"
 #include "hostlink/ProcessWait.h"
@@ -210,6 +211,18 @@ TEST_F(PdfBatchTest, AMissingGeneratorIsWarnedAboutOnce)
     EXPECT_EQ(m_prompter.wywolania().front().tresc, kBrakGeneratora);
     EXPECT_EQ(obserwator.rozpoczete, 0);
     EXPECT_EQ(partia.idProcesu(), 0);
+    EXPECT_FALSE(QFileInfo::exists(plik + S(".pdf")));
+}
+
+TEST_F(PdfBatchTest, ANodeThatCannotStartMakesNoPdfAndNoMessage)
+{
+    ustawienia().node = m_folder.plik(S("brak/node"));
+    const QString plik = przyklad(S("FA3/FA_3_Przyklad_01.xml"), S("FA_VAT/odebrane/a.xml"));
+    PdfBatch partia;
+    EXPECT_FALSE(partia.generujPdf(plik, kNr, kLink));
+    EXPECT_FALSE(partia.generujPdf(plik, kNr, QString()));
+    EXPECT_EQ(partia.idProcesu(), 0);
+    EXPECT_TRUE(m_prompter.wywolania().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(plik + S(".pdf")));
 }
 
