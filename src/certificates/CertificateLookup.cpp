@@ -16,4 +16,16 @@ std::optional<QString> przygotujCertyfikat(CertificateStore& rekordy, Certificat
     return rekord->haslo;
 }
 
+std::optional<QString> przygotujCertyfikat(CertificateStore& rekordy, CertificatePurpose cel,
+                                           const CertificateOwner& wlasciciel, int idRekordu)
+{
+    const auto rekord = rekordy.rekord(idRekordu);
+    if (!rekord)
+        return std::nullopt;
+    // The record itself says whether it has files, whatever the session's method.
+    if (rekord->sposob != 1)
+        (void)rekordy.przekazPliki(cel, wlasciciel, rekord->certyfikat, rekord->klucz);
+    return rekord->haslo;
+}
+
 } // namespace kovrel

@@ -16,5 +16,9 @@ class CertificateStore;
 // nothing when there is no such record.
 std::optional<QString> przygotujCertyfikat(CertificateStore& rekordy, CertificatePurpose cel,
                                            const CertificateOwner& wlasciciel);
+// The same for one given record, whatever environment it was saved for: unless it is a token record its files go to
+// the hand-over table at the owner's address, where the host reads them.
+std::optional<QString> przygotujCertyfikat(CertificateStore& rekordy, CertificatePurpose cel,
+                                           const CertificateOwner& wlasciciel, int idRekordu);
 
 } // namespace kovrel

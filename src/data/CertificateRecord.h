@@ -12,6 +12,7 @@ struct CertificateRecord
     QString haslo;
     QByteArray certyfikat;
     QByteArray klucz;
+    int sposob = 0; // the record's method: 0 certificate (its files go to the host), 1 token
 };
 
 } // namespace kovrel

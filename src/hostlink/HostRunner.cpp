@@ -105,6 +105,18 @@ HostRunner::HostRunner(CertificateStore& certyfikaty, OptionStore& opcjeHolmo)
 
 bool HostRunner::wykonajOperacje(int operacja)
 {
+    return uruchom(operacja, 0);
+}
+
+bool HostRunner::czytajCertyfikat(CertificatePurpose cel, int idRekordu)
+{
+    return uruchom(cel == CertificatePurpose::Uwierzytelnienie ? protocol::OperacjaDatyCertyfikatu
+                                                               : protocol::OperacjaDatyCertyfikatuWeryfikacji,
+                   idRekordu);
+}
+
+bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
+{
     using namespace protocol;
     // One operation at a time: the host works on the request options of the one running.
     if (trwaOczekiwanie())
@@ -112,8 +124,12 @@ bool HostRunner::wykonajOperacje(int operacja)
     // The passwords live for this run only: gone as soon as it has ended, whatever happened.
     const auto wyczysc = qScopeGuard([this] { m_hasla.wyczysc(); });
     const CertificateOwner& wlasciciel = m_sesja.wlasciciel;
+    auto przygotuj = [&](CertificatePurpose cel) {
+        return rekordCertyfikatu != 0 ? przygotujCertyfikat(m_certyfikaty, cel, wlasciciel, rekordCertyfikatu)
+                                      : przygotujCertyfikat(m_certyfikaty, cel, wlasciciel);
+    };
     if (operacja != OperacjaDatyCertyfikatuWeryfikacji) {
-        const auto haslo = przygotujCertyfikat(m_certyfikaty, CertificatePurpose::Uwierzytelnienie, wlasciciel);
+        const auto haslo = przygotuj(CertificatePurpose::Uwierzytelnienie);
         if (!haslo) {
             ostrzezenie(kBrakCertyfikatuUw);
             return false;
@@ -121,7 +137,7 @@ bool HostRunner::wykonajOperacje(int operacja)
         m_hasla.uwierzytelniajace = *haslo;
     }
     if (operacja == OperacjaZObuCertyfikatami || operacja == OperacjaDatyCertyfikatuWeryfikacji) {
-        const auto haslo = przygotujCertyfikat(m_certyfikaty, CertificatePurpose::Weryfikacja, wlasciciel);
+        const auto haslo = przygotuj(CertificatePurpose::Weryfikacja);
         if (!haslo) {
             ostrzezenie(kBrakCertyfikatuWer);
             return false;

@@ -2,6 +2,7 @@
 
 #include "HostSession.h"
 #include "KeyPasswords.h"
+#include "data/CertificatePurpose.h"
 #include "data/OptionStore.h"
 #include "protocol/HostProtocol.h"
 
@@ -43,6 +44,8 @@ public:
     // Set once the configuration has been read; every later run carries these values.
     void ustawSesje(const HostSession& sesja) { m_sesja = sesja; }
     const HostSession& sesja() const { return m_sesja; }
+    // The records the runner hands over.
+    CertificateStore& certyfikaty() const { return m_certyfikaty; }
 
     // One operation: false when a required certificate record is missing (after the warning), another operation
     // is running, or the host cannot be started; true once the host has run and ended.
@@ -60,6 +63,9 @@ public:
     void ustawOpis(const QString& opis) { m_opis = opis; }
     const QString& opis() const { return m_opis; }
 
+    // Operation 5 (authentication) or 6 (verification) for one record: the host reads that record's certificate,
+    // handed over at the session's address whatever environment the record is for, instead of the session's own.
+    bool czytajCertyfikat(CertificatePurpose cel, int idRekordu);
     // An answer the host left in its option table after a run.
     QString odpowiedz(const QString& klucz) const { return m_opcjeHolmo.czytajOpcje(klucz); }
 
@@ -67,6 +73,9 @@ public:
     const KeyPasswords& hasla() const { return m_hasla; }
 
 private:
+    // The run itself; with a record id, that record is handed over instead of the one the lookup finds.
+    bool uruchom(int operacja, int rekordCertyfikatu);
+
     CertificateStore& m_certyfikaty;
     OptionStore& m_opcjeHolmo;
     HostSession m_sesja;

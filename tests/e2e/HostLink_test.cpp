@@ -15,8 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -71,22 +69,7 @@ protected:
              {S(":haslo"), haslo}, {S(":crt"), crt}, {S(":pkey"), pkey}}));
     }
 
-    // Arguments of every call the simulator logged.
-    QList<QStringList> wywolania() const
-    {
-        QList<QStringList> wynik;
-        const QList<QByteArray> linie = folder.czytaj(S("holmo-log.txt")).split('\n');
-        for (const QByteArray& l : linie) {
-            const qsizetype start = l.indexOf('[');
-            if (start < 0)
-                continue;
-            QStringList args;
-            for (const auto& v : QJsonDocument::fromJson(l.mid(start)).array())
-                args << v.toString();
-            wynik << args;
-        }
-        return wynik;
-    }
+    QList<QStringList> wywolania() const { return folder.wywolaniaGospodarza(); }
 };
 
 TEST_F(OperationRoad, BrakRekorduToOstrzezenieIBezUruchomienia)

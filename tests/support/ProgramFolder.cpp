@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace kovrel::test {
 
@@ -84,6 +86,21 @@ QByteArray ProgramFolder::czytaj(const QString& wzgledna) const
 {
     QFile f(plik(wzgledna));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<QStringList> ProgramFolder::wywolaniaGospodarza() const
+{
+    QList<QStringList> wynik;
+    for (const QByteArray& linia : czytaj(QStringLiteral("holmo-log.txt")).split('\n')) {
+        const qsizetype start = linia.indexOf('[');
+        if (start < 0)
+            continue;
+        QStringList argumenty;
+        for (const auto& v : QJsonDocument::fromJson(linia.mid(start)).array())
+            argumenty << v.toString();
+        wynik << argumenty;
+    }
+    return wynik;
 }
 
 } // namespace kovrel::test

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace kovrel::test {
@@ -23,6 +25,8 @@ public:
     bool zainstalujGenerator();
     void zapisz(const QString& wzgledna, const QByteArray& tresc);
     QByteArray czytaj(const QString& wzgledna) const;
+    // The arguments of every run the host simulator logged, oldest first.
+    QList<QStringList> wywolaniaGospodarza() const;
 
 private:
     QTemporaryDir m_tmp;

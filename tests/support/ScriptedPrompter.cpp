@@ -39,9 +39,9 @@ void ScriptedPrompter::blad(const QString& tresc)
     m_wywolania.append({QStringLiteral("blad"), QString(), tresc});
 }
 
-QString ScriptedPrompter::wybierzPlik(const QString& tytul, const QString& folder, const QString&)
+QString ScriptedPrompter::wybierzPlik(const QString& tytul, const QString& folder, const QString& filtr)
 {
-    m_wywolania.append({QStringLiteral("wybierzPlik"), tytul, folder});
+    m_wywolania.append({QStringLiteral("wybierzPlik"), tytul, folder, filtr});
     if (m_pliki.empty())
         return {};
     QString p = m_pliki.front();
@@ -49,9 +49,9 @@ QString ScriptedPrompter::wybierzPlik(const QString& tytul, const QString& folde
     return p;
 }
 
-QString ScriptedPrompter::wybierzPlikDoZapisu(const QString& tytul, const QString& sciezka, const QString&)
+QString ScriptedPrompter::wybierzPlikDoZapisu(const QString& tytul, const QString& sciezka, const QString& filtr)
 {
-    m_wywolania.append({QStringLiteral("wybierzPlikDoZapisu"), tytul, sciezka});
+    m_wywolania.append({QStringLiteral("wybierzPlikDoZapisu"), tytul, sciezka, filtr});
     if (m_pliki.empty())
         return {};
     QString p = m_pliki.front();

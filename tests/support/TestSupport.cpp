@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <QDir>
+
 namespace kovrel::test {
 
 QString ksefDir()
@@ -15,6 +17,13 @@ QString sourceDir()
 QString binDir()
 {
     return QStringLiteral(KOVREL_BIN_DIR);
+}
+
+QString artifactsDir()
+{
+    const QString folder = QDir::cleanPath(binDir() + QStringLiteral("/../artifacts"));
+    QDir().mkpath(folder);
+    return folder;
 }
 
 } // namespace kovrel::test

@@ -9,6 +9,8 @@ QString ksefDir();
 // The repository's root and the build's bin folder (kovrel, hostsim).
 QString sourceDir();
 QString binDir();
+// build/artifacts, where widget tests leave their screenshots (created when missing).
+QString artifactsDir();
 
 } // namespace kovrel::test
 

@@ -1,5 +1,6 @@
 // The host's operations 5 and 6: reading the handed-over certificate and key of `c` / `cw`.
 #include "HolmoDb.h"
+#include "TestCertificate.h"
 #include "Simulator.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
-
-#include <openssl/bio.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-
-#include <memory>
 
 using namespace kovrel;
 using namespace kovrel::hostsim;
@@ -24,77 +18,7 @@ const QString kNip = QStringLiteral("1234567890-00001");
 constexpr int kEnv = 1, kModule = 7, kUser = 3;
 const char* const kPassword = "tajne hasło";
 
-QByteArray bioBytes(BIO* bio)
-{
-    char* data = nullptr;
-    const long n = BIO_get_mem_data(bio, &data);
-    return QByteArray(data, static_cast<qsizetype>(n));
-}
-
-// A self-signed certificate with a P-256 key, valid from `daysFrom` to `daysTo` days from now.
-struct Credentials
-{
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{nullptr, EVP_PKEY_free};
-    std::unique_ptr<X509, decltype(&X509_free)> cert{nullptr, X509_free};
-
-    Credentials(long serial, int daysFrom, int daysTo)
-    {
-        key.reset(EVP_EC_gen("P-256"));
-        cert.reset(X509_new());
-        ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial);
-        X509_gmtime_adj(X509_getm_notBefore(cert.get()), static_cast<long>(daysFrom) * 86400);
-        X509_gmtime_adj(X509_getm_notAfter(cert.get()), static_cast<long>(daysTo) * 86400);
-        X509_set_pubkey(cert.get(), key.get());
-        X509_NAME* name = X509_get_subject_name(cert.get());
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Kovrel test"), -1,
-                                   -1, 0);
-        X509_set_issuer_name(cert.get(), name);
-        X509_sign(cert.get(), key.get(), EVP_sha256());
-    }
-
-    QByteArray certPem() const
-    {
-        BIO* b = BIO_new(BIO_s_mem());
-        PEM_write_bio_X509(b, cert.get());
-        QByteArray out = bioBytes(b);
-        BIO_free(b);
-        return out;
-    }
-    QByteArray certDer() const
-    {
-        BIO* b = BIO_new(BIO_s_mem());
-        i2d_X509_bio(b, cert.get());
-        QByteArray out = bioBytes(b);
-        BIO_free(b);
-        return out;
-    }
-    enum KeyForm { Pkcs8Pem, TraditionalPem, Pkcs8Der, PlainDer };
-    QByteArray keyBytes(KeyForm form, const char* password) const
-    {
-        BIO* b = BIO_new(BIO_s_mem());
-        const int len = password ? static_cast<int>(strlen(password)) : 0;
-        auto* pw = const_cast<char*>(password);
-        const EVP_CIPHER* cipher = password ? EVP_aes_256_cbc() : nullptr;
-        switch (form) {
-        case Pkcs8Pem:
-            PEM_write_bio_PKCS8PrivateKey(b, key.get(), cipher, pw, len, nullptr, nullptr);
-            break;
-        case TraditionalPem:
-            PEM_write_bio_PrivateKey_traditional(b, key.get(), cipher, reinterpret_cast<unsigned char*>(pw), len,
-                                                 nullptr, nullptr);
-            break;
-        case Pkcs8Der:
-            i2d_PKCS8PrivateKey_bio(b, key.get(), cipher, pw, len, nullptr, nullptr);
-            break;
-        case PlainDer:
-            i2d_PKCS8PrivateKey_bio(b, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
-            break;
-        }
-        QByteArray out = bioBytes(b);
-        BIO_free(b);
-        return out;
-    }
-};
+using Credentials = test::TestCertificate;
 
 class CertificateOperation : public testing::Test
 {

@@ -1,3 +1,4 @@
+#include "ModalSteps.h"
 #include "ProgramFolder.h"
 #include "TestSupport.h"
 #include "app/Clock.h"
@@ -7,6 +8,7 @@
 #include "controls/DataGrid.h"
 #include "controls/DateEdit.h"
 #include "data/DataModule.h"
+#include "ui/cert/CertificateListDialog.h"
 #include "ui/documents/XmlView.h"
 #include "hostlink/PurchaseInvoiceXml.h"
 #include "protocol/HostProtocol.h"
@@ -212,13 +214,34 @@ private slots:
         QCOMPARE(znajdz<QPushButton>(w, "bbPodgladUpo")->accessibleName(), S("Podgląd UPO"));
         QCOMPARE(znajdz<QCheckBox>(w, "cbPodglXml")->accessibleName(), S("Podgląd pliku XML"));
         // Buttons whose actions are not built yet are in place and visibly inert; the built ones work.
-        for (const char* nazwa : {"bbCertyfikacje", "bbPrzekazAllDoKsef",
-                                  "bbPrzekazDoKsef", "bbPodgDolWysylu", "bbPobierzNrKsef", "pPobierzUPOwyslanych",
-                                  "bbPodglWyslane", "pPobierzUPO"})
+        for (const char* nazwa : {"bbPrzekazAllDoKsef", "bbPrzekazDoKsef", "bbPodgDolWysylu", "bbPobierzNrKsef",
+                                  "pPobierzUPOwyslanych", "bbPodglWyslane", "pPobierzUPO"})
             QVERIFY2(!znajdz<QPushButton>(w, nazwa)->isEnabled(), nazwa);
-        for (const char* nazwa : {"pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladXml",
+        for (const char* nazwa : {"bbCertyfikacje", "pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladXml",
                                   "bbPodgladZakupyXml", "bbPodgladUpo"})
             QVERIFY2(znajdz<QPushButton>(w, nazwa)->isEnabled(), nazwa);
+    }
+
+    void certyfikacjeOtwierajaListeFirmy()
+    {
+        Setup s(5, 0, {}, "<ksefIDwew>12345</ksefIDwew><ksefUs>3</ksefUs>");
+        MainWindow& w = s.pokaz();
+        // The records of the session's NIP key, module and user are listed; the caption has the plain NIP.
+        db::Database wlasna;
+        QVERIFY(wlasna.open(s.folder.plik(S("dane/norvankf.sdb")), {.create = false}));
+        QVERIFY(wlasna.exec(S("insert into cer (ce_nip, ce_ksefmod, ce_rodzaj, ce_sposuw, ce_nazwa, ce_modul, "
+                              "ce_usmodul) values ('5265877635-12345', 1, 0, 0, 'firmowy', 18, 3), "
+                              "('5265877635', 1, 0, 0, 'bez identyfikatora', 18, 3)")));
+        bool otwarto = false;
+        test::wOknieModalnym<CertificateListDialog>(this, [&](CertificateListDialog* lista) {
+            otwarto = true;
+            QCOMPARE(lista->windowTitle(), S("Certyfikacje w KSeF dla NIP 5265877635"));
+            QCOMPARE(lista->dbgCertyfikaty->rows().rowCount(), 1);
+            QCOMPARE(lista->dbgCertyfikaty->tekstWyswietlany(0, 1), S("firmowy"));
+            lista->reject();
+        });
+        znajdz<QPushButton>(w, "bbCertyfikacje")->click();
+        QVERIFY(otwarto);
     }
 
     void zegarUruchamiaPobranieRaz()

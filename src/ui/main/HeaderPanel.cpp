@@ -3,6 +3,7 @@
 #include "app/Configuration.h"
 #include "app/Helpers.h"
 #include "data/DataModule.h"
+#include "ui/cert/CertificateListDialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@
 
 namespace kovrel {
 
-HeaderPanel::HeaderPanel(DataModule& dm, QWidget* parent) : QFrame(parent), m_dm(dm)
+HeaderPanel::HeaderPanel(DataModule& dm, HostRunner& host, QWidget* parent) : QFrame(parent), m_dm(dm), m_host(host)
 {
     setObjectName(S("naglowek"));
     setFixedHeight(120);
@@ -23,7 +24,7 @@ HeaderPanel::HeaderPanel(DataModule& dm, QWidget* parent) : QFrame(parent), m_dm
     setPalette(p);
 
     m_certyfikacje = przycisk(S("Certyfikacje"), S("bbCertyfikacje"), this);
-    nieczynny(m_certyfikacje);
+    connect(m_certyfikacje, &QPushButton::clicked, this, [this] { pokazCertyfikaty(false, m_nipTekst, m_host, window()); });
     m_tytul = new QLabel(S("Komunikacja z KSeF"), this);
     m_tytul->setObjectName(S("lbTytul"));
     m_tytul->setFont(czcionkaPikseli(21, true));
@@ -61,6 +62,7 @@ HeaderPanel::HeaderPanel(DataModule& dm, QWidget* parent) : QFrame(parent), m_dm
 
 void HeaderPanel::pokazSesje(const Configuration& k, const QString& nip)
 {
+    m_nipTekst = nip;
     m_srodowisko->setText(nazwaSrodowiska(k.ksefMod));
     m_modul->setText(S("Moduł wywołujący  :  ") + nazwaModulu(k.prksef));
     m_login->setText(S("Login użytkownika  :  ") + k.ksefUN);

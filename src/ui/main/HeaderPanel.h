@@ -8,16 +8,17 @@ class QPushButton;
 namespace kovrel {
 
 class DataModule;
+class HostRunner;
 struct Configuration;
 
-// The main window's header: the title, the KSeF environment, who called and for which company, and the button of
-// the certificate store (in place, not built yet). A double click on the title or the environment decrypts the
+// The main window's header: the title, the KSeF environment, who called and for which company, and the button that
+// opens the certificate records of the session. A double click on the title or the environment decrypts the
 // program's own database file after the user confirms.
 class HeaderPanel : public QFrame
 {
     Q_OBJECT
 public:
-    explicit HeaderPanel(DataModule& dm, QWidget* parent = nullptr);
+    HeaderPanel(DataModule& dm, HostRunner& host, QWidget* parent = nullptr);
 
     // Shows the environment and the three lines of the session from the configuration and the plain NIP.
     void pokazSesje(const Configuration& konfiguracja, const QString& nip);
@@ -30,6 +31,8 @@ private:
     void odszyfrujBaze();
 
     DataModule& m_dm;
+    HostRunner& m_host;
+    QString m_nipTekst; // the plain NIP the header shows
     QLabel* m_tytul = nullptr;
     QLabel* m_srodowisko = nullptr;
     QLabel* m_modul = nullptr;

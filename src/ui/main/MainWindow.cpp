@@ -34,7 +34,7 @@ MainWindow::MainWindow(DataModule& dm, QWidget* parent)
     auto* uklad = new QVBoxLayout(this);
     uklad->setContentsMargins(0, 0, 0, 0);
     uklad->setSpacing(0);
-    m_naglowek = new HeaderPanel(dm, this);
+    m_naglowek = new HeaderPanel(dm, m_host, this);
     uklad->addWidget(m_naglowek);
 
     m_karty = new QTabWidget(this);

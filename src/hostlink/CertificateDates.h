@@ -1,0 +1,25 @@
+#pragma once
+
+#include "data/CertificateEntry.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kovrel {
+
+class HostRunner;
+
+inline const QString kProblemWpisu = QStringLiteral("UWAGA\rWystąpił problem wpisu do bazy. Proszę ponowić wpis.");
+
+// Asks the host to read the certificate of the record (of the runner's store) (operation 5 for authentication, 6 for verification) and stores
+// the serial number, the validity dates and the archive mark it reports in the record. The record itself is
+// handed over, so that what is stored always describes its own certificate. When the host cannot be run the
+// record keeps what it had (the runner has told the user why); a failed write is warned about.
+void aktualizujDatyCertyfikatu(HostRunner& host, int idRekordu, int rodzaj);
+
+// Saves a record with the files picked for it (empty: the stored file stays) and then has its certificate's data
+// read. Answers the record's id, 0 when the save failed (after the warning).
+int zapiszCertyfikat(HostRunner& host, const CertificateEntry& wpis, const QByteArray& certyfikat,
+                     const QByteArray& klucz);
+
+} // namespace kovrel

@@ -1,0 +1,230 @@
+#include "CertificateListDialog.h"
+#include "CertificateEditDialog.h"
+#include "app/Helpers.h"
+#include "controls/DataGrid.h"
+#include "data/CertificateStore.h"
+#include "hostlink/HostRunner.h"
+#include "ui/main/MainWindowParts.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+namespace kovrel {
+
+namespace {
+
+constexpr int kSzerokoscPanelu = 117;
+constexpr int kSzerokoscPrzycisku = 109;
+
+GridColumn kolumna(const char* tytul, const char* pole, int szerokosc)
+{
+    GridColumn k;
+    k.tytul = S(tytul);
+    k.pole = S(pole);
+    k.szerokosc = szerokosc;
+    return k;
+}
+
+QList<GridColumn> kolumnyCertyfikatow()
+{
+    GridColumn lp = kolumna("Lp.", "ce_idx", 40);
+    lp.rodzaj = GridColumn::AutoNumer;
+    return {lp,
+            kolumna("Nazwa własna certyfikacji", "ce_nazwa", 140),
+            kolumna("Środowisko", "ce_ksefmod", 158),
+            kolumna("Przeznaczenie", "ce_rodzaj", 171),
+            kolumna("Numer seryjny certyfikatu", "ce_nrsercrt", 101),
+            kolumna("Ważny od", "ce_od", 90),
+            kolumna("Ważny do", "ce_do", 88)};
+}
+
+// The stored number of an environment or a purpose as its word; other numbers as they are.
+QString slowo(const QString& pole, const QString& tekst)
+{
+    static const QStringList srodowiska{S("testowe"), S("demo"), S("produkcyjne")};
+    static const QStringList przeznaczenia{S("uwierzytelnienie"), S("weryfikacja")};
+    const QStringList* slowa = pole == QLatin1String("ce_ksefmod") ? &srodowiska
+                               : pole == QLatin1String("ce_rodzaj") ? &przeznaczenia
+                                                                     : nullptr;
+    bool liczba = false;
+    const int n = tekst.toInt(&liczba);
+    if (!slowa || tekst.isEmpty() || !liczba || n < 0 || n >= slowa->size())
+        return tekst;
+    return slowa->at(n);
+}
+
+QPushButton* przycisk(const QString& tekst, const char* nazwa, QWidget* rodzic)
+{
+    auto* b = new QPushButton(tekst, rodzic);
+    b->setObjectName(QLatin1String(nazwa));
+    b->setAccessibleName(QString(tekst).remove(QLatin1Char('&')));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+CertificateListDialog::CertificateListDialog(bool trybWyboru, const QString& nip, HostRunner& host, QWidget* parent)
+    : QDialog(parent), m_nip(nip), m_host(host)
+{
+    setObjectName(QStringLiteral("CertificateListDialog"));
+    setWindowTitle(kTytul + QStringLiteral(" dla NIP ") + nip);
+    setFont(czcionkaPikseli(12)); // the size the main window uses for the same family
+    setFixedSize(1121, 663);
+
+    pPrzyciski = new QFrame(this);
+    pPrzyciski->setObjectName(QStringLiteral("pPrzyciski"));
+    pPrzyciski->setFrameShape(QFrame::StyledPanel);
+    bbWybor = przycisk(S("Wybór"), "bbWybor", pPrzyciski);
+    bbEdycja = przycisk(S("Edycja"), "bbEdycja", pPrzyciski);
+    bbEdycja->setDefault(true);
+    bbWyjscie = przycisk(S("Wyjście"), "bbWyjscie", pPrzyciski);
+    bbNowa = przycisk(S("Nowa"), "bbNowa", pPrzyciski);
+    bbUsuwanie = przycisk(S("&Usuwanie"), "bbUsuwanie", pPrzyciski);
+    bbPomoc = przycisk(S("&Pomoc"), "bbPomoc", pPrzyciski);
+    bbWybor->setVisible(trybWyboru);
+    bbPomoc->hide();
+
+    dbgCertyfikaty = new DataGrid(this);
+    dbgCertyfikaty->setObjectName(QStringLiteral("dbgCertyfikaty"));
+    dbgCertyfikaty->setAccessibleName(kTytul);
+    dbgCertyfikaty->ustawKolorTla(QColor(248, 248, 248));
+    dbgCertyfikaty->tylkoZnacznikSortowania = true;
+    dbgCertyfikaty->setKolumny(kolumnyCertyfikatow());
+    dbgCertyfikaty->tekstKomorki = [](const GridColumn& k, int, const QString& tekst) { return slowo(k.pole, tekst); };
+    dbgCertyfikaty->usuwanieRekordow = [this] {
+        usuwanie();
+        return true;
+    };
+
+    connect(bbWybor, &QPushButton::clicked, this, &CertificateListDialog::wybor);
+    connect(bbEdycja, &QPushButton::clicked, this, &CertificateListDialog::edycja);
+    connect(bbWyjscie, &QPushButton::clicked, this, &CertificateListDialog::reject);
+    connect(bbNowa, &QPushButton::clicked, this, &CertificateListDialog::nowa);
+    connect(bbUsuwanie, &QPushButton::clicked, this, &CertificateListDialog::usuwanie);
+    connect(dbgCertyfikaty, &DataGrid::podwojneKlikniecie, this, [this] { edycja(); });
+
+    ulozPrzyciski();
+    odswiez();
+    if (QScreen* ekran = QGuiApplication::primaryScreen())
+        move(ekran->availableGeometry().center() - rect().center());
+}
+
+void CertificateListDialog::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    ulozPrzyciski();
+}
+
+void CertificateListDialog::ulozPrzyciski()
+{
+    pPrzyciski->setGeometry(width() - kSzerokoscPanelu, 0, kSzerokoscPanelu, height());
+    dbgCertyfikaty->setGeometry(0, 0, width() - kSzerokoscPanelu, height());
+    const struct
+    {
+        QPushButton* przycisk;
+        int odstep;
+        int wysokosc;
+    } kolejne[] = {{bbWybor, 10, 27}, {bbEdycja, 10, 27}, {bbWyjscie, 20, 27}, {bbNowa, 20, 27}, {bbUsuwanie, 12, 31}};
+    int y = 0;
+    for (const auto& k : kolejne) {
+        if (k.przycisk->isHidden())
+            continue;
+        y += k.odstep;
+        k.przycisk->setGeometry((kSzerokoscPanelu - kSzerokoscPrzycisku) / 2, y, kSzerokoscPrzycisku, k.wysokosc);
+        y += k.wysokosc;
+    }
+}
+
+void CertificateListDialog::odswiez()
+{
+    auto wiersze = m_host.certyfikaty().lista(m_host.sesja().wlasciciel);
+    dbgCertyfikaty->setRows(wiersze ? std::move(wiersze).value() : db::Rows());
+    dopasujLp();
+}
+
+void CertificateListDialog::odswiezBiezacy()
+{
+    const int wiersz = dbgCertyfikaty->biezacyWiersz();
+    if (wiersz < 0)
+        return;
+    const auto nowy = m_host.certyfikaty().wiersz(biezacyRekord());
+    if (!nowy || nowy->isEmpty())
+        return;
+    // Only this row is read again; the others show what they showed.
+    db::Rows wiersze = dbgCertyfikaty->rows();
+    std::vector<QVariant>& cel = wiersze.data()[static_cast<size_t>(wiersz)];
+    for (int k = 0; k < nowy->columnCount(); ++k) {
+        const int kolumna = wiersze.column(nowy->columns().at(k));
+        if (kolumna >= 0)
+            cel[static_cast<size_t>(kolumna)] = nowy->value(0, k);
+    }
+    dbgCertyfikaty->setRows(std::move(wiersze));
+}
+
+void CertificateListDialog::dopasujLp()
+{
+    // The auto-number column is as wide as its widest number or its title.
+    const QFontMetrics m(dbgCertyfikaty->font());
+    const int n = dbgCertyfikaty->rows().rowCount();
+    const int szerokosc =
+        qMax(m.horizontalAdvance(QString::number(qMax(n, 1)) + QLatin1Char('.')), m.horizontalAdvance(S("Lp."))) + 10;
+    dbgCertyfikaty->ustawSzerokosc(0, szerokosc);
+}
+
+int CertificateListDialog::biezacyRekord() const
+{
+    const int wiersz = dbgCertyfikaty->biezacyWiersz();
+    if (wiersz < 0 || wiersz >= dbgCertyfikaty->rows().rowCount())
+        return 0;
+    return dbgCertyfikaty->rows().value(wiersz, QStringLiteral("ce_idx")).toInt();
+}
+
+void CertificateListDialog::nowa()
+{
+    m_wybrany = 0;
+    int id = 0;
+    if (edytujCertyfikat(id, m_nip, m_host, this))
+        odswiez();
+}
+
+void CertificateListDialog::edycja()
+{
+    m_wybrany = 0;
+    const int id = biezacyRekord();
+    if (id == 0)
+        return;
+    m_wybrany = id;
+    if (edytujCertyfikat(m_wybrany, m_nip, m_host, this))
+        odswiezBiezacy();
+}
+
+void CertificateListDialog::usuwanie()
+{
+    m_wybrany = 0;
+    const int id = biezacyRekord();
+    if (id == 0)
+        return;
+    if (pytanie(kPytanieUsun, kTytulPytania, ButtonSet::TakNie) != PrzyciskTak)
+        return;
+    // A delete that fails is not reported: the refreshed list still shows the record.
+    (void)m_host.certyfikaty().usun(id);
+    odswiez();
+}
+
+void CertificateListDialog::wybor()
+{
+    m_wybrany = biezacyRekord();
+    accept();
+}
+
+int pokazCertyfikaty(bool trybWyboru, const QString& nip, HostRunner& host, QWidget* parent)
+{
+    CertificateListDialog okno(trybWyboru, nip, host, parent);
+    return okno.exec() == QDialog::Accepted ? okno.wybranyRekord() : 0;
+}
+
+} // namespace kovrel

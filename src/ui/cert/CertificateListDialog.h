@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QPushButton;
+
+namespace kovrel {
+
+class DataGrid;
+class HostRunner;
+
+// The company's certificate records (those of the session's module and user; token records never), with the
+// buttons that create, edit and delete them. In selection mode it also returns the record the user chooses.
+class CertificateListDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    static inline const QString kTytul = QStringLiteral("Certyfikacje w KSeF");
+    static inline const QString kPytanieUsun =
+        QStringLiteral("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną cerytfikację?");
+
+    // The records are those of the runner's store for the session's company, module and user.
+    CertificateListDialog(bool trybWyboru, const QString& nip, HostRunner& host, QWidget* parent = nullptr);
+
+    // The chosen record id: set by "Wybór", 0 otherwise.
+    int wybranyRekord() const { return m_wybrany; }
+
+    // Runs the list's statement again.
+    void odswiez();
+    // The id of the current row, 0 when the list is empty.
+    int biezacyRekord() const;
+
+    void nowa();
+    void edycja();
+    void usuwanie();
+    void wybor();
+
+    QFrame* pPrzyciski = nullptr;
+    QPushButton* bbWybor = nullptr;
+    QPushButton* bbEdycja = nullptr;
+    QPushButton* bbWyjscie = nullptr;
+    QPushButton* bbNowa = nullptr;
+    QPushButton* bbUsuwanie = nullptr;
+    QPushButton* bbPomoc = nullptr;
+    DataGrid* dbgCertyfikaty = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // Stacks the visible buttons from the top, each with its gap above.
+    void ulozPrzyciski();
+    // Re-reads the current row alone from the database.
+    void odswiezBiezacy();
+    void dopasujLp();
+
+    QString m_nip;
+    HostRunner& m_host;
+    int m_wybrany = 0;
+};
+
+// Shows the list window modally; answers the id chosen with "Wybór", 0 otherwise.
+int pokazCertyfikaty(bool trybWyboru, const QString& nip, HostRunner& host, QWidget* parent = nullptr);
+
+} // namespace kovrel

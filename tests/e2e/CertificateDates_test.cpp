@@ -1,0 +1,177 @@
+// Saving a certificate record and having the host read its certificate, with the real host simulator.
+#include "ProgramFolder.h"
+#include "ScriptedPrompter.h"
+#include "TestCertificate.h"
+#include "TestSupport.h"
+#include "app/Configuration.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "data/DataModule.h"
+#include "hostlink/CertificateDates.h"
+#include "hostlink/HostRunner.h"
+#include "hostlink/WaitObserver.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+using namespace kovrel;
+
+namespace {
+
+QString S(const char* t)
+{
+    return QString::fromUtf8(t);
+}
+
+QString dzien(int przesuniecie)
+{
+    return QDateTime::currentDateTimeUtc().date().addDays(przesuniecie).toString(Qt::ISODate);
+}
+
+class WaitRecorder : public WaitObserver
+{
+public:
+    QStringList opisy;
+    void rozpoczeto(const QString& opis) override { opisy << opis; }
+    void czekam() override {}
+    void zakonczono() override {}
+};
+
+class CertificateDatesTest : public ::testing::Test
+{
+protected:
+    test::ProgramFolder folder{S("Program Holmo ł")};
+    ScriptedPrompter prompter;
+    WaitRecorder oczekiwanie;
+    std::unique_ptr<DataModule> dm;
+    std::unique_ptr<HostRunner> host;
+    db::Database wlasna; // the test's own connections beside the data module's
+    db::Database holmo;
+    const test::TestCertificate certyfikat{0x3A07, -10, 365};
+    const test::TestCertificate drugi{0x0B, -400, -2};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.zainstalujSymulator()) << "host simulator not built";
+        folder.utworzFoldery();
+        sesja().srodowisko = 1;
+        sesja().nip = sesja().nipPolecenia = S("5265877635");
+        konfiguracja().prksef = 18;
+        konfiguracja().ksefUs = 2;
+        dm = std::make_unique<DataModule>();
+        ASSERT_TRUE(dm->otworzBaze());
+        ASSERT_TRUE(dm->otworzBazeHolmo(sesja().nip));
+        host = std::make_unique<HostRunner>(dm->certyfikaty(), dm->opcjeHolmo());
+        host->ustawSesje(HostSession::zUstawien());
+        ASSERT_TRUE(wlasna.open(folder.plik(S("dane/norvankf.sdb")),
+                                {.create = false, .key = ustawienia().hasloBazy.toUtf8()}));
+        ASSERT_TRUE(holmo.open(folder.plik(S("holmodb")), {.create = false}));
+        ustawObserwatoraOczekiwania(&oczekiwanie);
+    }
+    void TearDown() override { ustawObserwatoraOczekiwania(nullptr); }
+
+    int zapisz(const CertificateEntry& wpis, const QByteArray& crt, const QByteArray& key)
+    {
+        return zapiszCertyfikat(*host, wpis, crt, key);
+    }
+    static CertificateEntry rekord(int srodowisko, int rodzaj, const QString& haslo)
+    {
+        CertificateEntry r;
+        r.nip = sesja().nip;
+        r.srodowisko = srodowisko;
+        r.rodzaj = rodzaj;
+        r.nazwa = S("firmowy");
+        r.modul = 18;
+        r.uzytkownik = 2;
+        r.plikCertyfikatu = S("a.crt");
+        r.plikKlucza = S("a.key");
+        r.haslo = haslo;
+        return r;
+    }
+    db::Rows cer(int idx)
+    {
+        auto r = wlasna.query(S("select * from cer where ce_idx=:i"), {{S(":i"), idx}});
+        return r ? r.value() : db::Rows();
+    }
+};
+
+TEST_F(CertificateDatesTest, ZapisanyRekordDostajeNumerIDatySwojegoCertyfikatu)
+{
+    const int id = zapisz(rekord(1, 0, S("tajne hasło")), certyfikat.certPem(),
+                                    certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, "tajne hasło"));
+    ASSERT_EQ(id, 1);
+    const db::Rows r = cer(id);
+    EXPECT_EQ(r.text(0, S("ce_nrsercrt")), S("3A07"));
+    EXPECT_EQ(r.text(0, S("ce_od")), dzien(-10));
+    EXPECT_EQ(r.text(0, S("ce_do")), dzien(365));
+    EXPECT_EQ(r.value(0, S("ce_arch")).toInt(), 0);
+    EXPECT_TRUE(prompter.wywolania().isEmpty());
+    // Operation 5 with the record's password; the wait was shown.
+    ASSERT_EQ(folder.wywolaniaGospodarza().size(), 1);
+    EXPECT_EQ(folder.wywolaniaGospodarza()[0].mid(1), (QStringList{S("1"), S("5265877635"), S("18"), S("2"), S("5"),
+                                                                  S("tajne"), S("hasło")}));
+    EXPECT_EQ(oczekiwanie.opisy.size(), 1);
+
+    // A verification record is read by operation 6 from "cw", with no authentication record needed.
+    ASSERT_TRUE(wlasna.exec(S("delete from cer")));
+    const int wer = zapisz(rekord(1, 1, S("w")), drugi.certDer(),
+                                     drugi.keyBytes(test::TestCertificate::Pkcs8Der, "w"));
+    EXPECT_EQ(cer(wer).text(0, S("ce_nrsercrt")), S("0B"));
+    EXPECT_EQ(cer(wer).value(0, S("ce_arch")).toInt(), 1); // expired
+    EXPECT_EQ(folder.wywolaniaGospodarza().last().mid(5), (QStringList{S("6"), S("w")}));
+}
+
+TEST_F(CertificateDatesTest, RekordInnegoSrodowiskaNieDostajeDanychCudzegoCertyfikatu)
+{
+    // The session's environment already has its record, with another certificate.
+    ASSERT_TRUE(zapisz(rekord(1, 0, S("a")), drugi.certPem(),
+                                 drugi.keyBytes(test::TestCertificate::Pkcs8Pem, "a")));
+    const int id = zapisz(rekord(2, 0, S("b")), certyfikat.certPem(),
+                                    certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, "b"));
+    EXPECT_EQ(cer(id).text(0, S("ce_nrsercrt")), S("3A07"));
+    EXPECT_EQ(cer(id).text(0, S("ce_do")), dzien(365));
+    EXPECT_EQ(cer(1).text(0, S("ce_nrsercrt")), S("0B"));
+    EXPECT_EQ(folder.wywolaniaGospodarza().last().mid(5), (QStringList{S("5"), S("b")}));
+    // The session's operations still hand over the session's own record.
+    ASSERT_TRUE(host->wykonajOperacje(4));
+    EXPECT_EQ(folder.wywolaniaGospodarza().last().mid(5), (QStringList{S("4"), S("a")}));
+    auto c = holmo.query(S("select cr from c"));
+    ASSERT_EQ(c->rowCount(), 1);
+    EXPECT_EQ(c->value(0, 0).toByteArray(), drugi.certPem());
+}
+
+TEST_F(CertificateDatesTest, ZleHasloZostawiaDanePusteARekordBezZmian)
+{
+    const QByteArray klucz = certyfikat.keyBytes(test::TestCertificate::TraditionalPem, "dobre");
+    const int id = zapisz(rekord(1, 0, S("złe")), certyfikat.certPem(), klucz);
+    ASSERT_EQ(id, 1);
+    const db::Rows r = cer(id);
+    for (const char* k : {"ce_nrsercrt", "ce_od", "ce_do", "ce_arch"})
+        EXPECT_TRUE(r.text(0, QLatin1String(k)).isEmpty()) << k;
+    EXPECT_EQ(r.text(0, S("ce_haslo")), S("złe"));
+    EXPECT_EQ(r.value(0, S("ce_pkey")).toByteArray(), klucz);
+    EXPECT_EQ(r.value(0, S("ce_crt")).toByteArray(), certyfikat.certPem());
+    EXPECT_TRUE(prompter.wywolania().isEmpty());
+}
+
+TEST_F(CertificateDatesTest, NieudanyZapisOstrzegaINieUruchamiaGospodarza)
+{
+    ASSERT_TRUE(wlasna.exec(S("create trigger nie before insert on cer begin select raise(abort, 'x'); end")));
+    EXPECT_EQ(zapisz(rekord(1, 0, S("a")), QByteArray("C"), QByteArray("K")), 0);
+    ASSERT_EQ(prompter.wywolania().size(), 1);
+    EXPECT_EQ(prompter.wywolania()[0].tytul, S("OSTRZEŻENIE"));
+    EXPECT_EQ(prompter.wywolania()[0].tresc, S("UWAGA\rWystąpił problem wpisu do bazy. Proszę ponowić wpis."));
+    EXPECT_TRUE(folder.wywolaniaGospodarza().isEmpty());
+}
+
+TEST_F(CertificateDatesTest, GospodarzaNieMaRekordZostajeJakByl)
+{
+    ASSERT_TRUE(zapisz(rekord(1, 0, S("a")), certyfikat.certPem(),
+                                 certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, "a")));
+    QFile::remove(folder.plik(S("holmo.exe")));
+    aktualizujDatyCertyfikatu(*host, 1, 0);
+    EXPECT_EQ(cer(1).text(0, S("ce_nrsercrt")), S("3A07"));
+    EXPECT_EQ(cer(1).text(0, S("ce_od")), dzien(-10));
+}
+
+} // namespace

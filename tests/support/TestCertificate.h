@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <memory>
+
+namespace kovrel::test {
+
+// A self-signed certificate with a P-256 key, made at test time, valid from `dniOd` to `dniDo` days from now.
+// Test keys never lie in the repository.
+class TestCertificate
+{
+public:
+    enum KeyForm { Pkcs8Pem, TraditionalPem, Pkcs8Der, PlainDer };
+
+    TestCertificate(long serial, int dniOd, int dniDo);
+    ~TestCertificate();
+    TestCertificate(const TestCertificate&) = delete;
+    TestCertificate& operator=(const TestCertificate&) = delete;
+
+    QByteArray certPem() const;
+    QByteArray certDer() const;
+    // The private key in the form, encrypted with AES-256 under the password when one is given.
+    QByteArray keyBytes(KeyForm form, const char* password) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+} // namespace kovrel::test
