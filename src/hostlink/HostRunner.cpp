@@ -76,7 +76,7 @@ QStringList podzielJakWindows(const QString& linia)
     return wynik;
 }
 
-bool uruchomProces(const QString& liniaPolecen, bool pokaz, const QString& folderRoboczy)
+bool uruchomProces(const QString& liniaPolecen, bool pokaz, const QString& folderRoboczy, const QString& opis)
 {
     Q_UNUSED(pokaz); // the host shows its own window when it has one; off Windows there is nothing to set
     const QStringList czesci = podzielJakWindows(liniaPolecen);
@@ -94,7 +94,7 @@ bool uruchomProces(const QString& liniaPolecen, bool pokaz, const QString& folde
     z.argumenty = czesci.mid(1);
 #endif
     z.folderRoboczy = folderRoboczy;
-    z.opis = QStringLiteral("Trwa wykonywanie operacji KSeF…");
+    z.opis = opis.isEmpty() ? kOpisOperacji : opis;
     return uruchomICzekaj(z).uruchomiono;
 }
 
@@ -144,7 +144,7 @@ bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
         }
         m_hasla.weryfikacyjne = *haslo;
     }
-    return uruchomProces(liniaPolecenHolmo(m_sesja, operacja, m_hasla), true, m_sesja.folderProgramu);
+    return uruchomProces(liniaPolecenHolmo(m_sesja, operacja, m_hasla), true, m_sesja.folderProgramu, m_opis);
 }
 
 bool HostRunner::wykonajOperacje(int operacja, OptionStore& opcje, const OptionList& zadanie)

@@ -25,9 +25,13 @@ QString liniaPolecenHolmo(const HostSession& sesja, int operacja, const KeyPassw
 // escape quotes), so that elsewhere a process receives exactly what it would receive on Windows.
 QStringList podzielJakWindows(const QString& linia);
 
+// What the wait notice says while the host runs, unless the caller says more.
+inline const QString kOpisOperacji = QStringLiteral("Trwa wykonywanie operacji KSeF…");
+
 // Starts the process of the command line in the working folder and waits for it without a time limit; false when
-// it cannot start. Kovrel's own current folder is left alone.
-bool uruchomProces(const QString& liniaPolecen, bool pokaz, const QString& folderRoboczy);
+// it cannot start. Kovrel's own current folder is left alone. The wait notice says opis (empty: kOpisOperacji).
+bool uruchomProces(const QString& liniaPolecen, bool pokaz, const QString& folderRoboczy,
+                   const QString& opis = QString());
 
 // Runs the host for one operation at a time: the certificate records it needs, the request, the command line, the
 // run in the program folder and the wait.
@@ -54,6 +58,11 @@ public:
     {
         return wykonajOperacje(protocol::OperacjaAkcja, m_opcjeHolmo, zadanie);
     }
+    // What the wait notice says during the following runs, until it is set again ("Pobieranie faktury"); empty
+    // text: kOpisOperacji. Which item of a batch is in work is BatchProgress's.
+    void ustawOpis(const QString& opis) { m_opis = opis; }
+    const QString& opis() const { return m_opis; }
+
     // Operation 5 (authentication) or 6 (verification) for one record: the host reads that record's certificate,
     // handed over at the session's address whatever environment the record is for, instead of the session's own.
     bool czytajCertyfikat(CertificatePurpose cel, int idRekordu);
@@ -71,6 +80,7 @@ private:
     OptionStore& m_opcjeHolmo;
     HostSession m_sesja;
     KeyPasswords m_hasla;
+    QString m_opis;
 };
 
 } // namespace kovrel

@@ -1,6 +1,8 @@
 #include "PurchaseInvoiceXml.h"
 #include "HostRunner.h"
+#include "app/Configuration.h"
 #include "app/Helpers.h"
+#include "app/Session.h"
 #include "data/OptionStore.h"
 #include "protocol/HostProtocol.h"
 
@@ -14,16 +16,32 @@ QString nazwaPlikuZakupu(const QString& nrKsef, int modul, int ksiega)
            QStringLiteral(".xml.") + nrKsef;
 }
 
-bool pobierzXmlZakupu(HostRunner& host, OptionStore& opcjeWlasne, const QString& nrKsef, const QString& sciezka)
+PurchaseFiles plikiZakupu(const QString& nrKsef)
+{
+    const Configuration& k = konfiguracja();
+    const QString nazwa = nazwaPlikuZakupu(nrKsef, k.ksefModul, k.ksefKsieg);
+    return {sesja().folderPodpisane + nazwa, sesja().folderOdebrane + nazwa};
+}
+
+PurchaseXmlFetch pobierzXml(HostRunner& host, OptionStore& opcjeWlasne, const QString& nrKsef,
+                            const QString& sciezka)
 {
     using namespace protocol;
-    if (!host.wykonajAkcje(
-            {{klucz::zrob, zrob::pobierzfvxml}, {klucz::pobierzfvxml, nrKsef}, {klucz::fnpobierzfvxml, sciezka}}))
-        return false;
+    PurchaseXmlFetch wynik;
+    wynik.uruchomiono = host.wykonajAkcje(
+        {{klucz::zrob, zrob::pobierzfvxml}, {klucz::pobierzfvxml, nrKsef}, {klucz::fnpobierzfvxml, sciezka}});
+    if (!wynik.uruchomiono)
+        return wynik;
+    wynik.odpowiedz = host.odpowiedz(klucz::pobranafvxml);
     // The copy is kept for the host's later use; the file is what the caller needs, so a copy that cannot be
     // written does not fail the fetch.
-    (void)opcjeWlasne.ustawOpcje(klucz::faktura, host.odpowiedz(klucz::pobranafvxml));
-    return QFile::exists(sciezka);
+    (void)opcjeWlasne.ustawOpcje(klucz::faktura, wynik.odpowiedz);
+    return wynik;
+}
+
+bool pobierzXmlZakupu(HostRunner& host, OptionStore& opcjeWlasne, const QString& nrKsef, const QString& sciezka)
+{
+    return pobierzXml(host, opcjeWlasne, nrKsef, sciezka).uruchomiono && QFile::exists(sciezka);
 }
 
 } // namespace kovrel

@@ -168,7 +168,8 @@ public:
     explicit DuringTheWait(std::function<void()> co) : m_co(std::move(co)) { ustawObserwatoraOczekiwania(this); }
     ~DuringTheWait() override { ustawObserwatoraOczekiwania(nullptr); }
     int kroki = 0;
-    void rozpoczeto(const QString&) override {}
+    QStringList opisy;
+    void rozpoczeto(const QString& opis) override { opisy << opis; }
     void czekam() override
     {
         if (kroki++ == 0)
@@ -199,6 +200,17 @@ TEST_F(OperationRoad, DrugaOperacjaNieRuszaPodczasPierwszej)
     EXPECT_FALSE(zZadaniem);
     EXPECT_EQ(dm->opcjeHolmo().czytajOpcje(protocol::klucz::zrob), QString());
     EXPECT_EQ(wywolania().size(), 1);
+}
+
+TEST_F(OperationRoad, OpisOczekiwaniaMowiKtoraZIlu)
+{
+    dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
+    DuringTheWait obserwator([] {});
+    host->ustawOpis(S("Pobieranie faktury"));
+    ASSERT_TRUE(host->wykonajOperacje(4));
+    host->ustawOpis(QString());
+    ASSERT_TRUE(host->wykonajOperacje(4));
+    EXPECT_EQ(obserwator.opisy, (QStringList{S("Pobieranie faktury"), kOpisOperacji}));
 }
 
 TEST_F(OperationRoad, HaslaTylkoNaCzasJednegoUruchomienia)

@@ -521,4 +521,52 @@ TEST_F(HostRun, FaultAtOneRun)
     EXPECT_EQ(Fault::parse(QStringLiteral("crash-at 0")).kind, Fault::None);
 }
 
+TEST_F(HostRun, FaultOnOneRunOfABatchAndARefusedFetch)
+{
+    // Seeding is logged but is not a run: the fault counts the runs of operations only.
+    seed(QStringLiteral("1234567890"), 3, QStringLiteral("01/02/2026"), QStringLiteral("10/02/2026"));
+    makeOwnDatabase(QStringLiteral("01/02/2026"), QStringLiteral("10/02/2026"));
+    const QString key = QStringLiteral("1234567890");
+    ASSERT_EQ(operation(1, key).exitCode, 0); // run 1
+    const db::Rows rows = query(QStringLiteral("SELECT KsefNumber FROM faktury ORDER BY KsefNumber"));
+    ASSERT_EQ(rows.rowCount(), 3);
+    auto fetch = [&](int i, const QStringList& env = {}) {
+        const QString target = path(QStringLiteral("FA_VAT/odebrane/%1.xml").arg(i));
+        const Outcome o = action({{protocol::klucz::zrob, protocol::zrob::pobierzfvxml},
+                                  {protocol::klucz::pobierzfvxml, rows.text(i, QStringLiteral("KsefNumber"))},
+                                  {protocol::klucz::fnpobierzfvxml, target}},
+                                 key, env);
+        return std::make_pair(o, QFile::exists(target));
+    };
+    {
+        QFile f(path(QString::fromLatin1(kFaultFile)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("crash at 3\n");
+    }
+    auto [first, firstFile] = fetch(0); // run 2
+    EXPECT_EQ(first.status, QProcess::NormalExit);
+    EXPECT_TRUE(firstFile);
+    auto [second, secondFile] = fetch(1); // run 3
+    EXPECT_EQ(second.status, QProcess::CrashExit);
+    EXPECT_FALSE(secondFile);
+    auto [third, thirdFile] = fetch(2); // run 4
+    EXPECT_EQ(third.status, QProcess::NormalExit);
+    EXPECT_TRUE(thirdFile);
+    QFile::remove(path(QString::fromLatin1(kFaultFile)));
+
+    // A refused fetch writes nothing and leaves no answer of an earlier fetch behind.
+    EXPECT_FALSE(option(protocol::klucz::pobranafvxml).isEmpty());
+    QFile::remove(path(QStringLiteral("FA_VAT/odebrane/0.xml")));
+    auto [refused, refusedFile] = fetch(0, {QString::fromLatin1(kFaultVariable) + QStringLiteral("=refuse-fetch")});
+    EXPECT_EQ(refused.exitCode, 0);
+    EXPECT_FALSE(refusedFile);
+    EXPECT_EQ(option(protocol::klucz::pobranafvxml), QString());
+    EXPECT_EQ(option(protocol::klucz::pobranafvlinlwer), QString());
+
+    EXPECT_EQ(Fault::parse(QStringLiteral("exit at 2")).atRun, 2);
+    EXPECT_EQ(Fault::parse(QStringLiteral("exit at 2")).kind, Fault::Exit);
+    EXPECT_EQ(Fault::parse(QStringLiteral("sleep 3 at 4")).amount, 3);
+    EXPECT_EQ(Fault::parse(QStringLiteral("crash")).atRun, 0);
+}
+
 } // namespace

@@ -214,11 +214,11 @@ private slots:
         QCOMPARE(znajdz<QPushButton>(w, "bbPodgladUpo")->accessibleName(), S("Podgląd UPO"));
         QCOMPARE(znajdz<QCheckBox>(w, "cbPodglXml")->accessibleName(), S("Podgląd pliku XML"));
         // Buttons whose actions are not built yet are in place and visibly inert; the built ones work.
-        for (const char* nazwa : {"bbAkceptujPrzekaz", "bbOdrzut", "bbPrzekazAllDoKsef",
-                                  "bbPrzekazDoKsef", "bbPodgDolWysylu", "bbPobierzNrKsef", "pPobierzUPOwyslanych",
-                                  "bbPodglWyslane", "pPobierzUPO"})
+        for (const char* nazwa : {"bbPrzekazAllDoKsef", "bbPrzekazDoKsef", "bbPodgDolWysylu", "bbPobierzNrKsef",
+                                  "pPobierzUPOwyslanych", "bbPodglWyslane", "pPobierzUPO"})
             QVERIFY2(!znajdz<QPushButton>(w, nazwa)->isEnabled(), nazwa);
-        for (const char* nazwa : {"bbCertyfikacje", "pPobierzKsef", "bbPodgladXml", "bbPodgladZakupyXml", "bbPodgladUpo"})
+        for (const char* nazwa : {"bbCertyfikacje", "pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladXml",
+                                  "bbPodgladZakupyXml", "bbPodgladUpo"})
             QVERIFY2(znajdz<QPushButton>(w, nazwa)->isEnabled(), nazwa);
     }
 

@@ -35,26 +35,37 @@ bool HostCall::parse(const QStringList& args, HostCall& call)
 
 Fault Fault::parse(const QString& text)
 {
-    const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     Fault f;
+    if (const qsizetype at = parts.indexOf(QStringLiteral("at")); at > 0 && at + 1 < parts.size()) {
+        f.atRun = qMax(1, parts.at(at + 1).toInt());
+        parts = parts.mid(0, at);
+    }
     if (parts.isEmpty())
         return f;
     const QString mode = parts.first().toLower();
     const int amount = parts.size() > 1 ? parts.at(1).toInt() : 0;
-    if (mode == u"exit")
+    if (mode == u"exit") {
         f.kind = Exit;
-    else if (mode == u"crash")
+    } else if (mode == u"crash") {
         f.kind = Crash;
-    else if (mode == u"exit-at" && amount > 0)
-        f = {Exit, 0, amount};
-    else if (mode == u"crash-at" && amount > 0)
-        f = {Crash, 0, amount};
-    else if (mode == u"sleep")
-        f = {Sleep, amount};
-    else if (mode == u"refuse-send")
+    } else if ((mode == u"exit-at" || mode == u"crash-at") && f.atRun == 0) {
+        // The older spelling of "exit at N" and "crash at N"; without a run number it does nothing.
+        if (amount > 0) {
+            f.kind = mode == u"exit-at" ? Exit : Crash;
+            f.atRun = amount;
+        }
+    } else if (mode == u"sleep") {
+        f.kind = Sleep;
+        f.amount = amount;
+    } else if (mode == u"refuse-send") {
         f.kind = RefuseSend;
-    else if (mode == u"lock")
-        f = {Lock, amount};
+    } else if (mode == u"refuse-fetch") {
+        f.kind = RefuseFetch;
+    } else if (mode == u"lock") {
+        f.kind = Lock;
+        f.amount = amount;
+    }
     return f;
 }
 
@@ -69,11 +80,6 @@ Fault Fault::current(const QString& folder)
     return parse(QString::fromUtf8(f.readLine()));
 }
 
-Fault Fault::forCall(int call) const
-{
-    return atCall > 0 && atCall != call ? Fault{} : *this;
-}
-
 int loggedRuns(const QString& folder)
 {
     QFile f(QDir(folder).filePath(QLatin1String(kLogFile)));
@@ -82,7 +88,8 @@ int loggedRuns(const QString& folder)
     int runs = 0;
     while (!f.atEnd()) {
         const QByteArray line = f.readLine();
-        if (line.contains('\t') && !line.contains("[\"--seed\""))
+        const qsizetype tab = line.indexOf('\t');
+        if (tab >= 0 && !line.mid(tab + 1).startsWith("[\"--"))
             ++runs;
     }
     return runs;

@@ -31,24 +31,26 @@ struct HostCall
     static bool parse(const QStringList& args, HostCall& call);
 };
 
-// Fault modes the tests switch on through HOLMO_FAULT or the first line of "holmo-fault.txt" in the host's folder.
+// Fault modes the tests switch on through HOLMO_FAULT or the first line of "holmo-fault.txt" in the host's folder:
+// a mode, its amount where it takes one, and optionally "at N" to act on the N-th run only (a batch whose host
+// fails in the middle).
 struct Fault
 {
-    enum Kind { None, Exit, Crash, Sleep, RefuseSend, Lock };
+    enum Kind { None, Exit, Crash, Sleep, RefuseSend, RefuseFetch, Lock };
     Kind kind = None;
     int amount = 0; // seconds for Sleep, milliseconds for Lock
-    int atCall = 0; // "exit-at N", "crash-at N": only the N-th logged run (1 the first) faults; 0 every run
+    int atRun = 0;  // 0: every run
+
+    bool actsOn(int run) const { return atRun == 0 || atRun == run; }
 
     static Fault parse(const QString& text);
     // The environment variable wins over the file.
     static Fault current(const QString& folder);
-    // The fault that acts on the run numbered `call` (its place in the log, this run included).
-    Fault forCall(int call) const;
 };
 
 // Appends "timestamp<TAB>JSON array of the arguments" to "holmo-log.txt" in the folder.
 void appendLog(const QString& folder, const QStringList& args);
-// How many operation runs "holmo-log.txt" holds (seeding runs are not counted).
+// How many runs of operations the log holds (seeding and handing over are not counted).
 int loggedRuns(const QString& folder);
 
 inline constexpr const char* kLogFile = "holmo-log.txt";

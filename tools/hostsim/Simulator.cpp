@@ -83,7 +83,9 @@ int Simulator::run(const QStringList& args)
         return 1;
     }
 
-    const Fault fault = Fault::current(m_folder).forCall(loggedRuns(m_folder));
+    Fault fault = Fault::current(m_folder);
+    if (fault.atRun > 0 && !fault.actsOn(loggedRuns(m_folder)))
+        fault = {};
     switch (fault.kind) {
     case Fault::Exit:
         return 0;
@@ -97,6 +99,9 @@ int Simulator::run(const QStringList& args)
         break;
     case Fault::RefuseSend:
         m_refuseSend = true;
+        break;
+    case Fault::RefuseFetch:
+        m_refuseFetch = true;
         break;
     case Fault::Lock: {
         db::Database lock;
@@ -385,7 +390,9 @@ int Simulator::fetchInvoice(const HostCall& call, db::Database& holmo)
     const QString target = holmodb::option(holmo, protocol::klucz::fnpobierzfvxml);
     QString file, link;
     Store store(m_folder);
-    if (auto s = store.open(); !s) {
+    if (m_refuseFetch) {
+        note(QStringLiteral("usługa odmówiła wydania faktury \"%1\"").arg(number));
+    } else if (auto s = store.open(); !s) {
         note(s.error());
     } else if (auto p = store.findPurchase(number)) {
         file = p->file;
@@ -396,7 +403,8 @@ int Simulator::fetchInvoice(const HostCall& call, db::Database& holmo)
     }
     QString written, writtenLink;
     if (file.isEmpty()) {
-        note(QStringLiteral("brak faktury o numerze \"%1\"").arg(number));
+        if (!m_refuseFetch)
+            note(QStringLiteral("brak faktury o numerze \"%1\"").arg(number));
     } else if (const auto bytes = readFile(store.absolute(file)); bytes && writeFile(target, *bytes)) {
         written = target;
         writtenLink = qrHost(call.environment) + link;

@@ -53,6 +53,7 @@ private:
     QString m_folder;
     QDateTime m_now;
     bool m_refuseSend = false;
+    bool m_refuseFetch = false;
 };
 
 } // namespace kovrel::hostsim

@@ -9,6 +9,7 @@
 #include "controls/DateEdit.h"
 #include "data/DataModule.h"
 #include "documents/PdfGenerator.h"
+#include "documents/PurchaseTakeOver.h"
 #include "hostlink/HostRunner.h"
 #include "hostlink/PurchaseInvoiceXml.h"
 #include "protocol/HostProtocol.h"
@@ -32,19 +33,8 @@ const InvoiceListTab::Names kNazwy{S("kartaZakupowe"),
                                    S("podgladZakupowe"),
                                    S("Podgląd XML faktury zakupowej")};
 
-// Paths of a purchase invoice's XML: signed (fetched for a preview) and received (taken over).
-struct PurchaseFiles
-{
-    QString podpisany;
-    QString odebrany;
-};
-
-PurchaseFiles plikiZakupu(const QString& nrKsef)
-{
-    const Configuration& k = konfiguracja();
-    const QString nazwa = nazwaPlikuZakupu(nrKsef, k.ksefModul, k.ksefKsieg);
-    return {sesja().folderPodpisane + nazwa, sesja().folderOdebrane + nazwa};
-}
+// What the wait notice says while the host fetches the list.
+const QString kOpisPobraniaListy = QStringLiteral("Pobieranie listy faktur z KSeF");
 
 } // namespace
 
@@ -82,8 +72,6 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{m_pobranie, m_akceptuj, m_odrzuc, m_podgladPdf, m_podgladXml})
         rzadPanelu()->addWidget(w);
     rzadPanelu()->addStretch();
-    nieczynny(m_akceptuj);
-    nieczynny(m_odrzuc);
 
     DataGrid* grid = lista();
     grid->ustawKolorTla(QColor(0xF8, 0xF8, 0xF8));
@@ -107,6 +95,8 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent)
     };
 
     connect(m_pobierzKsef, &QPushButton::clicked, this, &PurchaseTab::pobierzZKsef);
+    connect(m_akceptuj, &QPushButton::clicked, this, &PurchaseTab::przejmijZaznaczone);
+    connect(m_odrzuc, &QPushButton::clicked, this, &PurchaseTab::odrzucWskazana);
     connect(m_podgladPdf, &QPushButton::clicked, this, &PurchaseTab::podgladPdf);
     connect(m_podgladXml, &QPushButton::clicked, this, &PurchaseTab::podgladXml);
     connect(m_poleXml, &QCheckBox::clicked, this, &PurchaseTab::ukladPodgladu);
@@ -134,16 +124,74 @@ void PurchaseTab::nazwijAkceptacjeDlaModulu44()
 void PurchaseTab::pobierzZKsef()
 {
     using namespace protocol;
-    m_pobierzKsef->setEnabled(false);
+    wstrzymajAkcje(true);
+    m_host.ustawOpis(kOpisPobraniaListy);
     if (m_host.wykonajOperacje(OperacjaListaZakupow, m_dm.opcjeWlasne(),
-                               {{klucz::ksefOd, m_dataOd->text()}, {klucz::ksefDo, m_dataDo->text()}})) {
-        // A list that cannot be read again keeps showing its last rows.
-        (void)m_dm.zakupy().odswiez();
-        pokazListe();
-        dopasujKolumny();
-        lista()->wyczyscZaznaczenie();
+                               {{klucz::ksefOd, m_dataOd->text()}, {klucz::ksefDo, m_dataDo->text()}}))
+        odswiezListe();
+    m_host.ustawOpis(QString());
+    wstrzymajAkcje(false);
+}
+
+void PurchaseTab::przejmijZaznaczone()
+{
+    DataGrid* grid = lista();
+    const db::Rows& wiersze = grid->rows();
+    QList<PurchaseInvoice> faktury;
+    // In the list's order; a rejected invoice is not taken over, one taken over already goes through again.
+    for (int w : grid->zaznaczone()) {
+        if (wiersze.value(w, S("odrzut")).toInt() == 1)
+            continue;
+        faktury.append({wiersze.text(w, S("SellerNIP")), wiersze.text(w, S("KsefNumber")),
+                        wiersze.text(w, S("linkwer"))});
     }
-    m_pobierzKsef->setEnabled(true);
+    // The cursor stays where it is: the invoices are read from the rows, not visited.
+    wstrzymajAkcje(true);
+    grid->setUpdatesEnabled(false);
+    PurchaseTakeOver::Podsumowanie wynik;
+    {
+        PurchaseTakeOver przejecie(m_host, m_dm.opcjeWlasne(), m_dm.zakupy());
+        wynik = przejecie.przejmij(faktury);
+    }
+    grid->setUpdatesEnabled(true);
+    odswiezListe();
+    wstrzymajAkcje(false);
+    if (!wynik.bezPliku.isEmpty())
+        ostrzezenie(kNieprzejete + QLatin1Char('\r') + wynik.bezPliku.join(QLatin1Char('\r')) + QLatin1Char('\r') +
+                    kNieprzejeteKoniec);
+    if (!wynik.blad.isEmpty())
+        prompter().blad(wynik.blad);
+}
+
+void PurchaseTab::odrzucWskazana()
+{
+    const int w = lista()->biezacyWiersz();
+    if (w < 0)
+        return;
+    // Taken over (or taken over and cancelled in the host): no longer to be rejected.
+    if (!lista()->rows().value(w, S("pobor")).isNull())
+        return;
+    // The question asks whether to give up: only No goes on.
+    if (pytanie(kPytanieOdrzucenia, kTytulPytania, ButtonSet::TakNie) != PrzyciskNie)
+        return;
+    // A failed mark is not reported, as no statement is; the list shows the invoice as it is.
+    (void)m_dm.zakupy().oznaczOdrzucona(lista()->rows().text(w, S("KsefNumber")));
+    odswiezListe();
+}
+
+void PurchaseTab::odswiezListe()
+{
+    // A list that cannot be read again keeps showing its last rows.
+    (void)m_dm.zakupy().odswiez();
+    pokazListe();
+    lista()->wyczyscZaznaczenie();
+    dopasujKolumny();
+}
+
+void PurchaseTab::wstrzymajAkcje(bool wstrzymaj)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pobierzKsef, m_akceptuj, m_odrzuc, m_podgladPdf, m_podgladXml})
+        w->setEnabled(!wstrzymaj);
 }
 
 void PurchaseTab::podgladPdf()

@@ -14,8 +14,8 @@ class DateEdit;
 class HostRunner;
 class PanelButton;
 
-// "Zakupowe": the purchase invoices that KSeF holds for the company, fetched for a date range, with their PDF and
-// XML previews. Taking over and rejecting are in place but not built yet.
+// "Zakupowe": the purchase invoices that KSeF holds for the company, fetched for a date range, taken over (XML,
+// PDF, mark) or rejected, with their PDF and XML previews.
 class PurchaseTab : public InvoiceListTab
 {
     Q_OBJECT
@@ -31,7 +31,24 @@ public:
     // Fetches the list from KSeF for the range ("Pobierz z KSeF", pPobierzKsefClick).
     void pobierzZKsef();
 
+    static inline const QString kPytanieOdrzucenia =
+        QStringLiteral("UWAGA!!!\rWskazana faktura zostanie zaznaczona jako odrzucona. Czy chcesz zrezygnować z "
+                       "wykonania tej czynności?");
+    // Warned after a take-over, followed by the KSeF numbers one a line.
+    static inline const QString kNieprzejete = QStringLiteral("UWAGA!\rNie pobrano z KSeF faktur o numerach:");
+    static inline const QString kNieprzejeteKoniec =
+        QStringLiteral("Faktur tych nie oznaczono jako przekazane. Można je przekazać ponownie.");
+
 private:
+    // "Akceptuj i pobierz zaznaczone": takes over the ticked invoices that are not rejected
+    // (bbAkceptujPrzekazClick).
+    void przejmijZaznaczone();
+    // "Odrzuć wskazaną": marks the current invoice as rejected once the user confirms (bbOdrzutClick).
+    void odrzucWskazana();
+    // The list read again after a change, with no tick left and its columns fitted.
+    void odswiezListe();
+    // While the host works for this tab, none of the tab's actions can start.
+    void wstrzymajAkcje(bool wstrzymaj);
     // "Podgląd ": the current invoice as PDF, made from its XML (fetched when missing) (bbPodgladXmlClick).
     void podgladPdf();
     // "Podgląd XML": the current invoice's XML beside the list (bbPodgladZakupyXmlClick).

@@ -1,0 +1,119 @@
+#include "PurchaseTakeOver.h"
+
+#include "app/Configuration.h"
+#include "app/Helpers.h"
+#include "data/PurchaseList.h"
+#include "hostlink/BatchProgress.h"
+#include "hostlink/HostRunner.h"
+#include "hostlink/PurchaseInvoiceXml.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+
+namespace kovrel {
+
+namespace {
+
+const QString kPdf = QStringLiteral(".pdf");
+// A copy of a rejected invoice lies under the name with this added.
+const QString kOdrzucona = QStringLiteral(".rej");
+
+// A file a preview left in the signed folder goes to the received folder; when the received folder has its own
+// copy already, the signed one is deleted instead.
+Status przeniesDoOdebranych(const QString& podpisana, const QString& odebrana)
+{
+    if (!QFile::exists(podpisana))
+        return {};
+    if (QFile::exists(odebrana)) {
+        if (usunPlik(podpisana))
+            return {};
+        return Status::failure(QStringLiteral("Nie można usunąć pliku %1.").arg(QDir::toNativeSeparators(podpisana)));
+    }
+    if (QFile::rename(podpisana, odebrana))
+        return {};
+    return Status::failure(QStringLiteral("Nie można przenieść pliku %1 do %2.")
+                               .arg(QDir::toNativeSeparators(podpisana), QDir::toNativeSeparators(odebrana)));
+}
+
+} // namespace
+
+PurchaseTakeOver::PurchaseTakeOver(HostRunner& host, OptionStore& opcjeWlasne, PurchaseList& zakupy)
+    : m_host(host), m_opcjeWlasne(opcjeWlasne), m_zakupy(zakupy)
+{
+}
+
+PurchaseTakeOver::~PurchaseTakeOver() = default;
+
+Result<PurchaseTakeOver::Wynik> PurchaseTakeOver::pobierzFaktureZakupu(const PurchaseInvoice& faktura)
+{
+    const QString& nr = faktura.nrKsef;
+    const PurchaseFiles pliki = plikiZakupu(nr);
+    const QString& P = pliki.podpisany;
+    const QString& R = pliki.odebrany;
+    if (auto s = przeniesDoOdebranych(P + kPdf, R + kPdf); !s)
+        return Result<Wynik>::failure(s.error());
+    if (auto s = przeniesDoOdebranych(P, R); !s)
+        return Result<Wynik>::failure(s.error());
+
+    // A failed mark is not reported, as no statement is; the next take-over of the invoice writes it again.
+    const int modul = konfiguracja().ksefModul;
+    if (QFile::exists(R)) {
+        if (!QFile::exists(R + kPdf))
+            (void)m_pdf.generujPdf(R, nr, QString());
+        (void)m_zakupy.oznaczPobrana(faktura.nipSprzedawcy, nr, QString(), faktura.link, modul);
+        return Wynik::Przejeta;
+    }
+    if (QFile::exists(R + kOdrzucona)) {
+        if (!QFile::exists(R + kOdrzucona + kPdf))
+            (void)m_pdf.generujPdf(R + kOdrzucona, nr, QString());
+        return Wynik::KopiaOdrzucona;
+    }
+
+    const PurchaseXmlFetch pobranie = pobierzXml(m_host, m_opcjeWlasne, nr, R);
+    if (!pobranie.uruchomiono)
+        return Wynik::NieUruchomiono;
+    // The mark tells the host that the invoice lies in the received folder: without the file it would be false.
+    if (!QFile::exists(R))
+        return Wynik::BrakPliku;
+    // Without a generator the invoice is still taken over; the batch's generator has warned once.
+    (void)m_pdf.generujPdf(R, nr, faktura.link);
+    (void)m_zakupy.oznaczPobrana(faktura.nipSprzedawcy, nr, pobranie.odpowiedz, faktura.link, modul);
+    return Wynik::Przejeta;
+}
+
+PurchaseTakeOver::Podsumowanie PurchaseTakeOver::przejmij(const QList<PurchaseInvoice>& faktury)
+{
+    Podsumowanie wynik;
+    const QString opis = m_host.opis();
+    const auto przywroc = qScopeGuard([&] { m_host.ustawOpis(opis); });
+    m_host.ustawOpis(kCzynnosc);
+    BatchProgress postep(int(faktury.size()));
+    for (int i = 0; i < faktury.size(); ++i) {
+        postep.nastepny();
+        const Result<Wynik> r = pobierzFaktureZakupu(faktury[i]);
+        if (!r) {
+            wynik.przerwano = true;
+            wynik.blad = r.error();
+            return wynik;
+        }
+        switch (r.value()) {
+        case Wynik::Przejeta:
+            ++wynik.przejete;
+            break;
+        case Wynik::BrakPliku:
+            wynik.bezPliku << faktury[i].nrKsef;
+            break;
+        case Wynik::KopiaOdrzucona:
+            break;
+        case Wynik::NieUruchomiono:
+            // What kept the host from running (no certificate record, no host program) keeps it from running
+            // for the next invoice too; the runner's message has said the action is aborted.
+            wynik.przerwano = true;
+            return wynik;
+        }
+    }
+    return wynik;
+}
+
+} // namespace kovrel

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "PdfBatch.h"
+#include "app/Result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kovrel {
+
+class HostRunner;
+class OptionStore;
+class PurchaseList;
+
+// One purchase invoice as its take-over needs it: the row's "SellerNIP", "KsefNumber" and "linkwer".
+struct PurchaseInvoice
+{
+    QString nipSprzedawcy;
+    QString nrKsef;
+    QString link;
+};
+
+// Takes over purchase invoices. An invoice is taken over when its XML lies in the received folder under the
+// purchase file name (moved there from the signed folder where a preview left it, or fetched through the host),
+// its PDF beside it, and it is marked as taken over: the mark tells the host that the file is there, so an
+// invoice whose file the host did not save is not marked. The folders are the session's, the module and ledger
+// of the file name the configuration's.
+//
+// One object serves one batch: the PDFs of the batch come from one generator process, which ends with it.
+class PurchaseTakeOver
+{
+public:
+    enum class Wynik {
+        Przejeta,       // the XML is in the received folder and the invoice is marked
+        KopiaOdrzucona, // only a rejected copy is there: its PDF is made and the invoice is left unmarked
+        BrakPliku,      // the host ran but saved no file: not marked
+        NieUruchomiono, // the host could not run (the runner has said why): not marked
+    };
+
+    // What a batch came to.
+    struct Podsumowanie
+    {
+        int przejete = 0;
+        // KSeF numbers of the invoices the host ran for but saved no file for, in the batch's order.
+        QStringList bezPliku;
+        // The batch stopped early: the host could not run (the runner has said why) or a file could not be moved
+        // (then blad tells which).
+        bool przerwano = false;
+        QString blad;
+    };
+
+    // What the wait notice says while the host fetches an invoice; the notice adds which of how many it is.
+    static inline const QString kCzynnosc = QStringLiteral("Pobieranie faktury");
+
+    PurchaseTakeOver(HostRunner& host, OptionStore& opcjeWlasne, PurchaseList& zakupy);
+    ~PurchaseTakeOver();
+    PurchaseTakeOver(const PurchaseTakeOver&) = delete;
+    PurchaseTakeOver& operator=(const PurchaseTakeOver&) = delete;
+
+    // Takes over one invoice. An error means a file could not be moved from the signed to the received folder.
+    Result<Wynik> pobierzFaktureZakupu(const PurchaseInvoice& faktura);
+
+    // Takes over the invoices one after another, telling the wait notice which of how many is in work. An
+    // invoice without a file does not stop the batch; a host that cannot run, or a file that cannot be moved,
+    // does.
+    Podsumowanie przejmij(const QList<PurchaseInvoice>& faktury);
+
+private:
+    HostRunner& m_host;
+    OptionStore& m_opcjeWlasne;
+    PurchaseList& m_zakupy;
+    PdfBatch m_pdf;
+};
+
+} // namespace kovrel
