@@ -12,3 +12,19 @@ target_compile_definitions(kovrel_options INTERFACE
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_NO_FOREACH
     QT_USE_QSTRINGBUILDER)
+
+# Checked builds, each in a folder of its own (scripts/sanitize.sh, scripts/fuzz.sh). The flags go to every target,
+# the SQLite amalgamation included, so that a fault anywhere in the process is reported.
+option(KOVREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(KOVREL_FUZZ "Build the libFuzzer programs under fuzz/ (clang only; implies the sanitizers)" OFF)
+if(KOVREL_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KOVREL_FUZZ needs clang (configure with CC=clang-14 CXX=clang++-14)")
+endif()
+if(KOVREL_SANITIZE OR KOVREL_FUZZ)
+    set(kovrel_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_compile_options(${kovrel_sanitizers})
+    add_link_options(-fsanitize=address,undefined)
+endif()
+if(KOVREL_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

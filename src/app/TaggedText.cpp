@@ -34,6 +34,11 @@ Result<QString> wczytajPlikTekstowy(const QString& sciezka)
         return Result<QString>::failure(
             QStringLiteral("Błąd odczytu pliku \"%1\". %2").arg(sciezka, f.errorString()));
 
+    return tekstPliku(bajty);
+}
+
+QString tekstPliku(const QByteArray& bajty)
+{
     if (auto tekst = tekstWedlugZnacznika(bajty))
         return *tekst;
     return platform::zAnsi(bajty);

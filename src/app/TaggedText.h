@@ -15,6 +15,8 @@ namespace kovrel {
 Result<QString> wczytajPlikTekstowy(const QString& sciezka);
 // The text of bytes that start with a byte-order mark (UTF-8, UTF-16 LE/BE), the mark left out; none without one.
 std::optional<QString> tekstWedlugZnacznika(const QByteArray& bajty);
+// The text of a file's bytes as wczytajPlikTekstowy decodes them.
+QString tekstPliku(const QByteArray& bajty);
 
 QString wartoscZnacznika(const QString& nazwa, const QString& tekst);
 // Cuts the first element of that name (tags included) out of the text and returns it.

@@ -86,16 +86,12 @@ Status OutgoingRegister::usunBrakujace(const QString& folderPrzekazane)
 
 namespace {
 
-// Invoice files are UTF-8 (KSeF accepts nothing else); a byte-order mark, when present, is honoured.
 std::optional<QString> czytajFakture(const QString& sciezka)
 {
     QFile f(sciezka);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray b = f.readAll();
-    if (auto tekst = tekstWedlugZnacznika(b))
-        return *tekst;
-    return QString::fromUtf8(b);
+    return RegisterRow::tekstFaktury(f.readAll());
 }
 
 } // namespace
