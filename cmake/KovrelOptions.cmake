@@ -2,7 +2,8 @@
 add_library(kovrel_options INTERFACE)
 target_compile_features(kovrel_options INTERFACE cxx_std_20)
 target_compile_options(kovrel_options INTERFACE
-    $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers>
+    $<$<CXX_COMPILER_ID:GNU>:-Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers>
+    $<$<CXX_COMPILER_ID:Clang>:-Wall -Wextra -Wpedantic -Wno-missing-field-initializers>
     $<$<CXX_COMPILER_ID:MSVC>:/W4 /utf-8>)
 target_compile_definitions(kovrel_options INTERFACE
     QT_NO_CAST_FROM_ASCII

@@ -52,7 +52,7 @@ for e in "${entries[@]}"; do
     status=0
     "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
         -artifact_prefix="$artifacts/" "$work" "${seeds[@]}" >"$log" 2>&1 || status=$?
-    done_line="$(grep -E '^#[0-9]+ +DONE' "$log" | tail -1 || true)"
+    done_line="$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true)"
     runs="$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)"
     summary+=("$(printf '%-16s %s execs  %s' "$e" "${runs:-?}" "${done_line#*DONE}")")
     if [ "$status" -ne 0 ]; then
