@@ -202,6 +202,9 @@ private slots:
         // The header shows the plain NIP of the command line with the internal identifier.
         QCOMPARE(znajdz<QLabel>(w, "lbSesja")->text(), S("Obsługiwany NIP    :  5265877635-12345"));
         QCOMPARE(sesja().nip, S("5265877635-12345"));
+        // A screen reader reads each label's own text.
+        for (const char* nazwa : {"lbTytul", "lbSrodowisko", "lbLogin", "lbLoginName", "lbSesja"})
+            QCOMPARE(znajdz<QLabel>(w, nazwa)->accessibleName(), znajdz<QLabel>(w, nazwa)->text());
         DateEdit* od = znajdz<DateEdit>(w, "leDataOd");
         DateEdit* do_ = znajdz<DateEdit>(w, "leDataDo");
         QCOMPARE(do_->text(), S("14/12/2026"));
@@ -253,7 +256,8 @@ private slots:
         QTest::qWait(1200);
         QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
         QCOMPARE(s.prompter.wywolania(S("komunikat"))[0].tresc,
-                 S("Brak certyfikatu uwierzytelniającego. Działanie przerwane."));
+                 S("Brak certyfikatu uwierzytelniającego. Działanie przerwane.\r"
+                   "Certyfikat dodasz przyciskiem \"Certyfikacje\" u góry okna."));
         QVERIFY(!zegarOdczytu(w)->isActive());
         QVERIFY(znajdz<PanelButton>(w, "pPobierzKsef")->isEnabled());
         // The range was written before the run.
@@ -331,7 +335,7 @@ private slots:
         const QStringList wspolne{S("Kontrahent=nazwa"), S("NIP kontrah.=nip"), S("Adres kontrah.=adres"),
                                   S("Data wyst.=datawyst"), S("Nr faktury=nrfakt"), S("Brutto=brutto"), S("VAT=vat"),
                                   S("Netto=netto")};
-        const QStringList koniec{S("Nr referencyjny wysyłu fakrury=ReferenceNumber"),
+        const QStringList koniec{S("Nr referencyjny wysyłu faktury=ReferenceNumber"),
                                  S("Nr referencyjny sesji wysyłu faktury=SessionReferenceNumber"),
                                  S("Plik faktury=InvoiceFN"), S("Moduł generujący fakturę=ModulFaktury"),
                                  S("ID księgi=KsiegaFaktury"), S("ID tabeli=ZbiorFaktury"),
