@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "ModalSteps.h"
 #include "ProgramFolder.h"
 #include "TestSupport.h"
@@ -32,66 +33,10 @@ using namespace kovrel;
 
 namespace {
 
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
-
-// One window on a temporary program folder, as the host starts it.
-struct Setup
-{
-    test::ProgramFolder folder{S("okno kovrel")};
-    ScriptedPrompter prompter;
-    std::unique_ptr<DataModule> dm;
-    std::unique_ptr<MainWindow> okno;
-
-    Setup(int modul, int tryb, const QByteArray& kseffv = {}, const QByteArray& ini = {})
-    {
-        folder.utworzFoldery();
-        ustawienia().szyfrowanie = false;
-        sesja().nip = sesja().nipPolecenia = S("5265877635");
-        sesja().trybWidoku = tryb;
-        folder.zapisz(S("Kovrel.ini"), "<ksefModul>" + QByteArray::number(modul) + "</ksefModul><prksef>18</prksef>"
-                                       "<ksefUN>jan</ksefUN><ksefMod>1</ksefMod>" +
-                                       (kseffv.isEmpty() ? QByteArray() : "<kseffv>" + kseffv + "</kseffv>") + ini);
-        dm = std::make_unique<DataModule>();
-    }
-    ~Setup() { okno.reset(); }
-    MainWindow& pokaz()
-    {
-        okno = std::make_unique<MainWindow>(*dm);
-        okno->show();
-        return *okno;
-    }
-    void dodajDoRejestru(const QString& plik, const QByteArray& xml, const QString& ref = QString(),
-                         const QString& jestupo = QString())
-    {
-        folder.zapisz(S("FA_VAT/") + (ref.isEmpty() ? S("przekazane/") : S("wyslane/")) + plik, xml);
-        db::Database b;
-        QVERIFY(b.open(folder.plik(S("holmodb"))));
-        QVERIFY(b.execScript(S("create table if not exists fakturywysyl (ReferenceNumber TEXT NOT NULL, "
-                       "SessionReferenceNumber TEXT NOT NULL, KsefNumber TEXT NOT NULL, InvoiceFN TEXT NOT NULL, "
-                       "ModulFaktury INT, jestupo INT, datawyst TEXT, nazwa TEXT, brutto TEXT, InvoiceLinkWer TEXT)")));
-        QVERIFY(b.exec(S("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, InvoiceFN, "
-                         "ModulFaktury, jestupo, datawyst, brutto) values (:r, '', '', :f, 18, :u, :f, '1234.5')"),
-                       {{S(":r"), ref}, {S(":f"), plik}, {S(":u"), jestupo.isEmpty() ? QVariant() : QVariant(jestupo)}}));
-    }
-};
-
-// A part of the window by its object name; a missing part ends the test run at once.
-template <typename T>
-T* znajdz(const QWidget& okno, const char* nazwa)
-{
-    T* w = okno.findChild<T*>(S(nazwa));
-    if (!w)
-        qFatal("no %s in the window", nazwa);
-    return w;
-}
-
-QTabWidget* karty(const MainWindow& w)
-{
-    return znajdz<QTabWidget>(w, "karty");
-}
+using test::karty;
+using test::S;
+using test::znajdz;
+using Setup = test::MainWindowFixture;
 
 QTimer* zegarOdczytu(const MainWindow& w)
 {
@@ -216,12 +161,11 @@ private slots:
         QVERIFY(pobierz->focusPolicy() & Qt::TabFocus);
         QCOMPARE(znajdz<QPushButton>(w, "bbPodgladUpo")->accessibleName(), S("Podgląd UPO"));
         QCOMPARE(znajdz<QCheckBox>(w, "cbPodglXml")->accessibleName(), S("Podgląd pliku XML"));
-        // Buttons whose actions are not built yet are in place and visibly inert; the built ones work.
-        for (const char* nazwa : {"bbPrzekazAllDoKsef", "bbPrzekazDoKsef", "bbPodgDolWysylu", "bbPobierzNrKsef",
-                                  "pPobierzUPOwyslanych", "bbPodglWyslane", "pPobierzUPO"})
-            QVERIFY2(!znajdz<QPushButton>(w, nazwa)->isEnabled(), nazwa);
+        // The hidden sales tab's button has no action and is visibly inert; the others work.
+        QVERIFY(!znajdz<QPushButton>(w, "pPobierzUPO")->isEnabled());
         for (const char* nazwa : {"bbCertyfikacje", "pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladXml",
-                                  "bbPodgladZakupyXml", "bbPodgladUpo"})
+                                  "bbPodgladZakupyXml", "bbPodgladUpo", "bbPrzekazAllDoKsef", "bbPrzekazDoKsef",
+                                  "bbPodgDolWysylu", "bbPobierzNrKsef", "pPobierzUPOwyslanych", "bbPodglWyslane"})
             QVERIFY2(znajdz<QPushButton>(w, nazwa)->isEnabled(), nazwa);
     }
 
