@@ -1,16 +1,11 @@
 // The purchase tab driven through the real window: the host simulator as "holmo.exe" with its KSeF store seeded
 // for the company, and the real PDF generator, in a temporary program folder.
-#include "ProgramFolder.h"
-#include "ScriptedPrompter.h"
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
-#include "app/Session.h"
-#include "app/Settings.h"
 #include "controls/DataGrid.h"
-#include "data/DataModule.h"
 #include "documents/PdfGenerator.h"
 #include "hostlink/WaitObserver.h"
 #include "ui/BusyWaitObserver.h"
-#include "ui/main/MainWindow.h"
 
 #include <QAbstractItemView>
 #include <QFile>
@@ -20,13 +15,10 @@
 #include <QtTest>
 
 using namespace kovrel;
+using test::S;
+using test::znajdz;
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 const QString kNip = S("5265877635");
 
@@ -51,67 +43,36 @@ public:
 
 // The window of module `modul` with ledger `ksiega` over a program folder whose host knows `ile` purchase
 // invoices of the company, fetched into the list with "Pobierz z KSeF" as the user does it.
-struct PurchaseWindow
+struct PurchaseWindow : test::MainWindowFixture
 {
-    test::ProgramFolder folder{S("zakupy kovrel ł")};
-    ScriptedPrompter prompter;
     NoticeRecorder oczekiwanie;
-    std::unique_ptr<DataModule> dm;
-    std::unique_ptr<MainWindow> okno;
     db::Database holmo;
     db::Database wlasna;
     QString prefiks; // the purchase file name without the KSeF number
 
-    PurchaseWindow(int modul, int ksiega, int ile, const QString& prefiksNazwy) : prefiks(prefiksNazwy)
+    PurchaseWindow(int modul, int ksiega, int ile, const QString& prefiksNazwy)
+        : MainWindowFixture(modul, 1, {}, "<ksefKsieg>" + QByteArray::number(ksiega) + "</ksefKsieg>"),
+          prefiks(prefiksNazwy)
     {
-        folder.utworzFoldery();
         if (!folder.zainstalujSymulator() || !folder.zainstalujGenerator())
             qFatal("the host simulator or the PDF generator is not built (scripts/setup.sh builds them)");
-        ustawienia().szyfrowanie = false;
-        sesja().nip = sesja().nipPolecenia = kNip;
-        sesja().trybWidoku = 1;
-        folder.zapisz(S("Kovrel.ini"), "<ksefModul>" + QByteArray::number(modul) +
-                                           "</ksefModul><prksef>18</prksef><ksefKsieg>" + QByteArray::number(ksiega) +
-                                           "</ksefKsieg><ksefUN>jan</ksefUN>");
         QProcess seed;
         seed.start(folder.plik(S("holmo.exe")), {S("--seed"), S("--nip"), kNip, S("--count"), QString::number(ile),
                                                  S("--ksef-dir"), test::ksefDir()});
         if (!seed.waitForFinished(30000) || seed.exitCode() != 0)
             qFatal("the simulator's store could not be seeded");
-        dm = std::make_unique<DataModule>();
-        okno = std::make_unique<MainWindow>(*dm);
-        okno->resize(1400, 700);
-        okno->show();
-        znajdz<QTimer>("zegarOdczytu")->stop();
+        pokaz().resize(1400, 700);
+        znajdz<QTimer>(*okno, "zegarOdczytu")->stop();
         if (!holmo.open(folder.plik(S("holmodb")), {.create = false}) ||
-            !wlasna.open(folder.plik(S("dane/norvankf.sdb")), {.create = false}) ||
-            !wlasna.exec(S("insert into cer (ce_nip, ce_ksefmod, ce_rodzaj, ce_sposuw, ce_nazwa, ce_haslo, ce_modul, "
-                           "ce_usmodul, ce_crt, ce_pkey) values (:nip, 0, 0, 0, 'firmowy', 'x', 18, 0, 'C', 'K')"),
-                         {{S(":nip"), kNip}}))
+            !wlasna.open(folder.plik(S("dane/norvankf.sdb")), {.create = false}) || !dodajCertyfikat())
             qFatal("the databases could not be prepared");
-        klik("pPobierzKsef");
+        kliknij("pPobierzKsef");
         if (!QTest::qWaitFor([&] { return lista()->rows().rowCount() == ile; }, 10000))
             qFatal("the purchase list did not come in");
     }
-    ~PurchaseWindow() { okno.reset(); }
 
-    template <typename T> T* znajdz(const char* nazwa) const
-    {
-        T* w = okno->findChild<T*>(S(nazwa));
-        if (!w)
-            qFatal("no %s in the window", nazwa);
-        return w;
-    }
-    DataGrid* lista() const { return znajdz<DataGrid>("dbgZakup"); }
-    // A click as the user makes it, in the active window (the offscreen platform lets the wait notice of an earlier
-    // action take the activation with it).
-    void klik(const char* przycisk) const
-    {
-        okno->activateWindow();
-        if (!QTest::qWaitForWindowActive(okno.get()))
-            qFatal("the window did not become active");
-        znajdz<QPushButton>(przycisk)->click();
-    }
+    DataGrid* lista() const { return znajdz<DataGrid>(*okno, "dbgZakup"); }
+    QPushButton* przycisk(const char* nazwa) const { return znajdz<QPushButton>(*okno, nazwa); }
 
     // The KSeF numbers in the list's order.
     QStringList numery() const
@@ -219,17 +180,17 @@ private slots:
     void przejecieZaznaczonychIOdrzucenie()
     {
         PurchaseWindow s(18, 1, 4, S("FksefFA1800001.xml."));
-        QCOMPARE(s.znajdz<QPushButton>("bbAkceptujPrzekaz")->text(), S("Akceptuj i pobierz zaznaczone"));
+        QCOMPARE(s.przycisk("bbAkceptujPrzekaz")->text(), S("Akceptuj i pobierz zaznaczone"));
         const QStringList nr = s.numery();
         const QString &a = nr[0], &b = nr[1], &c = nr[2], &d = nr[3];
 
         // Rejecting: Yes gives up, No rejects.
         s.ustawKursor(c);
         s.prompter.setNextAnswer(PrzyciskTak);
-        s.klik("bbOdrzut");
+        s.kliknij("bbOdrzut");
         QCOMPARE(s.znaczniki(c), S("-/-/-"));
         s.prompter.setNextAnswer(PrzyciskNie);
-        s.klik("bbOdrzut");
+        s.kliknij("bbOdrzut");
         const auto pytania = s.prompter.wywolania(S("pytanie"));
         QCOMPARE(pytania.size(), 2);
         QCOMPARE(pytania[0].tytul, S("PYTANIE"));
@@ -240,10 +201,8 @@ private slots:
 
         // Ticked: a, the rejected c and d. A click while the host works starts nothing.
         s.zaznacz({a, c, d});
-        s.oczekiwanie.klikniecieWTrakcie = [&] {
-            QTest::mouseClick(s.znajdz<QPushButton>("pPobierzKsef"), Qt::LeftButton);
-        };
-        s.klik("bbAkceptujPrzekaz");
+        s.oczekiwanie.klikniecieWTrakcie = [&] { QTest::mouseClick(s.przycisk("pPobierzKsef"), Qt::LeftButton); };
+        s.kliknij("bbAkceptujPrzekaz");
         QCOMPARE(s.oczekiwanie.napisy, (QStringList{S("Pobieranie faktury 1 z 2…"), S("Pobieranie faktury 2 z 2…")}));
         QCOMPARE(s.uruchomienia(S("1")), 1); // the list, before
         QCOMPARE(s.uruchomienia(S("4")), 2);
@@ -279,14 +238,14 @@ private slots:
         QVERIFY(s.okno->grab().save(test::artifactsDir() + S("/zakupy-po-przejeciu.png")));
 
         // A taken-over invoice is not rejected: not even the question.
-        s.klik("bbOdrzut");
+        s.kliknij("bbOdrzut");
         QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 2);
         QCOMPARE(s.znaczniki(a), S("1/18/-"));
 
         // Again: the file is there, so no host run; one log row, now without the host's answer.
         QFile::remove(s.odebrany(a) + S(".pdf"));
         s.zaznacz({a});
-        s.klik("bbAkceptujPrzekaz");
+        s.kliknij("bbAkceptujPrzekaz");
         QCOMPARE(s.uruchomienia(S("4")), 2);
         QVERIFY(jestPdf(s.odebrany(a) + S(".pdf")));
         QCOMPARE(s.dziennik().size(), 2);
@@ -298,7 +257,7 @@ private slots:
     void plikiNaDyskuModul44()
     {
         PurchaseWindow s(44, 12, 5, S("FksefFA4400012.xml."));
-        QCOMPARE(s.znajdz<QPushButton>("bbAkceptujPrzekaz")->text(), S("Akceptuj i załóż sprawy"));
+        QCOMPARE(s.przycisk("bbAkceptujPrzekaz")->text(), S("Akceptuj i załóż sprawy"));
         const QStringList nr = s.numery();
         const QString &odebrana = nr[0], &podpisana = nr[1], &obie = nr[2], &odrzucona = nr[3], &zHosta = nr[4];
         QFile xml(test::ksefDir() + S("/examples/FA3/FA_3_Przyklad_01.xml"));
@@ -316,7 +275,7 @@ private slots:
         zapisz(s.odebrany(odrzucona) + S(".rej"), tresc);
 
         s.zaznacz(nr);
-        s.klik("bbAkceptujPrzekaz");
+        s.kliknij("bbAkceptujPrzekaz");
         QCOMPARE(s.uruchomienia(S("4")), 1); // only the invoice with no file anywhere
         QCOMPARE(s.oczekiwanie.napisy.last(), S("Pobieranie faktury 5 z 5…"));
         QVERIFY(s.ostrzezenia().isEmpty());
@@ -362,7 +321,7 @@ private slots:
         else
             s.folder.zapisz(S("holmo-fault.txt"), blad + '\n');
         s.zaznacz(nr);
-        s.klik("bbAkceptujPrzekaz");
+        s.kliknij("bbAkceptujPrzekaz");
 
         QStringList brak;
         for (int i : nieprzejete)
@@ -378,13 +337,13 @@ private slots:
             QCOMPARE(s.dziennik().contains(n), przejeta);
         }
         QCOMPARE(s.lista()->liczbaZaznaczonych(), 0);
-        QVERIFY(s.znajdz<QPushButton>("bbAkceptujPrzekaz")->isEnabled());
+        QVERIFY(s.przycisk("bbAkceptujPrzekaz")->isEnabled());
         // Nothing lost: once the host works again, the same batch takes the rest over.
         QFile::remove(s.folder.plik(S("holmo-fault.txt")));
         QVERIFY(s.folder.zainstalujSymulator());
         s.prompter.wyczysc();
         s.zaznacz(nr);
-        s.klik("bbAkceptujPrzekaz");
+        s.kliknij("bbAkceptujPrzekaz");
         QVERIFY(s.ostrzezenia().isEmpty());
         for (const QString& n : nr)
             QCOMPARE(s.znaczniki(n), S("1/18/-"));
