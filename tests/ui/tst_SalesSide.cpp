@@ -25,8 +25,8 @@ using test::znajdz;
 namespace {
 
 const QString kNip = S("5265877635");
-const QString kBrakCertyfikatu = S("Brak certyfikatu uwierzytelniającego. Działanie przerwane.\rCertyfikat dodasz "
-                                   "przyciskiem \"Certyfikacje\" u góry okna.");
+const QString kBrakCertyfikatu = S("Brak certyfikatu uwierzytelniającego. Działanie przerwane.\r"
+                                    "Certyfikat dodasz przyciskiem \"Certyfikacje\" u góry okna.");
 const char* const kAkcje[] = {"bbPrzekazAllDoKsef", "bbPrzekazDoKsef", "bbPodgDolWysylu", "bbPobierzNrKsef",
                               "pPobierzUPOwyslanych", "bbPodgladUpo", "bbPodglWyslane"};
 
