@@ -62,14 +62,18 @@ void taggedText(const std::uint8_t* data, std::size_t size)
         sprawdz(reszta.size() + element.size() == tekst.size(), "the cut removes exactly the element");
     }
 
-    // A list walk ends: every take that yields a value makes the text shorter.
+    // A list walk ends (every take that yields a value makes the text shorter), and the quick walk takes the same.
     reszta = tekst;
+    QStringList wartosci;
     for (;;) {
         const qsizetype przed = reszta.size();
-        if (pobierzZnacznik(nazwa, reszta).isEmpty())
+        const QString wartosc = pobierzZnacznik(nazwa, reszta);
+        if (wartosc.isEmpty())
             break;
         sprawdz(reszta.size() < przed, "a take shortens the text");
+        wartosci.append(wartosc);
     }
+    sprawdz(pobierzWszystkie(nazwa, tekst) == wartosci, "the quick walk takes what repeated takes take");
 }
 
 void fileDecoding(const std::uint8_t* data, std::size_t size)
@@ -87,6 +91,9 @@ void configuration(const std::uint8_t* data, std::size_t size)
     sprawdz(k.ksefUN.size() <= 255 && k.ksefIDwew.size() <= 255 && k.ksefNazwa.size() <= 255,
             "configuration texts are cut to 255 characters");
     sprawdz(kluczNip(QStringLiteral("5260250274"), k.ksefIDwew).size() <= 255, "the NIP key is at most 255");
+    // The intake walks the list of handed-over files.
+    for (const QString& plik : pobierzWszystkie(QStringLiteral("fv"), k.kseffv))
+        sprawdz(!plik.isEmpty(), "a listed file has a name");
 }
 
 void intake(const std::uint8_t* data, std::size_t size)

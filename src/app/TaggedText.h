@@ -3,6 +3,7 @@
 #include "app/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,5 +24,8 @@ QString wartoscZnacznika(const QString& nazwa, const QString& tekst);
 QString wytnijZnacznik(const QString& nazwa, QString& tekst);
 // Cuts the first element of that name out of the text and returns its value.
 QString pobierzZnacznik(const QString& nazwa, QString& tekst);
+// The values that repeated pobierzZnacznik calls take from the text, up to the first empty one, in time linear in
+// the text (a list of thousands of file names would otherwise be copied once per name).
+QStringList pobierzWszystkie(const QString& nazwa, const QString& tekst);
 
 } // namespace kovrel
