@@ -90,6 +90,9 @@ Status CertificateStore::przekazPliki(CertificatePurpose cel, const CertificateO
         if (auto s = m_holmo.exec(sql, p); !s && wynik)
             wynik = s;
     };
+    // One transaction: the host never finds the row half written, and a hand-over before every host run costs one
+    // disk sync instead of one per statement. Without one every statement is kept on its own.
+    const bool transakcja = m_holmo.begin().ok();
     wykonaj(QStringLiteral("delete from %1").arg(tabela) + kWarunekPrzekazania, adres);
     wykonaj(QStringLiteral("insert into %1 (us, mod, nip, prg) values (:us, :mod, :nip, :prg)").arg(tabela), adres);
     auto ustawPlik = [&](const QString& kolumna, const QByteArray& bajty) {
@@ -102,6 +105,12 @@ Status CertificateStore::przekazPliki(CertificatePurpose cel, const CertificateO
     };
     ustawPlik(QStringLiteral("cr"), certyfikat);
     ustawPlik(QStringLiteral("pk"), klucz);
+    if (transakcja)
+        if (auto s = m_holmo.commit(); !s) {
+            m_holmo.rollback();
+            if (wynik)
+                wynik = s;
+        }
     return wynik;
 }
 

@@ -22,20 +22,36 @@ QString OptionStore::czytajOpcje(const QString& klucz) const
 
 Status OptionStore::ustawOpcje(const QString& klucz, const QString& wartosc)
 {
+    return ustawOpcje(OptionList{{klucz, wartosc}});
+}
+
+Status OptionStore::ustawOpcje(const OptionList& opcje)
+{
+    // One transaction: a request costs one disk sync rather than two per key, which a batch of host runs feels.
+    // Without one (the connection is inside another) every statement is kept on its own.
+    const bool transakcja = m_baza.begin().ok();
+    for (const auto& [klucz, wartosc] : opcje)
+        if (auto s = zapisz(klucz, wartosc); !s) {
+            if (transakcja)
+                m_baza.rollback();
+            return s;
+        }
+    if (transakcja)
+        if (auto s = m_baza.commit(); !s) {
+            m_baza.rollback();
+            return s;
+        }
+    return {};
+}
+
+Status OptionStore::zapisz(const QString& klucz, const QString& wartosc)
+{
     const db::Params p{{QStringLiteral(":klucz"), klucz}};
     if (auto s = m_baza.exec(QStringLiteral("delete from opcje where op_opcja=:klucz"), p); !s)
         return zKluczem(klucz, s);
     return zKluczem(klucz, m_baza.exec(QStringLiteral("insert into opcje (op_opcja, op_wartosc) values "
                                                       "(:klucz, :wartosc)"),
                                        {{QStringLiteral(":klucz"), klucz}, {QStringLiteral(":wartosc"), wartosc}}));
-}
-
-Status OptionStore::ustawOpcje(const OptionList& opcje)
-{
-    for (const auto& [klucz, wartosc] : opcje)
-        if (auto s = ustawOpcje(klucz, wartosc); !s)
-            return s;
-    return {};
 }
 
 Status OptionStore::usunOpcje(const QString& klucz)
