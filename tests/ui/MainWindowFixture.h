@@ -4,11 +4,13 @@
 
 #include "ProgramFolder.h"
 #include "ScriptedPrompter.h"
+#include "app/Configuration.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "data/DataModule.h"
 #include "ui/main/MainWindow.h"
 
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -50,6 +52,30 @@ struct MainWindowFixture
         okno = std::make_unique<MainWindow>(*dm);
         okno->show();
         return *okno;
+    }
+    // The company's certificate record for the session's environment, module and user, as "Certyfikacje" stores
+    // it (the simulator reads no certificate for the operations the window runs). After pokaz().
+    bool dodajCertyfikat()
+    {
+        db::Database wlasna;
+        return wlasna.open(folder.plik(S("dane/norvankf.sdb")), {.create = false}) &&
+               wlasna.exec(S("insert into cer (ce_nip, ce_ksefmod, ce_rodzaj, ce_sposuw, ce_nazwa, ce_haslo, "
+                             "ce_modul, ce_usmodul, ce_crt, ce_pkey) values (:nip, :mod, 0, 0, 'firmowy', 'x', :prg, "
+                             ":us, 'C', 'K')"),
+                           {{S(":nip"), sesja().nip},
+                            {S(":mod"), sesja().srodowisko},
+                            {S(":prg"), konfiguracja().prksef},
+                            {S(":us"), konfiguracja().ksefUs}});
+    }
+    // A button clicked as the user does it, in the active window: the offscreen platform lets a busy notice take
+    // the activation with it when it closes, and the next notice needs an active window to show over.
+    void kliknij(const char* nazwa) const
+    {
+        okno->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
+        QPushButton* p = okno->findChild<QPushButton*>(S(nazwa));
+        QVERIFY2(p, nazwa);
+        p->click();
     }
     void dodajDoRejestru(const QString& plik, const QByteArray& xml, const QString& ref = QString(),
                          const QString& jestupo = QString())

@@ -147,6 +147,9 @@ private slots:
         // The header shows the plain NIP of the command line with the internal identifier.
         QCOMPARE(znajdz<QLabel>(w, "lbSesja")->text(), S("Obsługiwany NIP    :  5265877635-12345"));
         QCOMPARE(sesja().nip, S("5265877635-12345"));
+        // A screen reader reads each label's own text.
+        for (const char* nazwa : {"lbTytul", "lbSrodowisko", "lbLogin", "lbLoginName", "lbSesja"})
+            QCOMPARE(znajdz<QLabel>(w, nazwa)->accessibleName(), znajdz<QLabel>(w, nazwa)->text());
         DateEdit* od = znajdz<DateEdit>(w, "leDataOd");
         DateEdit* do_ = znajdz<DateEdit>(w, "leDataDo");
         QCOMPARE(do_->text(), S("14/12/2026"));
@@ -197,7 +200,8 @@ private slots:
         QTest::qWait(1200);
         QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
         QCOMPARE(s.prompter.wywolania(S("komunikat"))[0].tresc,
-                 S("Brak certyfikatu uwierzytelniającego. Działanie przerwane."));
+                 S("Brak certyfikatu uwierzytelniającego. Działanie przerwane.\r"
+                   "Certyfikat dodasz przyciskiem \"Certyfikacje\" u góry okna."));
         QVERIFY(!zegarOdczytu(w)->isActive());
         QVERIFY(znajdz<PanelButton>(w, "pPobierzKsef")->isEnabled());
         // The range was written before the run.

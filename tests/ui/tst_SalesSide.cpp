@@ -25,7 +25,8 @@ using test::znajdz;
 namespace {
 
 const QString kNip = S("5265877635");
-const QString kBrakCertyfikatu = S("Brak certyfikatu uwierzytelniającego. Działanie przerwane.");
+const QString kBrakCertyfikatu = S("Brak certyfikatu uwierzytelniającego. Działanie przerwane.\r"
+                                    "Certyfikat dodasz przyciskiem \"Certyfikacje\" u góry okna.");
 const char* const kAkcje[] = {"bbPrzekazAllDoKsef", "bbPrzekazDoKsef", "bbPodgDolWysylu", "bbPobierzNrKsef",
                               "pPobierzUPOwyslanych", "bbPodgladUpo", "bbPodglWyslane"};
 
@@ -123,25 +124,7 @@ struct SalesFixture : test::MainWindowFixture
             obserwator.akcje << znajdz<QPushButton>(*okno, nazwa);
     }
 
-    bool dodajCertyfikat()
-    {
-        db::Database wlasna;
-        return wlasna.open(folder.plik(S("dane/norvankf.sdb")), {.create = false}) &&
-               wlasna.exec(S("insert into cer (ce_nip, ce_ksefmod, ce_rodzaj, ce_sposuw, ce_nazwa, ce_haslo, "
-                             "ce_modul, ce_usmodul, ce_crt, ce_pkey) values (:nip, :mod, 0, 0, 'firmowy', 'x', 18, "
-                             "2, 'C', 'K')"),
-                           {{S(":nip"), kNip}, {S(":mod"), sesja().srodowisko}});
-    }
-
     DataGrid* lista(const char* nazwa) const { return znajdz<DataGrid>(*okno, nazwa); }
-    // The offscreen platform lets a notice take the activation with it when it closes; the next notice needs an
-    // active window to show over.
-    void kliknij(const char* nazwa) const
-    {
-        okno->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(okno.get()));
-        znajdz<QPushButton>(*okno, nazwa)->click();
-    }
     QString biezacaKarta() const { return test::karty(*okno)->currentWidget()->objectName(); }
 
     // A column of a list, in the order the list shows its rows.
