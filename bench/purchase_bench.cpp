@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -28,28 +29,33 @@ namespace {
 
 const QString kNip = QStringLiteral("5265877635");
 
-// Sums the time spent waiting for child processes (the host, the generator).
+// Sums the time spent waiting for child processes (the host, the generator): the outermost waits, and each
+// kind of wait by what it says it waits for.
 class WaitClock : public WaitObserver
 {
 public:
     WaitClock() { ustawObserwatoraOczekiwania(this); }
     ~WaitClock() override { ustawObserwatoraOczekiwania(nullptr); }
-    void rozpoczeto(const QString&) override
+    void rozpoczeto(const QString& opis) override
     {
-        if (m_glebokosc++ == 0)
-            m_t.start();
+        m_stos.append({opis, QElapsedTimer()});
+        m_stos.last().second.start();
     }
     void czekam() override {}
     void zakonczono() override
     {
-        if (--m_glebokosc == 0)
-            ms += m_t.nsecsElapsed() / 1e6;
+        const auto [opis, t] = m_stos.takeLast();
+        const double trwalo = t.nsecsElapsed() / 1e6;
+        if (m_stos.isEmpty())
+            ms += trwalo;
+        else
+            wgOpisu[opis] += trwalo;
     }
     double ms = 0;
+    QMap<QString, double> wgOpisu; // waits inside another one (a batch's notice)
 
 private:
-    int m_glebokosc = 0;
-    QElapsedTimer m_t;
+    QList<QPair<QString, QElapsedTimer>> m_stos;
 };
 
 struct Folder
@@ -91,6 +97,7 @@ struct Click
 {
     double ms;
     double czekanie;
+    QMap<QString, double> wgOpisu;
 };
 Click kliknij(QWidget& okno, const char* przycisk)
 {
@@ -99,7 +106,7 @@ Click kliknij(QWidget& okno, const char* przycisk)
     t.start();
     okno.findChild<QPushButton*>(QString::fromLatin1(przycisk))->click();
     QCoreApplication::processEvents();
-    return {t.nsecsElapsed() / 1e6, zegar.ms};
+    return {t.nsecsElapsed() / 1e6, zegar.ms, zegar.wgOpisu};
 }
 
 int przejecie50()
@@ -130,6 +137,8 @@ int przejecie50()
     bench::wynik("take over 50 ticked invoices (XML, PDF, mark)", c.ms, 5000);
     std::printf("  of which waiting for the host and the generator %.0f ms; ticked %d, marked %d, PDFs %d\n",
                 c.czekanie, zaznaczone, oznaczone, pdf);
+    for (auto i = c.wgOpisu.cbegin(); i != c.wgOpisu.cend(); ++i)
+        std::printf("  waiting for \"%s\": %.0f ms\n", i.key().toUtf8().constData(), i.value());
     return oznaczone == ile && pdf == ile ? 0 : 1;
 }
 

@@ -27,31 +27,27 @@ Status OptionStore::ustawOpcje(const QString& klucz, const QString& wartosc)
 
 Status OptionStore::ustawOpcje(const OptionList& opcje)
 {
-    // One transaction: a request costs one disk sync rather than two per key, which a batch of host runs feels.
-    // Without one (the connection is inside another) every statement is kept on its own.
+    // One commit for the whole request: each commit waits for the disk, and a request is written before every
+    // host run of a batch. A request that cannot be written whole leaves none of its keys behind.
     const bool transakcja = m_baza.begin().ok();
-    for (const auto& [klucz, wartosc] : opcje)
-        if (auto s = zapisz(klucz, wartosc); !s) {
+    for (const auto& [klucz, wartosc] : opcje) {
+        const db::Params p{{QStringLiteral(":klucz"), klucz}};
+        Status s = m_baza.exec(QStringLiteral("delete from opcje where op_opcja=:klucz"), p);
+        if (s)
+            s = m_baza.exec(QStringLiteral("insert into opcje (op_opcja, op_wartosc) values (:klucz, :wartosc)"),
+                            {{QStringLiteral(":klucz"), klucz}, {QStringLiteral(":wartosc"), wartosc}});
+        if (!s) {
             if (transakcja)
                 m_baza.rollback();
-            return s;
+            return zKluczem(klucz, s);
         }
+    }
     if (transakcja)
         if (auto s = m_baza.commit(); !s) {
             m_baza.rollback();
             return s;
         }
     return {};
-}
-
-Status OptionStore::zapisz(const QString& klucz, const QString& wartosc)
-{
-    const db::Params p{{QStringLiteral(":klucz"), klucz}};
-    if (auto s = m_baza.exec(QStringLiteral("delete from opcje where op_opcja=:klucz"), p); !s)
-        return zKluczem(klucz, s);
-    return zKluczem(klucz, m_baza.exec(QStringLiteral("insert into opcje (op_opcja, op_wartosc) values "
-                                                      "(:klucz, :wartosc)"),
-                                       {{QStringLiteral(":klucz"), klucz}, {QStringLiteral(":wartosc"), wartosc}}));
 }
 
 Status OptionStore::usunOpcje(const QString& klucz)

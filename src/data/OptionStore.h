@@ -24,15 +24,11 @@ public:
     QString czytajOpcje(const QString& klucz) const;
     // Makes the value the only value of the key.
     [[nodiscard]] Status ustawOpcje(const QString& klucz, const QString& wartosc);
-    // Each key in turn, all in one transaction: the first that cannot be written ends it and none of them is
-    // written.
+    // Each key in turn; the first that cannot be written ends it (the keys before it stay written).
     [[nodiscard]] Status ustawOpcje(const OptionList& opcje);
     [[nodiscard]] Status usunOpcje(const QString& klucz);
 
 private:
-    // The key's row replaced, inside whatever transaction is open.
-    [[nodiscard]] Status zapisz(const QString& klucz, const QString& wartosc);
-
     db::Database& m_baza;
 };
 

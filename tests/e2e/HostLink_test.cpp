@@ -264,6 +264,9 @@ TEST_F(OperationRoad, ZadanieKtoregoNieDaSieZapisacNieUruchamiaGospodarza)
                                      {protocol::klucz::pobierzfvxml, S("K1")},
                                      {protocol::klucz::fnpobierzfvxml, S("/tmp/x.xml")}}));
     EXPECT_TRUE(wywolania().isEmpty());
+    // No half of the request is left for a later run to find.
+    EXPECT_EQ(dm->opcjeHolmo().czytajOpcje(protocol::klucz::zrob), QString());
+    EXPECT_EQ(dm->opcjeHolmo().czytajOpcje(protocol::klucz::pobierzfvxml), QString());
     ASSERT_EQ(prompter.wywolania(S("blad")).size(), 1);
     EXPECT_TRUE(prompter.wywolania(S("blad"))[0].tresc.contains(S("fnpobierzfvxml")));
     EXPECT_TRUE(prompter.wywolania(S("blad"))[0].tresc.endsWith(S("Działanie przerwane.")));
