@@ -15,6 +15,7 @@
 #include "ui/main/ListBehaviour.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PanelButton.h"
+#include "ui/main/PurchaseTab.h"
 #include "ui/main/ToSendTab.h"
 
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -57,10 +59,16 @@ struct Setup
         dm = std::make_unique<DataModule>();
     }
     ~Setup() { okno.reset(); }
-    MainWindow& pokaz()
+    // The window as the user first sees it; with the purchase list in unless asked otherwise.
+    MainWindow& pokaz(bool czekajNaZakupy = true)
     {
         okno = std::make_unique<MainWindow>(*dm);
         okno->show();
+        if (czekajNaZakupy) {
+            auto* zakupy = okno->findChild<PurchaseTab*>(S("kartaZakupowe"));
+            if (!zakupy || !QTest::qWaitFor([zakupy] { return !zakupy->listaWczytywana(); }, 10000))
+                qFatal("the purchase list did not come in");
+        }
         return *okno;
     }
     void dodajDoRejestru(const QString& plik, const QByteArray& xml, const QString& ref = QString(),
@@ -259,6 +267,71 @@ private slots:
         // The range was written before the run.
         QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(S("ksefDo")), znajdz<DateEdit>(w, "leDataDo")->text());
         QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(S("ksefOd")), znajdz<DateEdit>(w, "leDataOd")->text());
+    }
+
+    // The purchase list comes in off the window's thread: until then the list and its actions are disabled and the
+    // automatic download waits; then the rows show and the download runs.
+    void listaZakupowWTle()
+    {
+        Setup s(18, 1);
+        dodajZakup(s.folder, S("2222222222-20261201-AAAAAAAAAAAA-01"), QVariant(), QVariant(), QVariant());
+        s.dm->zakupy().ustawPrzedWczytaniem([] { QThread::msleep(1500); });
+        MainWindow& w = s.pokaz(false);
+        DataGrid* lista = znajdz<DataGrid>(w, "dbgZakup");
+        QVERIFY(w.isVisible());
+        QVERIFY(!lista->isEnabled());
+        QCOMPARE(lista->rows().rowCount(), 0);
+        for (const char* nazwa : {"pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladXml", "bbPodgladZakupyXml"})
+            QVERIFY2(!znajdz<QWidget>(w, nazwa)->isEnabled(), nazwa);
+        QTest::qWait(1100); // two ticks of the download's timer
+        QVERIFY(s.prompter.wywolania(S("komunikat")).isEmpty());
+        QVERIFY(zegarOdczytu(w)->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(lista->rows().rowCount(), 1, 5000);
+        QVERIFY(lista->isEnabled());
+        QVERIFY(lista->kolumny()[2].szerokosc > 64); // fitted to the rows
+        QTRY_COMPARE_WITH_TIMEOUT(s.prompter.wywolania(S("komunikat")).size(), 1, 3000);
+        QVERIFY(znajdz<QWidget>(w, "bbOdrzut")->isEnabled());
+    }
+
+    // An action started while the list is coming in waits for it and then works on its rows.
+    void akcjaCzekaNaListe()
+    {
+        Setup s(44, 1);
+        dodajZakup(s.folder, S("2222222222-20261201-AAAAAAAAAAAA-01"), QVariant(), QVariant(), QVariant());
+        s.dm->zakupy().ustawPrzedWczytaniem([] { QThread::msleep(500); });
+        MainWindow& w = s.pokaz(false);
+        auto* zakupy = znajdz<PurchaseTab>(w, "kartaZakupowe");
+        QVERIFY(zakupy->listaWczytywana());
+        s.prompter.setNextAnswer(PrzyciskNie); // do not give up the rejection
+        emit znajdz<QPushButton>(w, "bbOdrzut")->clicked();
+        QVERIFY(!zakupy->listaWczytywana());
+        QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 1);
+        DataGrid* lista = znajdz<DataGrid>(w, "dbgZakup");
+        QCOMPARE(lista->rows().rowCount(), 1);
+        QCOMPARE(lista->tekstWyswietlany(0, lista->indeksKolumny(S("status"))), S("Odrzucono"));
+        QVERIFY(lista->isEnabled() && znajdz<QWidget>(w, "bbOdrzut")->isEnabled());
+        QTest::qWait(50); // the end of the reading, already taken over, changes nothing
+        QCOMPARE(lista->rows().rowCount(), 1);
+        QVERIFY(s.prompter.wywolania(S("blad")).isEmpty());
+    }
+
+    // Closing the window while the list is coming in stops the reading; nothing reaches the window afterwards.
+    void zamkniecieWTrakcieWczytywania()
+    {
+        Setup s(18, 0);
+        dodajZakup(s.folder, S("2222222222-20261201-AAAAAAAAAAAA-01"), QVariant(), QVariant(), QVariant());
+        s.dm->zakupy().ustawPrzedWczytaniem([] { QThread::msleep(300); });
+        MainWindow& w = s.pokaz(false);
+        QVERIFY(znajdz<PurchaseTab>(w, "kartaZakupowe")->listaWczytywana());
+        w.close();
+        s.okno.reset();
+        QVERIFY(!s.dm->zakupy().wczytywana());
+        QTest::qWait(100);
+        QVERIFY(s.prompter.wywolania(S("blad")).isEmpty());
+        // The data module goes on working: the list reads again.
+        s.dm->zakupy().ustawPrzedWczytaniem({});
+        QVERIFY(s.dm->zakupy().odswiez());
+        QCOMPARE(s.dm->zakupy().lista().liczbaWierszy(), 1);
     }
 
     void bladBazyZatrzymujeUstawianie()
