@@ -90,8 +90,6 @@ Status CertificateStore::przekazPliki(CertificatePurpose cel, const CertificateO
         if (auto s = m_holmo.exec(sql, p); !s && wynik)
             wynik = s;
     };
-    wykonaj(QStringLiteral("delete from %1").arg(tabela) + kWarunekPrzekazania, adres);
-    wykonaj(QStringLiteral("insert into %1 (us, mod, nip, prg) values (:us, :mod, :nip, :prg)").arg(tabela), adres);
     auto ustawPlik = [&](const QString& kolumna, const QByteArray& bajty) {
         if (bajty.isEmpty())
             return;
@@ -100,8 +98,17 @@ Status CertificateStore::przekazPliki(CertificatePurpose cel, const CertificateO
         p.emplace_back(QStringLiteral(":dane"), QVariant(bajty));
         wykonaj(QStringLiteral("update %1 set %2=:dane").arg(tabela, kolumna) + kWarunekPrzekazania, p);
     };
+    // The statements go to the disk in one commit: the hand-over comes before every host run of a batch.
+    const bool transakcja = m_holmo.begin().ok();
+    wykonaj(QStringLiteral("delete from %1").arg(tabela) + kWarunekPrzekazania, adres);
+    wykonaj(QStringLiteral("insert into %1 (us, mod, nip, prg) values (:us, :mod, :nip, :prg)").arg(tabela), adres);
     ustawPlik(QStringLiteral("cr"), certyfikat);
     ustawPlik(QStringLiteral("pk"), klucz);
+    if (transakcja)
+        if (auto s = m_holmo.commit(); !s) {
+            m_holmo.rollback();
+            return s;
+        }
     return wynik;
 }
 

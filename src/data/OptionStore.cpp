@@ -22,19 +22,31 @@ QString OptionStore::czytajOpcje(const QString& klucz) const
 
 Status OptionStore::ustawOpcje(const QString& klucz, const QString& wartosc)
 {
-    const db::Params p{{QStringLiteral(":klucz"), klucz}};
-    if (auto s = m_baza.exec(QStringLiteral("delete from opcje where op_opcja=:klucz"), p); !s)
-        return zKluczem(klucz, s);
-    return zKluczem(klucz, m_baza.exec(QStringLiteral("insert into opcje (op_opcja, op_wartosc) values "
-                                                      "(:klucz, :wartosc)"),
-                                       {{QStringLiteral(":klucz"), klucz}, {QStringLiteral(":wartosc"), wartosc}}));
+    return ustawOpcje(OptionList{{klucz, wartosc}});
 }
 
 Status OptionStore::ustawOpcje(const OptionList& opcje)
 {
-    for (const auto& [klucz, wartosc] : opcje)
-        if (auto s = ustawOpcje(klucz, wartosc); !s)
+    // One commit for the whole request: each commit waits for the disk, and a request is written before every
+    // host run of a batch. A request that cannot be written whole leaves none of its keys behind.
+    const bool transakcja = m_baza.begin().ok();
+    for (const auto& [klucz, wartosc] : opcje) {
+        const db::Params p{{QStringLiteral(":klucz"), klucz}};
+        Status s = m_baza.exec(QStringLiteral("delete from opcje where op_opcja=:klucz"), p);
+        if (s)
+            s = m_baza.exec(QStringLiteral("insert into opcje (op_opcja, op_wartosc) values (:klucz, :wartosc)"),
+                            {{QStringLiteral(":klucz"), klucz}, {QStringLiteral(":wartosc"), wartosc}});
+        if (!s) {
+            if (transakcja)
+                m_baza.rollback();
+            return zKluczem(klucz, s);
+        }
+    }
+    if (transakcja)
+        if (auto s = m_baza.commit(); !s) {
+            m_baza.rollback();
             return s;
+        }
     return {};
 }
 

@@ -147,6 +147,14 @@ QString OutgoingRegister::nazwaPlikuWyslanego(const QString& nazwaPliku, const Q
     return nazwaJakWindows(nazwaPliku + QLatin1Char('.') + nrKsef);
 }
 
+QString OutgoingRegister::plikWyslany(const QString& folderWyslane, const QString& nazwaPliku, const QString& nrKsef)
+{
+    for (const QString& nazwa : {nazwaPlikuWyslanego(nazwaPliku, nrKsef), nazwaPliku})
+        if (jestNazwaPliku(nazwa) && QFile::exists(folderWyslane + nazwa))
+            return folderWyslane + nazwa;
+    return {};
+}
+
 QString OutgoingRegister::nazwaPlikuUpo(const QString& nazwaPliku, const QString& nrKsef)
 {
     return nazwaPliku + QLatin1Char('.') + nrKsef + QStringLiteral(".upo");

@@ -43,6 +43,10 @@ public:
     // The name of a sent invoice's file in the sent folder: its file name, "." and its KSeF number, or the plain
     // file name while the number is not known (as Windows names it).
     static QString nazwaPlikuWyslanego(const QString& nazwaPliku, const QString& nrKsef);
+    // The sent invoice's file in the sent folder: under nazwaPlikuWyslanego, or under the plain file name when the
+    // file moved before the KSeF number was known; empty when neither is there or the name would lead out of the
+    // folder.
+    static QString plikWyslany(const QString& folderWyslane, const QString& nazwaPliku, const QString& nrKsef);
     // The name of an invoice's UPO in the UPO folder: file name, ".", KSeF number, ".upo".
     static QString nazwaPlikuUpo(const QString& nazwaPliku, const QString& nrKsef);
 

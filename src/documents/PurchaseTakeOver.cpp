@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 
 namespace kovrel {
 
@@ -85,16 +84,20 @@ Result<PurchaseTakeOver::Wynik> PurchaseTakeOver::pobierzFaktureZakupu(const Pur
 PurchaseTakeOver::Podsumowanie PurchaseTakeOver::przejmij(const QList<PurchaseInvoice>& faktury)
 {
     Podsumowanie wynik;
-    const QString opis = m_host.opis();
-    const auto przywroc = qScopeGuard([&] { m_host.ustawOpis(opis); });
-    m_host.ustawOpis(kCzynnosc);
-    BatchProgress postep(int(faktury.size()));
+    // One notice for the whole batch, PDFs included; the host's runs wait under it.
+    BatchProgress postep(kCzynnosc, int(faktury.size()));
     for (int i = 0; i < faktury.size(); ++i) {
         postep.nastepny();
         const Result<Wynik> r = pobierzFaktureZakupu(faktury[i]);
-        if (!r) {
+        if (!r || r.value() == Wynik::NieUruchomiono) {
+            // What kept the host from running (no certificate record, no host program) keeps it from running
+            // for the next invoice too, and a file that cannot be moved wants the user's attention first; the
+            // invoices left are named with the others not taken over.
             wynik.przerwano = true;
-            wynik.blad = r.error();
+            if (!r)
+                wynik.blad = r.error();
+            for (int j = i; j < faktury.size(); ++j)
+                wynik.nieprzejete << faktury[j].nrKsef;
             return wynik;
         }
         switch (r.value()) {
@@ -102,15 +105,11 @@ PurchaseTakeOver::Podsumowanie PurchaseTakeOver::przejmij(const QList<PurchaseIn
             ++wynik.przejete;
             break;
         case Wynik::BrakPliku:
-            wynik.bezPliku << faktury[i].nrKsef;
+            wynik.nieprzejete << faktury[i].nrKsef;
             break;
         case Wynik::KopiaOdrzucona:
-            break;
         case Wynik::NieUruchomiono:
-            // What kept the host from running (no certificate record, no host program) keeps it from running
-            // for the next invoice too; the runner's message has said the action is aborted.
-            wynik.przerwano = true;
-            return wynik;
+            break;
         }
     }
     return wynik;

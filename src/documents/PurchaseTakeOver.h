@@ -42,10 +42,11 @@ public:
     struct Podsumowanie
     {
         int przejete = 0;
-        // KSeF numbers of the invoices the host ran for but saved no file for, in the batch's order.
-        QStringList bezPliku;
-        // The batch stopped early: the host could not run (the runner has said why) or a file could not be moved
-        // (then blad tells which).
+        // KSeF numbers of the invoices not taken over, in the batch's order: those the host saved no file for and,
+        // when the batch stopped early, the one it stopped at and those after it.
+        QStringList nieprzejete;
+        // The batch stopped early: the host could not run (a missing certificate record the runner has warned
+        // about; a host program that cannot start is silent) or a file could not be moved (then blad tells which).
         bool przerwano = false;
         QString blad;
     };
@@ -61,9 +62,9 @@ public:
     // Takes over one invoice. An error means a file could not be moved from the signed to the received folder.
     Result<Wynik> pobierzFaktureZakupu(const PurchaseInvoice& faktura);
 
-    // Takes over the invoices one after another, telling the wait notice which of how many is in work. An
-    // invoice without a file does not stop the batch; a host that cannot run, or a file that cannot be moved,
-    // does.
+    // Takes over the invoices one after another under one wait notice that says which of how many is in work
+    // ("Pobieranie faktury 2 z 7…"). An invoice without a file does not stop the batch; a host that cannot run,
+    // or a file that cannot be moved, does.
     Podsumowanie przejmij(const QList<PurchaseInvoice>& faktury);
 
 private:

@@ -131,7 +131,7 @@ bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
     if (operacja != OperacjaDatyCertyfikatuWeryfikacji) {
         const auto haslo = przygotuj(CertificatePurpose::Uwierzytelnienie);
         if (!haslo) {
-            ostrzezenie(kBrakCertyfikatuUw);
+            ostrzezenie(kBrakCertyfikatuUw + QLatin1Char('\r') + kGdzieDodacCertyfikat);
             return false;
         }
         m_hasla.uwierzytelniajace = *haslo;
@@ -139,7 +139,7 @@ bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
     if (operacja == OperacjaZObuCertyfikatami || operacja == OperacjaDatyCertyfikatuWeryfikacji) {
         const auto haslo = przygotuj(CertificatePurpose::Weryfikacja);
         if (!haslo) {
-            ostrzezenie(kBrakCertyfikatuWer);
+            ostrzezenie(kBrakCertyfikatuWer + QLatin1Char('\r') + kGdzieDodacCertyfikat);
             return false;
         }
         m_hasla.weryfikacyjne = *haslo;

@@ -15,6 +15,9 @@ class CertificateStore;
 
 inline const QString kBrakCertyfikatuUw = QStringLiteral("Brak certyfikatu uwierzytelniającego. Działanie przerwane.");
 inline const QString kBrakCertyfikatuWer = QStringLiteral("Brak certyfikatu weryfikacyjnego. Działanie przerwane.");
+// A new installation has no certificate yet: the warning alone leaves the user without a way on.
+inline const QString kGdzieDodacCertyfikat =
+    QStringLiteral("Certyfikat dodasz przyciskiem \"Certyfikacje\" u góry okna.");
 
 // The host's command line for an operation. Every item is followed by one blank (so the line ends with one and an
 // empty password leaves two in a row). The executable's path is enclosed in double quotes: an unquoted path with

@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -38,15 +37,6 @@ QString S(const char* utf8)
 const QString kNr = S("5265877635-20250626-010080DD2B5E-26");
 const QString kLink = S("https://qr-test.ksef.mf.gov.pl/invoice/5265877635/26-06-2025/"
                         "X-wQflQVyRs1fImlI-xDPnWk1V37hys4O1lkx9iJbSA");
-
-// The PDF without what differs from run to run: the creation time and the file identifier made from it.
-QByteArray bezCzasu(const QByteArray& pdf)
-{
-    QString tekst = QString::fromLatin1(pdf);
-    tekst.remove(QRegularExpression(S(R"(\(D:\d{14}Z\))")));
-    tekst.remove(QRegularExpression(S(R"(/ID \[<[0-9a-f]+> <[0-9a-f]+>\])")));
-    return tekst.toLatin1();
-}
 
 #ifdef Q_OS_UNIX
 bool procesIstnieje(qint64 pid)
@@ -171,7 +161,7 @@ TEST_F(PdfBatchTest, OneProcessMakesTheSamePdfsAsSingleRuns)
         ASSERT_TRUE(generujPdf(pliki[i].sciezka, pliki[i].nr, pliki[i].link));
         const QByteArray pojedynczo = czytaj(pliki[i].sciezka + S(".pdf"));
         ASSERT_TRUE(zPartii[i].startsWith("%PDF-"));
-        EXPECT_EQ(bezCzasu(zPartii[i]), bezCzasu(pojedynczo));
+        EXPECT_EQ(test::pdfBezCzasu(zPartii[i]), test::pdfBezCzasu(pojedynczo));
     }
 }
 

@@ -76,10 +76,12 @@ TEST_F(OperationRoad, BrakRekorduToOstrzezenieIBezUruchomienia)
 {
     EXPECT_FALSE(host->wykonajOperacje(1));
     ASSERT_EQ(prompter.wywolania().size(), 1);
-    EXPECT_EQ(prompter.wywolania()[0].tresc, S("Brak certyfikatu uwierzytelniającego. Działanie przerwane."));
+    // The warning keeps its first line and says where a certificate is added.
+    const QString gdzie = S("\rCertyfikat dodasz przyciskiem \"Certyfikacje\" u góry okna.");
+    EXPECT_EQ(prompter.wywolania()[0].tresc, S("Brak certyfikatu uwierzytelniającego. Działanie przerwane.") + gdzie);
     dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
     EXPECT_FALSE(host->wykonajOperacje(6));
-    EXPECT_EQ(prompter.wywolania().last().tresc, S("Brak certyfikatu weryfikacyjnego. Działanie przerwane."));
+    EXPECT_EQ(prompter.wywolania().last().tresc, S("Brak certyfikatu weryfikacyjnego. Działanie przerwane.") + gdzie);
     EXPECT_TRUE(wywolania().isEmpty());
 }
 
@@ -262,6 +264,9 @@ TEST_F(OperationRoad, ZadanieKtoregoNieDaSieZapisacNieUruchamiaGospodarza)
                                      {protocol::klucz::pobierzfvxml, S("K1")},
                                      {protocol::klucz::fnpobierzfvxml, S("/tmp/x.xml")}}));
     EXPECT_TRUE(wywolania().isEmpty());
+    // No half of the request is left for a later run to find.
+    EXPECT_EQ(dm->opcjeHolmo().czytajOpcje(protocol::klucz::zrob), QString());
+    EXPECT_EQ(dm->opcjeHolmo().czytajOpcje(protocol::klucz::pobierzfvxml), QString());
     ASSERT_EQ(prompter.wywolania(S("blad")).size(), 1);
     EXPECT_TRUE(prompter.wywolania(S("blad"))[0].tresc.contains(S("fnpobierzfvxml")));
     EXPECT_TRUE(prompter.wywolania(S("blad"))[0].tresc.endsWith(S("Działanie przerwane.")));

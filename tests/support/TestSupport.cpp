@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace kovrel::test {
 
@@ -24,6 +25,14 @@ QString artifactsDir()
     const QString folder = QDir::cleanPath(binDir() + QStringLiteral("/../artifacts"));
     QDir().mkpath(folder);
     return folder;
+}
+
+QByteArray pdfBezCzasu(const QByteArray& pdf)
+{
+    QString tekst = QString::fromLatin1(pdf);
+    tekst.remove(QRegularExpression(QStringLiteral(R"(\(D:\d{14}Z\))")));
+    tekst.remove(QRegularExpression(QStringLiteral(R"(/ID \[<[0-9a-f]+> <[0-9a-f]+>\])")));
+    return tekst.toLatin1();
 }
 
 } // namespace kovrel::test

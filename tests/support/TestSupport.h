@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace kovrel::test {
@@ -11,6 +12,9 @@ QString sourceDir();
 QString binDir();
 // build/artifacts, where widget tests leave their screenshots (created when missing).
 QString artifactsDir();
+// A PDF without what differs from run to run (the creation time and the file identifier made from it), so that
+// two drawings of the same input compare equal.
+QByteArray pdfBezCzasu(const QByteArray& pdf);
 
 } // namespace kovrel::test
 

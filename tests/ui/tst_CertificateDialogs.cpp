@@ -269,7 +269,7 @@ private slots:
         prompter->setNextFile(plikCrt);
         prompter->setNextFile(plikKey);
         test::wOknieModalnym<CertificateEditDialog>(this, [&](CertificateEditDialog* okno) {
-            QCOMPARE(okno->windowTitle(), S("Certyfkacja w KSeF dla NIP 5261040828"));
+            QCOMPARE(okno->windowTitle(), S("Certyfikacja w KSeF dla NIP 5261040828"));
             QCOMPARE(okno->size(), QSize(789, 379));
             QVERIFY(okno->bbPomoc->isHidden());
             QVERIFY(okno->rgSposob->isHidden() && okno->leToken->isHidden() && okno->lePfx->isHidden() &&
@@ -492,7 +492,7 @@ private slots:
         QCOMPARE(prompter->wywolania().size(), 1);
         QCOMPARE(prompter->wywolania()[0].rodzaj, S("pytanie"));
         QCOMPARE(prompter->wywolania()[0].tytul, S("PYTANIE"));
-        QCOMPARE(prompter->wywolania()[0].tresc, S("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną cerytfikację?"));
+        QCOMPARE(prompter->wywolania()[0].tresc, S("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną certyfikację?"));
         QCOMPARE(liczbaRekordow(), 2);
 
         prompter->setNextAnswer(PrzyciskTak);

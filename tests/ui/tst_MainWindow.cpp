@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "ModalSteps.h"
 #include "ProgramFolder.h"
 #include "TestSupport.h"
@@ -34,72 +35,10 @@ using namespace kovrel;
 
 namespace {
 
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
-
-// One window on a temporary program folder, as the host starts it.
-struct Setup
-{
-    test::ProgramFolder folder{S("okno kovrel")};
-    ScriptedPrompter prompter;
-    std::unique_ptr<DataModule> dm;
-    std::unique_ptr<MainWindow> okno;
-
-    Setup(int modul, int tryb, const QByteArray& kseffv = {}, const QByteArray& ini = {})
-    {
-        folder.utworzFoldery();
-        ustawienia().szyfrowanie = false;
-        sesja().nip = sesja().nipPolecenia = S("5265877635");
-        sesja().trybWidoku = tryb;
-        folder.zapisz(S("Kovrel.ini"), "<ksefModul>" + QByteArray::number(modul) + "</ksefModul><prksef>18</prksef>"
-                                       "<ksefUN>jan</ksefUN><ksefMod>1</ksefMod>" +
-                                       (kseffv.isEmpty() ? QByteArray() : "<kseffv>" + kseffv + "</kseffv>") + ini);
-        dm = std::make_unique<DataModule>();
-    }
-    ~Setup() { okno.reset(); }
-    // The window as the user first sees it; with the purchase list in unless asked otherwise.
-    MainWindow& pokaz(bool czekajNaZakupy = true)
-    {
-        okno = std::make_unique<MainWindow>(*dm);
-        okno->show();
-        if (czekajNaZakupy) {
-            auto* zakupy = okno->findChild<PurchaseTab*>(S("kartaZakupowe"));
-            if (!zakupy || !QTest::qWaitFor([zakupy] { return !zakupy->listaWczytywana(); }, 10000))
-                qFatal("the purchase list did not come in");
-        }
-        return *okno;
-    }
-    void dodajDoRejestru(const QString& plik, const QByteArray& xml, const QString& ref = QString(),
-                         const QString& jestupo = QString())
-    {
-        folder.zapisz(S("FA_VAT/") + (ref.isEmpty() ? S("przekazane/") : S("wyslane/")) + plik, xml);
-        db::Database b;
-        QVERIFY(b.open(folder.plik(S("holmodb"))));
-        QVERIFY(b.execScript(S("create table if not exists fakturywysyl (ReferenceNumber TEXT NOT NULL, "
-                       "SessionReferenceNumber TEXT NOT NULL, KsefNumber TEXT NOT NULL, InvoiceFN TEXT NOT NULL, "
-                       "ModulFaktury INT, jestupo INT, datawyst TEXT, nazwa TEXT, brutto TEXT, InvoiceLinkWer TEXT)")));
-        QVERIFY(b.exec(S("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, InvoiceFN, "
-                         "ModulFaktury, jestupo, datawyst, brutto) values (:r, '', '', :f, 18, :u, :f, '1234.5')"),
-                       {{S(":r"), ref}, {S(":f"), plik}, {S(":u"), jestupo.isEmpty() ? QVariant() : QVariant(jestupo)}}));
-    }
-};
-
-// A part of the window by its object name; a missing part ends the test run at once.
-template <typename T>
-T* znajdz(const QWidget& okno, const char* nazwa)
-{
-    T* w = okno.findChild<T*>(S(nazwa));
-    if (!w)
-        qFatal("no %s in the window", nazwa);
-    return w;
-}
-
-QTabWidget* karty(const MainWindow& w)
-{
-    return znajdz<QTabWidget>(w, "karty");
-}
+using test::karty;
+using test::S;
+using test::znajdz;
+using Setup = test::MainWindowFixture;
 
 QTimer* zegarOdczytu(const MainWindow& w)
 {
@@ -210,6 +149,9 @@ private slots:
         // The header shows the plain NIP of the command line with the internal identifier.
         QCOMPARE(znajdz<QLabel>(w, "lbSesja")->text(), S("Obsługiwany NIP    :  5265877635-12345"));
         QCOMPARE(sesja().nip, S("5265877635-12345"));
+        // A screen reader reads each label's own text.
+        for (const char* nazwa : {"lbTytul", "lbSrodowisko", "lbLogin", "lbLoginName", "lbSesja"})
+            QCOMPARE(znajdz<QLabel>(w, nazwa)->accessibleName(), znajdz<QLabel>(w, nazwa)->text());
         DateEdit* od = znajdz<DateEdit>(w, "leDataOd");
         DateEdit* do_ = znajdz<DateEdit>(w, "leDataDo");
         QCOMPARE(do_->text(), S("14/12/2026"));
@@ -221,12 +163,11 @@ private slots:
         QVERIFY(pobierz->focusPolicy() & Qt::TabFocus);
         QCOMPARE(znajdz<QPushButton>(w, "bbPodgladUpo")->accessibleName(), S("Podgląd UPO"));
         QCOMPARE(znajdz<QCheckBox>(w, "cbPodglXml")->accessibleName(), S("Podgląd pliku XML"));
-        // Buttons whose actions are not built yet are in place and visibly inert; the built ones work.
-        for (const char* nazwa : {"bbPrzekazAllDoKsef", "bbPrzekazDoKsef", "bbPodgDolWysylu", "bbPobierzNrKsef",
-                                  "pPobierzUPOwyslanych", "bbPodglWyslane", "pPobierzUPO"})
-            QVERIFY2(!znajdz<QPushButton>(w, nazwa)->isEnabled(), nazwa);
+        // The hidden sales tab's button has no action and is visibly inert; the others work.
+        QVERIFY(!znajdz<QPushButton>(w, "pPobierzUPO")->isEnabled());
         for (const char* nazwa : {"bbCertyfikacje", "pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladXml",
-                                  "bbPodgladZakupyXml", "bbPodgladUpo"})
+                                  "bbPodgladZakupyXml", "bbPodgladUpo", "bbPrzekazAllDoKsef", "bbPrzekazDoKsef",
+                                  "bbPodgDolWysylu", "bbPobierzNrKsef", "pPobierzUPOwyslanych", "bbPodglWyslane"})
             QVERIFY2(znajdz<QPushButton>(w, nazwa)->isEnabled(), nazwa);
     }
 
@@ -261,7 +202,8 @@ private slots:
         QTest::qWait(1200);
         QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
         QCOMPARE(s.prompter.wywolania(S("komunikat"))[0].tresc,
-                 S("Brak certyfikatu uwierzytelniającego. Działanie przerwane."));
+                 S("Brak certyfikatu uwierzytelniającego. Działanie przerwane.\r"
+                   "Certyfikat dodasz przyciskiem \"Certyfikacje\" u góry okna."));
         QVERIFY(!zegarOdczytu(w)->isActive());
         QVERIFY(znajdz<PanelButton>(w, "pPobierzKsef")->isEnabled());
         // The range was written before the run.
@@ -404,7 +346,7 @@ private slots:
         const QStringList wspolne{S("Kontrahent=nazwa"), S("NIP kontrah.=nip"), S("Adres kontrah.=adres"),
                                   S("Data wyst.=datawyst"), S("Nr faktury=nrfakt"), S("Brutto=brutto"), S("VAT=vat"),
                                   S("Netto=netto")};
-        const QStringList koniec{S("Nr referencyjny wysyłu fakrury=ReferenceNumber"),
+        const QStringList koniec{S("Nr referencyjny wysyłu faktury=ReferenceNumber"),
                                  S("Nr referencyjny sesji wysyłu faktury=SessionReferenceNumber"),
                                  S("Plik faktury=InvoiceFN"), S("Moduł generujący fakturę=ModulFaktury"),
                                  S("ID księgi=KsiegaFaktury"), S("ID tabeli=ZbiorFaktury"),

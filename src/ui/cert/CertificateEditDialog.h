@@ -24,7 +24,7 @@ class CertificateEditDialog : public QDialog
 {
     Q_OBJECT
 public:
-    static inline const QString kTytul = QStringLiteral("Certyfkacja w KSeF");
+    static inline const QString kTytul = QStringLiteral("Certyfikacja w KSeF");
     static inline const QString kBrakNazwy = QStringLiteral("Nie podano nazwy własnej certyfikacji. Proszę uzupełnić.");
     static inline const QString kBrakCertyfikatu =
         QStringLiteral("Certyfikat nie został wczytany. Proszę dokonać wczytania.");

@@ -18,7 +18,7 @@ class CertificateListDialog : public QDialog
 public:
     static inline const QString kTytul = QStringLiteral("Certyfikacje w KSeF");
     static inline const QString kPytanieUsun =
-        QStringLiteral("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną cerytfikację?");
+        QStringLiteral("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną certyfikację?");
 
     // The records are those of the runner's store for the session's company, module and user.
     CertificateListDialog(bool trybWyboru, const QString& nip, HostRunner& host, QWidget* parent = nullptr);

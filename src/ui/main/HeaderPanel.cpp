@@ -31,10 +31,9 @@ HeaderPanel::HeaderPanel(DataModule& dm, HostRunner& host, QWidget* parent) : QF
     m_srodowisko = new QLabel(this);
     m_srodowisko->setObjectName(S("lbSrodowisko"));
     m_srodowisko->setFont(czcionkaPikseli(16, true));
-    for (QLabel* l : {m_tytul, m_srodowisko}) {
-        l->setAccessibleName(m_tytul->text());
+    m_tytul->setAccessibleName(m_tytul->text());
+    for (QLabel* l : {m_tytul, m_srodowisko})
         l->installEventFilter(this);
-    }
     m_modul = new QLabel(this);
     m_modul->setObjectName(S("lbLogin"));
     m_login = new QLabel(this);
@@ -64,6 +63,7 @@ void HeaderPanel::pokazSesje(const Configuration& k, const QString& nip)
 {
     m_nipTekst = nip;
     m_srodowisko->setText(nazwaSrodowiska(k.ksefMod));
+    m_srodowisko->setAccessibleName(m_srodowisko->text());
     m_modul->setText(S("Moduł wywołujący  :  ") + nazwaModulu(k.prksef));
     m_login->setText(S("Login użytkownika  :  ") + k.ksefUN);
     m_nip->setText(S("Obsługiwany NIP    :  ") + nip +

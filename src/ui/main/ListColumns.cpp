@@ -47,7 +47,7 @@ QList<GridColumn> kolumnyKontrahenta()
 // …and the references of the send and the document in the host.
 QList<GridColumn> kolumnyDokumentu()
 {
-    return {kolumna("Nr referencyjny wysyłu fakrury", "ReferenceNumber"),
+    return {kolumna("Nr referencyjny wysyłu faktury", "ReferenceNumber"),
             kolumna("Nr referencyjny sesji wysyłu faktury", "SessionReferenceNumber"),
             kolumna("Plik faktury", "InvoiceFN"),
             kolumna("Moduł generujący fakturę", "ModulFaktury"),

@@ -44,8 +44,8 @@ MainWindow::MainWindow(DataModule& dm, QWidget* parent)
     uklad->addWidget(m_karty, 1);
     m_zakupy = new PurchaseTab(dm, m_host);
     m_sprzedaz = new SalesTab(dm.sprzedaz());
-    m_doWysylania = new ToSendTab(dm.rejestr());
-    m_wyslane = new SentTab(dm.rejestr());
+    m_doWysylania = new ToSendTab(dm, m_host);
+    m_wyslane = new SentTab(dm, m_host);
     m_karty->addTab(m_zakupy, m_zakupy->tytul());
     m_karty->addTab(m_sprzedaz, m_sprzedaz->tytul());
     m_karty->addTab(m_doWysylania, m_doWysylania->tytul());
@@ -58,6 +58,13 @@ MainWindow::MainWindow(DataModule& dm, QWidget* parent)
         });
         connect(karta, &InvoiceListTab::przesunietoBiezacy, this, &MainWindow::poPrzesunieciuBiezacego);
     }
+
+    // After a send the invoices KSeF accepted are on "Wysłane", which the batch ends on whatever came of it.
+    connect(m_doWysylania, &ToSendTab::wyslano, this, [this] {
+        m_wyslane->odswiezListe();
+        m_wyslane->dopasujKolumny();
+        m_karty->setCurrentWidget(m_wyslane);
+    });
 
     m_zegarOdczytu = new QTimer(this);
     m_zegarOdczytu->setObjectName(S("zegarOdczytu"));

@@ -183,22 +183,20 @@ void PurchaseTab::przejmijZaznaczone()
         faktury.append({wiersze.text(w, S("SellerNIP")), wiersze.text(w, S("KsefNumber")),
                         wiersze.text(w, S("linkwer"))});
     }
-    // The cursor stays where it is: the invoices are read from the rows, not visited.
+    // The cursor stays where it is and the list keeps painting: the invoices are read from the rows, not visited.
     wstrzymajAkcje(true);
-    grid->setUpdatesEnabled(false);
     PurchaseTakeOver::Podsumowanie wynik;
     {
         PurchaseTakeOver przejecie(m_host, m_dm.opcjeWlasne(), m_dm.zakupy());
         wynik = przejecie.przejmij(faktury);
     }
-    grid->setUpdatesEnabled(true);
     odswiezListe();
     wstrzymajAkcje(false);
-    if (!wynik.bezPliku.isEmpty())
-        ostrzezenie(kNieprzejete + QLatin1Char('\r') + wynik.bezPliku.join(QLatin1Char('\r')) + QLatin1Char('\r') +
-                    kNieprzejeteKoniec);
     if (!wynik.blad.isEmpty())
         prompter().blad(wynik.blad);
+    if (!wynik.nieprzejete.isEmpty())
+        ostrzezenie(kNieprzejete + QLatin1Char('\r') + wynik.nieprzejete.join(QLatin1Char('\r')) +
+                    QLatin1Char('\r') + kNieprzejeteKoniec);
 }
 
 void PurchaseTab::odrzucWskazana()

@@ -7,6 +7,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 namespace kovrel {
 
 RegisterListTab::RegisterListTab(const QString& tytul, const Names& nazwy, Query& lista, QList<GridColumn> kolumny,
@@ -22,6 +24,34 @@ void RegisterListTab::dodajPoleXml()
 {
     rzadPanelu()->addWidget(m_poleXml);
     rzadPanelu()->addStretch();
+}
+
+QList<int> RegisterListTab::zaznaczoneWKolejnosci() const
+{
+    QList<int> wiersze = lista()->zaznaczone();
+    const RowsModel* model = lista()->model();
+    std::sort(wiersze.begin(), wiersze.end(),
+              [model](int a, int b) { return model->pozycjaWiersza(a) < model->pozycjaWiersza(b); });
+    return wiersze;
+}
+
+void RegisterListTab::dodajAkcje(QWidget* przycisk)
+{
+    m_akcje.append(przycisk);
+    rzadPanelu()->addWidget(przycisk);
+}
+
+void RegisterListTab::wstrzymajAkcje(bool wstrzymaj)
+{
+    for (QWidget* w : std::as_const(m_akcje))
+        w->setEnabled(!wstrzymaj);
+}
+
+void RegisterListTab::odswiezPoAkcji()
+{
+    odswiezListe();
+    lista()->wyczyscZaznaczenie();
+    dopasujKolumny();
 }
 
 void RegisterListTab::pokazListe()

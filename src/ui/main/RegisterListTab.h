@@ -34,11 +34,20 @@ protected:
     // The check box goes last in the panel's row.
     void dodajPoleXml();
 
+    // The ticked rows (source rows), in the order the list shows them.
+    QList<int> zaznaczoneWKolejnosci() const;
+    // The tab's buttons that start an action; they wait while an action of the tab runs.
+    void dodajAkcje(QWidget* przycisk);
+    void wstrzymajAkcje(bool wstrzymaj);
+    // After an action: the list read again, no tick left, its columns fitted.
+    void odswiezPoAkcji();
+
 private:
     Query& m_zapytanie;
     QList<GridColumn> m_kolumny;
     QString m_folder;
     QCheckBox* m_poleXml = nullptr;
+    QList<QWidget*> m_akcje;
 };
 
 } // namespace kovrel

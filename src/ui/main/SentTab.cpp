@@ -5,8 +5,11 @@
 #include "app/Helpers.h"
 #include "app/Session.h"
 #include "controls/DataGrid.h"
-#include "data/OutgoingRegister.h"
+#include "data/DataModule.h"
 #include "documents/PdfGenerator.h"
+#include "documents/UpoFetch.h"
+#include "hostlink/HostRunner.h"
+#include "protocol/HostProtocol.h"
 
 #include <QFile>
 #include <QFrame>
@@ -23,34 +26,71 @@ const InvoiceListTab::Names kNazwy{S("kartaWyslane"),
                                    S("rozdzielaczWyslane"),
                                    S("podgladWyslane"),
                                    S("Podgląd XML faktury wysłanej")};
-}
 
-SentTab::SentTab(OutgoingRegister& rejestr, QWidget* parent)
-    : RegisterListTab(S("Wysłane"), kNazwy, rejestr.listaWyslanych(), kolumnyWyslanych(), sesja().folderWyslane,
-                      S("cbWyslanePodglXml"), parent),
-      m_rejestr(rejestr)
+// What the wait notice says while the host fetches the KSeF numbers.
+const QString kOpisNumerow = QStringLiteral("Pobieranie numerów KSeF");
+} // namespace
+
+SentTab::SentTab(DataModule& dm, HostRunner& host, QWidget* parent)
+    : RegisterListTab(S("Wysłane"), kNazwy, dm.rejestr().listaWyslanych(), kolumnyWyslanych(),
+                      sesja().folderWyslane, S("cbWyslanePodglXml"), parent),
+      m_dm(dm), m_host(host)
 {
     m_pobierzNumery = przycisk(S("Pobierz numery KSeF"), S("bbPobierzNrKsef"), panel());
     m_pobierzUpo = przyciskPanelu(S("Pobierz UPO dla zaznaczonych"), S("pPobierzUPOwyslanych"), panel());
     m_podgladUpo = przycisk(S("Podgląd UPO"), S("bbPodgladUpo"), panel());
     m_podgladFaktury = przycisk(S("Podgląd faktury"), S("bbPodglWyslane"), panel());
     for (QWidget* w : std::initializer_list<QWidget*>{m_pobierzNumery, m_pobierzUpo, m_podgladUpo, m_podgladFaktury})
-        rzadPanelu()->addWidget(w);
+        dodajAkcje(w);
     dodajPoleXml();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pobierzNumery, m_pobierzUpo, m_podgladFaktury})
-        nieczynny(w);
 
     lista()->tekstKomorki = [this](const GridColumn& k, int, const QString& t) { return tekstKomorki(k, t); };
+    connect(m_pobierzNumery, &QPushButton::clicked, this, &SentTab::pobierzNumeryKsef);
+    connect(m_pobierzUpo, &QPushButton::clicked, this, &SentTab::pobierzUpoZaznaczonych);
     connect(m_podgladUpo, &QPushButton::clicked, this, &SentTab::podgladUpo);
+    connect(m_podgladFaktury, &QPushButton::clicked, this, &SentTab::podgladFaktury);
+}
+
+void SentTab::pobierzNumeryKsef()
+{
+    using namespace protocol;
+    wstrzymajAkcje(true);
+    m_host.ustawOpis(kOpisNumerow);
+    // What came of it shows in the list: the numbers, or the host's reason in "opis". The request stays in the
+    // host's table until the next one replaces it.
+    (void)m_host.wykonajAkcje({{klucz::zrob, zrob::pobierznryksefwysl}});
+    m_host.ustawOpis(QString());
+    wstrzymajAkcje(false);
+    odswiezPoAkcji();
+}
+
+void SentTab::pobierzUpoZaznaczonych()
+{
+    const db::Rows& wiersze = lista()->rows();
+    QList<SentInvoice> faktury;
+    // Read from the rows, so the cursor stays where it is; a receipt fetched before is not fetched again.
+    for (int w : zaznaczoneWKolejnosci()) {
+        if (wiersze.value(w, S("jestupo")).toInt() == 1)
+            continue;
+        faktury.append({wiersze.text(w, S("InvoiceFN")), wiersze.text(w, S("KsefNumber")),
+                        wiersze.text(w, S("SessionReferenceNumber")), wiersze.text(w, S("InvoiceLinkWer"))});
+    }
+    wstrzymajAkcje(true);
+    {
+        UpoFetch upo(m_host, m_dm.opcjeWlasne());
+        (void)upo.pobierz(faktury);
+    }
+    wstrzymajAkcje(false);
+    odswiezPoAkcji();
 }
 
 void SentTab::podgladUpo()
 {
     // Without a current row the receipt's name is empty and the warning below tells so.
     const QString nr = biezacePole(S("KsefNumber"));
-    const QString upo = sesja().folderUpo + biezacePole(S("InvoiceFN")) + QLatin1Char('.') + nr + S(".upo");
+    const QString upo = sesja().folderUpo + OutgoingRegister::nazwaPlikuUpo(biezacePole(S("InvoiceFN")), nr);
     if (!QFile::exists(upo)) {
-        ostrzezenie(S("UWAGA!\rBrak pliku xml dokumentu wysłanego."));
+        ostrzezenie(kBrakPliku);
         return;
     }
     const QString pdf = upo + S(".pdf");
@@ -58,6 +98,21 @@ void SentTab::podgladUpo()
         generujPdf(upo, nr, biezacePole(S("InvoiceLinkWer")));
     if (QFile::exists(pdf))
         pokazPdf(pdf, S("UPO faktury ") + nr);
+}
+
+void SentTab::podgladFaktury()
+{
+    if (!lista()->rows().hasColumn(S("InvoiceFN")))
+        return;
+    const QString nr = biezacePole(S("KsefNumber"));
+    // A file moved before its KSeF number was known keeps its plain name; it is found under that too.
+    const QString xml = OutgoingRegister::plikWyslany(sesja().folderWyslane, biezacePole(S("InvoiceFN")), nr);
+    if (xml.isEmpty()) {
+        ostrzezenie(kBrakPliku);
+        return;
+    }
+    if (generujPdf(xml, nr, biezacePole(S("InvoiceLinkWer"))))
+        pokazPdf(xml + S(".pdf"), S("faktura ") + nr);
 }
 
 QString SentTab::tekstKomorki(const GridColumn& kolumna, const QString& tekst) const

@@ -6,24 +6,35 @@ class QPushButton;
 
 namespace kovrel {
 
-class OutgoingRegister;
+class DataModule;
+class HostRunner;
 class PanelButton;
 
-// "Wysłane": the outgoing invoices KSeF has accepted, their files in the sent folder, with the UPO of the current
-// one as PDF. Fetching KSeF numbers and UPO and the invoice's PDF preview are in place but not built yet.
+// "Wysłane": the outgoing invoices KSeF has accepted, their files in the sent folder. Fetches their KSeF numbers
+// and the UPO of the ticked ones through the host, and shows an invoice or its UPO as PDF.
 class SentTab : public RegisterListTab
 {
     Q_OBJECT
 public:
-    explicit SentTab(OutgoingRegister& rejestr, QWidget* parent = nullptr);
+    SentTab(DataModule& dm, HostRunner& host, QWidget* parent = nullptr);
+
+    static inline const QString kBrakPliku = QStringLiteral("UWAGA!\rBrak pliku xml dokumentu wysłanego.");
 
 private:
+    // "Pobierz numery KSeF": one host run for every sent invoice, then the list read again (bbPobierzNrKsefClick).
+    void pobierzNumeryKsef();
+    // "Pobierz UPO dla zaznaczonych": one host run per ticked invoice without a UPO, in the list's order, each
+    // receipt made into a PDF (pPobierzUPOwyslanychClick).
+    void pobierzUpoZaznaczonych();
     // "Podgląd UPO": the current invoice's UPO as PDF, made from its XML when missing.
     void podgladUpo();
+    // "Podgląd faktury": the current invoice as PDF with its KSeF number and link (bbPodglWyslaneClick).
+    void podgladFaktury();
     // "Tak" for a fetched UPO, the module's name for its number (dbgWyslaneColGetText).
     QString tekstKomorki(const GridColumn& kolumna, const QString& tekst) const;
 
-    OutgoingRegister& m_rejestr; // what the actions of the tab's buttons work on
+    DataModule& m_dm;
+    HostRunner& m_host;
     QPushButton* m_pobierzNumery = nullptr;
     PanelButton* m_pobierzUpo = nullptr;
     QPushButton* m_podgladUpo = nullptr;

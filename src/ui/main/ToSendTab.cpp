@@ -3,7 +3,9 @@
 #include "MainWindowParts.h"
 #include "app/Session.h"
 #include "controls/DataGrid.h"
-#include "data/OutgoingRegister.h"
+#include "data/DataModule.h"
+#include "documents/PdfGenerator.h"
+#include "hostlink/OutgoingSend.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -21,20 +23,52 @@ const InvoiceListTab::Names kNazwy{S("kartaDoWyslania"),
                                    S("Podgląd XML faktury do wysłania")};
 }
 
-ToSendTab::ToSendTab(OutgoingRegister& rejestr, QWidget* parent)
-    : RegisterListTab(S("Do wysłania"), kNazwy, rejestr.listaDoWysylania(), kolumnyDoWysylania(),
+ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, QWidget* parent)
+    : RegisterListTab(S("Do wysłania"), kNazwy, dm.rejestr().listaDoWysylania(), kolumnyDoWysylania(),
                       sesja().folderPrzekazane, S("cbPodglXml"), parent),
-      m_rejestr(rejestr)
+      m_dm(dm), m_host(host)
 {
     m_przekazWszystkie = przycisk(S("Przekaż wszystkie do KSeF"), S("bbPrzekazAllDoKsef"), panel());
     m_przekazZaznaczone = przycisk(S("Przekaż zaznaczone do KSeF"), S("bbPrzekazDoKsef"), panel());
     m_podgladPdf = przycisk(S("Podgląd "), S("bbPodgDolWysylu"), panel());
-    for (QWidget* w : std::initializer_list<QWidget*>{m_przekazWszystkie, m_przekazZaznaczone, m_podgladPdf}) {
-        rzadPanelu()->addWidget(w);
-        nieczynny(w);
-    }
+    for (QWidget* w : std::initializer_list<QWidget*>{m_przekazWszystkie, m_przekazZaznaczone, m_podgladPdf})
+        dodajAkcje(w);
     dodajPoleXml();
     lista()->tekstKomorki = [this](const GridColumn& k, int, const QString& t) { return tekstKomorki(k, t); };
+    connect(m_przekazWszystkie, &QPushButton::clicked, this, &ToSendTab::przekazWszystkie);
+    connect(m_przekazZaznaczone, &QPushButton::clicked, this, &ToSendTab::przekazZaznaczone);
+    connect(m_podgladPdf, &QPushButton::clicked, this, &ToSendTab::podgladPdf);
+}
+
+void ToSendTab::przekazZaznaczone()
+{
+    const db::Rows& wiersze = lista()->rows();
+    QStringList pliki;
+    // Read from the rows, so the cursor stays where it is.
+    for (int w : zaznaczoneWKolejnosci())
+        pliki << sesja().folderPrzekazane + wiersze.text(w, S("InvoiceFN"));
+    wstrzymajAkcje(true);
+    OutgoingSend(m_host, m_dm.opcjeHolmo(), m_dm.rejestr()).wyslij(pliki);
+    wstrzymajAkcje(false);
+    odswiezPoAkcji();
+    emit wyslano();
+}
+
+void ToSendTab::przekazWszystkie()
+{
+    lista()->zaznaczWszystkie();
+    przekazZaznaczone();
+}
+
+void ToSendTab::podgladPdf()
+{
+    if (lista()->biezacyWiersz() < 0 || !lista()->rows().hasColumn(S("InvoiceFN")))
+        return;
+    const QString nazwa = biezacePole(S("InvoiceFN"));
+    const QString xml = sesja().folderPrzekazane + nazwa;
+    // The generator reports its own failures.
+    if (generujPdf(xml, QString(), QString()))
+        pokazPdf(xml + S(".pdf"), S("faktura ") + nazwa);
 }
 
 QString ToSendTab::tekstKomorki(const GridColumn& kolumna, const QString& tekst) const

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "PdfBatch.h"
+
+#include <QList>
+#include <QString>
+
+namespace kovrel {
+
+class HostRunner;
+class OptionStore;
+
+// A sent invoice as fetching its UPO needs it: the register row's "InvoiceFN", "KsefNumber",
+// "SessionReferenceNumber" and "InvoiceLinkWer".
+struct SentInvoice
+{
+    QString nazwaPliku;
+    QString nrKsef;
+    QString sesja;
+    QString link;
+};
+
+// Fetches UPO receipts of sent invoices through the host: the host writes the receipt's XML into the UPO folder
+// (InvoiceFN + "." + KSeF number + ".upo") and marks the invoice; its PDF is made beside it, with the KSeF number
+// and the invoice's verification link, and the host's answer is kept as the own option "upofaktury".
+//
+// One object serves one batch: the PDFs of the batch come from one generator process, which ends with it.
+class UpoFetch
+{
+public:
+    // What the wait notice says while the host fetches; the notice adds which of how many it is.
+    static inline const QString kCzynnosc = QStringLiteral("Pobieranie UPO");
+
+    UpoFetch(HostRunner& host, OptionStore& opcjeWlasne);
+
+    // One invoice; false when the host did not run (no PDF is made then and the own option is left alone).
+    bool pobierzUPO(const SentInvoice& faktura);
+
+    // The invoices in the order given; a failed one does not stop the batch. Answers how many runs the host made.
+    int pobierz(const QList<SentInvoice>& faktury);
+
+private:
+    HostRunner& m_host;
+    OptionStore& m_opcjeWlasne;
+    PdfBatch m_pdf;
+};
+
+} // namespace kovrel

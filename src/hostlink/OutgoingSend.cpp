@@ -1,0 +1,42 @@
+#include "OutgoingSend.h"
+#include "BatchProgress.h"
+#include "HostRunner.h"
+#include "app/Session.h"
+#include "data/OptionStore.h"
+#include "data/OutgoingRegister.h"
+#include "protocol/HostProtocol.h"
+
+namespace kovrel {
+
+OutgoingSend::OutgoingSend(HostRunner& host, OptionStore& opcjeHolmo, OutgoingRegister& rejestr)
+    : m_host(host), m_opcjeHolmo(opcjeHolmo), m_rejestr(rejestr)
+{
+}
+
+bool OutgoingSend::wyslijPlik(const QString& sciezka)
+{
+    using namespace protocol;
+    return m_host.wykonajAkcje({{klucz::zrob, zrob::wyslijfvdoksef}, {klucz::fnwyslijfvxml, sciezka}});
+}
+
+int OutgoingSend::wyslij(const QStringList& sciezki)
+{
+    {
+        BatchProgress postep(kCzynnosc, int(sciezki.size()));
+        for (const QString& sciezka : sciezki) {
+            postep.nastepny();
+            // A missing certificate record has been warned about by the runner, once per invoice; a refused
+            // invoice keeps its empty reference number and stays to be sent again.
+            (void)wyslijPlik(sciezka);
+        }
+    }
+    // A request left behind would be sent again by whatever next starts the host with this action. Keys that
+    // cannot be deleted are overwritten by the next request anyway.
+    (void)m_opcjeHolmo.usunOpcje(protocol::klucz::zrob);
+    (void)m_opcjeHolmo.usunOpcje(protocol::klucz::fnwyslijfvxml);
+    const Result<int> przeniesione = m_rejestr.przeniesWyslane(sesja().folderPrzekazane, sesja().folderWyslane);
+    // An unreadable register moves nothing now; the next batch moves the files.
+    return przeniesione ? przeniesione.value() : 0;
+}
+
+} // namespace kovrel

@@ -1,0 +1,354 @@
+// The purchase tab driven through the real window: the host simulator as "holmo.exe" with its KSeF store seeded
+// for the company, and the real PDF generator, in a temporary program folder.
+#include "MainWindowFixture.h"
+#include "TestSupport.h"
+#include "controls/DataGrid.h"
+#include "documents/PdfGenerator.h"
+#include "hostlink/WaitObserver.h"
+#include "ui/BusyWaitObserver.h"
+
+#include <QAbstractItemView>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace kovrel;
+using test::S;
+using test::znajdz;
+
+namespace {
+
+const QString kNip = S("5265877635");
+
+// The wait notice as the user reads it at the start of each invoice of a batch, and whether a click that came
+// meanwhile started anything.
+class NoticeRecorder : public BusyWaitObserver
+{
+public:
+    NoticeRecorder() { ustawObserwatoraOczekiwania(this); }
+    ~NoticeRecorder() override { ustawObserwatoraOczekiwania(nullptr); }
+    void postep(int k, int n) override
+    {
+        BusyWaitObserver::postep(k, n);
+        if (k > 0)
+            napisy << (wskaznik() ? wskaznik()->text() : S("(no notice)"));
+        if (k == 1 && klikniecieWTrakcie)
+            QTimer::singleShot(0, klikniecieWTrakcie);
+    }
+    QStringList napisy;
+    std::function<void()> klikniecieWTrakcie;
+};
+
+// The window of module `modul` with ledger `ksiega` over a program folder whose host knows `ile` purchase
+// invoices of the company, fetched into the list with "Pobierz z KSeF" as the user does it.
+struct PurchaseWindow : test::MainWindowFixture
+{
+    NoticeRecorder oczekiwanie;
+    db::Database holmo;
+    db::Database wlasna;
+    QString prefiks; // the purchase file name without the KSeF number
+
+    PurchaseWindow(int modul, int ksiega, int ile, const QString& prefiksNazwy)
+        : MainWindowFixture(modul, 1, {}, "<ksefKsieg>" + QByteArray::number(ksiega) + "</ksefKsieg>"),
+          prefiks(prefiksNazwy)
+    {
+        if (!folder.zainstalujSymulator() || !folder.zainstalujGenerator())
+            qFatal("the host simulator or the PDF generator is not built (scripts/setup.sh builds them)");
+        QProcess seed;
+        seed.start(folder.plik(S("holmo.exe")), {S("--seed"), S("--nip"), kNip, S("--count"), QString::number(ile),
+                                                 S("--ksef-dir"), test::ksefDir()});
+        if (!seed.waitForFinished(30000) || seed.exitCode() != 0)
+            qFatal("the simulator's store could not be seeded");
+        pokaz().resize(1400, 700);
+        znajdz<QTimer>(*okno, "zegarOdczytu")->stop();
+        if (!holmo.open(folder.plik(S("holmodb")), {.create = false}) ||
+            !wlasna.open(folder.plik(S("dane/norvankf.sdb")), {.create = false}) || !dodajCertyfikat())
+            qFatal("the databases could not be prepared");
+        kliknij("pPobierzKsef");
+        if (!QTest::qWaitFor([&] { return lista()->rows().rowCount() == ile; }, 10000))
+            qFatal("the purchase list did not come in");
+    }
+
+    DataGrid* lista() const { return znajdz<DataGrid>(*okno, "dbgZakup"); }
+    QPushButton* przycisk(const char* nazwa) const { return znajdz<QPushButton>(*okno, nazwa); }
+
+    // The KSeF numbers in the list's order.
+    QStringList numery() const
+    {
+        QStringList n;
+        for (int i = 0; i < lista()->rows().rowCount(); ++i)
+            n << lista()->rows().text(i, S("KsefNumber"));
+        return n;
+    }
+    int wiersz(const QString& nr) const { return int(numery().indexOf(nr)); }
+    void zaznacz(const QStringList& nr) const
+    {
+        for (const QString& n : nr)
+            lista()->zaznacz(wiersz(n));
+    }
+    QString tekst(const QString& nr, const char* pole) const
+    {
+        return lista()->tekstWyswietlany(wiersz(nr), lista()->indeksKolumny(S(pole)));
+    }
+    void ustawKursor(const QString& nr) const { lista()->ustawBiezacyWiersz(wiersz(nr)); }
+
+    QString odebrany(const QString& nr) const { return folder.plik(S("FA_VAT/odebrane/") + prefiks + nr); }
+    QString podpisany(const QString& nr) const { return folder.plik(S("FA_VAT/podpisane/") + prefiks + nr); }
+
+    // Runs of the operation the host logged.
+    int uruchomienia(const QString& operacja) const
+    {
+        int n = 0;
+        for (const QStringList& a : folder.wywolaniaGospodarza())
+            n += a.value(5) == operacja;
+        return n;
+    }
+    // pobor/modulpob/odrzut of the host's row, "-" for null.
+    QString znaczniki(const QString& nr)
+    {
+        auto r = holmo.query(S("select coalesce(pobor, '-') || '/' || coalesce(modulpob, '-') || '/' || "
+                               "coalesce(odrzut, '-') from faktury where KsefNumber=:nr"),
+                             {{S(":nr"), nr}});
+        return r && !r->isEmpty() ? r->text(0, r->columns().first()) : S("(no row)");
+    }
+    // The take-over log: one "nip|module|answer|link" per KSeF number.
+    QMap<QString, QString> dziennik()
+    {
+        QMap<QString, QString> d;
+        auto r = wlasna.query(S("select pb_KsefNumber, pb_nip || '|' || pb_modulpob || '|' || pb_xmlfv || '|' || "
+                                "pb_linkwer as w from pobfvks"));
+        for (int i = 0; r && i < r->rowCount(); ++i)
+            d[r->text(i, S("pb_KsefNumber"))] = r->text(i, S("w"));
+        return d;
+    }
+    // A field of the invoice's row as the list holds it.
+    QString pole(const QString& nr, const char* nazwa) const { return lista()->rows().text(wiersz(nr), S(nazwa)); }
+    QStringList ostrzezenia() const
+    {
+        QStringList t;
+        for (const auto& w : prompter.wywolania(S("komunikat")))
+            t << w.tytul + S(": ") + w.tresc;
+        return t;
+    }
+};
+
+bool jestPdf(const QString& sciezka)
+{
+    QFile f(sciezka);
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
+}
+
+QByteArray czytaj(const QString& sciezka)
+{
+    QFile f(sciezka);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Pixels of the cell's text drawn in a strong green or red, as the user sees the cell.
+struct Colours
+{
+    int zielone = 0;
+    int czerwone = 0;
+};
+Colours koloryKomorki(DataGrid* g, int wiersz, int kolumna)
+{
+    QAbstractItemView* v = g->widok();
+    const QModelIndex i = v->model()->index(g->model()->pozycjaWiersza(wiersz), kolumna);
+    v->scrollTo(i);
+    const QImage obraz = v->viewport()->grab(v->visualRect(i)).toImage();
+    Colours k;
+    for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x) {
+            const QColor c = obraz.pixelColor(x, y);
+            k.zielone += c.green() - c.red() > 60 && c.green() - c.blue() > 60;
+            k.czerwone += c.red() - c.green() > 100 && c.red() - c.blue() > 100;
+        }
+    return k;
+}
+
+} // namespace
+
+class TestPurchaseTab : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Three ticked of which one is rejected: two are fetched, drawn and marked under one notice that names the
+    // invoice in work; the list shows them so; taken over again, an invoice keeps one log row with the new values.
+    void przejecieZaznaczonychIOdrzucenie()
+    {
+        PurchaseWindow s(18, 1, 4, S("FksefFA1800001.xml."));
+        QCOMPARE(s.przycisk("bbAkceptujPrzekaz")->text(), S("Akceptuj i pobierz zaznaczone"));
+        const QStringList nr = s.numery();
+        const QString &a = nr[0], &b = nr[1], &c = nr[2], &d = nr[3];
+
+        // Rejecting: Yes gives up, No rejects.
+        s.ustawKursor(c);
+        s.prompter.setNextAnswer(PrzyciskTak);
+        s.kliknij("bbOdrzut");
+        QCOMPARE(s.znaczniki(c), S("-/-/-"));
+        s.prompter.setNextAnswer(PrzyciskNie);
+        s.kliknij("bbOdrzut");
+        const auto pytania = s.prompter.wywolania(S("pytanie"));
+        QCOMPARE(pytania.size(), 2);
+        QCOMPARE(pytania[0].tytul, S("PYTANIE"));
+        QCOMPARE(pytania[0].tresc, S("UWAGA!!!\rWskazana faktura zostanie zaznaczona jako odrzucona. Czy chcesz "
+                                     "zrezygnować z wykonania tej czynności?"));
+        QCOMPARE(s.znaczniki(c), S("-/-/1"));
+        QCOMPARE(s.tekst(c, "status"), S("Odrzucono"));
+
+        // Ticked: a, the rejected c and d. A click while the host works starts nothing.
+        s.zaznacz({a, c, d});
+        s.oczekiwanie.klikniecieWTrakcie = [&] { QTest::mouseClick(s.przycisk("pPobierzKsef"), Qt::LeftButton); };
+        s.kliknij("bbAkceptujPrzekaz");
+        QCOMPARE(s.oczekiwanie.napisy, (QStringList{S("Pobieranie faktury 1 z 2…"), S("Pobieranie faktury 2 z 2…")}));
+        QCOMPARE(s.uruchomienia(S("1")), 1); // the list, before
+        QCOMPARE(s.uruchomienia(S("4")), 2);
+        QCOMPARE(s.lista()->liczbaZaznaczonych(), 0);
+        QVERIFY(s.ostrzezenia().isEmpty());
+        for (const QString& n : {a, d}) {
+            QVERIFY2(jestPdf(s.odebrany(n) + S(".pdf")), qPrintable(n));
+            QCOMPARE(s.znaczniki(n), S("1/18/-"));
+            QCOMPARE(s.dziennik().value(n),
+                     s.pole(n, "SellerNIP") + S("|18|") + s.odebrany(n) + S("|") + s.pole(n, "linkwer"));
+            QCOMPARE(s.tekst(n, "status"), S("Przekazano"));
+            QCOMPARE(s.tekst(n, "modulpob"), S("Moduł 18"));
+        }
+        QVERIFY(!QFile::exists(s.odebrany(c)) && !QFile::exists(s.odebrany(b)));
+        QCOMPARE(s.znaczniki(b), S("-/-/-"));
+        QCOMPARE(s.dziennik().size(), 2);
+        // The PDF carries the KSeF number and the verification link: the same as one drawn alone with both.
+        QVERIFY(QFile::copy(s.odebrany(a), s.odebrany(a) + S(".kopia")));
+        QVERIFY(generujPdf(s.odebrany(a) + S(".kopia"), a, s.pole(a, "linkwer")));
+        QCOMPARE(test::pdfBezCzasu(czytaj(s.odebrany(a) + S(".pdf"))),
+                 test::pdfBezCzasu(czytaj(s.odebrany(a) + S(".kopia.pdf"))));
+
+        // Colours as the user sees them: green for taken over, red for rejected, neither on the cursor row.
+        const int status = s.lista()->indeksKolumny(S("status"));
+        s.ustawKursor(b);
+        QVERIFY(koloryKomorki(s.lista(), s.wiersz(a), status).zielone > 0);
+        QVERIFY(koloryKomorki(s.lista(), s.wiersz(c), status).czerwone > 0);
+        QCOMPARE(koloryKomorki(s.lista(), s.wiersz(b), status).zielone +
+                     koloryKomorki(s.lista(), s.wiersz(b), status).czerwone,
+                 0);
+        s.ustawKursor(a);
+        QCOMPARE(koloryKomorki(s.lista(), s.wiersz(a), status).zielone, 0);
+        QVERIFY(s.okno->grab().save(test::artifactsDir() + S("/zakupy-po-przejeciu.png")));
+
+        // A taken-over invoice is not rejected: not even the question.
+        s.kliknij("bbOdrzut");
+        QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 2);
+        QCOMPARE(s.znaczniki(a), S("1/18/-"));
+
+        // Again: the file is there, so no host run; one log row, now without the host's answer.
+        QFile::remove(s.odebrany(a) + S(".pdf"));
+        s.zaznacz({a});
+        s.kliknij("bbAkceptujPrzekaz");
+        QCOMPARE(s.uruchomienia(S("4")), 2);
+        QVERIFY(jestPdf(s.odebrany(a) + S(".pdf")));
+        QCOMPARE(s.dziennik().size(), 2);
+        QCOMPARE(s.dziennik().value(a), s.pole(a, "SellerNIP") + S("|18||") + s.pole(a, "linkwer"));
+    }
+
+    // Files already on the disk, for module 44 (ledger 12): the received XML is used as it is, a preview's files
+    // move from the signed folder (or give way to a received copy), a rejected copy gets its PDF but no mark.
+    void plikiNaDyskuModul44()
+    {
+        PurchaseWindow s(44, 12, 5, S("FksefFA4400012.xml."));
+        QCOMPARE(s.przycisk("bbAkceptujPrzekaz")->text(), S("Akceptuj i załóż sprawy"));
+        const QStringList nr = s.numery();
+        const QString &odebrana = nr[0], &podpisana = nr[1], &obie = nr[2], &odrzucona = nr[3], &zHosta = nr[4];
+        QFile xml(test::ksefDir() + S("/examples/FA3/FA_3_Przyklad_01.xml"));
+        QVERIFY(xml.open(QIODevice::ReadOnly));
+        const QByteArray tresc = xml.readAll();
+        auto zapisz = [&](const QString& sciezka, const QByteArray& t) {
+            QFile f(sciezka);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(t) == t.size());
+        };
+        zapisz(s.odebrany(odebrana), tresc);
+        zapisz(s.podpisany(podpisana), tresc);
+        zapisz(s.podpisany(podpisana) + S(".pdf"), "%PDF-1.4 z podglądu");
+        zapisz(s.podpisany(obie), "<podpisana/>");
+        zapisz(s.odebrany(obie), tresc);
+        zapisz(s.odebrany(odrzucona) + S(".rej"), tresc);
+
+        s.zaznacz(nr);
+        s.kliknij("bbAkceptujPrzekaz");
+        QCOMPARE(s.uruchomienia(S("4")), 1); // only the invoice with no file anywhere
+        QCOMPARE(s.oczekiwanie.napisy.last(), S("Pobieranie faktury 5 z 5…"));
+        QVERIFY(s.ostrzezenia().isEmpty());
+        for (const QString& n : {odebrana, podpisana, obie, zHosta}) {
+            QVERIFY2(!QFile::exists(s.podpisany(n)) && !QFile::exists(s.podpisany(n) + S(".pdf")), qPrintable(n));
+            if (n != zHosta)
+                QCOMPARE(czytaj(s.odebrany(n)), tresc);
+            QVERIFY2(jestPdf(s.odebrany(n) + S(".pdf")), qPrintable(n));
+            QCOMPARE(s.znaczniki(n), S("1/44/-"));
+            QCOMPARE(s.tekst(n, "modulpob"), S("Moduł 44"));
+        }
+        QCOMPARE(czytaj(s.odebrany(podpisana) + S(".pdf")), QByteArray("%PDF-1.4 z podglądu")); // moved, not redrawn
+        // The log keeps the host's answer only for the invoice the host fetched.
+        QCOMPARE(s.dziennik().value(odebrana).section(QLatin1Char('|'), 2, 2), QString());
+        QCOMPARE(s.dziennik().value(zHosta).section(QLatin1Char('|'), 2, 2), s.odebrany(zHosta));
+        QVERIFY(jestPdf(s.odebrany(odrzucona) + S(".rej.pdf")));
+        QVERIFY(!QFile::exists(s.odebrany(odrzucona)));
+        QCOMPARE(s.znaczniki(odrzucona), S("-/-/-"));
+        QCOMPARE(s.dziennik().size(), 4);
+    }
+
+    // A host that refuses, ends without a file or crashes for one invoice: that one is not marked and is named in
+    // one warning, the others are taken over; a host that cannot run stops the batch and all are named.
+    void gospodarzZawodzi_data()
+    {
+        QTest::addColumn<QByteArray>("blad");
+        QTest::addColumn<QList<int>>("nieprzejete");
+        // Run 1 was the list; runs 2 to 4 are the three invoices.
+        QTest::newRow("refuse-fetch") << QByteArray("refuse-fetch") << QList<int>{0, 1, 2};
+        QTest::newRow("exit at 3") << QByteArray("exit at 3") << QList<int>{1};
+        QTest::newRow("crash at 3") << QByteArray("crash at 3") << QList<int>{1};
+        QTest::newRow("crash at 4") << QByteArray("crash at 4") << QList<int>{2};
+        QTest::newRow("no host program") << QByteArray() << QList<int>{0, 1, 2};
+    }
+    void gospodarzZawodzi()
+    {
+        QFETCH(QByteArray, blad);
+        QFETCH(QList<int>, nieprzejete);
+        PurchaseWindow s(18, 1, 3, S("FksefFA1800001.xml."));
+        const QStringList nr = s.numery();
+        if (blad.isEmpty())
+            QVERIFY(QFile::remove(s.folder.plik(S("holmo.exe"))));
+        else
+            s.folder.zapisz(S("holmo-fault.txt"), blad + '\n');
+        s.zaznacz(nr);
+        s.kliknij("bbAkceptujPrzekaz");
+
+        QStringList brak;
+        for (int i : nieprzejete)
+            brak << nr[i];
+        QCOMPARE(s.ostrzezenia(), QStringList{S("OSTRZEŻENIE: UWAGA!\rNie pobrano z KSeF faktur o numerach:\r") +
+                                              brak.join(QLatin1Char('\r')) +
+                                              S("\rFaktur tych nie oznaczono jako przekazane. Można je przekazać "
+                                                "ponownie.")});
+        for (const QString& n : nr) {
+            const bool przejeta = !brak.contains(n);
+            QCOMPARE(s.znaczniki(n), przejeta ? S("1/18/-") : S("-/-/-"));
+            QCOMPARE(QFile::exists(s.odebrany(n)), przejeta);
+            QCOMPARE(s.dziennik().contains(n), przejeta);
+        }
+        QCOMPARE(s.lista()->liczbaZaznaczonych(), 0);
+        QVERIFY(s.przycisk("bbAkceptujPrzekaz")->isEnabled());
+        // Nothing lost: once the host works again, the same batch takes the rest over.
+        QFile::remove(s.folder.plik(S("holmo-fault.txt")));
+        QVERIFY(s.folder.zainstalujSymulator());
+        s.prompter.wyczysc();
+        s.zaznacz(nr);
+        s.kliknij("bbAkceptujPrzekaz");
+        QVERIFY(s.ostrzezenia().isEmpty());
+        for (const QString& n : nr)
+            QCOMPARE(s.znaczniki(n), S("1/18/-"));
+    }
+};
+
+QTEST_MAIN(TestPurchaseTab)
+#include "tst_PurchaseTab.moc"

@@ -1,0 +1,388 @@
+// The sales side driven through the real window: invoices handed over by the host simulator as "holmo.exe", sent,
+// numbered and receipted through it, their PDFs made by the real generator.
+#include "../tools/HostsimTestSupport.h"
+#include "MainWindowFixture.h"
+#include "TestSupport.h"
+#include "controls/DataGrid.h"
+#include "controls/RowsModel.h"
+#include "hostlink/HostRunner.h"
+#include "protocol/HostProtocol.h"
+#include "ui/BusyWaitObserver.h"
+#include "ui/main/ToSendTab.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+
+using namespace kovrel;
+using test::S;
+using test::znajdz;
+
+namespace {
+
+const QString kNip = S("5265877635");
+const QString kBrakCertyfikatu = S("Brak certyfikatu uwierzytelniającego. Działanie przerwane.\r"
+                                    "Certyfikat dodasz przyciskiem \"Certyfikacje\" u góry okna.");
+const char* const kAkcje[] = {"bbPrzekazAllDoKsef", "bbPrzekazDoKsef", "bbPodgDolWysylu", "bbPobierzNrKsef",
+                              "pPobierzUPOwyslanych", "bbPodgladUpo", "bbPodglWyslane"};
+
+// The busy notice as the window has it, watched: what it said, the host's request at the start of every host run,
+// and whether any of the tabs' action buttons could be pressed while the program waited.
+class WatchedObserver : public BusyWaitObserver
+{
+public:
+    QStringList napisy;
+    QList<QStringList> zadania;
+    QStringList klucze;
+    std::function<QString(const QString&)> czytajOpcje;
+    QList<QPushButton*> akcje;
+    bool akcjaCzynna = false;
+    std::function<void()> wPierwszymOczekiwaniu;
+
+    void rozpoczeto(const QString& opis) override
+    {
+        BusyWaitObserver::rozpoczeto(opis);
+        if (opis == kOpisOperacji && czytajOpcje) {
+            QStringList z;
+            for (const QString& k : std::as_const(klucze))
+                z << czytajOpcje(k);
+            zadania << z;
+        }
+        zapiszNapis();
+    }
+    void czekam() override
+    {
+        BusyWaitObserver::czekam();
+        zapiszNapis();
+        for (QPushButton* p : std::as_const(akcje))
+            akcjaCzynna = akcjaCzynna || p->isEnabled();
+        if (wPierwszymOczekiwaniu)
+            std::exchange(wPierwszymOczekiwaniu, nullptr)();
+    }
+    void postep(int k, int n) override
+    {
+        BusyWaitObserver::postep(k, n);
+        zapiszNapis();
+    }
+
+private:
+    void zapiszNapis()
+    {
+        if (wskaznik() && (napisy.isEmpty() || napisy.last() != wskaznik()->text()))
+            napisy << wskaznik()->text();
+    }
+};
+
+struct SalesFixture : test::MainWindowFixture
+{
+    WatchedObserver obserwator;
+
+    SalesFixture() : MainWindowFixture(5, 0) {}
+    ~SalesFixture() { ustawObserwatoraOczekiwania(nullptr); }
+
+    // The host hands over n invoices of the company and starts Kovrel, which has the company's certificate record
+    // when asked to; the window is up, on "Do wysłania".
+    bool uruchom(int n, bool certyfikat = true, const QByteArray& blad = {})
+    {
+        if (!folder.zainstalujSymulator() || !folder.zainstalujGenerator())
+            return false;
+        QByteArray kseffv;
+        if (n > 0) {
+            QProcess p;
+            p.start(folder.plik(S("holmo.exe")), {S("--hand-over"), S("--nip"), kNip, S("--count"),
+                                                  QString::number(n), S("--ksef-dir"), test::ksefDir()});
+            if (!p.waitForFinished(30000) || p.exitCode() != 0)
+                return false;
+            const QList<QByteArray> nazwy = p.readAllStandardOutput().trimmed().split('\n');
+            if (nazwy.size() != n)
+                return false;
+            for (const QByteArray& nazwa : nazwy)
+                kseffv += "<fv>" + nazwa.trimmed() + "</fv>";
+        }
+        if (!blad.isEmpty())
+            folder.zapisz(S("holmo-fault.txt"), blad);
+        zapiszKonfiguracje(5, kseffv, "<ksefUs>2</ksefUs>");
+        MainWindow& w = pokaz();
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w))
+            return false;
+        obserwator.czytajOpcje = [this](const QString& k) { return dm->opcjeHolmo().czytajOpcje(k); };
+        ustawObserwatoraOczekiwania(&obserwator);
+        return !certyfikat || dodajCertyfikat();
+    }
+
+    // The buttons watched during the next action.
+    void obserwujPrzyciski(std::initializer_list<const char*> nazwy)
+    {
+        obserwator.akcje.clear();
+        obserwator.akcjaCzynna = false;
+        for (const char* nazwa : nazwy)
+            obserwator.akcje << znajdz<QPushButton>(*okno, nazwa);
+    }
+
+    DataGrid* lista(const char* nazwa) const { return znajdz<DataGrid>(*okno, nazwa); }
+    QString biezacaKarta() const { return test::karty(*okno)->currentWidget()->objectName(); }
+
+    // A column of a list, in the order the list shows its rows.
+    QStringList kolumna(const char* nazwaListy, const char* pole) const
+    {
+        DataGrid* g = lista(nazwaListy);
+        QStringList wynik;
+        for (int i = 0; i < g->rows().rowCount(); ++i)
+            wynik << g->rows().text(g->model()->wierszZrodlowy(i), S(pole));
+        return wynik;
+    }
+    // A field of the row of an invoice file.
+    QString pole(const char* nazwaListy, const QString& plik, const char* nazwaPola) const
+    {
+        const db::Rows& w = lista(nazwaListy)->rows();
+        for (int i = 0; i < w.rowCount(); ++i)
+            if (w.text(i, S("InvoiceFN")) == plik)
+                return w.text(i, S(nazwaPola));
+        return S("(brak wiersza)");
+    }
+    // Ticks the rows at the positions the list shows them in.
+    void zaznacz(const char* nazwaListy, std::initializer_list<int> pozycje) const
+    {
+        DataGrid* g = lista(nazwaListy);
+        for (int p : pozycje)
+            g->zaznacz(g->model()->wierszZrodlowy(p));
+    }
+    void ustawBiezacy(const char* nazwaListy, int pozycja) const
+    {
+        DataGrid* g = lista(nazwaListy);
+        g->ustawBiezacyWiersz(g->model()->wierszZrodlowy(pozycja));
+    }
+
+    QStringList pliki(const QString& wzgledny) const
+    {
+        return QDir(folder.plik(wzgledny)).entryList({S("*.xml*")}, QDir::Files, QDir::Name);
+    }
+    // The host runs of operation 4 so far.
+    int akcjeGospodarza() const
+    {
+        int n = 0;
+        for (const QStringList& w : folder.wywolaniaGospodarza())
+            n += w.value(5) == u"4";
+        return n;
+    }
+    bool jestOpcja(const QString& klucz) const
+    {
+        db::Database b;
+        if (!b.open(folder.plik(S("holmodb")), {.create = false}))
+            return true;
+        auto r = b.query(S("select count(*) from opcje where op_opcja=:k"), {{S(":k"), klucz}});
+        return !r || r->value(0, 0).toInt() > 0;
+    }
+    void sprawdzAkcjeCzynne() const
+    {
+        for (const char* nazwa : kAkcje)
+            QVERIFY2(znajdz<QPushButton>(*okno, nazwa)->isEnabled(), nazwa);
+    }
+};
+
+} // namespace
+
+class TestSalesSide : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Two of three invoices sent, in the list's order, while the window keeps its notice and drops the user's
+    // input; then their KSeF numbers, their PDFs and UPO.
+    void wysylkaNumeryIUpo()
+    {
+        SalesFixture s;
+        QVERIFY2(s.uruchom(3), "simulator, generator or window not ready");
+        const QString przekazane = sesja().folderPrzekazane;
+        const QStringList nazwy = s.kolumna("dbgDoWysylu", "InvoiceFN");
+        QCOMPARE(nazwy.size(), 3);
+
+        // "Podgląd ": the PDF beside the handed-over file, under the file's name.
+        s.ustawBiezacy("dbgDoWysylu", 0);
+        s.kliknij("bbPodgDolWysylu");
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 1);
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf"))[0].tytul, S("faktura ") + nazwy[0]);
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf"))[0].tresc, przekazane + nazwy[0] + S(".pdf"));
+        QVERIFY(s.folder.czytaj(S("FA_VAT/przekazane/") + nazwy[0] + S(".pdf")).startsWith("%PDF-"));
+
+        s.zaznacz("dbgDoWysylu", {2, 0});
+        s.obserwujPrzyciski({"bbPrzekazAllDoKsef", "bbPrzekazDoKsef", "bbPodgDolWysylu"});
+        s.obserwator.klucze = {protocol::klucz::zrob, protocol::klucz::fnwyslijfvxml};
+        // A double click on the header during the batch would ask about the database's encryption.
+        s.obserwator.wPierwszymOczekiwaniu = [&s] {
+            QTimer::singleShot(0, s.okno.get(), [&s] {
+                QTest::mouseDClick(znajdz<QLabel>(*s.okno, "lbTytul"), Qt::LeftButton);
+            });
+        };
+        s.kliknij("bbPrzekazDoKsef");
+
+        const QString wyslij = protocol::zrob::wyslijfvdoksef;
+        QCOMPARE(s.obserwator.zadania, (QList<QStringList>{{wyslij, przekazane + nazwy[0]},
+                                                           {wyslij, przekazane + nazwy[2]}}));
+        QCOMPARE(s.akcjeGospodarza(), 2);
+        QVERIFY(s.obserwator.napisy.contains(S("Wysyłanie faktury 1 z 2…")));
+        QVERIFY(s.obserwator.napisy.contains(S("Wysyłanie faktury 2 z 2…")));
+        QVERIFY(!s.obserwator.akcjaCzynna);
+        s.sprawdzAkcjeCzynne();
+        QVERIFY(s.prompter.wywolania(S("pytanie")).isEmpty());
+        QVERIFY(!s.jestOpcja(protocol::klucz::zrob));
+        QVERIFY(!s.jestOpcja(protocol::klucz::fnwyslijfvxml));
+        // Accepted before their KSeF numbers are known: moved under their plain names.
+        auto posortowane = [](QStringList l) {
+            l.sort();
+            return l;
+        };
+        QCOMPARE(s.pliki(S("FA_VAT/wyslane")), posortowane({nazwy[0], nazwy[2]}));
+        QCOMPARE(s.pliki(S("FA_VAT/przekazane")), posortowane({nazwy[1], nazwy[0] + S(".pdf")}));
+        QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN"), QStringList{nazwy[1]});
+        QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 2);
+        QCOMPARE(s.lista("dbgDoWysylu")->liczbaZaznaczonych(), 0);
+        QCOMPARE(s.biezacaKarta(), S("kartaWyslane"));
+
+        s.kliknij("bbPobierzNrKsef");
+        QCOMPARE(s.akcjeGospodarza(), 3);
+        const QStringList numery = s.kolumna("dbgWyslane", "KsefNumber");
+        QVERIFY(!numery.contains(QString()));
+        QCOMPARE(s.dm->opcjeHolmo().czytajOpcje(protocol::klucz::zrob), protocol::zrob::pobierznryksefwysl);
+
+        // "Podgląd faktury" finds the file under its plain name now that the invoice has its number.
+        const QStringList wyslane = s.kolumna("dbgWyslane", "InvoiceFN");
+        s.ustawBiezacy("dbgWyslane", 0);
+        s.kliknij("bbPodglWyslane");
+        QVERIFY(s.prompter.wywolania(S("komunikat")).isEmpty());
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf")).last().tytul, S("faktura ") + numery[0]);
+        QVERIFY(s.folder.czytaj(S("FA_VAT/wyslane/") + wyslane[0] + S(".pdf")).startsWith("%PDF-"));
+
+        // UPO of the first; then of both, where only the second is fetched.
+        s.obserwator.zadania.clear();
+        s.obserwator.klucze = {protocol::klucz::zrob, protocol::klucz::pobierzupoxml,
+                               protocol::klucz::pobierzupoxmlsesja, protocol::klucz::fnpobierzupofvxml};
+        const QStringList sesje = s.kolumna("dbgWyslane", "SessionReferenceNumber");
+        const QString upo0 = sesja().folderUpo + wyslane[0] + S(".") + numery[0] + S(".upo");
+        s.zaznacz("dbgWyslane", {0});
+        s.obserwujPrzyciski({"bbPobierzNrKsef", "pPobierzUPOwyslanych", "bbPodgladUpo", "bbPodglWyslane"});
+        s.kliknij("pPobierzUPOwyslanych");
+        QCOMPARE(s.akcjeGospodarza(), 4);
+        QCOMPARE(s.obserwator.zadania,
+                 (QList<QStringList>{{protocol::zrob::pobierzupoxml, numery[0], sesje[0], upo0}}));
+        QVERIFY(s.obserwator.napisy.contains(S("Pobieranie UPO 1 z 1…")));
+        QCOMPARE(test::schemaErrors(upo0, S("schemas/UPO/upo-v4-3.xsd")), QString());
+        QVERIFY(test::readAll(upo0 + S(".pdf")).startsWith("%PDF-"));
+        QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(protocol::klucz::upofaktury), upo0);
+        QCOMPARE(s.lista("dbgWyslane")->liczbaZaznaczonych(), 0);
+        QCOMPARE(s.pole("dbgWyslane", wyslane[0], "jestupo"), S("1"));
+        QVERIFY(s.pole("dbgWyslane", wyslane[1], "jestupo") != u"1");
+
+        s.zaznacz("dbgWyslane", {0, 1});
+        s.kliknij("pPobierzUPOwyslanych");
+        QCOMPARE(s.akcjeGospodarza(), 5);
+        QCOMPARE(s.obserwator.zadania.size(), 2);
+        QVERIFY(!s.obserwator.akcjaCzynna);
+        const QString nr1 = s.pole("dbgWyslane", wyslane[1], "KsefNumber");
+        QCOMPARE(s.obserwator.zadania.last().value(1), nr1);
+        QCOMPARE(s.pole("dbgWyslane", wyslane[1], "jestupo"), S("1"));
+        s.sprawdzAkcjeCzynne();
+
+        s.ustawBiezacy("dbgWyslane", s.kolumna("dbgWyslane", "InvoiceFN").indexOf(wyslane[1]));
+        s.kliknij("bbPodgladUpo");
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf")).last().tytul, S("UPO faktury ") + nr1);
+        QVERIFY(s.prompter.wywolania(S("komunikat")).isEmpty());
+    }
+
+    // A batch always ends on "Wysłane" with the tab's buttons usable again, whatever came of its invoices; what the
+    // host did not accept stays to be sent, with its file, and nothing accepted is left behind or lost.
+    void partiaKonczySieNaWyslanych_data()
+    {
+        QTest::addColumn<int>("ile");
+        QTest::addColumn<bool>("certyfikat");
+        QTest::addColumn<QByteArray>("blad");
+        QTest::addColumn<int>("uruchomienia");
+        QTest::addColumn<int>("ostrzezenia");
+        QTest::addColumn<QList<int>>("niewyslane"); // positions in the list, which is also the order of sending
+        QTest::newRow("pusta lista") << 0 << true << QByteArray() << 0 << 0 << QList<int>{};
+        QTest::newRow("wszystkie odrzucone") << 2 << true << QByteArray("refuse-send") << 2 << 0 << QList<int>{0, 1};
+        QTest::newRow("brak certyfikatu") << 2 << false << QByteArray() << 0 << 2 << QList<int>{0, 1};
+        QTest::newRow("awaria gospodarza w połowie") << 3 << true << QByteArray("crash at 2") << 3 << 0
+                                                     << QList<int>{1};
+    }
+    void partiaKonczySieNaWyslanych()
+    {
+        QFETCH(int, ile);
+        QFETCH(bool, certyfikat);
+        QFETCH(QByteArray, blad);
+        QFETCH(int, uruchomienia);
+        QFETCH(int, ostrzezenia);
+        QFETCH(QList<int>, niewyslane);
+        SalesFixture s;
+        QVERIFY2(s.uruchom(ile, certyfikat, blad), "simulator, generator or window not ready");
+        const QStringList nazwy = s.kolumna("dbgDoWysylu", "InvoiceFN");
+        s.kliknij("bbPrzekazAllDoKsef");
+
+        QCOMPARE(s.akcjeGospodarza(), uruchomienia);
+        const auto komunikaty = s.prompter.wywolania(S("komunikat"));
+        QCOMPARE(komunikaty.size(), ostrzezenia);
+        for (const auto& k : komunikaty)
+            QCOMPARE(k.tresc, kBrakCertyfikatu);
+        QStringList zostaly;
+        for (int i : niewyslane)
+            zostaly << nazwy[i];
+        QStringList wyslane = nazwy;
+        for (const QString& n : std::as_const(zostaly))
+            wyslane.removeOne(n);
+        QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN"), zostaly);
+        QStringList wWyslanych = s.kolumna("dbgWyslane", "InvoiceFN");
+        wWyslanych.sort();
+        wyslane.sort();
+        QCOMPARE(wWyslanych, wyslane);
+        zostaly.sort();
+        QCOMPARE(s.pliki(S("FA_VAT/przekazane")), zostaly);
+        QCOMPARE(s.pliki(S("FA_VAT/wyslane")), wyslane);
+        QCOMPARE(s.biezacaKarta(), S("kartaWyslane"));
+        s.sprawdzAkcjeCzynne();
+        QCOMPARE(s.lista("dbgDoWysylu")->liczbaZaznaczonych(), 0);
+    }
+
+    // Files of invoices accepted in an earlier batch move with the next one, under the name the KSeF number gives
+    // them; a file already at the target is neither overwritten nor given up.
+    void plikiPrzyjetychWczesniej()
+    {
+        SalesFixture s;
+        QVERIFY2(s.uruchom(0), "simulator, generator or window not ready");
+        const QByteArray faktura = "<Faktura/>";
+        s.dodajDoRejestru(S("A.xml"), faktura);
+        s.dodajDoRejestru(S("B.xml"), faktura);
+        s.dodajDoRejestru(S("C.xml"), faktura);
+        s.dodajDoRejestru(S("D.xml"), faktura); // refused by the host: no seller in it
+        s.folder.zapisz(S("FA_VAT/wyslane/C.xml.K-C"), "bez zmian");
+        db::Database b;
+        QVERIFY(b.open(s.folder.plik(S("holmodb"))));
+        QVERIFY(b.exec(S("update fakturywysyl set ReferenceNumber='R-'||InvoiceFN, KsefNumber=case InvoiceFN "
+                         "when 'B.xml' then '' else 'K-'||substr(InvoiceFN, 1, 1) end where InvoiceFN<>'D.xml'")));
+        znajdz<ToSendTab>(*s.okno, "kartaDoWyslania")->odswiezListe();
+        s.kliknij("bbPrzekazAllDoKsef");
+        QCOMPARE(s.akcjeGospodarza(), 1);
+        QCOMPARE(s.pliki(S("FA_VAT/wyslane")), (QStringList{S("A.xml.K-A"), S("B.xml"), S("C.xml.K-C")}));
+        QCOMPARE(s.folder.czytaj(S("FA_VAT/wyslane/C.xml.K-C")), QByteArray("bez zmian"));
+        QCOMPARE(s.pliki(S("FA_VAT/przekazane")), (QStringList{S("C.xml"), S("D.xml")}));
+        QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN"), QStringList{S("D.xml")});
+        QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 3);
+        QCOMPARE(s.biezacaKarta(), S("kartaWyslane"));
+
+        // Without its file "Podgląd faktury" warns; nothing is shown.
+        const int c = s.kolumna("dbgWyslane", "InvoiceFN").indexOf(S("C.xml"));
+        QFile::remove(s.folder.plik(S("FA_VAT/wyslane/C.xml.K-C")));
+        s.ustawBiezacy("dbgWyslane", c);
+        s.kliknij("bbPodglWyslane");
+        QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
+        QCOMPARE(s.prompter.wywolania(S("komunikat"))[0].tresc, S("UWAGA!\rBrak pliku xml dokumentu wysłanego."));
+        QVERIFY(s.prompter.wywolania(S("pokazPdf")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSalesSide)
+#include "tst_SalesSide.moc"
