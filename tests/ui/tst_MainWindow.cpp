@@ -71,6 +71,14 @@ void dodajZakup(const test::ProgramFolder& folder, const QString& nr, const QVar
                    {{S(":nr"), nr}, {S(":f"), numer}, {S(":p"), pobor}, {S(":o"), odrzut}, {S(":m"), modulpob}}));
 }
 
+// The window shown while its purchase list (one open invoice) is still coming in, for some milliseconds more.
+MainWindow& pokazPrzedLista(Setup& s, unsigned long ms)
+{
+    dodajZakup(s.folder, S("2222222222-20261201-AAAAAAAAAAAA-01"), QVariant(), QVariant(), QVariant());
+    s.dm->zakupy().ustawPrzedWczytaniem([ms] { QThread::msleep(ms); });
+    return s.pokaz(false);
+}
+
 QPoint tytulKolumny(DataGrid* grid, int kolumna)
 {
     auto* widok = qobject_cast<QTableView*>(grid->widok());
@@ -216,9 +224,7 @@ private slots:
     void listaZakupowWTle()
     {
         Setup s(18, 1);
-        dodajZakup(s.folder, S("2222222222-20261201-AAAAAAAAAAAA-01"), QVariant(), QVariant(), QVariant());
-        s.dm->zakupy().ustawPrzedWczytaniem([] { QThread::msleep(1500); });
-        MainWindow& w = s.pokaz(false);
+        MainWindow& w = pokazPrzedLista(s, 1500);
         DataGrid* lista = znajdz<DataGrid>(w, "dbgZakup");
         QVERIFY(w.isVisible());
         QVERIFY(!lista->isEnabled());
@@ -239,9 +245,7 @@ private slots:
     void akcjaCzekaNaListe()
     {
         Setup s(44, 1);
-        dodajZakup(s.folder, S("2222222222-20261201-AAAAAAAAAAAA-01"), QVariant(), QVariant(), QVariant());
-        s.dm->zakupy().ustawPrzedWczytaniem([] { QThread::msleep(500); });
-        MainWindow& w = s.pokaz(false);
+        MainWindow& w = pokazPrzedLista(s, 500);
         auto* zakupy = znajdz<PurchaseTab>(w, "kartaZakupowe");
         QVERIFY(zakupy->listaWczytywana());
         s.prompter.setNextAnswer(PrzyciskNie); // do not give up the rejection
@@ -261,9 +265,7 @@ private slots:
     void zamkniecieWTrakcieWczytywania()
     {
         Setup s(18, 0);
-        dodajZakup(s.folder, S("2222222222-20261201-AAAAAAAAAAAA-01"), QVariant(), QVariant(), QVariant());
-        s.dm->zakupy().ustawPrzedWczytaniem([] { QThread::msleep(300); });
-        MainWindow& w = s.pokaz(false);
+        MainWindow& w = pokazPrzedLista(s, 300);
         QVERIFY(znajdz<PurchaseTab>(w, "kartaZakupowe")->listaWczytywana());
         w.close();
         s.okno.reset();
