@@ -42,6 +42,7 @@ npm_ci wiz_pdf
 
 build="${KOVREL_BUILD_DIR:-$root/build}"
 if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # shellcheck disable=SC2086 # KOVREL_CMAKE_ARGS holds several arguments
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KOVREL_CMAKE_ARGS:-} >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)"

@@ -35,13 +35,8 @@ QString kluczNip(const QString& nip, const QString& idWewnetrzny)
     return QString(nip + QLatin1Char('-') + idWewnetrzny).left(kMaksTekstu);
 }
 
-Status czytajKonfiguracje()
+Configuration konfiguracjaZTekstu(QString tekst)
 {
-    const auto plik = wczytajPlikTekstowy(sesja().folderProgramu + nazwy::kPlikKonfiguracji);
-    if (!plik)
-        return Status::failure(plik.error());
-    QString tekst = plik.value();
-
     // The list of handed-over files goes first, so that nothing inside it can be read as another key.
     const QString kseffv = platform::przezAnsi(pobierzZnacznik(QStringLiteral("kseffv"), tekst));
 
@@ -59,9 +54,16 @@ Status czytajKonfiguracje()
     k.ksefNazwa = tekstAnsi(QStringLiteral("ksefNazwa"), tekst);
     // The remaining keys of the file ("ksefDir", "ksefIR", "ksefRejMd", "signMod", "ksefPEM", "maxzippart",
     // "ksefVal", "ksefSch", "ksefUrlSch", "ksefTok", "ksefOd", "ksefDo", "kseftimst") are the host's own.
-    konfiguracja() = k;
+    return k;
+}
 
-    sesja().nip = kluczNip(sesja().nipPolecenia, k.ksefIDwew);
+Status czytajKonfiguracje()
+{
+    const auto plik = wczytajPlikTekstowy(sesja().folderProgramu + nazwy::kPlikKonfiguracji);
+    if (!plik)
+        return Status::failure(plik.error());
+    konfiguracja() = konfiguracjaZTekstu(plik.value());
+    sesja().nip = kluczNip(sesja().nipPolecenia, konfiguracja().ksefIDwew);
     return {};
 }
 

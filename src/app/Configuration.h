@@ -28,6 +28,9 @@ Configuration& konfiguracja();
 // session NIP by the NIP key. A missing file gives every default; a file that cannot be read is an error.
 Status czytajKonfiguracje();
 
+// The values of a configuration file's text; the NIP key is left to the caller.
+Configuration konfiguracjaZTekstu(QString tekst);
+
 // The NIP key: the NIP, and "-" with the internal identifier when there is one.
 QString kluczNip(const QString& nip, const QString& idWewnetrzny);
 

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace kovrel {
 
 std::optional<QString> tekstWedlugZnacznika(const QByteArray& bajty)
@@ -34,6 +36,11 @@ Result<QString> wczytajPlikTekstowy(const QString& sciezka)
         return Result<QString>::failure(
             QStringLiteral("Błąd odczytu pliku \"%1\". %2").arg(sciezka, f.errorString()));
 
+    return tekstPliku(bajty);
+}
+
+QString tekstPliku(const QByteArray& bajty)
+{
     if (auto tekst = tekstWedlugZnacznika(bajty))
         return *tekst;
     return platform::zAnsi(bajty);
@@ -89,6 +96,47 @@ QString pobierzZnacznik(const QString& nazwa, QString& tekst)
 {
     const QString element = wytnijZnacznik(nazwa, tekst);
     return wartoscZnacznika(nazwa, element);
+}
+
+// The text after k takes is kept as `przed` (what stood before the elements taken, which holds no whole tag of
+// the name, since each take cut at the first one) followed by the original text from `k` on. A tag is therefore
+// either in that rest or across the seam, so nothing is ever copied twice.
+QStringList pobierzWszystkie(const QString& nazwa, const QString& tekst)
+{
+    const QString otw = QLatin1Char('<') + nazwa;
+    const QString zam = QStringLiteral("</") + nazwa + QLatin1Char('>');
+    QString przed;
+    qsizetype k = 0;
+    // First position of a tag in przed + tekst[k..], or -1.
+    auto znajdz = [&](const QString& wzor) -> qsizetype {
+        const qsizetype z = std::min(przed.size(), wzor.size() - 1);
+        const QString szew = przed.right(z) + QStringView(tekst).mid(k, wzor.size() - 1);
+        const qsizetype s = szew.indexOf(wzor);
+        if (s >= 0 && s < z)
+            return przed.size() - z + s;
+        const qsizetype r = tekst.indexOf(wzor, k);
+        return r < 0 ? -1 : przed.size() + r - k;
+    };
+    QStringList wartosci;
+    for (;;) {
+        const qsizetype O = znajdz(otw);
+        const qsizetype C = znajdz(zam);
+        if (O < 0 || C < 0 || O >= C)
+            break;
+        const qsizetype koniec = k + C + zam.size() - przed.size(); // in tekst: just after the closing tag
+        const QString element = (O < przed.size() ? przed.mid(O) + QStringView(tekst).mid(k, koniec - k)
+                                                  : tekst.mid(k + O - przed.size(), koniec - (k + O - przed.size())));
+        if (O < przed.size())
+            przed.truncate(O);
+        else
+            przed += QStringView(tekst).mid(k, O - przed.size());
+        k = koniec;
+        const QString wartosc = wartoscZnacznika(nazwa, element);
+        if (wartosc.isEmpty())
+            break;
+        wartosci.append(wartosc);
+    }
+    return wartosci;
 }
 
 } // namespace kovrel

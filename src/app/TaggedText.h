@@ -3,6 +3,7 @@
 #include "app/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,11 +16,16 @@ namespace kovrel {
 Result<QString> wczytajPlikTekstowy(const QString& sciezka);
 // The text of bytes that start with a byte-order mark (UTF-8, UTF-16 LE/BE), the mark left out; none without one.
 std::optional<QString> tekstWedlugZnacznika(const QByteArray& bajty);
+// The text of a file's bytes as wczytajPlikTekstowy decodes them.
+QString tekstPliku(const QByteArray& bajty);
 
 QString wartoscZnacznika(const QString& nazwa, const QString& tekst);
 // Cuts the first element of that name (tags included) out of the text and returns it.
 QString wytnijZnacznik(const QString& nazwa, QString& tekst);
 // Cuts the first element of that name out of the text and returns its value.
 QString pobierzZnacznik(const QString& nazwa, QString& tekst);
+// The values that repeated pobierzZnacznik calls take from the text, up to the first empty one, in time linear in
+// the text (a list of thousands of file names would otherwise be copied once per name).
+QStringList pobierzWszystkie(const QString& nazwa, const QString& tekst);
 
 } // namespace kovrel

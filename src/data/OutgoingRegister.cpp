@@ -86,16 +86,12 @@ Status OutgoingRegister::usunBrakujace(const QString& folderPrzekazane)
 
 namespace {
 
-// Invoice files are UTF-8 (KSeF accepts nothing else); a byte-order mark, when present, is honoured.
 std::optional<QString> czytajFakture(const QString& sciezka)
 {
     QFile f(sciezka);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray b = f.readAll();
-    if (auto tekst = tekstWedlugZnacznika(b))
-        return *tekst;
-    return QString::fromUtf8(b);
+    return RegisterRow::tekstFaktury(f.readAll());
 }
 
 } // namespace
@@ -104,17 +100,13 @@ Result<QStringList> OutgoingRegister::przyjmijFaktury(const QString& kseffv, con
                                                       int srodowisko)
 {
     QStringList pominiete;
-    QString lista = kseffv;
-    if (lista.isEmpty())
+    if (kseffv.isEmpty())
         return pominiete;
 
     // One transaction for the whole intake: a thousand files would otherwise cost a thousand disk syncs. Without
     // it every row is kept on its own.
     const bool transakcja = m_holmo.begin().ok();
-    for (;;) {
-        const QString nazwaPliku = pobierzZnacznik(QStringLiteral("fv"), lista);
-        if (nazwaPliku.isEmpty())
-            break;
+    for (const QString& nazwaPliku : pobierzWszystkie(QStringLiteral("fv"), kseffv)) {
         const QString sciezka = folderPrzekazane + nazwaPliku;
         if (!QFile::exists(sciezka))
             continue;

@@ -44,4 +44,12 @@ std::optional<RegisterRow> RegisterRow::zFaktury(const QString& nazwaPliku, cons
     return w;
 }
 
+// Invoice files are UTF-8 (KSeF accepts nothing else); a byte-order mark, when present, is honoured.
+QString RegisterRow::tekstFaktury(const QByteArray& bajty)
+{
+    if (auto tekst = tekstWedlugZnacznika(bajty))
+        return *tekst;
+    return QString::fromUtf8(bajty);
+}
+
 } // namespace kovrel

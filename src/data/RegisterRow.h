@@ -31,6 +31,8 @@ struct RegisterRow
     // 25 of its name, the buyer and the amounts from its XML, the environment of the session. None when the name
     // does not hold those digits (the document cannot be identified).
     static std::optional<RegisterRow> zFaktury(const QString& nazwaPliku, const QString& xml, int srodowisko);
+    // The text of an invoice file's bytes: UTF-8, or what a byte-order mark says.
+    static QString tekstFaktury(const QByteArray& bajty);
 };
 
 } // namespace kovrel

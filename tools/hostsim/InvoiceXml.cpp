@@ -1,6 +1,6 @@
 #include "InvoiceXml.h"
 
-#include <QStringList>
+#include <QList>
 #include <QXmlStreamReader>
 
 namespace kovrel::hostsim {
@@ -9,16 +9,23 @@ InvoiceFacts readInvoice(const QByteArray& bytes)
 {
     InvoiceFacts f;
     QXmlStreamReader xml(bytes);
-    QStringList path;
+    // The path of the open elements, kept as one text with the length it had before each: a file nested
+    // thousands of levels deep is read in linear time.
+    QString p;
+    QList<qsizetype> before;
+    auto leave = [&] { p.truncate(before.takeLast()); };
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            path.append(xml.name().toString());
-            if (path.size() == 1) {
-                f.root = path.first();
+            before.append(p.size());
+            if (!p.isEmpty())
+                p += QLatin1Char('/');
+            p += xml.name();
+            const qsizetype depth = before.size();
+            if (depth == 1) {
+                f.root = p;
                 f.nameSpace = xml.namespaceUri().toString();
             }
-            const QString p = path.join(QLatin1Char('/'));
             if (p == u"Faktura/Naglowek/KodFormularza") {
                 f.kodSystemowy = xml.attributes().value(QStringLiteral("kodSystemowy")).toString();
                 f.wersjaSchemy = xml.attributes().value(QStringLiteral("wersjaSchemy")).toString();
@@ -26,7 +33,7 @@ InvoiceFacts readInvoice(const QByteArray& bytes)
             // Leaf values are read by readElementText, which consumes the end element too.
             auto text = [&] {
                 const QString t = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-                path.removeLast();
+                leave();
                 return t;
             };
             if (p == u"Faktura/Podmiot1/DaneIdentyfikacyjne/NIP")
@@ -48,13 +55,13 @@ InvoiceFacts readInvoice(const QByteArray& bytes)
                 f.gross = text().toDouble();
             else if (p == u"Faktura/Fa/RodzajFaktury")
                 f.rodzaj = text();
-            else if (path.size() == 3 && p.startsWith(u"Faktura/Fa/P_13_"))
+            else if (depth == 3 && p.startsWith(u"Faktura/Fa/P_13_"))
                 f.net += text().toDouble();
-            else if (path.size() == 3 && p.startsWith(u"Faktura/Fa/P_14_") && !p.endsWith(QLatin1Char('W')))
+            else if (depth == 3 && p.startsWith(u"Faktura/Fa/P_14_") && !p.endsWith(QLatin1Char('W')))
                 f.vat += text().toDouble();
         } else if (token == QXmlStreamReader::EndElement) {
-            if (!path.isEmpty())
-                path.removeLast();
+            if (!before.isEmpty())
+                leave();
         }
     }
     if (xml.hasError()) {

@@ -251,9 +251,10 @@ void PdfPreviewDialog::ustawTryb(WindowMode tryb)
     m_akcjaPomniejsz->setVisible(jednolity);
     // The window sizes itself first: without a window manager nothing would honour the maximised state, and the
     // preview would open at whatever size its layout happens to ask for.
-    dopasujDoEkranu();
+    const bool miesciSie = dopasujDoEkranu();
     if (jednolity) {
-        m_widok->setZoomMode(QPdfView::ZoomMode::Custom);
+        // A landscape page (a UPO) on a small screen would open cut off at its right edge.
+        m_widok->setZoomMode(miesciSie ? QPdfView::ZoomMode::Custom : QPdfView::ZoomMode::FitToWidth);
         m_widok->setZoomFactor(1.0);
         setWindowState(windowState() | Qt::WindowMaximized);
     } else {
@@ -263,11 +264,11 @@ void PdfPreviewDialog::ustawTryb(WindowMode tryb)
     odswiezSkale();
 }
 
-void PdfPreviewDialog::dopasujDoEkranu()
+bool PdfPreviewDialog::dopasujDoEkranu()
 {
     const QScreen* ekran = screen();
     if (!ekran)
-        return;
+        return true;
     const QRect obszar = ekran->availableGeometry();
     // A page at its natural size, with room for the outline, the frame and a scroll bar; most of the height.
     const qreal punkty = m_dokument->pageCount() > 0 ? m_dokument->pagePointSize(0).width() : 595.0;
@@ -280,6 +281,7 @@ void PdfPreviewDialog::dopasujDoEkranu()
     resize(rozmiar);
     move(obszar.left() + (obszar.width() - rozmiar.width()) / 2,
          obszar.top() + (obszar.height() - rozmiar.height()) / 2);
+    return szerokosc <= rozmiar.width();
 }
 
 bool PdfPreviewDialog::przyciskSkaliWidoczny() const

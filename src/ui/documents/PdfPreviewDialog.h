@@ -76,7 +76,8 @@ private:
     void zbudujPasek();
     void zbudujSzukanie();
     void ustawTryb(WindowMode tryb);
-    void dopasujDoEkranu();
+    // Sizes the window to the screen; false when a page at its natural size is wider than the window can be.
+    bool dopasujDoEkranu();
     void ustawSkale(double skala);
     void odswiezSkale();
     void odswiezStrone();

@@ -1,0 +1,207 @@
+// Pictures of every window as a user sees it, with the host simulator and the real generator behind it, saved in
+// build/artifacts for a person to look at. The checks here only make sure each picture shows what it should (data
+// in the lists, a document in a preview); how the windows behave is tested elsewhere.
+#include "MainWindowFixture.h"
+#include "ModalSteps.h"
+#include "TestSupport.h"
+#include "controls/ColumnChooserDialog.h"
+#include "controls/DataGrid.h"
+#include "controls/DateDialog.h"
+#include "controls/RowsModel.h"
+#include "controls/SortableStringGrid.h"
+#include "app/Helpers.h"
+#include "data/Sqlite.h"
+#include "ui/cert/CertificateEditDialog.h"
+#include "ui/cert/CertificateListDialog.h"
+#include "ui/documents/PdfPreviewDialog.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace kovrel;
+using test::S;
+using test::znajdz;
+
+namespace {
+
+const QString kNip = S("5265877635");
+const QString kFirma = S("Biuro Rachunkowe Przykład Sp. z o.o.");
+
+bool uruchomGospodarza(const test::ProgramFolder& folder, const QStringList& argumenty, QByteArray* wyjscie = nullptr)
+{
+    QProcess p;
+    p.start(folder.plik(S("holmo.exe")), argumenty);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return false;
+    if (wyjscie)
+        *wyjscie = p.readAllStandardOutput();
+    return true;
+}
+
+class TestScreenshots : public QObject
+{
+    Q_OBJECT
+
+private:
+    test::MainWindowFixture* m_s = nullptr;
+
+    void zapisz(QWidget& okno, const char* nazwa)
+    {
+        QCoreApplication::processEvents();
+        const QString plik = test::artifactsDir() + S("/") + QLatin1String(nazwa) + S(".png");
+        QVERIFY2(okno.grab().save(plik), qPrintable(plik));
+    }
+    void kliknij(const char* nazwa)
+    {
+        m_s->okno->activateWindow();
+        znajdz<QPushButton>(*m_s->okno, nazwa)->click();
+    }
+    DataGrid* lista(const char* nazwa) { return znajdz<DataGrid>(*m_s->okno, nazwa); }
+    void zaznacz(const char* nazwaListy, std::initializer_list<int> pozycje)
+    {
+        DataGrid* g = lista(nazwaListy);
+        for (int p : pozycje)
+            g->zaznacz(g->model()->wierszZrodlowy(p));
+    }
+    void ustawBiezacy(const char* nazwaListy, int pozycja)
+    {
+        DataGrid* g = lista(nazwaListy);
+        g->ustawBiezacyWiersz(g->model()->wierszZrodlowy(pozycja));
+    }
+    // The PDF the window last handed to the preview, shown as the preview shows it.
+    void zapiszPodgladPdf(const char* nazwa)
+    {
+        QVERIFY(!m_s->prompter.wywolania(S("pokazPdf")).isEmpty());
+        const ScriptedPrompter::Call pokaz = m_s->prompter.wywolania(S("pokazPdf")).last();
+        QVERIFY2(QFileInfo(pokaz.tresc).size() > 0, qPrintable(pokaz.tresc));
+        PdfPreviewDialog podglad;
+        QVERIFY(podglad.wczytaj(pokaz.tresc, pokaz.tytul));
+        QVERIFY(podglad.dokument()->pageCount() > 0);
+        podglad.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&podglad));
+        QTest::qWait(300); // the pages are rendered off the event loop
+        zapisz(podglad, nazwa);
+    }
+
+private slots:
+    void wszystkieOkna()
+    {
+        test::MainWindowFixture s(18, 0);
+        m_s = &s;
+        QVERIFY2(s.folder.zainstalujSymulator(), "host simulator not built");
+        QVERIFY2(s.folder.zainstalujGenerator(), "PDF generator not installed (scripts/setup.sh installs it)");
+        QByteArray przekazane;
+        QVERIFY(uruchomGospodarza(s.folder, {S("--hand-over"), S("--nip"), kNip, S("--name"), kFirma, S("--count"),
+                                             S("4"), S("--ksef-dir"), test::ksefDir()},
+                                  &przekazane));
+        QVERIFY(uruchomGospodarza(s.folder, {S("--seed"), S("--nip"), kNip, S("--buyer-name"), kFirma,
+                                             S("--vary-sellers"), S("--count"), S("12"), S("--ksef-dir"),
+                                             test::ksefDir()}));
+        QByteArray kseffv;
+        for (const QByteArray& nazwa : przekazane.trimmed().split('\n'))
+            kseffv += "<fv>" + nazwa.trimmed() + "</fv>";
+        s.zapiszKonfiguracje(18, kseffv, "<ksefNazwa>" + kFirma.toUtf8() + "</ksefNazwa><ksefKsieg>1</ksefKsieg><ksefUs>2</ksefUs>");
+        MainWindow& w = s.pokaz();
+        w.resize(1280, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        {
+            db::Database wlasna;
+            QVERIFY(wlasna.open(s.folder.plik(S("dane/norvankf.sdb")), {.create = false}));
+            QVERIFY(wlasna.exec(S("insert into cer (ce_nip, ce_ksefmod, ce_rodzaj, ce_sposuw, ce_nazwa, ce_haslo, "
+                                  "ce_modul, ce_usmodul, ce_crt, ce_pkey, ce_nrsercrt, ce_od, ce_do) "
+                                  "values (:nip, :mod, 0, 0, 'Certyfikat firmowy', 'x', 18, 2, 'C', 'K', "
+                                  "'5A17', '2026-12-01', '2028-11-30')"),
+                                {{S(":nip"), kNip}, {S(":mod"), sesja().srodowisko}}));
+        }
+
+        // Purchase invoices: fetched, two taken over, one rejected.
+        test::karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaZakupowe"));
+        kliknij("pPobierzKsef");
+        QTRY_VERIFY_WITH_TIMEOUT(lista("dbgZakup")->rows().rowCount() == 12, 30000);
+        zaznacz("dbgZakup", {0, 1});
+        kliknij("bbAkceptujPrzekaz");
+        QTRY_VERIFY_WITH_TIMEOUT(lista("dbgZakup")->liczbaZaznaczonych() == 0, 60000);
+        ustawBiezacy("dbgZakup", 3);
+        s.prompter.setNextAnswer(PrzyciskNie);
+        kliknij("bbOdrzut");
+        ustawBiezacy("dbgZakup", 5);
+        zapisz(w, "okno-zakupowe");
+        kliknij("bbPodgladXml");
+        zapiszPodgladPdf("podglad-pdf-zakup");
+        ustawBiezacy("dbgZakup", 0);
+        kliknij("bbPodgladZakupyXml");
+        QVERIFY(znajdz<QWidget>(w, "podgladZakupowe")->isVisible());
+        zapisz(w, "okno-zakupowe-podglad-xml");
+        emit lista("dbgZakup")->klikniecieKomorki(0, 2);
+
+        // Sales invoices: handed over, then sent, numbered and receipted.
+        test::karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaDoWyslania"));
+        QCOMPARE(lista("dbgDoWysylu")->rows().rowCount(), 4);
+        zapisz(w, "okno-do-wyslania");
+        kliknij("bbPrzekazAllDoKsef");
+        QTRY_COMPARE_WITH_TIMEOUT(test::karty(w)->currentWidget()->objectName(), S("kartaWyslane"), 60000);
+        kliknij("bbPobierzNrKsef");
+        QTRY_VERIFY_WITH_TIMEOUT(!lista("dbgWyslane")->rows().text(0, S("KsefNumber")).isEmpty(), 30000);
+        zaznacz("dbgWyslane", {0, 1, 2, 3});
+        kliknij("pPobierzUPOwyslanych");
+        QTRY_VERIFY_WITH_TIMEOUT(lista("dbgWyslane")->liczbaZaznaczonych() == 0, 60000);
+        ustawBiezacy("dbgWyslane", 0);
+        zapisz(w, "okno-wyslane");
+        kliknij("bbPodglWyslane");
+        zapiszPodgladPdf("podglad-pdf-faktura");
+        kliknij("bbPodgladUpo");
+        zapiszPodgladPdf("podglad-pdf-upo");
+        znajdz<QCheckBox>(w, "cbWyslanePodglXml")->click();
+        QVERIFY(znajdz<QWidget>(w, "podgladWyslane")->isVisible());
+        zapisz(w, "okno-wyslane-podglad-xml");
+        znajdz<QCheckBox>(w, "cbWyslanePodglXml")->click();
+
+        // The certificate list from the header, and a new record's window from the list.
+        bool lista = false;
+        bool edycja = false;
+        test::wOknieModalnym<CertificateListDialog>(&w, [&](CertificateListDialog* okno) {
+            QCOMPARE(okno->dbgCertyfikaty->rows().rowCount(), 1);
+            zapisz(*okno, "certyfikaty-lista");
+            lista = true;
+            test::wOknieModalnym<CertificateEditDialog>(okno, [&](CertificateEditDialog* nowa) {
+                zapisz(*nowa, "certyfikat-nowy");
+                edycja = true;
+                nowa->reject();
+            });
+            okno->bbNowa->click();
+            okno->reject();
+        });
+        kliknij("bbCertyfikacje");
+        QVERIFY(lista);
+        QVERIFY(edycja);
+
+        // The date dialog and the grid's column chooser.
+        DateDialog::Parameters p;
+        p.data = spakujDate(14, 12, 2026);
+        DateDialog data(p);
+        data.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&data));
+        zapisz(data, "dialog-daty");
+
+        SortableStringGrid siatka;
+        siatka.setColCount(4);
+        siatka.setRowCount(2);
+        const QStringList tytuly{S("Nazwa"), S("NIP"), S("Kwota"), S("Data")};
+        for (int k = 0; k < tytuly.size(); ++k)
+            siatka.setCells(k, 0, tytuly[k]);
+        ColumnChooserDialog kolumny(siatka);
+        kolumny.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&kolumny));
+        zapisz(kolumny, "wybor-kolumn");
+        m_s = nullptr;
+    }
+};
+
+} // namespace
+
+QTEST_MAIN(TestScreenshots)
+#include "tst_Screenshots.moc"
