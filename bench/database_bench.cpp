@@ -1,5 +1,7 @@
-// Opening the own database (key derivation), the intake of 2,000 handed-over files, and the purchase list of
-// 100,000 rows against the sqlite3 command-line tool running the same statement.
+// Opening the own database (key derivation), the intake of 2,000 handed-over files, and the re-read of a purchase
+// list of 100,000 rows against the sqlite3 command-line tool reading the same rows, measured side by side.
+// Usage: database_bench [runs]   (default 7; each figure is the median of the runs)
+#include "BenchData.h"
 #include "BenchUtil.h"
 #include "ProgramFolder.h"
 #include "app/Session.h"
@@ -21,12 +23,25 @@ static QByteArray xml(int i)
            "<P_15>123.00</P_15></Fa></Faktura>";
 }
 
+// The sqlite3 command-line tool running a statement on the file, its output thrown away.
+static double sqlite3Tool(const QString& plik, const QString& sql)
+{
+    return bench::czas([&] {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(QStringLiteral("sqlite3"), {plik, sql});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            qFatal("the sqlite3 command-line tool failed");
+    });
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const int przebiegi = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     test::ProgramFolder folder(QStringLiteral("bench"));
     folder.utworzFoldery();
-    sesja().nip = QStringLiteral("1111111111");
+    sesja().nip = bench::kNipFirmy;
 
     // Own database: open an existing encrypted file (the key derivation is the cost) and a plain one.
     {
@@ -36,16 +51,13 @@ int main(int argc, char** argv)
     for (bool szyfr : {true, false}) {
         ustawienia().szyfrowanie = szyfr;
         { DataModule dm; (void)dm.otworzBaze(); } // converts once
-        QElapsedTimer t;
-        double najlepszy = 1e9;
+        std::vector<double> czasy;
         for (int i = 0; i < 5; ++i) {
             DataModule dm;
-            t.start();
-            (void)dm.otworzBaze();
-            najlepszy = std::min(najlepszy, t.nsecsElapsed() / 1e6);
+            czasy.push_back(bench::czas([&] { (void)dm.otworzBaze(); }));
         }
-        bench::wynik(szyfr ? "open own database, encrypted (best of 5)" : "open own database, plain (best of 5)",
-                     najlepszy);
+        bench::wynik(szyfr ? "open own database, encrypted (median of 5)" : "open own database, plain (median of 5)",
+                     bench::mediana(czasy));
     }
 
     ustawienia().szyfrowanie = false;
@@ -53,68 +65,55 @@ int main(int argc, char** argv)
     (void)dm.otworzBaze();
     (void)dm.otworzBazeHolmo(sesja().nip);
 
-    // Intake of 2,000 handed-over files.
+    // Intake of 2,000 handed-over files, into an empty register each time.
     QString lista;
     for (int i = 0; i < 2000; ++i) {
         const QString nazwa = QStringLiteral("FksefFA1800001001%1.xml").arg(i, 8, 10, QLatin1Char('0'));
         folder.zapisz(QStringLiteral("FA_VAT/przekazane/") + nazwa, xml(i));
         lista += QStringLiteral("<fv>") + nazwa + QStringLiteral("</fv>");
     }
-    QElapsedTimer t;
-    t.start();
-    (void)dm.rejestr().usunBrakujace(sesja().folderPrzekazane);
-    (void)dm.rejestr().przyjmijFaktury(lista, sesja().folderPrzekazane, 0);
-    bench::wynik("intake of 2,000 handed-over files", t.nsecsElapsed() / 1e6, 1000);
-
-    // Purchase list of 100,000 rows.
     db::Database holmo;
     (void)holmo.open(folder.plik(QStringLiteral("holmodb")));
-    (void)holmo.begin();
-    for (int i = 0; i < 100000; ++i) {
-        const QString nr = QStringLiteral("2222222222-2026%1-%2-AB").arg(1000 + i % 1200, 4, 10, QLatin1Char('0')).arg(i, 12, 16, QLatin1Char('0')).toUpper();
-        (void)holmo.exec(
-            QStringLiteral("insert into faktury (KsefNumber, NrRefSesji, IssueDate, InvoicingDate, AcquisitionDate, "
-                           "SellerName, SellerNIP, BuyerIdentifierType, BuyerIdentifierValue, BuyerName, Currency, "
-                           "SchemaVersion, SystemCode, NetAmount, VatAmount, GrossAmount, InvoiceHash, InvoiceNumber, "
-                           "InvoiceType, InvoicingMode, FakturaMod, linkwer) values (:nr, '20260101-SE-1234567890-"
-                           "1234567890-AB', :d, :d, :d, :s, '2222222222', 'Nip', '1111111111', 'Nabywca Sp. z o.o.', "
-                           "'PLN', '1-0E', 'FA (3)', :n, :v, :b, 'X+wQflQVyRs1fImlI+xDPnWk1V37hys4O1lkx9iJbSA=', :f, "
-                           "'VAT', 'Online', 1, :l)"),
-            {{QStringLiteral(":nr"), nr},
-             {QStringLiteral(":d"), QStringLiteral("%1-%2-2026").arg(1 + i % 28, 2, 10, QLatin1Char('0')).arg(1 + i % 12, 2, 10, QLatin1Char('0'))},
-             {QStringLiteral(":s"), QStringLiteral("Sprzedawca %1 Spółka Akcyjna").arg(i % 500)},
-             {QStringLiteral(":n"), 1000.0 + i},
-             {QStringLiteral(":v"), 230.0 + i * 0.23},
-             {QStringLiteral(":b"), 1230.0 + i * 1.23},
-             {QStringLiteral(":f"), QStringLiteral("FV/%1/2026").arg(i)},
-             {QStringLiteral(":l"), QStringLiteral("https://qr-test.ksef.mf.gov.pl/invoice/2222222222/01-02-2026/X-wQflQVyRs1fImlI-xDPnWk1V37hys4O1lkx9iJbSA")}});
+    std::vector<double> przyjecia;
+    for (int i = 0; i < przebiegi; ++i) {
+        (void)holmo.exec(QStringLiteral("delete from fakturywysyl"));
+        przyjecia.push_back(bench::czas([&] {
+            (void)dm.rejestr().usunBrakujace(sesja().folderPrzekazane);
+            (void)dm.rejestr().przyjmijFaktury(lista, sesja().folderPrzekazane, 0);
+        }));
     }
-    (void)holmo.commit();
+    if (auto n = holmo.query(QStringLiteral("select count(*) from fakturywysyl")); !n || n->value(0, 0).toInt() != 2000)
+        qFatal("the intake did not register 2,000 files");
+    bench::cel("intake of 2,000 handed-over files", bench::mediana(przyjecia), "ms", 300);
 
-    double nasz = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        t.start();
-        (void)dm.rejestr().otworzListy();
-        (void)dm.zakupy().otworz(sesja().nip);
-        (void)dm.sprzedaz().otworz(sesja().nip);
-        nasz = std::min(nasz, t.nsecsElapsed() / 1e6);
+    // The purchase list of 100,000 rows, read again as after every action, against the tool's plain read of the
+    // same rows and its run of the list's single statement; interleaved, so that the machine's load weighs on all.
+    bench::wstawZakupy(holmo, 100000);
+    const QString plik = folder.plik(QStringLiteral("holmodb"));
+    QString statement = PurchaseList::kSqlZakupy;
+    statement.replace(QStringLiteral(":nip"), QStringLiteral("'") + bench::kNipFirmy + QStringLiteral("'"));
+    const QString zwykly = QStringLiteral("select * from faktury");
+    std::vector<double> nasze, jednoPolecenie, cliZwykly, cliPolecenie;
+    int wiersze = 0;
+    for (int i = 0; i < przebiegi; ++i) {
+        nasze.push_back(bench::czas([&] {
+            auto r = PurchaseList::czytaj(holmo, bench::kNipFirmy);
+            wiersze = r ? r->rowCount() : -1;
+        }));
+        cliZwykly.push_back(sqlite3Tool(plik, zwykly));
+        cliPolecenie.push_back(sqlite3Tool(plik, statement));
+        jednoPolecenie.push_back(
+            bench::czas([&] { (void)holmo.query(PurchaseList::kSqlZakupy, {{QStringLiteral(":nip"), bench::kNipFirmy}}); }));
     }
-    std::printf("purchase list rows: %d\n", dm.zakupy().lista().liczbaWierszy());
-    bench::wynik("open the four lists, 100,000 purchase rows (best of 3)", nasz);
-
-    QString sql = PurchaseList::kSqlZakupy;
-    sql.replace(QStringLiteral(":nip"), QStringLiteral("'1111111111'"));
-    double cli = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        t.start();
-        p.start(QStringLiteral("sqlite3"), {folder.plik(QStringLiteral("holmodb")), sql});
-        p.waitForFinished(-1);
-        cli = std::min(cli, t.nsecsElapsed() / 1e6);
-    }
-    bench::wynik("sqlite3 command-line tool, same statement (best of 3)", cli);
-    std::printf("ratio: %.2f (goal <= 2.0)\n", nasz / cli);
-    std::printf("resident memory: %.0f MB\n", bench::rssMB());
+    if (wiersze != 100000)
+        qFatal("the purchase list has %d rows, not 100,000", wiersze);
+    const double podloga = bench::mediana(cliZwykly);
+    bench::wynik("sqlite3 tool, plain select * of the 100,000 rows", podloga);
+    bench::wynik("sqlite3 tool, the list's single statement", bench::mediana(cliPolecenie));
+    bench::wynik("Kovrel, the list's single statement read as it is", bench::mediana(jednoPolecenie));
+    bench::wynik("Kovrel, purchase list re-read (rows ready for the grid)", bench::mediana(nasze));
+    std::printf("ratio to the tool's run of the list statement: %.2f\n", bench::mediana(nasze) / bench::mediana(cliPolecenie));
+    bench::cel("purchase list re-read, 100,000 rows", bench::mediana(nasze), "ms", 1.0, true,
+               "sqlite3 select *", podloga);
     return 0;
 }

@@ -26,12 +26,6 @@ const QString kNr = QStringLiteral("5265877635-20250916-010040741B3E-46");
 const QString kLink = QStringLiteral("https://qr-test.ksef.mf.gov.pl/invoice/5265877635/16-09-2025/"
                                      "X-wQflQVyRs1fImlI-xDPnWk1V37hys4O1lkx9iJbSA");
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // Makes the PDF of every file with `make`; answers the times per file in ms, or nothing when one failed.
 template <typename Make> std::vector<double> each(const QStringList& pliki, Make make)
 {
@@ -87,8 +81,8 @@ int main(int argc, char* argv[])
     bench::wynik(QByteArray(opis + " through one kept-alive generator").constData(), msPartii, 5000);
     bench::wynik(QByteArray(opis + " with one generator run each").constData(), msPojedynczo);
     bench::wynik("  per file, batch: first (node start included)", partia.front());
-    bench::wynik("  per file, batch: median of the rest", median({partia.begin() + 1, partia.end()}));
-    bench::wynik("  per file, single run: median", median(pojedynczo));
+    bench::wynik("  per file, batch: median of the rest", bench::mediana({partia.begin() + 1, partia.end()}));
+    bench::wynik("  per file, single run: median", bench::mediana(pojedynczo));
     std::printf("%-55s %10.1fx\n", "single runs / batch", msPojedynczo / msPartii);
     return 0;
 }

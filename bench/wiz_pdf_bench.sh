@@ -45,4 +45,8 @@ b=$(median "${node_only[@]}")
 echo "wiz_pdf: one invoice $(basename "$invoice") incl. node start: median ${g} ms (${runs} runs)"
 echo "wiz_pdf: one-page pdfmake document incl. node start: median ${o} ms"
 echo "wiz_pdf: bare node start (node -e ''): median ${b} ms"
-awk -v g="$g" -v o="$o" 'BEGIN { r = g / o; printf "wiz_pdf: ratio invoice / one-page document: %.2f (goal <= 1.10: %s)\n", r, r <= 1.1 ? "met" : "NOT met" }'
+awk -v g="$g" -v o="$o" 'BEGIN {
+    r = g / o
+    printf "wiz_pdf: ratio invoice / one-page document: %.2f (goal <= 1.10: %s)\n", r, r <= 1.1 ? "met" : "NOT met"
+    printf "FIGURE|one invoice PDF, node start included|%s|ms|one-page pdfmake|%s|%.2f|<= 1.10x|%s\n", g, o, r, r <= 1.1 ? "met" : "NOT met"
+}'

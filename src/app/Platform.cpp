@@ -58,8 +58,12 @@ QString przezAnsi(const QString& tekst)
 #include <windows.h>
 #include <shellapi.h>
 #else
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
+
+#include <cstdlib>
+#include <new>
 
 namespace kovrel::platform {
 
@@ -105,6 +109,39 @@ bool zapiszNaDysk(const QString& sciezka)
 #else
     return ::fsync(f.handle()) == 0;
 #endif
+}
+
+namespace {
+// Below this a block comes from the ordinary heap.
+constexpr std::size_t kDuzyBlok = std::size_t(2) << 20;
+} // namespace
+
+void* duzyBlok(std::size_t bajty)
+{
+#ifdef MADV_HUGEPAGE
+    if (bajty >= kDuzyBlok) {
+        void* p = mmap(nullptr, bajty, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        // Only advice: without huge pages the block works the same, only slower to fill.
+        (void)madvise(p, bajty, MADV_HUGEPAGE);
+        return p;
+    }
+#endif
+    if (void* p = std::malloc(bajty ? bajty : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void zwolnijDuzyBlok(void* blok, std::size_t bajty)
+{
+#ifdef MADV_HUGEPAGE
+    if (bajty >= kDuzyBlok) {
+        munmap(blok, bajty);
+        return;
+    }
+#endif
+    std::free(blok);
 }
 
 } // namespace kovrel::platform

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+
 // The few things that differ between Windows (where Kovrel is deployed) and the other systems it is built on.
 namespace kovrel::platform {
 
@@ -28,5 +30,11 @@ QStringList argumentyProcesu(int argc, char** argv);
 // Makes the file's content durable: written through to the disk, not only handed to the system's cache. False
 // when the file cannot be opened or the system refuses.
 bool zapiszNaDysk(const QString& sciezka);
+
+// Memory for one large block, such as the cells of a long list. Where the system offers huge pages on request,
+// the block asks for them: first touching 100 MB in 4 KB pages costs a page fault each, which on a virtual machine
+// takes longer than reading the rows. Freed with zwolnijDuzyBlok, given the same size.
+void* duzyBlok(std::size_t bajty);
+void zwolnijDuzyBlok(void* blok, std::size_t bajty);
 
 } // namespace kovrel::platform

@@ -374,7 +374,7 @@ int DataGrid::dopasujKolumny()
     }
     // Row by row: the values of one row lie together, the values of one column do not.
     for (int r = 0; r < n; ++r) {
-        const std::vector<QVariant>& wiersz = rows.row(r);
+        const std::span<const QVariant> wiersz = rows.row(r);
         for (Measurement& p : pomiary) {
             const QVariant& wartosc = wiersz[static_cast<size_t>(p.pole)];
             if (p.bezZmian && wartosc.metaType().id() == QMetaType::QString) {

@@ -98,7 +98,7 @@ void DataModule::zamknijBaze()
     m_wlasna.close();
 }
 
-Status DataModule::otworzBazeHolmo(const QString& nipKlucz)
+Status DataModule::otworzBazeHolmo(const QString& nipKlucz, bool zakupyWTle)
 {
     zamknijBazeHolmo();
     const bool istnieje = QFile::exists(sciezkaBazyHolmo());
@@ -106,7 +106,7 @@ Status DataModule::otworzBazeHolmo(const QString& nipKlucz)
     o.create = !istnieje;
     if (auto s = m_holmo.open(sciezkaBazyHolmo(), o); !s)
         return s;
-    if (auto s = poPolaczeniuHolmo(nipKlucz); !s) {
+    if (auto s = poPolaczeniuHolmo(nipKlucz, zakupyWTle); !s) {
         zamknijBazeHolmo();
         return s;
     }
@@ -151,14 +151,18 @@ Status DataModule::poPolaczeniu()
     return sprawdzIOznacz(m_wlasna, &sprawdzSchemat);
 }
 
-Status DataModule::poPolaczeniuHolmo(const QString& nipKlucz)
+Status DataModule::poPolaczeniuHolmo(const QString& nipKlucz, bool zakupyWTle)
 {
     if (auto s = sprawdzIOznacz(m_holmo, &sprawdzSchematHolmo); !s)
         return s;
+    // Started first, the reading off this thread runs while the other lists are read here.
+    if (zakupyWTle)
+        m_zakupy.otworzWTle(nipKlucz);
     if (auto s = m_rejestr.otworzListy(); !s)
         return s;
-    if (auto s = m_zakupy.otworz(nipKlucz); !s)
-        return s;
+    if (!zakupyWTle)
+        if (auto s = m_zakupy.otworz(nipKlucz); !s)
+            return s;
     return m_sprzedaz.otworz(nipKlucz);
 }
 

@@ -26,10 +26,11 @@ public:
     bool szyfrowanie() const { return m_szyfrowanie; }
 
     // Each connect runs the schema check and marks the schema version; the host's also opens the lists, those of
-    // the purchase and sales invoices for the company of the NIP key.
+    // the purchase and sales invoices for the company of the NIP key. The purchase list, the largest by far, can be
+    // read off this thread (PurchaseList::otworzWTle): the connect then returns before it is in.
     [[nodiscard]] Status otworzBaze();
     void zamknijBaze();
-    [[nodiscard]] Status otworzBazeHolmo(const QString& nipKlucz);
+    [[nodiscard]] Status otworzBazeHolmo(const QString& nipKlucz, bool zakupyWTle = false);
     void zamknijBazeHolmo();
     // Encrypts / decrypts the own database file in place. Safe against interruption: the change runs as one
     // journaled transaction of the engine, so a failure leaves the file as it was.
@@ -46,7 +47,7 @@ public:
 private:
     [[nodiscard]] Status polacz(bool istnieje, bool zKluczem);
     [[nodiscard]] Status poPolaczeniu();
-    [[nodiscard]] Status poPolaczeniuHolmo(const QString& nipKlucz);
+    [[nodiscard]] Status poPolaczeniuHolmo(const QString& nipKlucz, bool zakupyWTle);
     [[nodiscard]] Status zmienKlucz(const QByteArray& stary, const QByteArray& nowy);
 
     db::Database m_wlasna;

@@ -26,6 +26,12 @@ Status Query::odswiez()
     return otworz(sql, p);
 }
 
+void Query::przyjmij(db::Rows wiersze)
+{
+    m_wiersze = std::make_shared<const db::Rows>(std::move(wiersze));
+    m_otwarty = true;
+}
+
 void Query::zamknij()
 {
     m_wiersze = std::make_shared<const db::Rows>();

@@ -17,6 +17,8 @@ public:
     // Runs the statement of the last open again (a list refresh).
     Status odswiez();
     void zamknij();
+    // Shows rows read some other way (a list whose reading is more than one statement).
+    void przyjmij(db::Rows wiersze);
 
     bool otwarty() const { return m_otwarty; }
     const db::Rows& wiersze() const { return *m_wiersze; }

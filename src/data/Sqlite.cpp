@@ -29,7 +29,7 @@ void Rows::clear()
 {
     m_columns.clear();
     m_types.clear();
-    m_data.clear();
+    m_cells.clear();
 }
 
 void Rows::setColumns(QStringList names, QStringList types)
@@ -286,6 +286,11 @@ Status Database::exec(const QString& sql, const Params& params)
 
 Result<Rows> Database::query(const QString& sql, const Params& params)
 {
+    return query(sql, params, 0);
+}
+
+Result<Rows> Database::query(const QString& sql, const Params& params, int wolneNaPoczatku)
+{
     if (!m_db)
         return Result<Rows>::failure(QStringLiteral("Baza nie jest otwarta"));
     Stmt s;
@@ -300,22 +305,24 @@ Result<Rows> Database::query(const QString& sql, const Params& params)
         return Result<Rows>::failure(b.error());
     const int n = sqlite3_column_count(s.m_stmt);
     QStringList names, types;
-    names.reserve(n);
-    types.reserve(n);
+    names.reserve(wolneNaPoczatku + n);
+    types.reserve(wolneNaPoczatku + n);
+    for (int i = 0; i < wolneNaPoczatku; ++i) {
+        names.append(QString());
+        types.append(QString());
+    }
     for (int i = 0; i < n; ++i) {
         names.append(QString::fromUtf8(sqlite3_column_name(s.m_stmt, i)));
         const char* t = sqlite3_column_decltype(s.m_stmt, i);
         types.append(t ? QString::fromUtf8(t) : QString());
     }
     rows.setColumns(std::move(names), std::move(types));
-    auto& data = rows.data();
+    auto& cells = rows.cells();
     std::vector<StringPool> pamiec(static_cast<size_t>(n));
     while ((rc = sqlite3_step(s.m_stmt)) == SQLITE_ROW) {
-        std::vector<QVariant> r;
-        r.reserve(static_cast<size_t>(n));
+        cells.resize(cells.size() + static_cast<size_t>(wolneNaPoczatku));
         for (int i = 0; i < n; ++i)
-            r.push_back(columnValue(s.m_stmt, i, pamiec[static_cast<size_t>(i)]));
-        data.push_back(std::move(r));
+            cells.push_back(columnValue(s.m_stmt, i, pamiec[static_cast<size_t>(i)]));
     }
     if (rc != SQLITE_DONE)
         return Result<Rows>::failure(errorText(m_db, rc));

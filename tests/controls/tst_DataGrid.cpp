@@ -32,7 +32,8 @@ db::Rows wiersze(const QStringList& kolumny, std::vector<std::vector<QVariant>> 
 {
     db::Rows r;
     r.setColumns(kolumny, QStringList(kolumny.size(), S("TEXT")));
-    r.data() = std::move(dane);
+    for (auto& w : dane)
+        std::move(w.begin(), w.end(), std::back_inserter(r.cells()));
     return r;
 }
 

@@ -9,6 +9,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace kovrel;
 
 namespace {
@@ -94,6 +98,125 @@ TEST_F(HostTablesTest, NipZApostrofemNicNiePsuje)
 {
     faktura(S("2222222222-20230805-AAAAAAAAAAAA-01"), S("5-08-2023"), S("111'1"));
     ASSERT_TRUE(dm->zakupy().otworz(S("111'1")));
+    EXPECT_EQ(dm->zakupy().lista().liczbaWierszy(), 1);
+}
+
+// The list is read in parts and put together outside the engine; it must give exactly what its single statement
+// gives: the same columns with their declared types, the same values of the same types, in the same order (equal
+// sort keys too). Two sets: keys of plain characters, and keys with Polish letters and characters outside the
+// basic plane; both with NULLs, odd date texts, numbers where dates belong, amounts and every status.
+class PurchaseListReadingTest : public HostTablesTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void wypelnij(bool nietypoweKlucze)
+    {
+        const QVariant daty[] = {QVariant(), S(""), S("5-08-2023"), S("15-08-2023"), S("15-08-2023 10:00:00"),
+                                 S("   "), S(" 5-08-2023"), S("5-08-2023 "), S("2023"), 1.5, S("ąę-łó-źżćń"),
+                                 S("1😀-08-2023"), QVariant(QString(S("1-0") + QChar(0) + S("8-2023"))), QByteArray("05-08-2023"),
+                                 S("31-12-1999")};
+        const QVariant znaczniki[] = {QVariant(), 0, 1, 2, S("1"), 1.0};
+        const QVariant kwoty[] = {QVariant(), 0, 1234.5, -0.01, 1e9, S("12,50")};
+        const QString srodki[] = {S("-2023080"), S("-2024010"), S("-2023080"), S("-2023121")};
+        const QString dziwne[] = {S("-2023ąę0"), S("-202😀08"), S("-20"), S("-ŁÓDŹ123"), S("")};
+        quint32 los = 12345;
+        auto nastepny = [&los](quint32 n) {
+            los = los * 1103515245u + 12345u;
+            return (los >> 8) % n;
+        };
+        ASSERT_TRUE(holmo.begin());
+        for (int i = 0; i < 2400; ++i) {
+            QString srodek = srodki[nastepny(4)];
+            if (nietypoweKlucze && nastepny(4) == 0)
+                srodek = dziwne[nastepny(5)];
+            const QString nr = S("2222222222") + srodek + S("-%1-AB").arg(i, 6, 10, QLatin1Char('0'));
+            const bool cudza = nastepny(10) == 0;
+            const int mod = nastepny(12) == 0 ? 0 : 1;
+            ASSERT_TRUE(holmo.exec(
+                S("insert into faktury (KsefNumber, NrRefSesji, IssueDate, InvoicingDate, AcquisitionDate, "
+                  "SellerName, SellerNIP, BuyerIdentifierType, BuyerIdentifierValue, BuyerName, Currency, "
+                  "SchemaVersion, SystemCode, NetAmount, VatAmount, GrossAmount, InvoiceHash, InvoiceNumber, "
+                  "InvoiceType, InvoicingMode, FakturaMod, pobor, odrzut, modulpob, linkwer) values (:nr, 'r', :d1, "
+                  ":d2, :d3, :s, '2222222222', 'Nip', :kup, 'Żółć Sp. z o.o.', 'PLN', '1-0E', 'FA (3)', :n, :v, :b, "
+                  "'h', :f, 'VAT', 'Online', :mod, :pobor, :odrzut, :modul, :link)"),
+                {{S(":nr"), nr},
+                 {S(":d1"), daty[nastepny(15)]},
+                 {S(":d2"), daty[nastepny(15)]},
+                 {S(":d3"), daty[nastepny(15)]},
+                 {S(":s"), nastepny(3) ? S("Hurtownia Łódź %1").arg(i % 7) : S("Zakład Ślęża")},
+                 {S(":kup"), cudza ? S("9999999999") : S("1111111111")},
+                 {S(":n"), kwoty[nastepny(6)]},
+                 {S(":v"), kwoty[nastepny(6)]},
+                 {S(":b"), kwoty[nastepny(6)]},
+                 {S(":f"), S("FV/%1/2026").arg(i)},
+                 {S(":mod"), mod},
+                 {S(":pobor"), znaczniki[nastepny(6)]},
+                 {S(":odrzut"), znaczniki[nastepny(6)]},
+                 {S(":modul"), nastepny(2) ? QVariant(18) : QVariant()},
+                 {S(":link"), nastepny(2) ? QVariant(S("https://qr/%1").arg(i)) : QVariant()}}));
+        }
+        ASSERT_TRUE(holmo.commit());
+    }
+};
+
+TEST_P(PurchaseListReadingTest, JakJednoPolecenie)
+{
+    wypelnij(GetParam());
+    auto wzor = holmo.query(PurchaseList::kSqlZakupy, {{S(":nip"), S("1111111111")}});
+    ASSERT_TRUE(wzor) << wzor.error().toStdString();
+    const db::Rows& a = wzor.value();
+    ASSERT_GT(a.rowCount(), 1600);
+    // In one part, and in two parts read at once on two connections.
+    db::Database druga;
+    ASSERT_TRUE(druga.open(folder.plik(S("holmodb")), {.create = false}));
+    for (db::Database* d : {static_cast<db::Database*>(nullptr), &druga}) {
+        auto lista = PurchaseList::czytaj(holmo, S("1111111111"), d);
+        ASSERT_TRUE(lista) << lista.error().toStdString();
+        const db::Rows& b = lista.value();
+        ASSERT_EQ(b.columns(), a.columns());
+        EXPECT_EQ(b.declaredTypes(), a.declaredTypes());
+        ASSERT_EQ(b.rowCount(), a.rowCount());
+        for (int r = 0; r < a.rowCount(); ++r)
+            for (int k = 0; k < a.columnCount(); ++k) {
+                const QVariant& x = a.value(r, k);
+                const QVariant& y = b.value(r, k);
+                ASSERT_TRUE(x.typeId() == y.typeId() && x == y)
+                    << (d ? "two parts, " : "one part, ") << "row " << r << ", " << a.columns().at(k).toStdString()
+                    << ": " << x.toString().toStdString() << " / " << y.toString().toStdString();
+            }
+    }
+    // The same through the data module, read off this thread on a connection of its own.
+    dm->zakupy().otworzWTle(S("1111111111"));
+    EXPECT_TRUE(dm->zakupy().wczytywana());
+    dm->zakupy().wczytanie().waitForFinished();
+    ASSERT_TRUE(dm->zakupy().zaczekaj());
+    const db::Rows& c = dm->zakupy().lista().wiersze();
+    ASSERT_EQ(c.rowCount(), a.rowCount());
+    for (int r = 0; r < a.rowCount(); ++r)
+        ASSERT_EQ(c.text(r, S("KsefNumber")), a.text(r, S("KsefNumber")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Klucze, PurchaseListReadingTest, ::testing::Bool());
+
+// A reading off the thread that is stopped leaves the list empty and the module usable; the next refresh reads.
+TEST_F(HostTablesTest, PrzerwanyOdczytWTle)
+{
+    faktura(S("2222222222-20230805-AAAAAAAAAAAA-01"), S("5-08-2023"));
+    std::atomic<bool> wpuszczono = false;
+    dm->zakupy().ustawPrzedWczytaniem([&wpuszczono] {
+        while (!wpuszczono)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    dm->zakupy().otworzWTle(S("1111111111"));
+    std::thread wpuszczenie([&wpuszczono] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        wpuszczono = true;
+    });
+    dm->zakupy().przerwij();
+    wpuszczenie.join();
+    EXPECT_FALSE(dm->zakupy().wczytywana());
+    EXPECT_EQ(dm->zakupy().lista().liczbaWierszy(), 0);
+    dm->zakupy().ustawPrzedWczytaniem({});
+    ASSERT_TRUE(dm->zakupy().odswiez());
     EXPECT_EQ(dm->zakupy().lista().liczbaWierszy(), 1);
 }
 

@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "data/DataModule.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/PurchaseTab.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -47,10 +48,17 @@ struct MainWindowFixture
                                        "<ksefUN>jan</ksefUN><ksefMod>1</ksefMod>" +
                                        (kseffv.isEmpty() ? QByteArray() : "<kseffv>" + kseffv + "</kseffv>") + ini);
     }
-    MainWindow& pokaz()
+    // The window as the user first sees it; with the purchase list, read off the window's thread, in unless asked
+    // otherwise.
+    MainWindow& pokaz(bool czekajNaZakupy = true)
     {
         okno = std::make_unique<MainWindow>(*dm);
         okno->show();
+        if (czekajNaZakupy) {
+            auto* zakupy = okno->findChild<PurchaseTab*>(S("kartaZakupowe"));
+            if (!zakupy || !QTest::qWaitFor([zakupy] { return !zakupy->listaWczytywana(); }, 10000))
+                qFatal("the purchase list did not come in");
+        }
         return *okno;
     }
     // The company's certificate record for the session's environment, module and user, as "Certyfikacje" stores

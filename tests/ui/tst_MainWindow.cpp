@@ -16,6 +16,7 @@
 #include "ui/main/ListBehaviour.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PanelButton.h"
+#include "ui/main/PurchaseTab.h"
 #include "ui/main/ToSendTab.h"
 
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -67,6 +69,14 @@ void dodajZakup(const test::ProgramFolder& folder, const QString& nr, const QVar
                      "'5265877635', 'Firma', 'PLN', '1-0E', 'FA (3)', 1000.5, 230.12, 1230.62, 'h', :f, 'VAT', "
                      "'Online', 1, :p, :o, :m)"),
                    {{S(":nr"), nr}, {S(":f"), numer}, {S(":p"), pobor}, {S(":o"), odrzut}, {S(":m"), modulpob}}));
+}
+
+// The window shown while its purchase list (one open invoice) is still coming in, for some milliseconds more.
+MainWindow& pokazPrzedLista(Setup& s, unsigned long ms)
+{
+    dodajZakup(s.folder, S("2222222222-20261201-AAAAAAAAAAAA-01"), QVariant(), QVariant(), QVariant());
+    s.dm->zakupy().ustawPrzedWczytaniem([ms] { QThread::msleep(ms); });
+    return s.pokaz(false);
 }
 
 QPoint tytulKolumny(DataGrid* grid, int kolumna)
@@ -207,6 +217,65 @@ private slots:
         // The range was written before the run.
         QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(S("ksefDo")), znajdz<DateEdit>(w, "leDataDo")->text());
         QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(S("ksefOd")), znajdz<DateEdit>(w, "leDataOd")->text());
+    }
+
+    // The purchase list comes in off the window's thread: until then the list and its actions are disabled and the
+    // automatic download waits; then the rows show and the download runs.
+    void listaZakupowWTle()
+    {
+        Setup s(18, 1);
+        MainWindow& w = pokazPrzedLista(s, 1500);
+        DataGrid* lista = znajdz<DataGrid>(w, "dbgZakup");
+        QVERIFY(w.isVisible());
+        QVERIFY(!lista->isEnabled());
+        QCOMPARE(lista->rows().rowCount(), 0);
+        for (const char* nazwa : {"pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladXml", "bbPodgladZakupyXml"})
+            QVERIFY2(!znajdz<QWidget>(w, nazwa)->isEnabled(), nazwa);
+        QTest::qWait(1100); // two ticks of the download's timer
+        QVERIFY(s.prompter.wywolania(S("komunikat")).isEmpty());
+        QVERIFY(zegarOdczytu(w)->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(lista->rows().rowCount(), 1, 5000);
+        QVERIFY(lista->isEnabled());
+        QVERIFY(lista->kolumny()[2].szerokosc > 64); // fitted to the rows
+        QTRY_COMPARE_WITH_TIMEOUT(s.prompter.wywolania(S("komunikat")).size(), 1, 3000);
+        QVERIFY(znajdz<QWidget>(w, "bbOdrzut")->isEnabled());
+    }
+
+    // An action started while the list is coming in waits for it and then works on its rows.
+    void akcjaCzekaNaListe()
+    {
+        Setup s(44, 1);
+        MainWindow& w = pokazPrzedLista(s, 500);
+        auto* zakupy = znajdz<PurchaseTab>(w, "kartaZakupowe");
+        QVERIFY(zakupy->listaWczytywana());
+        s.prompter.setNextAnswer(PrzyciskNie); // do not give up the rejection
+        emit znajdz<QPushButton>(w, "bbOdrzut")->clicked();
+        QVERIFY(!zakupy->listaWczytywana());
+        QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 1);
+        DataGrid* lista = znajdz<DataGrid>(w, "dbgZakup");
+        QCOMPARE(lista->rows().rowCount(), 1);
+        QCOMPARE(lista->tekstWyswietlany(0, lista->indeksKolumny(S("status"))), S("Odrzucono"));
+        QVERIFY(lista->isEnabled() && znajdz<QWidget>(w, "bbOdrzut")->isEnabled());
+        QTest::qWait(50); // the end of the reading, already taken over, changes nothing
+        QCOMPARE(lista->rows().rowCount(), 1);
+        QVERIFY(s.prompter.wywolania(S("blad")).isEmpty());
+    }
+
+    // Closing the window while the list is coming in stops the reading; nothing reaches the window afterwards.
+    void zamkniecieWTrakcieWczytywania()
+    {
+        Setup s(18, 0);
+        MainWindow& w = pokazPrzedLista(s, 300);
+        QVERIFY(znajdz<PurchaseTab>(w, "kartaZakupowe")->listaWczytywana());
+        w.close();
+        s.okno.reset();
+        QVERIFY(!s.dm->zakupy().wczytywana());
+        QTest::qWait(100);
+        QVERIFY(s.prompter.wywolania(S("blad")).isEmpty());
+        // The data module goes on working: the list reads again.
+        s.dm->zakupy().ustawPrzedWczytaniem({});
+        QVERIFY(s.dm->zakupy().odswiez());
+        QCOMPARE(s.dm->zakupy().lista().liczbaWierszy(), 1);
     }
 
     void bladBazyZatrzymujeUstawianie()

@@ -156,7 +156,7 @@ void CertificateListDialog::odswiezBiezacy()
         return;
     // Only this row is read again; the others show what they showed.
     db::Rows wiersze = dbgCertyfikaty->rows();
-    std::vector<QVariant>& cel = wiersze.data()[static_cast<size_t>(wiersz)];
+    const std::span<QVariant> cel = wiersze.row(wiersz);
     for (int k = 0; k < nowy->columnCount(); ++k) {
         const int kolumna = wiersze.column(nowy->columns().at(k));
         if (kolumna >= 0)

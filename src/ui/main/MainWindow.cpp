@@ -132,8 +132,9 @@ void MainWindow::przygotujOkno()
         return przerwij(s.error());
     // 4. The download range.
     m_zakupy->ustawZakresPobrania();
-    // 5. The host's database, with the purchase and sales lists of the company.
-    if (auto s = m_dm.otworzBazeHolmo(sesja().nip); !s)
+    // 5. The host's database, with the purchase and sales lists of the company; the purchase list, which can be
+    // long, comes in off this thread and shows itself when it is in.
+    if (auto s = m_dm.otworzBazeHolmo(sesja().nip, true); !s)
         return przerwij(s.error());
     m_zakupy->pokazListe();
     m_sprzedaz->pokazListe();
@@ -217,8 +218,9 @@ void MainWindow::ukladyPodgladow()
 
 void MainWindow::pobieranieStartowe()
 {
-    // While another run is being waited for (the wait lets timers fire) the download waits for the next tick.
-    if (trwaOczekiwanie())
+    // While another run is being waited for (the wait lets timers fire), or the list is still coming in, the
+    // download waits for the next tick.
+    if (trwaOczekiwanie() || m_zakupy->listaWczytywana())
         return;
     m_zegarOdczytu->stop();
     m_zakupy->pobierzZKsef();

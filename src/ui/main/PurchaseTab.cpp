@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
@@ -110,9 +111,44 @@ void PurchaseTab::ustawZakresPobrania()
     m_dataOd->setDate(dodajDni(dataNaLiczbe(m_dataDo->text()), -30));
 }
 
+PurchaseTab::~PurchaseTab()
+{
+    if (listaWczytywana())
+        m_dm.zakupy().przerwij();
+}
+
 void PurchaseTab::pokazListe()
 {
+    PurchaseList& zakupy = m_dm.zakupy();
+    if (!zakupy.wczytywana()) {
+        pokazWiersze(zakupy.lista());
+        return;
+    }
+    if (listaWczytywana())
+        return;
+    m_wczytywanie = new QFutureWatcher<void>(this);
+    wstrzymajAkcje(true);
+    connect(m_wczytywanie, &QFutureWatcher<void>::finished, this, &PurchaseTab::poWczytaniu);
+    m_wczytywanie->setFuture(zakupy.wczytanie());
+}
+
+void PurchaseTab::poWczytaniu()
+{
+    if (!listaWczytywana())
+        return; // an action took the rows over already
+    m_wczytywanie->deleteLater();
+    m_wczytywanie = nullptr;
+    const Status s = m_dm.zakupy().zaczekaj();
     pokazWiersze(m_dm.zakupy().lista());
+    dopasujKolumny();
+    wstrzymajAkcje(false);
+    if (!s)
+        prompter().blad(s.error());
+}
+
+void PurchaseTab::zaczekajNaListe()
+{
+    poWczytaniu();
 }
 
 void PurchaseTab::nazwijAkceptacjeDlaModulu44()
@@ -123,6 +159,7 @@ void PurchaseTab::nazwijAkceptacjeDlaModulu44()
 
 void PurchaseTab::pobierzZKsef()
 {
+    zaczekajNaListe();
     using namespace protocol;
     wstrzymajAkcje(true);
     m_host.ustawOpis(kOpisPobraniaListy);
@@ -135,6 +172,7 @@ void PurchaseTab::pobierzZKsef()
 
 void PurchaseTab::przejmijZaznaczone()
 {
+    zaczekajNaListe();
     DataGrid* grid = lista();
     const db::Rows& wiersze = grid->rows();
     QList<PurchaseInvoice> faktury;
@@ -163,6 +201,7 @@ void PurchaseTab::przejmijZaznaczone()
 
 void PurchaseTab::odrzucWskazana()
 {
+    zaczekajNaListe();
     const int w = lista()->biezacyWiersz();
     if (w < 0)
         return;
@@ -190,10 +229,13 @@ void PurchaseTab::wstrzymajAkcje(bool wstrzymaj)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{m_pobierzKsef, m_akceptuj, m_odrzuc, m_podgladPdf, m_podgladXml})
         w->setEnabled(!wstrzymaj);
+    // Nothing to tick or pick in a list whose rows are not in yet.
+    lista()->setEnabled(!wstrzymaj || !listaWczytywana());
 }
 
 void PurchaseTab::podgladPdf()
 {
+    zaczekajNaListe();
     if (lista()->biezacyWiersz() < 0)
         return;
     const QString nr = biezacePole(S("KsefNumber"));
@@ -216,6 +258,7 @@ void PurchaseTab::podgladPdf()
 
 void PurchaseTab::podgladXml()
 {
+    zaczekajNaListe();
     if (lista()->biezacyWiersz() < 0)
         return;
     const QString nr = biezacePole(S("KsefNumber"));

@@ -6,6 +6,8 @@
 class QCheckBox;
 class QFrame;
 class QPushButton;
+template <typename T>
+class QFutureWatcher;
 
 namespace kovrel {
 
@@ -21,11 +23,16 @@ class PurchaseTab : public InvoiceListTab
     Q_OBJECT
 public:
     PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent = nullptr);
+    // A reading of the list still under way is stopped: nothing is left to show it.
+    ~PurchaseTab() override;
 
     // The download range: the 30 days that end today.
     void ustawZakresPobrania();
-    // Shows the purchase list as the host database's connect opened it.
+    // Shows the purchase list as the host database's connect opened it. When that reads it off the window's thread,
+    // the list and its actions stay disabled until the rows are in, and are shown, fitted and enabled then.
     void pokazListe();
+    // True while the list is being read off the window's thread.
+    bool listaWczytywana() const { return m_wczytywanie != nullptr; }
     // The calling module 44 takes invoices over into cases.
     void nazwijAkceptacjeDlaModulu44();
     // Fetches the list from KSeF for the range ("Pobierz z KSeF", pPobierzKsefClick).
@@ -40,6 +47,10 @@ public:
         QStringLiteral("Faktur tych nie oznaczono jako przekazane. Można je przekazać ponownie.");
 
 private:
+    // The rows of a reading off the window's thread are in: shown, fitted, and the list usable.
+    void poWczytaniu();
+    // Every action first waits for a reading under way, so that it works on the rows the user will see.
+    void zaczekajNaListe();
     // "Akceptuj i pobierz zaznaczone": takes over the ticked invoices that are not rejected
     // (bbAkceptujPrzekazClick).
     void przejmijZaznaczone();
@@ -72,6 +83,7 @@ private:
     QPushButton* m_podgladXml = nullptr;
     // Never shown: it keeps whether the XML preview is open.
     QCheckBox* m_poleXml = nullptr;
+    QFutureWatcher<void>* m_wczytywanie = nullptr;
 };
 
 } // namespace kovrel
