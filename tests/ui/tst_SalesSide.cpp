@@ -8,8 +8,10 @@
 #include "hostlink/HostRunner.h"
 #include "protocol/HostProtocol.h"
 #include "ui/BusyWaitObserver.h"
+#include "ui/documents/XmlView.h"
 #include "ui/main/ToSendTab.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
@@ -372,6 +374,18 @@ private slots:
         QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN"), QStringList{S("D.xml")});
         QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 3);
         QCOMPARE(s.biezacaKarta(), S("kartaWyslane"));
+
+        // The XML view beside the list finds a sent file under its KSeF number's name and under its plain name.
+        znajdz<QCheckBox>(*s.okno, "cbWyslanePodglXml")->click();
+        XmlView* podglad = znajdz<XmlView>(*s.okno, "podgladWyslane");
+        for (const char* plik : {"A.xml", "B.xml"}) {
+            s.ustawBiezacy("dbgWyslane", s.kolumna("dbgWyslane", "InvoiceFN").indexOf(S(plik)));
+            emit s.lista("dbgWyslane")->klikniecieKomorki(0, 2);
+            QVERIFY2(podglad->isVisible(), plik);
+            const QString oczekiwany = S("/FA_VAT/wyslane/") + (plik[0] == 'A' ? S("A.xml.K-A") : S("B.xml"));
+            QVERIFY2(podglad->biezacyAdres().endsWith(oczekiwany), qPrintable(podglad->biezacyAdres()));
+        }
+        znajdz<QCheckBox>(*s.okno, "cbWyslanePodglXml")->click();
 
         // Without its file "Podgląd faktury" warns; nothing is shown.
         const int c = s.kolumna("dbgWyslane", "InvoiceFN").indexOf(S("C.xml"));

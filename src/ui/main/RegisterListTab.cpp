@@ -79,10 +79,15 @@ void RegisterListTab::ukladPodgladu()
     }
 }
 
+QString RegisterListTab::plikBiezacy() const
+{
+    return m_folder + biezacePole(S("InvoiceFN"));
+}
+
 void RegisterListTab::pokazBiezacyPlik()
 {
     if (m_poleXml->isChecked() && lista()->rows().hasColumn(S("InvoiceFN")))
-        wczytajPlik(m_folder + biezacePole(S("InvoiceFN")));
+        wczytajPlik(plikBiezacy());
 }
 
 } // namespace kovrel

@@ -31,6 +31,9 @@ protected:
     RegisterListTab(const QString& tytul, const Names& nazwy, Query& lista, QList<GridColumn> kolumny,
                     const QString& folder, const QString& nazwaPolaXml, QWidget* parent);
 
+    // The current row's file as the XML view shows it: InvoiceFN in the tab's folder.
+    virtual QString plikBiezacy() const;
+
     // The check box goes last in the panel's row.
     void dodajPoleXml();
 

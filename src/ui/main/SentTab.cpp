@@ -100,6 +100,13 @@ void SentTab::podgladUpo()
         pokazPdf(pdf, S("UPO faktury ") + nr);
 }
 
+QString SentTab::plikBiezacy() const
+{
+    const QString plik = OutgoingRegister::plikWyslany(sesja().folderWyslane, biezacePole(S("InvoiceFN")),
+                                                       biezacePole(S("KsefNumber")));
+    return plik.isEmpty() ? RegisterListTab::plikBiezacy() : plik;
+}
+
 void SentTab::podgladFaktury()
 {
     if (!lista()->rows().hasColumn(S("InvoiceFN")))

@@ -20,6 +20,11 @@ public:
 
     static inline const QString kBrakPliku = QStringLiteral("UWAGA!\rBrak pliku xml dokumentu wysłanego.");
 
+protected:
+    // A sent file lies under its name and KSeF number, or under its plain name when it was moved before the number
+    // was known.
+    QString plikBiezacy() const override;
+
 private:
     // "Pobierz numery KSeF": one host run for every sent invoice, then the list read again (bbPobierzNrKsefClick).
     void pobierzNumeryKsef();
