@@ -135,6 +135,7 @@ int main(int argc, char* argv[])
     bench::wynik("  host processes (start to end)", gospodarz.ms);
     bench::wynik("  Kovrel's own time per invoice", wlasnyNaFakture, 20);
     bench::wynik("  of it Kovrel's CPU time per invoice", cpuWysylki / doWyslania);
+    bench::cel("sending: Kovrel's own time per invoice", wlasnyNaFakture, "ms", 20);
 
     przycisk("bbPobierzNrKsef")->click();
     DataGrid* wyslane = lista("dbgWyslane");
@@ -152,5 +153,7 @@ int main(int argc, char* argv[])
     bench::wynik("  whole batch", msUpo, 5000);
     bench::wynik("  host processes (start to end)", gospodarz.ms);
     bench::wynik("  the rest (PDFs, requests, lists) per invoice", (msUpo - gospodarz.ms) / doUpo);
+    bench::cel(QByteArray("UPO of " + QByteArray::number(doUpo) + " invoices with their PDFs").constData(), msUpo,
+               "ms", 5000);
     return 0;
 }
