@@ -12,6 +12,7 @@
 #include "data/DataModule.h"
 #include "hostlink/WaitObserver.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/PurchaseTab.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -109,6 +111,16 @@ Click kliknij(QWidget& okno, const char* przycisk)
     return {t.nsecsElapsed() / 1e6, zegar.ms, zegar.wgOpisu};
 }
 
+// The window shows before its purchase list is in; the list's buttons wait for it.
+void zaczekajNaListe(const MainWindow& okno)
+{
+    const auto* zakupy = okno.findChild<PurchaseTab*>(QStringLiteral("kartaZakupowe"));
+    while (zakupy && zakupy->listaWczytywana()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+}
+
 int przejecie50()
 {
     constexpr int ile = 50;
@@ -119,6 +131,7 @@ int przejecie50()
     MainWindow okno(dm);
     okno.show();
     okno.findChild<QTimer*>(QStringLiteral("zegarOdczytu"))->stop();
+    zaczekajNaListe(okno);
     QCoreApplication::processEvents();
     if (!f.dodajCertyfikat())
         return 1;
@@ -155,6 +168,7 @@ int pobranieListy(int ile)
     okno.resize(1400, 800);
     okno.show();
     okno.findChild<QTimer*>(QStringLiteral("zegarOdczytu"))->stop();
+    zaczekajNaListe(okno);
     QCoreApplication::processEvents();
     if (!f.dodajCertyfikat())
         return 1;
