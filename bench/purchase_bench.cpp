@@ -121,6 +121,16 @@ void zaczekajNaListe(const MainWindow& okno)
     }
 }
 
+// The window on the prepared folder, its purchase list in and the company's certificate stored.
+bool otworzOkno(Folder& f, MainWindow& okno)
+{
+    okno.show();
+    okno.findChild<QTimer*>(QStringLiteral("zegarOdczytu"))->stop();
+    zaczekajNaListe(okno);
+    QCoreApplication::processEvents();
+    return f.dodajCertyfikat();
+}
+
 int przejecie50()
 {
     constexpr int ile = 50;
@@ -129,11 +139,7 @@ int przejecie50()
         return 1;
     DataModule dm;
     MainWindow okno(dm);
-    okno.show();
-    okno.findChild<QTimer*>(QStringLiteral("zegarOdczytu"))->stop();
-    zaczekajNaListe(okno);
-    QCoreApplication::processEvents();
-    if (!f.dodajCertyfikat())
+    if (!otworzOkno(f, okno))
         return 1;
     kliknij(okno, "pPobierzKsef");
     auto* lista = okno.findChild<DataGrid*>(QStringLiteral("dbgZakup"));
@@ -166,11 +172,7 @@ int pobranieListy(int ile)
     DataModule dm;
     MainWindow okno(dm);
     okno.resize(1400, 800);
-    okno.show();
-    okno.findChild<QTimer*>(QStringLiteral("zegarOdczytu"))->stop();
-    zaczekajNaListe(okno);
-    QCoreApplication::processEvents();
-    if (!f.dodajCertyfikat())
+    if (!otworzOkno(f, okno))
         return 1;
     const QString opis = QStringLiteral("fetch and show %1 purchase invoices").arg(ile);
     const Click nowe = kliknij(okno, "pPobierzKsef");

@@ -10,7 +10,6 @@
 #include "controls/RowsModel.h"
 #include "controls/SortableStringGrid.h"
 #include "app/Helpers.h"
-#include "data/Sqlite.h"
 #include "ui/cert/CertificateEditDialog.h"
 #include "ui/cert/CertificateListDialog.h"
 #include "ui/documents/PdfPreviewDialog.h"
@@ -55,6 +54,7 @@ private:
         const QString plik = test::artifactsDir() + S("/") + QLatin1String(nazwa) + S(".png");
         QVERIFY2(okno.grab().save(plik), qPrintable(plik));
     }
+    // A plain click: waiting for the window's activation here would run a modal dialog's steps before it opens.
     void kliknij(const char* nazwa)
     {
         m_s->okno->activateWindow();
@@ -108,15 +108,7 @@ private slots:
         MainWindow& w = s.pokaz();
         w.resize(1280, 800);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        {
-            db::Database wlasna;
-            QVERIFY(wlasna.open(s.folder.plik(S("dane/norvankf.sdb")), {.create = false}));
-            QVERIFY(wlasna.exec(S("insert into cer (ce_nip, ce_ksefmod, ce_rodzaj, ce_sposuw, ce_nazwa, ce_haslo, "
-                                  "ce_modul, ce_usmodul, ce_crt, ce_pkey, ce_nrsercrt, ce_od, ce_do) "
-                                  "values (:nip, :mod, 0, 0, 'Certyfikat firmowy', 'x', 18, 2, 'C', 'K', "
-                                  "'5A17', '2026-12-01', '2028-11-30')"),
-                                {{S(":nip"), kNip}, {S(":mod"), sesja().srodowisko}}));
-        }
+        QVERIFY(s.dodajCertyfikat());
 
         // Purchase invoices: fetched, two taken over, one rejected.
         test::karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaZakupowe"));
