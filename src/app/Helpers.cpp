@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace kovrel {
 
@@ -253,10 +254,34 @@ PackedDate dodajDni(PackedDate data, int dni)
     return wynik;
 }
 
+bool kopiujPlik(const QString& zrodlo, const QString& cel, bool nadpisz)
+{
+    // QFile::copy writes a temporary file and gives it the target's name without replacing anything.
+    if (!nadpisz)
+        return QFile::copy(zrodlo, cel);
+    QFile wejscie(zrodlo);
+    if (!wejscie.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile wyjscie(cel);
+    if (!wyjscie.open(QIODevice::WriteOnly))
+        return false;
+    char blok[64 * 1024];
+    for (;;) {
+        const qint64 n = wejscie.read(blok, sizeof blok);
+        if (n < 0 || (n > 0 && wyjscie.write(blok, n) != n)) {
+            wyjscie.cancelWriting();
+            break;
+        }
+        if (n == 0)
+            break;
+    }
+    // A cancelled or failed save removes its temporary file and leaves the target as it was.
+    return wyjscie.commit();
+}
+
 bool przeniesPlik(const QString& zrodlo, const QString& cel, bool usunZrodlo)
 {
-    // QFile::copy never overwrites and writes through a temporary file, so a failed copy leaves no partial target.
-    if (!QFile::copy(zrodlo, cel))
+    if (!kopiujPlik(zrodlo, cel, false))
         return false;
     // The source goes only once the copy is whole and on the disk: a power cut right after the move must not find
     // the source deleted and the copy still in the system's cache. Otherwise both stay.

@@ -3,29 +3,37 @@
 
 namespace kovrel {
 
-std::optional<QString> przygotujCertyfikat(CertificateStore& rekordy, CertificatePurpose cel,
-                                           const CertificateOwner& wlasciciel)
+namespace {
+
+std::optional<QString> przekaz(CertificateStore& rekordy, CertificatePurpose cel, const CertificateOwner& wlasciciel,
+                               const std::optional<CertificateRecord>& rekord, bool zPlikami, Status* przekazanie)
 {
-    const auto rekord = rekordy.znajdzRekord(cel, wlasciciel);
     if (!rekord)
         return std::nullopt;
-    // A token session hands nothing over. A hand-over that fails is not fatal either: the host then works with
-    // whatever its table holds, and says so in its own answer.
-    if (wlasciciel.sposobUwierzytelnienia != 1)
-        (void)rekordy.przekazPliki(cel, wlasciciel, rekord->certyfikat, rekord->klucz);
+    Status s;
+    if (zPlikami)
+        s = rekordy.przekazPliki(cel, wlasciciel, rekord->certyfikat, rekord->klucz);
+    if (przekazanie)
+        *przekazanie = s;
     return rekord->haslo;
 }
 
+} // namespace
+
 std::optional<QString> przygotujCertyfikat(CertificateStore& rekordy, CertificatePurpose cel,
-                                           const CertificateOwner& wlasciciel, int idRekordu)
+                                           const CertificateOwner& wlasciciel, Status* przekazanie)
 {
-    const auto rekord = rekordy.rekord(idRekordu);
-    if (!rekord)
-        return std::nullopt;
+    // A token session hands nothing over.
+    return przekaz(rekordy, cel, wlasciciel, rekordy.znajdzRekord(cel, wlasciciel),
+                   wlasciciel.sposobUwierzytelnienia != 1, przekazanie);
+}
+
+std::optional<QString> przygotujCertyfikat(CertificateStore& rekordy, CertificatePurpose cel,
+                                           const CertificateOwner& wlasciciel, int idRekordu, Status* przekazanie)
+{
     // The record itself says whether it has files, whatever the session's method.
-    if (rekord->sposob != 1)
-        (void)rekordy.przekazPliki(cel, wlasciciel, rekord->certyfikat, rekord->klucz);
-    return rekord->haslo;
+    const auto rekord = rekordy.rekord(idRekordu);
+    return przekaz(rekordy, cel, wlasciciel, rekord, rekord && rekord->sposob != 1, przekazanie);
 }
 
 } // namespace kovrel

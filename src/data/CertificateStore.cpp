@@ -85,10 +85,12 @@ Status CertificateStore::przekazPliki(CertificatePurpose cel, const CertificateO
 {
     const QString tabela = tabelaPrzekazania(cel);
     const db::Params adres = adresPrzekazania(wlasciciel);
+    // The first statement that fails ends the hand-over: under a lock held by the other program each would wait in
+    // vain, and a row written in part would hand over another certificate's files.
     Status wynik;
     auto wykonaj = [&](const QString& sql, const db::Params& p) {
-        if (auto s = m_holmo.exec(sql, p); !s && wynik)
-            wynik = s;
+        if (wynik)
+            wynik = m_holmo.exec(sql, p);
     };
     auto ustawPlik = [&](const QString& kolumna, const QByteArray& bajty) {
         if (bajty.isEmpty())
@@ -98,17 +100,19 @@ Status CertificateStore::przekazPliki(CertificatePurpose cel, const CertificateO
         p.emplace_back(QStringLiteral(":dane"), QVariant(bajty));
         wykonaj(QStringLiteral("update %1 set %2=:dane").arg(tabela, kolumna) + kWarunekPrzekazania, p);
     };
-    // The statements go to the disk in one commit: the hand-over comes before every host run of a batch.
+    // The statements go to the disk in one commit: the hand-over comes before every host run of a batch. A
+    // hand-over that cannot be written whole leaves the row as it was.
     const bool transakcja = m_holmo.begin().ok();
     wykonaj(QStringLiteral("delete from %1").arg(tabela) + kWarunekPrzekazania, adres);
     wykonaj(QStringLiteral("insert into %1 (us, mod, nip, prg) values (:us, :mod, :nip, :prg)").arg(tabela), adres);
     ustawPlik(QStringLiteral("cr"), certyfikat);
     ustawPlik(QStringLiteral("pk"), klucz);
-    if (transakcja)
-        if (auto s = m_holmo.commit(); !s) {
+    if (transakcja) {
+        if (wynik)
+            wynik = m_holmo.commit();
+        if (!wynik)
             m_holmo.rollback();
-            return s;
-        }
+    }
     return wynik;
 }
 

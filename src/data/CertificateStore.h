@@ -24,8 +24,8 @@ public:
     std::optional<CertificateRecord> znajdzRekord(CertificatePurpose cel, const CertificateOwner& wlasciciel) const;
     // One record by its id, whatever session it was saved for.
     std::optional<CertificateRecord> rekord(int idx) const;
-    // Rebuilds the owner's row of the purpose's hand-over table from the files (an empty file stays NULL). Every
-    // statement runs; the first failure is answered.
+    // Rebuilds the owner's row of the purpose's hand-over table from the files (an empty file stays NULL), all or
+    // nothing: the first statement that fails ends it and is answered.
     [[nodiscard]] Status przekazPliki(CertificatePurpose cel, const CertificateOwner& wlasciciel,
                                       const QByteArray& certyfikat, const QByteArray& klucz);
     // The validity dates of the owner's hand-over row are emptied before the host reads a certificate again (no

@@ -414,11 +414,11 @@ void PurchaseList::zamknij()
 Status PurchaseList::oznaczPobrana(const QString& nipSprzedawcy, const QString& nrKsef, const QString& odpowiedz,
                                    const QString& link, int modul)
 {
-    const Status faktura =
-        m_holmo.exec(QStringLiteral("update faktury set pobor=1, modulpob=:modul where KsefNumber=:ksef"),
-                     {{QStringLiteral(":modul"), modul}, {QStringLiteral(":ksef"), nrKsef}});
-    // The log row is written whether or not the mark took: it records the take-over itself.
-    const Status log =
+    if (auto s = m_holmo.exec(QStringLiteral("update faktury set pobor=1, modulpob=:modul where KsefNumber=:ksef"),
+                              {{QStringLiteral(":modul"), modul}, {QStringLiteral(":ksef"), nrKsef}});
+        !s)
+        return s;
+    return
         m_wlasna.exec(QStringLiteral("insert or replace into pobfvks (pb_nip, pb_KsefNumber, pb_modulpob, pb_xmlfv, "
                                      "pb_linkwer) values (:nip, :ksef, :modul, :xml, :link)"),
                       {{QStringLiteral(":nip"), nipSprzedawcy},
@@ -426,7 +426,6 @@ Status PurchaseList::oznaczPobrana(const QString& nipSprzedawcy, const QString& 
                        {QStringLiteral(":modul"), modul},
                        {QStringLiteral(":xml"), odpowiedz},
                        {QStringLiteral(":link"), link}});
-    return faktura ? log : faktura;
 }
 
 Status PurchaseList::oznaczOdrzucona(const QString& nrKsef)

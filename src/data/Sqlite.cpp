@@ -42,6 +42,10 @@ namespace {
 
 QString errorText(sqlite3* db, int rc)
 {
+    // The one failure a user can do something about: the other program holds the file past the wait.
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return QStringLiteral("baza jest zajęta przez inny program (na przykład przez Holmo); spróbuj ponownie za "
+                              "chwilę");
     if (db)
         return QString::fromUtf8(sqlite3_errmsg(db));
     return QString::fromUtf8(sqlite3_errstr(rc));

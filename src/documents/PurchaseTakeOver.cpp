@@ -2,6 +2,7 @@
 
 #include "app/Configuration.h"
 #include "app/Helpers.h"
+#include "app/Session.h"
 #include "data/PurchaseList.h"
 #include "hostlink/BatchProgress.h"
 #include "hostlink/HostRunner.h"
@@ -46,6 +47,9 @@ PurchaseTakeOver::~PurchaseTakeOver() = default;
 
 Result<PurchaseTakeOver::Wynik> PurchaseTakeOver::pobierzFaktureZakupu(const PurchaseInvoice& faktura)
 {
+    // The received folder is Kovrel's own, made at start: one removed since is made again, or the host would have
+    // nowhere to write. One that cannot be made fails the moves and the host's write, which say so.
+    (void)utworzFolder(sesja().folderOdebrane);
     const QString& nr = faktura.nrKsef;
     const PurchaseFiles pliki = plikiZakupu(nr);
     const QString& P = pliki.podpisany;
@@ -55,13 +59,19 @@ Result<PurchaseTakeOver::Wynik> PurchaseTakeOver::pobierzFaktureZakupu(const Pur
     if (auto s = przeniesDoOdebranych(P, R); !s)
         return Result<Wynik>::failure(s.error());
 
-    // A failed mark is not reported, as no statement is; the next take-over of the invoice writes it again.
+    // A mark the host's database would not take (another program holding it) stops the batch with the reason: the
+    // file stays where it is and the next take-over of the invoice marks it.
     const int modul = konfiguracja().ksefModul;
+    auto oznacz = [&](const QString& odpowiedz) -> Result<Wynik> {
+        if (auto s = m_zakupy.oznaczPobrana(faktura.nipSprzedawcy, nr, odpowiedz, faktura.link, modul); !s)
+            return Result<Wynik>::failure(
+                QStringLiteral("Nie można oznaczyć faktury %1 jako przekazanej: %2.").arg(nr, s.error()));
+        return Wynik::Przejeta;
+    };
     if (QFile::exists(R)) {
         if (!QFile::exists(R + kPdf))
             (void)m_pdf.generujPdf(R, nr, QString());
-        (void)m_zakupy.oznaczPobrana(faktura.nipSprzedawcy, nr, QString(), faktura.link, modul);
-        return Wynik::Przejeta;
+        return oznacz(QString());
     }
     if (QFile::exists(R + kOdrzucona)) {
         if (!QFile::exists(R + kOdrzucona + kPdf))
@@ -77,8 +87,7 @@ Result<PurchaseTakeOver::Wynik> PurchaseTakeOver::pobierzFaktureZakupu(const Pur
         return Wynik::BrakPliku;
     // Without a generator the invoice is still taken over; the batch's generator has warned once.
     (void)m_pdf.generujPdf(R, nr, faktura.link);
-    (void)m_zakupy.oznaczPobrana(faktura.nipSprzedawcy, nr, pobranie.odpowiedz, faktura.link, modul);
-    return Wynik::Przejeta;
+    return oznacz(pobranie.odpowiedz);
 }
 
 PurchaseTakeOver::Podsumowanie PurchaseTakeOver::przejmij(const QList<PurchaseInvoice>& faktury)

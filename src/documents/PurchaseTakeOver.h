@@ -46,7 +46,8 @@ public:
         // when the batch stopped early, the one it stopped at and those after it.
         QStringList nieprzejete;
         // The batch stopped early: the host could not run (a missing certificate record the runner has warned
-        // about; a host program that cannot start is silent) or a file could not be moved (then blad tells which).
+        // about; a host program that cannot start is silent) or a file could not be moved or an invoice marked
+        // (then blad tells which).
         bool przerwano = false;
         QString blad;
     };
@@ -59,7 +60,8 @@ public:
     PurchaseTakeOver(const PurchaseTakeOver&) = delete;
     PurchaseTakeOver& operator=(const PurchaseTakeOver&) = delete;
 
-    // Takes over one invoice. An error means a file could not be moved from the signed to the received folder.
+    // Takes over one invoice. An error means a file could not be moved from the signed to the received folder, or
+    // the invoice could not be marked.
     Result<Wynik> pobierzFaktureZakupu(const PurchaseInvoice& faktura);
 
     // Takes over the invoices one after another under one wait notice that says which of how many is in work

@@ -8,6 +8,9 @@
 #include "hostlink/HostRunner.h"
 #include "protocol/HostProtocol.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace kovrel {
 
 UpoFetch::UpoFetch(HostRunner& host, OptionStore& opcjeWlasne) : m_host(host), m_opcjeWlasne(opcjeWlasne) {}
@@ -21,10 +24,13 @@ bool UpoFetch::pobierzUPO(const SentInvoice& faktura)
     if (!jestNazwaPliku(nazwa))
         return false;
     const QString upo = sesja().folderUpo + nazwa;
+    // The answer of an earlier run is emptied with the request: a host that breaks off before answering must not
+    // leave the previous invoice's receipt to pass for this one's.
     if (!m_host.wykonajAkcje({{klucz::zrob, zrob::pobierzupoxml},
                               {klucz::pobierzupoxml, faktura.nrKsef},
                               {klucz::pobierzupoxmlsesja, faktura.sesja},
-                              {klucz::fnpobierzupofvxml, upo}}))
+                              {klucz::fnpobierzupofvxml, upo},
+                              {klucz::pobraneupofvxml, QString()}}))
         return false;
     // A host that wrote no receipt leaves nothing to render; the generator answers so without a message.
     (void)m_pdf.generujPdf(upo, faktura.nrKsef, faktura.link);
@@ -33,15 +39,30 @@ bool UpoFetch::pobierzUPO(const SentInvoice& faktura)
     return true;
 }
 
-int UpoFetch::pobierz(const QList<SentInvoice>& faktury)
+Result<int> UpoFetch::pobierz(const QList<SentInvoice>& faktury)
 {
+    // The UPO folder is the host's to make: without it the host has nowhere to write a receipt, and the user would
+    // only see none arrive.
+    if (!faktury.isEmpty() && !QFileInfo(sesja().folderUpo).isDir()) {
+        ostrzezenie(kBrakFolderuUpo.arg(QDir::toNativeSeparators(sesja().folderUpo)));
+        return Result<int>::failure(QStringLiteral("brak folderu"));
+    }
     int uruchomienia = 0;
     BatchProgress postep(kCzynnosc, int(faktury.size()));
     for (const SentInvoice& f : faktury) {
         postep.nastepny();
         // A missing certificate record has been warned about by the runner, once per invoice.
-        if (pobierzUPO(f))
+        if (pobierzUPO(f)) {
             ++uruchomienia;
+            continue;
+        }
+        // A database held by another program would keep every further request waiting in vain (the runner has
+        // said so).
+        if (m_host.bladBazy()) {
+            if (uruchomienia == 0)
+                return Result<int>::failure(QStringLiteral("baza zajęta"));
+            break;
+        }
     }
     return uruchomienia;
 }

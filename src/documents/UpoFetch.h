@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PdfBatch.h"
+#include "app/Result.h"
 
 #include <QList>
 #include <QString>
@@ -30,14 +31,19 @@ class UpoFetch
 public:
     // What the wait notice says while the host fetches; the notice adds which of how many it is.
     static inline const QString kCzynnosc = QStringLiteral("Pobieranie UPO");
+    static inline const QString kBrakFolderuUpo =
+        QStringLiteral("UWAGA!\rBrak folderu UPO:\r%1\rPo jego utworzeniu można pobrać UPO ponownie.\rDziałanie "
+                       "przerwane.");
 
     UpoFetch(HostRunner& host, OptionStore& opcjeWlasne);
 
     // One invoice; false when the host did not run (no PDF is made then and the own option is left alone).
     bool pobierzUPO(const SentInvoice& faktura);
 
-    // The invoices in the order given; a failed one does not stop the batch. Answers how many runs the host made.
-    int pobierz(const QList<SentInvoice>& faktury);
+    // The invoices in the order given; a failed one does not stop the batch, a database that will not take the
+    // request does. Answers how many runs the host made; fails when the batch stopped so before its first run, or
+    // did not start for want of the UPO folder (after a warning).
+    Result<int> pobierz(const QList<SentInvoice>& faktury);
 
 private:
     HostRunner& m_host;

@@ -10,11 +10,22 @@ void aktualizujDatyCertyfikatu(HostRunner& host, int idRekordu, int rodzaj)
     CertificateStore& rekordy = host.certyfikaty();
     const CertificatePurpose cel = rodzaj == 0 ? CertificatePurpose::Uwierzytelnienie : CertificatePurpose::Weryfikacja;
     const CertificateOwner& wlasciciel = host.sesja().wlasciciel;
-    // Dates left from an earlier reading must not pass for this one's; a row that is not there yet needs nothing.
-    (void)rekordy.wyczyscDatyPrzekazania(cel, wlasciciel);
+    // Dates left from an earlier reading must not pass for this one's; a row that is not there yet needs nothing. A
+    // table the other program holds would refuse the hand-over as well: the run is not started.
+    if (auto s = rekordy.wyczyscDatyPrzekazania(cel, wlasciciel); !s) {
+        prompter().blad(kNiePrzekazanoCertyfikatu.arg(s.error()));
+        return;
+    }
     if (!host.czytajCertyfikat(cel, idRekordu))
         return;
-    if (!rekordy.zapiszOdczyt(idRekordu, rekordy.odczytPrzekazania(cel, wlasciciel)))
+    // A host that broke off, or could not read the certificate, leaves the row without them: the record keeps the
+    // serial number and dates it had rather than lose them to empty ones.
+    const CertificateReading odczyt = rekordy.odczytPrzekazania(cel, wlasciciel);
+    if (odczyt.nrSeryjny.isEmpty() || odczyt.waznyOd.isEmpty() || odczyt.waznyDo.isEmpty()) {
+        ostrzezenie(kNieOdczytanoCertyfikatu);
+        return;
+    }
+    if (!rekordy.zapiszOdczyt(idRekordu, odczyt))
         ostrzezenie(kProblemWpisu);
 }
 

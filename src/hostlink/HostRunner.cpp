@@ -121,27 +121,39 @@ bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
     // One operation at a time: the host works on the request options of the one running.
     if (trwaOczekiwanie())
         return false;
+    m_bladBazy = false;
     // The passwords live for this run only: gone as soon as it has ended, whatever happened.
     const auto wyczysc = qScopeGuard([this] { m_hasla.wyczysc(); });
     const CertificateOwner& wlasciciel = m_sesja.wlasciciel;
-    auto przygotuj = [&](CertificatePurpose cel) {
-        return rekordCertyfikatu != 0 ? przygotujCertyfikat(m_certyfikaty, cel, wlasciciel, rekordCertyfikatu)
-                                      : przygotujCertyfikat(m_certyfikaty, cel, wlasciciel);
+    // The password of the purpose's record, once its files are with the host; nothing when the run cannot go on
+    // (after the message).
+    auto przygotuj = [&](CertificatePurpose cel, const QString& brak) -> std::optional<QString> {
+        Status przekazanie;
+        const auto haslo = rekordCertyfikatu != 0
+                               ? przygotujCertyfikat(m_certyfikaty, cel, wlasciciel, rekordCertyfikatu, &przekazanie)
+                               : przygotujCertyfikat(m_certyfikaty, cel, wlasciciel, &przekazanie);
+        if (!haslo) {
+            ostrzezenie(brak + QLatin1Char('\r') + kGdzieDodacCertyfikat);
+            return std::nullopt;
+        }
+        // The host would read whatever the table held before: another certificate, or none.
+        if (!przekazanie) {
+            m_bladBazy = true;
+            prompter().blad(kNiePrzekazanoCertyfikatu.arg(przekazanie.error()));
+            return std::nullopt;
+        }
+        return haslo;
     };
     if (operacja != OperacjaDatyCertyfikatuWeryfikacji) {
-        const auto haslo = przygotuj(CertificatePurpose::Uwierzytelnienie);
-        if (!haslo) {
-            ostrzezenie(kBrakCertyfikatuUw + QLatin1Char('\r') + kGdzieDodacCertyfikat);
+        const auto haslo = przygotuj(CertificatePurpose::Uwierzytelnienie, kBrakCertyfikatuUw);
+        if (!haslo)
             return false;
-        }
         m_hasla.uwierzytelniajace = *haslo;
     }
     if (operacja == OperacjaZObuCertyfikatami || operacja == OperacjaDatyCertyfikatuWeryfikacji) {
-        const auto haslo = przygotuj(CertificatePurpose::Weryfikacja);
-        if (!haslo) {
-            ostrzezenie(kBrakCertyfikatuWer + QLatin1Char('\r') + kGdzieDodacCertyfikat);
+        const auto haslo = przygotuj(CertificatePurpose::Weryfikacja, kBrakCertyfikatuWer);
+        if (!haslo)
             return false;
-        }
         m_hasla.weryfikacyjne = *haslo;
     }
     return uruchomProces(liniaPolecenHolmo(m_sesja, operacja, m_hasla), true, m_sesja.folderProgramu, m_opis);
@@ -152,8 +164,8 @@ bool HostRunner::wykonajOperacje(int operacja, OptionStore& opcje, const OptionL
     if (trwaOczekiwanie())
         return false;
     if (auto s = opcje.ustawOpcje(zadanie); !s) {
-        prompter().blad(
-            QStringLiteral("Nie można zapisać żądania dla programu Holmo: %1.\rDziałanie przerwane.").arg(s.error()));
+        m_bladBazy = true;
+        prompter().blad(kNieZapisanoZadania.arg(s.error()));
         return false;
     }
     return wykonajOperacje(operacja);

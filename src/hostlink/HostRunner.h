@@ -28,6 +28,12 @@ QString liniaPolecenHolmo(const HostSession& sesja, int operacja, const KeyPassw
 // escape quotes), so that elsewhere a process receives exactly what it would receive on Windows.
 QStringList podzielJakWindows(const QString& linia);
 
+// The host's database could not take what a run needs: the run does not take place.
+inline const QString kNieZapisanoZadania =
+    QStringLiteral("Nie można zapisać żądania dla programu Holmo: %1.\rDziałanie przerwane.");
+inline const QString kNiePrzekazanoCertyfikatu =
+    QStringLiteral("Nie można przekazać certyfikatu programowi Holmo: %1.\rDziałanie przerwane.");
+
 // What the wait notice says while the host runs, unless the caller says more.
 inline const QString kOpisOperacji = QStringLiteral("Trwa wykonywanie operacji KSeF…");
 
@@ -75,6 +81,11 @@ public:
     // The key passwords of the run in progress; empty outside a run.
     const KeyPasswords& hasla() const { return m_hasla; }
 
+    // The last call did not run the host because a database would not take the request or the certificate hand-over
+    // (another program holding it past the wait, as a rule); the error has been shown. A batch stops there: the next
+    // item would meet the same.
+    bool bladBazy() const { return m_bladBazy; }
+
 private:
     // The run itself; with a record id, that record is handed over instead of the one the lookup finds.
     bool uruchom(int operacja, int rekordCertyfikatu);
@@ -84,6 +95,7 @@ private:
     HostSession m_sesja;
     KeyPasswords m_hasla;
     QString m_opis;
+    bool m_bladBazy = false;
 };
 
 } // namespace kovrel

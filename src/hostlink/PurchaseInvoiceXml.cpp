@@ -28,8 +28,12 @@ PurchaseXmlFetch pobierzXml(HostRunner& host, OptionStore& opcjeWlasne, const QS
 {
     using namespace protocol;
     PurchaseXmlFetch wynik;
-    wynik.uruchomiono = host.wykonajAkcje(
-        {{klucz::zrob, zrob::pobierzfvxml}, {klucz::pobierzfvxml, nrKsef}, {klucz::fnpobierzfvxml, sciezka}});
+    // The answer of an earlier run is emptied with the request: a host that breaks off before answering must not
+    // leave the previous invoice's file to pass for this one's.
+    wynik.uruchomiono = host.wykonajAkcje({{klucz::zrob, zrob::pobierzfvxml},
+                                           {klucz::pobierzfvxml, nrKsef},
+                                           {klucz::fnpobierzfvxml, sciezka},
+                                           {klucz::pobranafvxml, QString()}});
     if (!wynik.uruchomiono)
         return wynik;
     wynik.odpowiedz = host.odpowiedz(klucz::pobranafvxml);

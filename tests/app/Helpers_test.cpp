@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 using namespace kovrel;
 
 namespace {
@@ -178,6 +183,53 @@ TEST(Pliki, PrzeniesieniaNigdyNieNadpisuja)
     EXPECT_TRUE(QDir(gleboki).exists());
     EXPECT_TRUE(utworzFolder(gleboki));
 }
+
+#ifdef Q_OS_UNIX
+// A copy cut short by the file-size limit (a full disk fails the same way): no part of a file under the target's
+// name or beside it, an existing target as it was, the source in its place.
+TEST(Pliki, PrzerwanaKopiaNieZostawiaCzesciPliku)
+{
+    QTemporaryDir tmp;
+    const QDir d(tmp.path());
+    const QString zrodlo = d.filePath(QStringLiteral("faktura.xml"));
+    const QByteArray tresc(256 * 1024, 'f');
+    {
+        QFile f(zrodlo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(tresc) == tresc.size());
+    }
+    const QString stary = d.filePath(QStringLiteral("stary.pdf"));
+    {
+        QFile f(stary);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("stary") == 5);
+    }
+    rlimit przed{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &przed), 0);
+    const auto sygnal = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
+    rlimit limit = przed;
+    limit.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool przeniesiono = przeniesPlik(zrodlo, d.filePath(QStringLiteral("wyslane.xml")), true);
+    const bool nadpisano = kopiujPlik(zrodlo, stary, true);
+    setrlimit(RLIMIT_FSIZE, &przed);
+    std::signal(SIGXFSZ, sygnal);
+
+    EXPECT_FALSE(przeniesiono);
+    EXPECT_FALSE(nadpisano);
+    EXPECT_EQ(d.entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("faktura.xml"), QStringLiteral("stary.pdf")}));
+    QFile z(zrodlo), s(stary);
+    ASSERT_TRUE(z.open(QIODevice::ReadOnly) && s.open(QIODevice::ReadOnly));
+    EXPECT_EQ(z.readAll(), tresc);
+    EXPECT_EQ(s.readAll(), QByteArray("stary"));
+
+    // Without the limit the replacing copy takes the target's name whole.
+    EXPECT_TRUE(kopiujPlik(zrodlo, stary, true));
+    s.close();
+    ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+    EXPECT_EQ(s.readAll(), tresc);
+    EXPECT_FALSE(kopiujPlik(zrodlo, stary, false)); // never over an existing target
+}
+#endif
 
 TEST(Dialogi, OstrzezenieIPytaniePrzezSzew)
 {

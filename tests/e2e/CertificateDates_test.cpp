@@ -1,4 +1,6 @@
 // Saving a certificate record and having the host read its certificate, with the real host simulator.
+#include "HostLock.h"
+#include "OwnDatabaseCheck.h"
 #include "ProgramFolder.h"
 #include "ScriptedPrompter.h"
 #include "TestCertificate.h"
@@ -12,6 +14,7 @@
 #include "hostlink/WaitObserver.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace kovrel;
@@ -151,8 +154,79 @@ TEST_F(CertificateDatesTest, ZleHasloZostawiaDanePusteARekordBezZmian)
     EXPECT_EQ(r.text(0, S("ce_haslo")), S("złe"));
     EXPECT_EQ(r.value(0, S("ce_pkey")).toByteArray(), klucz);
     EXPECT_EQ(r.value(0, S("ce_crt")).toByteArray(), certyfikat.certPem());
+    // The user learns that the host read nothing.
+    ASSERT_EQ(prompter.wywolania().size(), 1);
+    EXPECT_EQ(prompter.wywolania()[0].tresc, kNieOdczytanoCertyfikatu);
+}
+
+// The host failing while it reads the certificate of a record that has its data already: the record keeps its
+// serial number and dates, whole, and the user is told why; the own database stays sound, its secrets encrypted;
+// once the host works, the next save reads the certificate again.
+struct HostFailure
+{
+    const char* nazwa;
+    const char* blad;    // the fault mode; "lock": the database held by another program past the wait
+    bool zleHaslo;       // the record saved again with a password that does not open its key
+    const char* rodzaj;  // the prompter's call that tells the user
+    const char* poczatek; // how its message begins
+};
+
+class CertificateDatesFailure : public CertificateDatesTest, public ::testing::WithParamInterface<HostFailure>
+{
+};
+
+TEST_P(CertificateDatesFailure, RekordZachowujeDaneACalyKomunikatMowiDlaczego)
+{
+    const HostFailure& p = GetParam();
+    const QByteArray klucz = certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, "tajne hasło");
+    CertificateEntry wpis = rekord(1, 0, S("tajne hasło"));
+    const int id = zapisz(wpis, certyfikat.certPem(), klucz);
+    ASSERT_EQ(id, 1);
+    ASSERT_EQ(cer(id).text(0, S("ce_nrsercrt")), S("3A07"));
+    prompter.wyczysc();
+
+    test::HostLock blokada(folder);
+    if (QByteArray(p.blad) == "lock")
+        ASSERT_TRUE(blokada.zablokuj());
+    else if (*p.blad)
+        folder.zapisz(S("holmo-fault.txt"), QByteArray(p.blad) + '\n');
+    wpis.idx = id;
+    if (p.zleHaslo)
+        wpis.haslo = S("złe hasło");
+    EXPECT_EQ(zapisz(wpis, QByteArray(), QByteArray()), id);
+    blokada.zwolnij();
+
+    const db::Rows r = cer(id);
+    EXPECT_EQ(r.text(0, S("ce_nrsercrt")), S("3A07"));
+    EXPECT_EQ(r.text(0, S("ce_od")), dzien(-10));
+    EXPECT_EQ(r.text(0, S("ce_do")), dzien(365));
+    EXPECT_EQ(r.value(0, S("ce_arch")).toInt(), 0);
+    EXPECT_EQ(r.value(0, S("ce_pkey")).toByteArray(), klucz);
+    ASSERT_EQ(prompter.wywolania().size(), 1);
+    EXPECT_EQ(prompter.wywolania()[0].rodzaj, QString::fromUtf8(p.rodzaj));
+    EXPECT_TRUE(prompter.wywolania()[0].tresc.startsWith(QString::fromUtf8(p.poczatek)))
+        << prompter.wywolania()[0].tresc.toStdString();
+    EXPECT_EQ(test::sprawdzBazeWlasna({QByteArray("tajne hasło"), klucz, QByteArray("złe hasło")}), QString());
+
+    // A following save with the host working reads the certificate again.
+    QFile::remove(folder.plik(S("holmo-fault.txt")));
+    prompter.wyczysc();
+    wpis.haslo = S("tajne hasło");
+    ASSERT_TRUE(wlasna.exec(S("update cer set ce_nrsercrt='' where ce_idx=1")));
+    EXPECT_EQ(zapisz(wpis, QByteArray(), QByteArray()), id);
+    EXPECT_EQ(cer(id).text(0, S("ce_nrsercrt")), S("3A07"));
     EXPECT_TRUE(prompter.wywolania().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Gospodarz, CertificateDatesFailure,
+    ::testing::Values(HostFailure{"awaria", "crash", false, "komunikat", "UWAGA\rProgram Holmo nie podał"},
+                      HostFailure{"koniec_bez_wyniku", "exit", false, "komunikat", "UWAGA\rProgram Holmo nie podał"},
+                      HostFailure{"zle_haslo", "", true, "komunikat", "UWAGA\rProgram Holmo nie podał"},
+                      HostFailure{"baza_zablokowana", "lock", false, "blad",
+                                  "Nie można przekazać certyfikatu programowi Holmo: baza jest zajęta przez inny "
+                                  "program"}),
+    [](const ::testing::TestParamInfo<HostFailure>& i) { return std::string(i.param.nazwa); });
 
 TEST_F(CertificateDatesTest, NieudanyZapisOstrzegaINieUruchamiaGospodarza)
 {

@@ -1,5 +1,7 @@
 // The road of one host operation, driven for real: the data module, the certificate hand-over, the command line
 // and the host simulator in a temporary program folder.
+#include "HostLock.h"
+#include "OwnDatabaseCheck.h"
 #include "ProgramFolder.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
@@ -160,6 +162,42 @@ TEST_F(OperationRoad, ZapisCzekaNaBlokadeGospodarza)
     ASSERT_TRUE(dm->opcjeHolmo().ustawOpcje(S("klucz"), S("wartość")));
     EXPECT_EQ(dm->opcjeHolmo().czytajOpcje(S("klucz")), S("wartość"));
     holmo.waitForFinished(10000);
+}
+
+TEST_F(OperationRoad, BlokadaDluzszaNizOczekiwanieKonczyDzialanieBezUruchomienia)
+{
+    // The host's database held by another program past the wait: neither the certificate nor a request goes half
+    // written, the host does not run with the files of an earlier hand-over, and the user is told why.
+    dodajCertyfikat(0, S("x"), QByteArray("nowy"), QByteArray("klucz"));
+    ASSERT_TRUE(holmo.exec(S("insert into c (mod, us, nip, prg, cr) values (0, 2, '5265877635', 18, x'0102')")));
+    ASSERT_TRUE(holmo.exec(S("insert into opcje (op_opcja, op_wartosc) values ('zrob', 'poprzednie')")));
+    {
+        test::HostLock blokada(folder);
+        ASSERT_TRUE(blokada.zablokuj());
+        EXPECT_FALSE(host->wykonajOperacje(1));
+        EXPECT_TRUE(host->bladBazy());
+        EXPECT_FALSE(host->wykonajAkcje({{protocol::klucz::zrob, S("nowe")}, {S("fn"), S("plik")}}));
+        EXPECT_TRUE(host->bladBazy());
+    }
+    ASSERT_EQ(prompter.wywolania().size(), 2);
+    EXPECT_EQ(prompter.wywolania()[0].rodzaj, S("blad"));
+    EXPECT_TRUE(prompter.wywolania()[0].tresc.startsWith(
+        S("Nie można przekazać certyfikatu programowi Holmo: baza jest zajęta przez inny program")));
+    EXPECT_TRUE(prompter.wywolania()[1].tresc.startsWith(S("Nie można zapisać żądania dla programu Holmo: ")));
+    for (const auto& w : prompter.wywolania())
+        EXPECT_TRUE(w.tresc.endsWith(S("Działanie przerwane.")));
+    // Only the holder's own run is in the log.
+    for (const QStringList& w : wywolania())
+        EXPECT_EQ(w.value(5), S("0"));
+    EXPECT_EQ(holmo.query(S("select cr from c"))->value(0, 0).toByteArray(), QByteArray("\x01\x02"));
+    EXPECT_EQ(dm->opcjeHolmo().czytajOpcje(protocol::klucz::zrob), S("poprzednie"));
+    EXPECT_EQ(dm->opcjeHolmo().czytajOpcje(S("fn")), QString());
+    EXPECT_EQ(test::sprawdzBazeWlasna({}), QString());
+
+    // Free again: the run takes place, with the record's files.
+    EXPECT_TRUE(host->wykonajOperacje(1));
+    EXPECT_FALSE(host->bladBazy());
+    EXPECT_EQ(holmo.query(S("select cr from c"))->value(0, 0).toByteArray(), QByteArray("nowy"));
 }
 
 // Looks at the program while a run is waited for (the window keeps handling timers and painting meanwhile): the

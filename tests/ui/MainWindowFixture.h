@@ -2,6 +2,7 @@
 
 // For the window's tests: the main window on a temporary program folder, as the host starts it.
 
+#include "OwnDatabaseCheck.h"
 #include "ProgramFolder.h"
 #include "ScriptedPrompter.h"
 #include "app/Configuration.h"
@@ -26,15 +27,21 @@ inline QString S(const char* t)
 
 struct MainWindowFixture
 {
+    // The certificate record's secrets: the own database must never hold them in the clear.
+    static inline const QString kHasloKlucza = S("Hasło-klucza-testowe-7Qx");
+    static inline const QByteArray kKlucz = "-----BEGIN ENCRYPTED PRIVATE KEY-----\nMIIFHDBOBgkqhkiG9w0BBQ0wQTApBgkq";
+
     ProgramFolder folder{S("okno kovrel")};
     ScriptedPrompter prompter;
     std::unique_ptr<DataModule> dm;
     std::unique_ptr<MainWindow> okno;
 
-    MainWindowFixture(int modul, int tryb, const QByteArray& kseffv = {}, const QByteArray& ini = {})
+    // Unless asked for, the own database stays plain: encrypting it costs every test a key derivation.
+    MainWindowFixture(int modul, int tryb, const QByteArray& kseffv = {}, const QByteArray& ini = {},
+                      bool szyfrowanie = false)
     {
         folder.utworzFoldery();
-        ustawienia().szyfrowanie = false;
+        ustawienia().szyfrowanie = szyfrowanie;
         sesja().nip = sesja().nipPolecenia = S("5265877635");
         sesja().trybWidoku = tryb;
         zapiszKonfiguracje(modul, kseffv, ini);
@@ -66,14 +73,30 @@ struct MainWindowFixture
     bool dodajCertyfikat()
     {
         db::Database wlasna;
-        return wlasna.open(folder.plik(S("dane/norvankf.sdb")), {.create = false}) &&
+        return otworzWlasna(wlasna) &&
                wlasna.exec(S("insert into cer (ce_nip, ce_ksefmod, ce_rodzaj, ce_sposuw, ce_nazwa, ce_haslo, "
-                             "ce_modul, ce_usmodul, ce_crt, ce_pkey) values (:nip, :mod, 0, 0, 'firmowy', 'x', :prg, "
-                             ":us, 'C', 'K')"),
+                             "ce_modul, ce_usmodul, ce_crt, ce_pkey) values (:nip, :mod, 0, 0, 'firmowy', :haslo, "
+                             ":prg, :us, 'C', :klucz)"),
                            {{S(":nip"), sesja().nip},
                             {S(":mod"), sesja().srodowisko},
+                            {S(":haslo"), kHasloKlucza},
                             {S(":prg"), konfiguracja().prksef},
-                            {S(":us"), konfiguracja().ksefUs}});
+                            {S(":us"), konfiguracja().ksefUs},
+                            {S(":klucz"), kKlucz}});
+    }
+    // A connection of the test's own to the own database, encrypted or not as the settings say.
+    bool otworzWlasna(db::Database& wlasna) const
+    {
+        return wlasna
+            .open(folder.plik(S("dane/norvankf.sdb")),
+                  {.create = false, .key = ustawienia().szyfrowanie ? ustawienia().hasloBazy.toUtf8() : QByteArray()})
+            .ok();
+    }
+    // After a failure: the own database is sound and, when encrypted, holds none of the record's secrets.
+    QString sprawdzBaze() const
+    {
+        return sprawdzBazeWlasna(ustawienia().szyfrowanie ? QList<QByteArray>{kHasloKlucza.toUtf8(), kKlucz}
+                                                          : QList<QByteArray>{});
     }
     // A button clicked as the user does it, in the active window: the offscreen platform lets a busy notice take
     // the activation with it when it closes, and the next notice needs an active window to show over.

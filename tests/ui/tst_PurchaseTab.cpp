@@ -1,5 +1,6 @@
 // The purchase tab driven through the real window: the host simulator as "holmo.exe" with its KSeF store seeded
 // for the company, and the real PDF generator, in a temporary program folder.
+#include "HostLock.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "controls/DataGrid.h"
@@ -8,7 +9,9 @@
 #include "ui/BusyWaitObserver.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -51,7 +54,7 @@ struct PurchaseWindow : test::MainWindowFixture
     QString prefiks; // the purchase file name without the KSeF number
 
     PurchaseWindow(int modul, int ksiega, int ile, const QString& prefiksNazwy)
-        : MainWindowFixture(modul, 1, {}, "<ksefKsieg>" + QByteArray::number(ksiega) + "</ksefKsieg>"),
+        : MainWindowFixture(modul, 1, {}, "<ksefKsieg>" + QByteArray::number(ksiega) + "</ksefKsieg>", true),
           prefiks(prefiksNazwy)
     {
         if (!folder.zainstalujSymulator() || !folder.zainstalujGenerator())
@@ -63,8 +66,7 @@ struct PurchaseWindow : test::MainWindowFixture
             qFatal("the simulator's store could not be seeded");
         pokaz().resize(1400, 700);
         znajdz<QTimer>(*okno, "zegarOdczytu")->stop();
-        if (!holmo.open(folder.plik(S("holmodb")), {.create = false}) ||
-            !wlasna.open(folder.plik(S("dane/norvankf.sdb")), {.create = false}) || !dodajCertyfikat())
+        if (!holmo.open(folder.plik(S("holmodb")), {.create = false}) || !otworzWlasna(wlasna) || !dodajCertyfikat())
             qFatal("the databases could not be prepared");
         kliknij("pPobierzKsef");
         if (!QTest::qWaitFor([&] { return lista()->rows().rowCount() == ile; }, 10000))
@@ -133,6 +135,9 @@ struct PurchaseWindow : test::MainWindowFixture
         return t;
     }
 };
+
+// An invoice as KSeF keeps it, for files a test puts in the folders.
+const QString kPrzyklad = test::ksefDir() + S("/examples/FA3/FA_3_Przyklad_01.xml");
 
 bool jestPdf(const QString& sciezka)
 {
@@ -338,6 +343,7 @@ private slots:
         }
         QCOMPARE(s.lista()->liczbaZaznaczonych(), 0);
         QVERIFY(s.przycisk("bbAkceptujPrzekaz")->isEnabled());
+        QCOMPARE(s.sprawdzBaze(), QString());
         // Nothing lost: once the host works again, the same batch takes the rest over.
         QFile::remove(s.folder.plik(S("holmo-fault.txt")));
         QVERIFY(s.folder.zainstalujSymulator());
@@ -347,6 +353,91 @@ private slots:
         QVERIFY(s.ostrzezenia().isEmpty());
         for (const QString& n : nr)
             QCOMPARE(s.znaczniki(n), S("1/18/-"));
+    }
+
+    // The host's database held by another program longer than Kovrel waits: an invoice whose file is there is
+    // neither marked nor logged (the two never disagree), a rejection is not marked; each says why in one message
+    // and the window stays usable. Once the database is free, both work.
+    void bazaGospodarzaZablokowana()
+    {
+        PurchaseWindow s(18, 1, 2, S("FksefFA1800001.xml."));
+        const QStringList nr = s.numery();
+        s.folder.zapisz(S("FA_VAT/odebrane/") + s.prefiks + nr[0], czytaj(kPrzyklad));
+        test::HostLock blokada(s.folder);
+        QVERIFY(blokada.zablokuj());
+        s.zaznacz({nr[0]});
+        s.kliknij("bbAkceptujPrzekaz");
+        const auto bledy = s.prompter.wywolania(S("blad"));
+        QCOMPARE(bledy.size(), 1);
+        QVERIFY2(bledy[0].tresc.startsWith(S("Nie można oznaczyć faktury ") + nr[0] +
+                                           S(" jako przekazanej: baza jest "
+                                             "zajęta przez inny program")),
+                 qPrintable(bledy[0].tresc));
+        QCOMPARE(s.ostrzezenia().size(), 1);
+        QVERIFY(s.ostrzezenia()[0].contains(nr[0]));
+        QVERIFY(!s.dziennik().contains(nr[0]));
+        QVERIFY(QFile::exists(s.odebrany(nr[0])));
+
+        s.prompter.wyczysc();
+        s.ustawKursor(nr[1]);
+        s.prompter.setNextAnswer(PrzyciskNie);
+        s.kliknij("bbOdrzut");
+        QCOMPARE(s.prompter.wywolania(S("blad")).size(), 1);
+        QCOMPARE(s.prompter.wywolania(S("blad"))[0].tresc,
+                 S("Nie można oznaczyć faktury jako odrzuconej: baza jest zajęta przez inny program (na przykład przez "
+                   "Holmo); spróbuj ponownie za chwilę.\rDziałanie przerwane."));
+        QVERIFY(s.przycisk("bbAkceptujPrzekaz")->isEnabled() && s.przycisk("bbOdrzut")->isEnabled());
+        blokada.zwolnij();
+        QCOMPARE(s.znaczniki(nr[0]), S("-/-/-"));
+        QCOMPARE(s.znaczniki(nr[1]), S("-/-/-"));
+        QCOMPARE(s.tekst(nr[1], "status"), QString());
+        QCOMPARE(s.sprawdzBaze(), QString());
+
+        s.prompter.wyczysc();
+        s.zaznacz({nr[0]});
+        s.kliknij("bbAkceptujPrzekaz");
+        s.prompter.setNextAnswer(PrzyciskNie);
+        s.ustawKursor(nr[1]);
+        s.kliknij("bbOdrzut");
+        QCOMPARE(s.prompter.wywolania(S("blad")).size(), 0);
+        QCOMPARE(s.znaczniki(nr[0]), S("1/18/-"));
+        QVERIFY(s.dziennik().contains(nr[0]));
+        QCOMPARE(s.znaczniki(nr[1]), S("-/-/1"));
+    }
+
+    // A received folder gone while the window is open is made again, as at start; one the host cannot write into
+    // (a file stands in its place) leaves the invoices unmarked and named, with the preview's files where they were.
+    void folderOdebranych_data()
+    {
+        QTest::addColumn<bool>("zapisywalny");
+        QTest::newRow("usunięty") << true;
+        QTest::newRow("nie do zapisu") << false;
+    }
+    void folderOdebranych()
+    {
+        QFETCH(bool, zapisywalny);
+        PurchaseWindow s(18, 1, 2, S("FksefFA1800001.xml."));
+        const QStringList nr = s.numery();
+        s.folder.zapisz(S("FA_VAT/podpisane/") + s.prefiks + nr[1], czytaj(kPrzyklad));
+        QVERIFY(QDir(sesja().folderOdebrane).removeRecursively());
+        if (!zapisywalny)
+            s.folder.zapisz(S("FA_VAT/odebrane"), "to nie folder");
+        s.zaznacz(nr);
+        s.kliknij("bbAkceptujPrzekaz");
+        QCOMPARE(QFileInfo(sesja().folderOdebrane).isDir(), zapisywalny);
+        for (const QString& n : nr) {
+            QCOMPARE(s.znaczniki(n), zapisywalny ? S("1/18/-") : S("-/-/-"));
+            QCOMPARE(QFile::exists(s.odebrany(n)), zapisywalny);
+        }
+        QCOMPARE(QFile::exists(s.podpisany(nr[1])), !zapisywalny);
+        if (zapisywalny) {
+            QVERIFY(s.prompter.wywolania().isEmpty());
+        } else {
+            QCOMPARE(s.ostrzezenia().size(), 1);
+            QVERIFY(s.ostrzezenia()[0].contains(nr[0]) && s.ostrzezenia()[0].contains(nr[1]));
+        }
+        QVERIFY(s.przycisk("bbAkceptujPrzekaz")->isEnabled());
+        QCOMPARE(s.sprawdzBaze(), QString());
     }
 };
 

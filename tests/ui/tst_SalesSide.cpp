@@ -1,6 +1,7 @@
 // The sales side driven through the real window: invoices handed over by the host simulator as "holmo.exe", sent,
 // numbered and receipted through it, their PDFs made by the real generator.
 #include "../tools/HostsimTestSupport.h"
+#include "HostLock.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "controls/DataGrid.h"
@@ -83,7 +84,7 @@ struct SalesFixture : test::MainWindowFixture
 {
     WatchedObserver obserwator;
 
-    SalesFixture() : MainWindowFixture(5, 0) {}
+    SalesFixture() : MainWindowFixture(5, 0, {}, {}, true) {}
     ~SalesFixture() { ustawObserwatoraOczekiwania(nullptr); }
 
     // The host hands over n invoices of the company and starts Kovrel, which has the company's certificate record
@@ -311,6 +312,8 @@ private slots:
         QTest::newRow("brak certyfikatu") << 2 << false << QByteArray() << 0 << 2 << QList<int>{0, 1};
         QTest::newRow("awaria gospodarza w połowie") << 3 << true << QByteArray("crash at 2") << 3 << 0
                                                      << QList<int>{1};
+        QTest::newRow("gospodarz kończy bez wyniku") << 3 << true << QByteArray("exit at 2") << 3 << 0
+                                                     << QList<int>{1};
     }
     void partiaKonczySieNaWyslanych()
     {
@@ -347,6 +350,175 @@ private slots:
         QCOMPARE(s.biezacaKarta(), S("kartaWyslane"));
         s.sprawdzAkcjeCzynne();
         QCOMPARE(s.lista("dbgDoWysylu")->liczbaZaznaczonych(), 0);
+        QCOMPARE(s.sprawdzBaze(), QString());
+
+        // Nothing lost: once the host works (and the certificate is there), the next batch sends what was left.
+        QFile::remove(s.folder.plik(S("holmo-fault.txt")));
+        if (!certyfikat)
+            QVERIFY(s.dodajCertyfikat());
+        s.kliknij("bbPrzekazAllDoKsef");
+        QVERIFY(s.kolumna("dbgDoWysylu", "InvoiceFN").isEmpty());
+        QVERIFY(s.pliki(S("FA_VAT/przekazane")).isEmpty());
+        QCOMPARE(s.pliki(S("FA_VAT/wyslane")).size(), ile);
+    }
+
+    // The host breaks off while fetching one receipt of three: that invoice is not marked and has no receipt or PDF,
+    // the own option does not take another invoice's answer, and fetching again completes it.
+    void upoGospodarzZawodzi_data()
+    {
+        QTest::addColumn<QByteArray>("blad");
+        QTest::addColumn<int>("ktora"); // the position in the list of the invoice whose run fails
+        QTest::newRow("awaria przy ostatniej") << QByteArray("crash") << 2;
+        QTest::newRow("koniec bez wyniku w środku") << QByteArray("exit") << 1;
+    }
+    void upoGospodarzZawodzi()
+    {
+        QFETCH(QByteArray, blad);
+        QFETCH(int, ktora);
+        SalesFixture s;
+        QVERIFY2(s.uruchom(3), "simulator, generator or window not ready");
+        s.kliknij("bbPrzekazAllDoKsef");
+        s.kliknij("bbPobierzNrKsef");
+        const QStringList pliki = s.kolumna("dbgWyslane", "InvoiceFN");
+        const QStringList numery = s.kolumna("dbgWyslane", "KsefNumber");
+        QCOMPARE(pliki.size(), 3);
+        QVERIFY(!numery.contains(QString()));
+        auto upo = [&](int i) { return sesja().folderUpo + pliki[i] + S(".") + numery[i] + S(".upo"); };
+        // The runs so far were logged; the receipts are fetched in the list's order.
+        const int run = int(s.folder.wywolaniaGospodarza().size()) + 1 + ktora;
+        s.folder.zapisz(S("holmo-fault.txt"), blad + " at " + QByteArray::number(run) + '\n');
+        s.zaznacz("dbgWyslane", {0, 1, 2});
+        s.kliknij("pPobierzUPOwyslanych");
+
+        QCOMPARE(s.akcjeGospodarza(), 3 + 1 + 3);
+        QVERIFY(s.prompter.wywolania().isEmpty());
+        for (int i = 0; i < 3; ++i) {
+            const bool jest = i != ktora;
+            QCOMPARE(s.pole("dbgWyslane", pliki[i], "jestupo") == u"1", jest);
+            QCOMPARE(QFile::exists(upo(i)), jest);
+            QCOMPARE(QFile::exists(upo(i) + S(".pdf")), jest);
+        }
+        const int ostatnia = ktora == 2 ? -1 : 2;
+        QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(protocol::klucz::upofaktury),
+                 ostatnia < 0 ? QString() : upo(ostatnia));
+        s.sprawdzAkcjeCzynne();
+        QCOMPARE(s.sprawdzBaze(), QString());
+
+        QFile::remove(s.folder.plik(S("holmo-fault.txt")));
+        s.zaznacz("dbgWyslane", {0, 1, 2});
+        s.kliknij("pPobierzUPOwyslanych");
+        QCOMPARE(s.akcjeGospodarza(), 3 + 1 + 3 + 1);
+        QCOMPARE(s.pole("dbgWyslane", pliki[ktora], "jestupo"), S("1"));
+        QVERIFY(test::readAll(upo(ktora) + S(".pdf")).startsWith("%PDF-"));
+    }
+
+    // A folder the host provides is missing: no file is lost or left in part, the user is told, and once the folder
+    // is there the same action completes.
+    void brakFolderuGospodarza_data()
+    {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::newRow("wysłane") << QByteArray("wyslane");
+        QTest::newRow("UPO") << QByteArray("upo");
+    }
+    void brakFolderuGospodarza()
+    {
+        QFETCH(QByteArray, folder);
+        const bool wyslane = folder == "wyslane";
+        SalesFixture s;
+        QVERIFY2(s.uruchom(2), "simulator, generator or window not ready");
+        const QString sciezka = s.folder.plik(S("FA_VAT/") + QString::fromLatin1(folder));
+        if (!wyslane) {
+            s.kliknij("bbPrzekazAllDoKsef");
+            s.kliknij("bbPobierzNrKsef");
+        }
+        QVERIFY(QDir(sciezka).removeRecursively());
+        if (wyslane) {
+            s.kliknij("bbPrzekazAllDoKsef");
+            QCOMPARE(s.akcjeGospodarza(), 2);
+            QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 2); // accepted; the files wait
+        } else {
+            s.zaznacz("dbgWyslane", {0, 1});
+            s.kliknij("pPobierzUPOwyslanych");
+            QCOMPARE(s.akcjeGospodarza(), 3); // no run for the receipts
+            QCOMPARE(s.kolumna("dbgWyslane", "jestupo"), (QStringList{QString(), QString()}));
+        }
+        const auto komunikaty = s.prompter.wywolania(S("komunikat"));
+        QCOMPARE(komunikaty.size(), 1);
+        QVERIFY2(komunikaty[0].tresc.contains(QDir::toNativeSeparators(sciezka)), qPrintable(komunikaty[0].tresc));
+        QCOMPARE(s.pliki(S("FA_VAT/przekazane")).size(), wyslane ? 2 : 0);
+        QVERIFY(!QFileInfo::exists(sciezka));
+        s.sprawdzAkcjeCzynne();
+        QCOMPARE(s.sprawdzBaze(), QString());
+
+        QVERIFY(QDir().mkpath(sciezka));
+        s.prompter.wyczysc();
+        if (wyslane) {
+            s.kliknij("bbPrzekazAllDoKsef"); // nothing left to send; the files of the accepted ones move
+            QCOMPARE(s.pliki(S("FA_VAT/wyslane")).size(), 2);
+            QVERIFY(s.pliki(S("FA_VAT/przekazane")).isEmpty());
+        } else {
+            s.zaznacz("dbgWyslane", {0, 1});
+            s.kliknij("pPobierzUPOwyslanych");
+            QCOMPARE(s.kolumna("dbgWyslane", "jestupo"), (QStringList{S("1"), S("1")}));
+        }
+        QVERIFY(s.prompter.wywolania().isEmpty());
+    }
+
+    // The host's database held by another program longer than Kovrel waits for it: the action stops at its first
+    // request with one clear message, writes no part of it, runs no host and changes no list; once the database is
+    // free, the same action works.
+    void bazaGospodarzaZablokowana_data()
+    {
+        QTest::addColumn<QByteArray>("przycisk");
+        QTest::newRow("wysyłka") << QByteArray("bbPrzekazAllDoKsef");
+        QTest::newRow("UPO") << QByteArray("pPobierzUPOwyslanych");
+    }
+    void bazaGospodarzaZablokowana()
+    {
+        QFETCH(QByteArray, przycisk);
+        const bool wysylka = przycisk == "bbPrzekazAllDoKsef";
+        SalesFixture s;
+        QVERIFY2(s.uruchom(2), "simulator, generator or window not ready");
+        if (!wysylka) {
+            s.kliknij("bbPrzekazAllDoKsef");
+            s.kliknij("bbPobierzNrKsef");
+            s.zaznacz("dbgWyslane", {0, 1});
+        }
+        const int akcje = s.akcjeGospodarza();
+        const QString karta = s.biezacaKarta();
+        const QStringList przekazane = s.pliki(S("FA_VAT/przekazane"));
+        const QString zrob = s.dm->opcjeHolmo().czytajOpcje(protocol::klucz::zrob);
+        test::HostLock blokada(s.folder);
+        QVERIFY(blokada.zablokuj());
+        s.kliknij(przycisk.constData());
+
+        const auto bledy = s.prompter.wywolania(S("blad"));
+        QCOMPARE(s.prompter.wywolania().size(), 1);
+        QCOMPARE(bledy.size(), 1);
+        QVERIFY2(bledy[0].tresc.startsWith(S("Nie można zapisać żądania dla programu Holmo: ")),
+                 qPrintable(bledy[0].tresc));
+        QVERIFY2(bledy[0].tresc.contains(S("baza jest zajęta przez inny program")), qPrintable(bledy[0].tresc));
+        QVERIFY(bledy[0].tresc.endsWith(S("Działanie przerwane.")));
+        s.sprawdzAkcjeCzynne();
+        blokada.zwolnij();
+        QCOMPARE(s.akcjeGospodarza(), akcje);
+        QCOMPARE(s.biezacaKarta(), karta);
+        QCOMPARE(s.pliki(S("FA_VAT/przekazane")), przekazane);
+        // No part of the request: the keys are those the last finished action left.
+        QCOMPARE(s.dm->opcjeHolmo().czytajOpcje(protocol::klucz::zrob), zrob);
+        for (const QString& k : {protocol::klucz::fnwyslijfvxml, protocol::klucz::pobierzupoxml})
+            QVERIFY2(!s.jestOpcja(k), qPrintable(k));
+        QCOMPARE(s.lista(wysylka ? "dbgDoWysylu" : "dbgWyslane")->liczbaZaznaczonych(), 2);
+        QCOMPARE(s.sprawdzBaze(), QString());
+
+        s.prompter.wyczysc();
+        s.kliknij(przycisk.constData());
+        QVERIFY(s.prompter.wywolania().isEmpty());
+        QCOMPARE(s.akcjeGospodarza(), akcje + 2);
+        if (wysylka)
+            QVERIFY(s.kolumna("dbgDoWysylu", "InvoiceFN").isEmpty());
+        else
+            QCOMPARE(s.kolumna("dbgWyslane", "jestupo"), (QStringList{S("1"), S("1")}));
     }
 
     // Files of invoices accepted in an earlier batch move with the next one, under the name the KSeF number gives

@@ -415,10 +415,8 @@ static bool skopiuj(const QString& zrodlo, const QString& cel)
 {
     if (QFileInfo(zrodlo).canonicalFilePath() == QFileInfo(cel).canonicalFilePath())
         return true;
-    // The save dialog has already asked before an existing file is replaced.
-    if (QFileInfo::exists(cel) && !QFile::remove(cel))
-        return false;
-    return QFile::copy(zrodlo, cel);
+    // The save dialog has already asked before an existing file is replaced; it goes only once the copy is whole.
+    return kopiujPlik(zrodlo, cel, true);
 }
 
 bool PdfPreviewDialog::zapiszJako()

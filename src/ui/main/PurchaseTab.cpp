@@ -190,7 +190,12 @@ void PurchaseTab::przejmijZaznaczone()
         PurchaseTakeOver przejecie(m_host, m_dm.opcjeWlasne(), m_dm.zakupy());
         wynik = przejecie.przejmij(faktury);
     }
-    odswiezListe();
+    // Nothing marked, nothing to read again: a host database held by another program would only keep the window
+    // waiting once more.
+    if (wynik.przejete > 0)
+        odswiezListe();
+    else
+        lista()->wyczyscZaznaczenie();
     wstrzymajAkcje(false);
     if (!wynik.blad.isEmpty())
         prompter().blad(wynik.blad);
@@ -211,8 +216,11 @@ void PurchaseTab::odrzucWskazana()
     // The question asks whether to give up: only No goes on.
     if (pytanie(kPytanieOdrzucenia, kTytulPytania, ButtonSet::TakNie) != PrzyciskNie)
         return;
-    // A failed mark is not reported, as no statement is; the list shows the invoice as it is.
-    (void)m_dm.zakupy().oznaczOdrzucona(lista()->rows().text(w, S("KsefNumber")));
+    // A mark the host's database would not take (another program holding it) is told; the list stays as it is.
+    if (auto s = m_dm.zakupy().oznaczOdrzucona(lista()->rows().text(w, S("KsefNumber"))); !s) {
+        prompter().blad(S("Nie można oznaczyć faktury jako odrzuconej: %1.\rDziałanie przerwane.").arg(s.error()));
+        return;
+    }
     odswiezListe();
 }
 

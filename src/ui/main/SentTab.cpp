@@ -58,10 +58,12 @@ void SentTab::pobierzNumeryKsef()
     m_host.ustawOpis(kOpisNumerow);
     // What came of it shows in the list: the numbers, or the host's reason in "opis". The request stays in the
     // host's table until the next one replaces it.
-    (void)m_host.wykonajAkcje({{klucz::zrob, zrob::pobierznryksefwysl}});
+    const bool uruchomiono = m_host.wykonajAkcje({{klucz::zrob, zrob::pobierznryksefwysl}});
     m_host.ustawOpis(QString());
     wstrzymajAkcje(false);
-    odswiezPoAkcji();
+    // A request the host's database would not take (the user has been told) changed nothing to show.
+    if (uruchomiono || !m_host.bladBazy())
+        odswiezPoAkcji();
 }
 
 void SentTab::pobierzUpoZaznaczonych()
@@ -76,12 +78,15 @@ void SentTab::pobierzUpoZaznaczonych()
                         wiersze.text(w, S("SessionReferenceNumber")), wiersze.text(w, S("InvoiceLinkWer"))});
     }
     wstrzymajAkcje(true);
+    Result<int> wynik = 0;
     {
         UpoFetch upo(m_host, m_dm.opcjeWlasne());
-        (void)upo.pobierz(faktury);
+        wynik = upo.pobierz(faktury);
     }
     wstrzymajAkcje(false);
-    odswiezPoAkcji();
+    // Stopped before the first run (the user has been told why): the list is as it was, ticks included.
+    if (wynik)
+        odswiezPoAkcji();
 }
 
 void SentTab::podgladUpo()

@@ -48,8 +48,12 @@ void ToSendTab::przekazZaznaczone()
     for (int w : zaznaczoneWKolejnosci())
         pliki << sesja().folderPrzekazane + wiersze.text(w, S("InvoiceFN"));
     wstrzymajAkcje(true);
-    OutgoingSend(m_host, m_dm.opcjeHolmo(), m_dm.rejestr()).wyslij(pliki);
+    const Result<int> wynik = OutgoingSend(m_host, m_dm.opcjeHolmo(), m_dm.rejestr()).wyslij(pliki);
     wstrzymajAkcje(false);
+    // Stopped before anything was sent (the user has been told why): the list is as it was, ticks included, for
+    // the next try.
+    if (!wynik)
+        return;
     odswiezPoAkcji();
     emit wyslano();
 }
