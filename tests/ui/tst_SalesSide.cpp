@@ -383,7 +383,9 @@ private slots:
         const QStringList numery = s.kolumna("dbgWyslane", "KsefNumber");
         QCOMPARE(pliki.size(), 3);
         QVERIFY(!numery.contains(QString()));
-        auto upo = [&](int i) { return sesja().folderUpo + pliki[i] + S(".") + numery[i] + S(".upo"); };
+        auto upo = [&](int i) -> QString {
+            return sesja().folderUpo + pliki[i] + S(".") + numery[i] + S(".upo");
+        };
         // The runs so far were logged; the receipts are fetched in the list's order.
         const int run = int(s.folder.wywolaniaGospodarza().size()) + 1 + ktora;
         s.folder.zapisz(S("holmo-fault.txt"), blad + " at " + QByteArray::number(run) + '\n');
