@@ -118,10 +118,10 @@ bool HostRunner::czytajCertyfikat(CertificatePurpose cel, int idRekordu)
 bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
 {
     using namespace protocol;
+    m_bladBazy = false;
     // One operation at a time: the host works on the request options of the one running.
     if (trwaOczekiwanie())
         return false;
-    m_bladBazy = false;
     // The passwords live for this run only: gone as soon as it has ended, whatever happened.
     const auto wyczysc = qScopeGuard([this] { m_hasla.wyczysc(); });
     const CertificateOwner& wlasciciel = m_sesja.wlasciciel;
@@ -161,6 +161,7 @@ bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
 
 bool HostRunner::wykonajOperacje(int operacja, OptionStore& opcje, const OptionList& zadanie)
 {
+    m_bladBazy = false;
     if (trwaOczekiwanie())
         return false;
     if (auto s = opcje.ustawOpcje(zadanie); !s) {
