@@ -82,6 +82,7 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent)
     for (const char* pole : {"IssueDate", "InvoicingDate", "AcquisitionDate"})
         grid->ustawFormat(S(pole), kFormatDaty);
     grid->tekstKomorki = [this](const GridColumn& k, int, const QString& t) { return tekstKomorki(k, t); };
+    grid->ustawPolaTekstuKomorki({S("status"), S("odrzut"), S("pobor"), S("modulpob")});
     // Taken-over invoices show their status in green, rejected ones in red (not on the cursor row).
     grid->rysowanieKomorki = [grid](QPainter*, QStyleOptionViewItem& o, const GridColumn& k, int w,
                                     const std::function<void()>& domyslne) {
