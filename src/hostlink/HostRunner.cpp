@@ -176,8 +176,8 @@ bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
         }
         m_hasla.weryfikacyjne = *haslo;
     }
-    return uruchomProces(programHolmo(m_sesja), argumentyHolmo(m_sesja, operacja, m_hasla), true, m_sesja.folderProgramu,
-                         m_opis);
+    return uruchomProces(programHolmo(m_sesja), argumentyHolmo(m_sesja, operacja, m_hasla), true,
+                         m_sesja.folderProgramu, m_opis);
 }
 
 bool HostRunner::wykonajOperacje(int operacja, OptionStore& opcje, const OptionList& zadanie)

@@ -23,7 +23,8 @@ QString bladBazyWlasnej(const QString& sciezka, const QByteArray& klucz, const Q
                 bledy << QStringLiteral("integrity_check: ") + r->value(0, 0).toString();
         }
     }
-    for (const QString& plik : QStringList{sciezka, sciezka + QStringLiteral("-journal"), sciezka + QStringLiteral("-wal")}) {
+    for (const QString& plik :
+         QStringList{sciezka, sciezka + QStringLiteral("-journal"), sciezka + QStringLiteral("-wal")}) {
         QFile f(plik);
         if (!f.open(QIODevice::ReadOnly))
             continue;

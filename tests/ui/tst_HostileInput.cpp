@@ -48,7 +48,10 @@ struct HostileFixture : test::MainWindowFixture
     }
 
     void zapiszIni(const QByteArray& tresc) { folder.zapisz(S("Kovrel.ini"), tresc); }
-    void przekaz(const QString& nazwa, const QByteArray& tresc) { folder.zapisz(S("FA_VAT/przekazane/") + nazwa, tresc); }
+    void przekaz(const QString& nazwa, const QByteArray& tresc)
+    {
+        folder.zapisz(S("FA_VAT/przekazane/") + nazwa, tresc);
+    }
 
     // The register's file names, sorted.
     QStringList rejestr() const
@@ -106,10 +109,10 @@ private slots:
         const QByteArray lista = "<kseffv><fv>" + a + "</fv></kseffv>";
         QTest::newRow("empty file") << QByteArray() << QStringList() << kNip << 0;
         QTest::newRow("binary garbage") << losowe(64 * 1024, 1) << QStringList() << kNip << 0;
-        QTest::newRow("UTF-16 mark, odd length") << QByteArray("\xFF\xFE") + losowe(4097, 2) << QStringList() << kNip
-                                                 << 0;
-        QTest::newRow("cut inside the list") << "<ksefModul>5</ksefModul><kseffv><fv>" + a + "</fv><fv>FksefFA05"
-                                             << QStringList() << kNip << 0;
+        QTest::newRow("UTF-16 mark, odd length")
+            << QByteArray("\xFF\xFE") + losowe(4097, 2) << QStringList() << kNip << 0;
+        QTest::newRow("cut inside the list")
+            << "<ksefModul>5</ksefModul><kseffv><fv>" + a + "</fv><fv>FksefFA05" << QStringList() << kNip << 0;
         QTest::newRow("cut after the list") << lista + "<ksefIDwew>12" << QStringList{kPlikA} << kNip << 0;
         QTest::newRow("only the list") << lista << QStringList{kPlikA} << kNip << 0;
         QTest::newRow("huge values") << "<ksefIDwew>" + QByteArray(1 << 20, '7') + "</ksefIDwew><ksefNazwa>" +
@@ -119,13 +122,13 @@ private slots:
                                      << QStringList{kPlikA} << QString(kNip + S("-") + QString(1 << 20, u'7')).left(255)
                                      << 0;
         // Bytes the ANSI code page has no letter for, beside a name in it.
-        QTest::newRow("code page") << "<ksefUN>\x81\x83\x88\x90\x98</ksefUN><kseffv><fv>" +
-                                          platform::naAnsi(kPlikP) + "</fv></kseffv>"
+        QTest::newRow("code page") << "<ksefUN>\x81\x83\x88\x90\x98</ksefUN><kseffv><fv>" + platform::naAnsi(kPlikP) +
+                                          "</fv></kseffv>"
                                    << QStringList{kPlikP} << kNip << 0;
-        QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF<kseffv><fv>" + kPlikP.toUtf8() + "</fv></kseffv>"
-                                             << QStringList{kPlikP} << kNip << 0;
-        QTest::newRow("quotes in the identifier") << "<ksefIDwew>O'Brien \"x\"</ksefIDwew>" + lista
-                                                  << QStringList{kPlikA} << kNip + S("-O'Brien \"x\"") << 0;
+        QTest::newRow("UTF-8 with its mark")
+            << "\xEF\xBB\xBF<kseffv><fv>" + kPlikP.toUtf8() + "</fv></kseffv>" << QStringList{kPlikP} << kNip << 0;
+        QTest::newRow("quotes in the identifier")
+            << "<ksefIDwew>O'Brien \"x\"</ksefIDwew>" + lista << QStringList{kPlikA} << kNip + S("-O'Brien \"x\"") << 0;
         // A name that leads out of the handed-over folder names no handed-over file.
         QTest::newRow("name with a folder")
             << "<kseffv><fv>../FksefFA050000100100000003.xml</fv><fv>" + a + "</fv></kseffv>" << QStringList{kPlikA}
