@@ -143,8 +143,6 @@ db::Rows listaZakupow(int n, quint32 ziarno)
     for (const char* p : kPola)
         nazwy.append(S(p));
     r.setColumns(nazwy, QStringList(kLiczbaPol, S("TEXT")));
-    auto& dane = r.cells();
-    dane.reserve(static_cast<size_t>(n) * kLiczbaPol);
     const QString nabywca = cyfry(los, 10);
     const QString nazwaNabywcy = nazwaFirmy(los);
     for (int i = 0; i < n; ++i) {
@@ -192,7 +190,8 @@ db::Rows listaZakupow(int n, quint32 ziarno)
         w.emplace_back(status == 1 ? QVariant(qint64(18 + 11 * static_cast<int>(los.bounded(2)))) : QVariant());
         w.emplace_back(dataDmr);
         w.emplace_back(dataDmr);
-        std::move(w.begin(), w.end(), std::back_inserter(dane));
+        for (const QVariant& v : w)
+            r.append(v);
     }
     return r;
 }
