@@ -9,6 +9,36 @@
 
 namespace kovrel::db {
 
+namespace {
+
+// What a value given as a parameter or put in rows becomes in the engine: any other type is kept as its text.
+Cell::Type typWartosci(const QVariant& v)
+{
+    if (!v.isValid())
+        return Cell::Null;
+    switch (v.typeId()) {
+    case QMetaType::QByteArray:
+        return Cell::Blob;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Cell::Real;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return Cell::Integer;
+    default:
+        return Cell::Text;
+    }
+}
+
+} // namespace
+
 int Rows::column(const QString& name) const
 {
     for (int i = 0; i < m_columns.size(); ++i)
@@ -81,35 +111,26 @@ Cell Rows::storeBytes(const char* p, qsizetype size, Cell::Type type, bool likeA
 Cell Rows::toCell(const QVariant& v)
 {
     Cell c;
-    if (!v.isValid())
-        return c;
-    switch (v.typeId()) {
-    case QMetaType::QByteArray: {
+    c.type = typWartosci(v);
+    switch (c.type) {
+    case Cell::Null:
+        break;
+    case Cell::Integer:
+        c.integer = v.toLongLong();
+        break;
+    case Cell::Real:
+        c.real = v.toDouble();
+        break;
+    case Cell::Blob: {
         const QByteArray b = v.toByteArray();
         return store(b.constData(), b.size(), Cell::Blob);
     }
-    case QMetaType::Double:
-    case QMetaType::Float:
-        c.type = Cell::Real;
-        c.real = v.toDouble();
-        return c;
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        c.type = Cell::Integer;
-        c.integer = v.toLongLong();
-        return c;
-    default: {
+    case Cell::Text: {
         const QByteArray utf8 = v.toString().toUtf8();
         return store(utf8.constData(), utf8.size(), Cell::Text);
     }
     }
+    return c;
 }
 
 void Rows::append(const QVariant& v)
@@ -165,43 +186,28 @@ Status bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params)
         if (idx == 0)
             return Status::failure(QStringLiteral("Nieznany parametr %1").arg(name));
         int rc = SQLITE_OK;
-        if (!value.isValid()) {
+        switch (typWartosci(value)) {
+        case Cell::Null:
             rc = sqlite3_bind_null(stmt, idx);
-        } else {
-            switch (value.typeId()) {
-            case QMetaType::QString: {
-                const QByteArray utf8 = value.toString().toUtf8();
-                rc = sqlite3_bind_text64(stmt, idx, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
-                break;
-            }
-            case QMetaType::QByteArray: {
-                const QByteArray b = value.toByteArray();
-                rc = sqlite3_bind_blob64(stmt, idx, b.isEmpty() ? "" : b.constData(),
-                                         static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(stmt, idx, value.toDouble());
-                break;
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Long:
-            case QMetaType::ULong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-                rc = sqlite3_bind_int64(stmt, idx, value.toLongLong());
-                break;
-            default: {
-                const QByteArray utf8 = value.toString().toUtf8();
-                rc = sqlite3_bind_text64(stmt, idx, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
-            }
-            }
+            break;
+        case Cell::Integer:
+            rc = sqlite3_bind_int64(stmt, idx, value.toLongLong());
+            break;
+        case Cell::Real:
+            rc = sqlite3_bind_double(stmt, idx, value.toDouble());
+            break;
+        case Cell::Blob: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob64(stmt, idx, b.isEmpty() ? "" : b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        case Cell::Text: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(stmt, idx, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
         }
         if (rc != SQLITE_OK)
             return Status::failure(errorText(db, rc));

@@ -118,6 +118,18 @@ struct Grid
     }
 };
 
+// The font of a row of dopasowanieRownePomiarowiKazdegoTekstu_data.
+QFont czcionkaZDanych()
+{
+    QFETCH(QString, rodzina);
+    QFETCH(int, piksele);
+    QFETCH(bool, pogrubiona);
+    QFont czcionka(rodzina);
+    czcionka.setPixelSize(piksele);
+    czcionka.setBold(pogrubiona);
+    return czcionka;
+}
+
 void wyslijMysz(QWidget* cel, QEvent::Type typ, QPoint p, Qt::MouseButton przycisk, Qt::MouseButtons wcisniete,
                 Qt::KeyboardModifiers mod = Qt::NoModifier)
 {
@@ -661,12 +673,7 @@ void TstDataGrid::dopasowanieRownePomiarowiKazdegoTekstu_data()
 
 void TstDataGrid::dopasowanieRownePomiarowiKazdegoTekstu()
 {
-    QFETCH(QString, rodzina);
-    QFETCH(int, piksele);
-    QFETCH(bool, pogrubiona);
-    QFont czcionka(rodzina);
-    czcionka.setPixelSize(piksele);
-    czcionka.setBold(pogrubiona);
+    const QFont czcionka = czcionkaZDanych();
     const QFontMetrics fm(czcionka);
     const QFontMetricsF fmf(czcionka);
     TextMeter miernik(czcionka);
@@ -831,17 +838,12 @@ void TstDataGrid::dopasowanieListyJakPomiarKazdegoTekstu_data()
 // formatted, the hook asked only for its fields) gets exactly the widths of measuring every shown text.
 void TstDataGrid::dopasowanieListyJakPomiarKazdegoTekstu()
 {
-    QFETCH(QString, rodzina);
-    QFETCH(int, piksele);
-    QFETCH(bool, pogrubiona);
-    QFont czcionka(rodzina);
-    czcionka.setPixelSize(piksele);
-    czcionka.setBold(pogrubiona);
+    const QFont czcionka = czcionkaZDanych();
     DataGrid g;
     g.setFont(czcionka);
     GridColumn uwagi = pole("Uwagi", "uwagi");
     QFont inna(S("DejaVu Serif"));
-    inna.setPixelSize(piksele + 3);
+    inna.setPixelSize(czcionka.pixelSize() + 3);
     uwagi.czcionka = inna;
     const QList<GridColumn> k{lp(),
                               sel(),
