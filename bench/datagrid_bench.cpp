@@ -270,6 +270,8 @@ int main(int argc, char** argv)
             return nazwaModuluTestowa(t.toInt());
         return t;
     };
+    // As the purchase tab has it: the hook changes these fields only.
+    grid.ustawPolaTekstuKomorki({S("status"), S("odrzut"), S("pobor"), S("modulpob")});
     grid.show();
     QApplication::processEvents();
 
@@ -350,6 +352,7 @@ int main(int argc, char** argv)
         DataGrid maly;
         maly.setKolumny(kolumny());
         maly.tekstKomorki = grid.tekstKomorki;
+        maly.ustawPolaTekstuKomorki({S("status"), S("odrzut"), S("pobor"), S("modulpob")});
         for (const char* p : {"NetAmount", "VatAmount", "GrossAmount"})
             maly.ustawFormat(S(p), kFormatKwoty);
         for (const char* p : {"IssueDate", "InvoicingDate"})
@@ -372,7 +375,8 @@ int main(int argc, char** argv)
                                                                ? k.tytul
                                                                : maly.model()->tekstPola(r, c)) +
                                           10);
-            wolno.append(maks);
+            // A fitted column is never narrower than its title.
+            wolno.append(std::max(maks, maly.szerokoscTytulu(c)));
         }
         const double brute = ms(t);
         t.restart();
