@@ -143,8 +143,6 @@ db::Rows listaZakupow(int n, quint32 ziarno)
     for (const char* p : kPola)
         nazwy.append(S(p));
     r.setColumns(nazwy, QStringList(kLiczbaPol, S("TEXT")));
-    auto& dane = r.cells();
-    dane.reserve(static_cast<size_t>(n) * kLiczbaPol);
     const QString nabywca = cyfry(los, 10);
     const QString nazwaNabywcy = nazwaFirmy(los);
     for (int i = 0; i < n; ++i) {
@@ -192,7 +190,8 @@ db::Rows listaZakupow(int n, quint32 ziarno)
         w.emplace_back(status == 1 ? QVariant(qint64(18 + 11 * static_cast<int>(los.bounded(2)))) : QVariant());
         w.emplace_back(dataDmr);
         w.emplace_back(dataDmr);
-        std::move(w.begin(), w.end(), std::back_inserter(dane));
+        for (const QVariant& v : w)
+            r.append(v);
     }
     return r;
 }
@@ -271,6 +270,8 @@ int main(int argc, char** argv)
             return nazwaModuluTestowa(t.toInt());
         return t;
     };
+    // As the purchase tab has it: the hook changes these fields only.
+    grid.ustawPolaTekstuKomorki({S("status"), S("odrzut"), S("pobor"), S("modulpob")});
     grid.show();
     QApplication::processEvents();
 
@@ -351,6 +352,7 @@ int main(int argc, char** argv)
         DataGrid maly;
         maly.setKolumny(kolumny());
         maly.tekstKomorki = grid.tekstKomorki;
+        maly.ustawPolaTekstuKomorki({S("status"), S("odrzut"), S("pobor"), S("modulpob")});
         for (const char* p : {"NetAmount", "VatAmount", "GrossAmount"})
             maly.ustawFormat(S(p), kFormatKwoty);
         for (const char* p : {"IssueDate", "InvoicingDate"})
@@ -373,7 +375,8 @@ int main(int argc, char** argv)
                                                                ? k.tytul
                                                                : maly.model()->tekstPola(r, c)) +
                                           10);
-            wolno.append(maks);
+            // A fitted column is never narrower than its title.
+            wolno.append(std::max(maks, maly.szerokoscTytulu(c)));
         }
         const double brute = ms(t);
         t.restart();

@@ -63,6 +63,7 @@ QString przezAnsi(const QString& tekst)
 #endif
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace kovrel::platform {
@@ -142,6 +143,33 @@ void zwolnijDuzyBlok(void* blok, std::size_t bajty)
     }
 #endif
     std::free(blok);
+}
+
+void* powiekszDuzyBlok(void* blok, std::size_t bajty, std::size_t nowe)
+{
+    if (!blok)
+        return duzyBlok(nowe);
+#if defined(MADV_HUGEPAGE) && defined(MREMAP_MAYMOVE)
+    if (bajty >= kDuzyBlok) {
+        // The system moves the pages themselves, not their contents.
+        void* p = mremap(blok, bajty, nowe, MREMAP_MAYMOVE);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        (void)madvise(p, nowe, MADV_HUGEPAGE);
+        return p;
+    }
+    if (nowe >= kDuzyBlok) {
+        void* p = duzyBlok(nowe);
+        std::memcpy(p, blok, bajty);
+        std::free(blok);
+        return p;
+    }
+#else
+    (void)bajty;
+#endif
+    if (void* p = std::realloc(blok, nowe ? nowe : 1))
+        return p;
+    throw std::bad_alloc();
 }
 
 } // namespace kovrel::platform

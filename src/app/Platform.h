@@ -36,5 +36,8 @@ bool zapiszNaDysk(const QString& sciezka);
 // takes longer than reading the rows. Freed with zwolnijDuzyBlok, given the same size.
 void* duzyBlok(std::size_t bajty);
 void zwolnijDuzyBlok(void* blok, std::size_t bajty);
+// Grows (or shrinks) a block of the given size to the new one, keeping its contents; the block may move. A null
+// block is a new one.
+void* powiekszDuzyBlok(void* blok, std::size_t bajty, std::size_t nowe);
 
 } // namespace kovrel::platform

@@ -123,6 +123,11 @@ void DataGrid::setRows(std::shared_ptr<const db::Rows> rows)
         poZmianieBiezacej();
 }
 
+void DataGrid::ustawPolaTekstuKomorki(const QStringList& pola)
+{
+    m_model->setPolaTekstuKomorki(pola);
+}
+
 const db::Rows& DataGrid::rows() const
 {
     return m_model->rows();
@@ -352,12 +357,18 @@ int DataGrid::dopasujKolumny()
     const QList<GridColumn> k = m_model->kolumny();
     std::vector<int> szerokosci(static_cast<size_t>(k.size()), 0);
 
+    // Each column's widest text, without making and measuring 100,000 texts: a stored text shown as it is is
+    // estimated from its bytes; a number is first only counted (its text's length is known from its size), and
+    // only the numbers whose length could make them the widest are formatted; every other text is made as shown.
     struct Measurement
     {
         int kolumna;
         int pole;
+        bool hak;
         bool bezZmian;
         std::unique_ptr<WidestText> najszerszy;
+        std::vector<std::vector<int>> liczby; // rows of numbers by the most characters their texts can have
+        quint64 ostatni = ~quint64(0);        // place of the last stored text estimated
     };
     std::vector<Measurement> pomiary;
     for (int c = 0; c < k.size(); ++c) {
@@ -369,27 +380,55 @@ int DataGrid::dopasujKolumny()
             szerokosci[static_cast<size_t>(c)] =
                 QFontMetrics(czcionka).horizontalAdvance(kolumna.tytul) + kDodatekSzerokosci;
         } else if (const int pole = m_model->indeksPola(c); pole >= 0) {
-            pomiary.push_back({c, pole, m_model->tekstBezZmian(c), std::make_unique<WidestText>(miernik(czcionka))});
+            pomiary.push_back({c, pole, m_model->hakDotyczy(c), m_model->tekstBezZmian(c),
+                               std::make_unique<WidestText>(miernik(czcionka)), {}});
         }
     }
-    // Row by row: the values of one row lie together, the values of one column do not.
+    auto jakPokazany = [&](Measurement& p, int r) {
+        const QVariant wartosc = rows.value(r, p.pole);
+        QString tekst = m_model->tekstPola(r, p.kolumna, wartosc);
+        // What a memo field shows in place of its text is measured as the text itself.
+        if (tekst.size() == kTekstMemo.size() && tekst == kTekstMemo)
+            tekst = tekstWartosci(wartosc);
+        p.najszerszy->dodaj(tekst);
+    };
+    // Row by row: the cells of one row lie together, those of one column do not.
     for (int r = 0; r < n; ++r) {
-        const std::span<const QVariant> wiersz = rows.row(r);
         for (Measurement& p : pomiary) {
-            const QVariant& wartosc = wiersz[static_cast<size_t>(p.pole)];
-            if (p.bezZmian && wartosc.metaType().id() == QMetaType::QString) {
-                const QString& tekst = *static_cast<const QString*>(wartosc.constData());
-                p.najszerszy->dodaj(tekst); // "(WIDEMEMO)" stored as text measures as itself either way
-                continue;
+            const db::Cell& komorka = rows.cell(r, p.pole);
+            if (p.hak) {
+                jakPokazany(p, r);
+            } else if (komorka.type == db::Cell::Null || (komorka.type == db::Cell::Text && komorka.size == 0)) {
+                // Shown empty: no width.
+            } else if (komorka.type == db::Cell::Text && p.bezZmian) {
+                // Equal texts in successive rows are kept in one place.
+                if (komorka.offset != p.ostatni)
+                    p.najszerszy->dodajUtf8(rows.bytes(komorka), r);
+                p.ostatni = komorka.offset;
+            } else if (const int znaki = m_model->maksZnakowLiczby(p.kolumna, komorka); znaki >= 0) {
+                if (p.liczby.size() <= static_cast<size_t>(znaki))
+                    p.liczby.resize(static_cast<size_t>(znaki) + 1);
+                p.liczby[static_cast<size_t>(znaki)].push_back(r);
+            } else {
+                jakPokazany(p, r);
             }
-            QString tekst = m_model->tekstPola(r, p.kolumna, wartosc);
-            if (tekst.size() == kTekstMemo.size() && tekst == kTekstMemo)
-                tekst = tekstWartosci(wartosc);
-            p.najszerszy->dodaj(tekst);
         }
     }
-    for (Measurement& p : pomiary)
-        szerokosci[static_cast<size_t>(p.kolumna)] = p.najszerszy->wynik() + kDodatekSzerokosci;
+    for (Measurement& p : pomiary) {
+        // Longest first: once no text of a length can reach the widest so far, no shorter one can.
+        TextMeter& m = miernik(k.at(p.kolumna).czcionka.value_or(m_widok->font()));
+        for (size_t dlugosc = p.liczby.size(); dlugosc-- > 0;) {
+            std::int64_t gorna = 0;
+            const bool oszacowane = m.ograniczenie(kZnakiLiczby, static_cast<int>(dlugosc), gorna);
+            if (oszacowane && gorna < p.najszerszy->prog())
+                break;
+            for (int r : p.liczby[dlugosc])
+                jakPokazany(p, r);
+        }
+        const int pole = p.pole;
+        szerokosci[static_cast<size_t>(p.kolumna)] =
+            p.najszerszy->wynik([&rows, pole](int r) { return rows.value(r, pole).toString(); }) + kDodatekSzerokosci;
+    }
     // A fitted column is never narrower than its title, so empty and narrow columns keep a readable title; a title
     // wider than the cap is elided and its full text is the title's tooltip.
     for (int c = 0; c < k.size(); ++c) {

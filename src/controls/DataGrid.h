@@ -121,6 +121,10 @@ public:
     // --- hooks
     // Text of a cell (given the formatted text, answers what to show).
     TekstKomorki tekstKomorki;
+    // The fields (case-insensitive) whose texts tekstKomorki is asked for; the others show their formatted values.
+    // Naming them lets a long list be fitted without asking the hook for every cell. Empty (the default): every
+    // field.
+    void ustawPolaTekstuKomorki(const QStringList& pola);
     RysowanieKomorki rysowanieKomorki;
     // Called before the grid's own key handling; true consumes the key.
     std::function<bool(QKeyEvent*)> obslugaKlawisza;

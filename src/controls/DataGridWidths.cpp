@@ -135,8 +135,40 @@ bool TextMeter::oszacuj(QStringView tekst, std::int64_t& dolna, std::int64_t& go
     return true;
 }
 
+bool TextMeter::ograniczenie(QStringView znaki, int dlugosc, std::int64_t& gorna)
+{
+    std::int64_t znak = 0;
+    std::int64_t para = 0;
+    std::vector<int> numery;
+    for (QChar c : znaki) {
+        const char16_t u = c.unicode();
+        int nr = u < kKoniecTablicy ? m_numery[u] : kNieprosty;
+        if (nr == kNienadany)
+            nr = nadajNumer(u);
+        if (nr < 0)
+            return false;
+        numery.push_back(nr);
+        znak = std::max<std::int64_t>(znak, m_szerokosci[static_cast<size_t>(nr)]);
+    }
+    for (int a : numery)
+        for (int b : numery) {
+            std::int32_t p = m_pary[static_cast<size_t>(a) * kPojemnosc + static_cast<size_t>(b)];
+            if (p == kNieznana)
+                p = zmierzPare(a, b);
+            if (p & 1)
+                return false; // a ligature: its margin is not a pair's
+            para = std::max<std::int64_t>(para, p >> 1);
+        }
+    gorna = std::int64_t(dlugosc) * znak + std::int64_t(std::max(dlugosc - 1, 0)) * para + kMarginesModelu;
+    return true;
+}
+
 void WidestText::dodaj(const QString& tekst)
 {
+    // A list repeats texts row after row; one more of the same changes nothing.
+    if (tekst.size() == m_ostatni.size() && tekst == m_ostatni)
+        return;
+    m_ostatni = tekst;
     std::int64_t dolna = 0;
     std::int64_t gorna = 0;
     if (!m_miernik.oszacuj(tekst, dolna, gorna)) {
@@ -147,7 +179,63 @@ void WidestText::dodaj(const QString& tekst)
         return;
     if (dolna > m_prog)
         m_prog = dolna;
-    m_kandydaci.push_back({tekst, gorna});
+    m_teksty.push_back(tekst);
+    dodajKandydata(gorna, -static_cast<int>(m_teksty.size()));
+}
+
+void WidestText::dodaj(QStringView tekst, int numer)
+{
+    std::int64_t dolna = 0;
+    std::int64_t gorna = 0;
+    if (!m_miernik.oszacuj(tekst, dolna, gorna)) {
+        zmierz(tekst.toString());
+        return;
+    }
+    if (gorna < m_prog)
+        return;
+    if (dolna > m_prog)
+        m_prog = dolna;
+    dodajKandydata(gorna, numer);
+}
+
+void WidestText::dodajUtf8(QByteArrayView tekst, int numer)
+{
+    // Decoded here without a string of its own, as far as the cached characters go; a text with others (which
+    // the estimate leaves to the exact measurement anyway) or with invalid bytes is decoded by Qt.
+    m_bufor.resize(static_cast<size_t>(tekst.size()));
+    size_t n = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(tekst.data());
+    const auto* koniec = p + tekst.size();
+    while (p < koniec) {
+        const unsigned char b = *p;
+        char32_t u = 0;
+        if (b < 0x80) {
+            u = b;
+            p += 1;
+        } else if (b >= 0xC2 && b < 0xE0 && koniec - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            u = char32_t(b & 0x1F) << 6 | (p[1] & 0x3F);
+            p += 2;
+        } else if (b >= 0xE0 && b < 0xF0 && koniec - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            u = char32_t(b & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            p += 3;
+            if (u < 0x800 || u >= kKoniecTablicy)
+                u = 0xFFFFFFFF;
+        } else {
+            u = 0xFFFFFFFF;
+        }
+        if (u == 0xFFFFFFFF) {
+            const QString t = QString::fromUtf8(tekst);
+            dodaj(QStringView(t), numer);
+            return;
+        }
+        m_bufor[n++] = static_cast<char16_t>(u);
+    }
+    dodaj(QStringView(m_bufor.data(), static_cast<qsizetype>(n)), numer);
+}
+
+void WidestText::dodajKandydata(std::int64_t gorna, int numer)
+{
+    m_kandydaci.push_back({gorna, numer});
     if (m_kandydaci.size() >= m_limit)
         przytnij();
 }
@@ -166,10 +254,19 @@ void WidestText::zmierz(const QString& tekst)
 void WidestText::przytnij()
 {
     std::erase_if(m_kandydaci, [this](const Kandydat& k) { return k.gorna < m_prog; });
+    if (m_teksty.size() > 2 * m_kandydaci.size() + 256) {
+        std::vector<QString> teksty;
+        for (Kandydat& k : m_kandydaci)
+            if (k.numer < 0) {
+                teksty.push_back(std::move(m_teksty[static_cast<size_t>(-1 - k.numer)]));
+                k.numer = -static_cast<int>(teksty.size());
+            }
+        m_teksty = std::move(teksty);
+    }
     m_limit = std::max<size_t>(256, 2 * m_kandydaci.size());
 }
 
-int WidestText::wynik()
+int WidestText::wynik(const std::function<QString(int)>& tekstNumeru)
 {
     // Widest estimate first: once a text is measured, texts that cannot round above it need no measuring,
     // which also passes over the many texts that tie with it.
@@ -179,9 +276,11 @@ int WidestText::wynik()
     for (const Kandydat& k : m_kandydaci) {
         if (k.gorna < progPonad(m_max))
             break;
-        zmierz(k.tekst);
+        zmierz(k.numer < 0 ? m_teksty[static_cast<size_t>(-1 - k.numer)] : tekstNumeru(k.numer));
     }
     m_kandydaci.clear();
+    m_teksty.clear();
+    m_ostatni.clear();
     return m_max;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace kovrel {
@@ -28,6 +30,9 @@ public:
 
     // Bounds of the unrounded width in 1/64 pixel; false when the text needs an exact measurement.
     bool oszacuj(QStringView tekst, std::int64_t& dolna, std::int64_t& gorna);
+    // An upper bound (1/64 pixel) of the estimate of any text of at most the given number of characters, all of
+    // them among the characters given; false when such texts are not all estimated.
+    bool ograniczenie(QStringView znaki, int dlugosc, std::int64_t& gorna);
 
 private:
     int nadajNumer(char16_t znak);
@@ -51,22 +56,34 @@ public:
     explicit WidestText(TextMeter& miernik) : m_miernik(miernik) {}
 
     void dodaj(const QString& tekst);
-    // Largest QFontMetrics::horizontalAdvance of the texts added; 0 when none was added.
-    int wynik();
+    // Adds a text known by a number (its row, say, 0 or more): the result asks for the text again only if it can be
+    // the widest, so that the many others need not be kept.
+    void dodaj(QStringView tekst, int numer);
+    // The same for a text given in UTF-8.
+    void dodajUtf8(QByteArrayView tekst, int numer);
+    // Texts whose upper bound (TextMeter, 1/64 pixel) is below this cannot be the widest of those added so far.
+    std::int64_t prog() const { return m_prog; }
+    // Largest QFontMetrics::horizontalAdvance of the texts added; 0 when none was added. Texts added by number
+    // are asked of tekstNumeru.
+    int wynik(const std::function<QString(int)>& tekstNumeru = {});
     // How many texts were measured exactly (for the figures of the benchmark).
     int liczbaPomiarow() const { return m_pomiary; }
 
 private:
     struct Kandydat
     {
-        QString tekst;
         std::int64_t gorna;
+        int numer; // below 0: the text kept at -1 - numer
     };
+    void dodajKandydata(std::int64_t gorna, int numer);
     void zmierz(const QString& tekst);
     void przytnij();
 
     TextMeter& m_miernik;
     std::vector<Kandydat> m_kandydaci;
+    std::vector<QString> m_teksty;
+    QString m_ostatni;
+    std::vector<char16_t> m_bufor;
     size_t m_limit = 256;
     // Texts whose upper bound is below this cannot be the widest: some text added is at least this wide, or
     // a measured one rounds to m_max and they cannot round above it.

@@ -368,6 +368,7 @@ void RowsModel::setKolumny(QList<GridColumn> kolumny)
     for (const GridColumn& k : std::as_const(m_kolumny))
         m_formaty.push_back(rozbierzFormat(k.format));
     powiazKolumny();
+    powiazPolaHaka();
     zastosujSortowanie();
     endResetModel();
 }
@@ -377,6 +378,26 @@ void RowsModel::powiazKolumny()
     m_pola.clear();
     for (const GridColumn& k : std::as_const(m_kolumny))
         m_pola.push_back(k.rodzaj == GridColumn::Zaznaczenie || k.pole.isEmpty() ? -1 : m_rows->column(k.pole));
+}
+
+void RowsModel::setPolaTekstuKomorki(QStringList pola)
+{
+    beginResetModel();
+    m_polaHaka = std::move(pola);
+    powiazPolaHaka();
+    endResetModel();
+}
+
+void RowsModel::powiazPolaHaka()
+{
+    m_kolumnyHaka.clear();
+    for (const GridColumn& k : std::as_const(m_kolumny))
+        m_kolumnyHaka.push_back(m_polaHaka.isEmpty() || m_polaHaka.contains(k.pole, Qt::CaseInsensitive));
+}
+
+bool RowsModel::hakDotyczy(int kolumna) const
+{
+    return m_tekstKomorki && *m_tekstKomorki && m_kolumnyHaka[static_cast<size_t>(kolumna)];
 }
 
 void RowsModel::ustawSzerokosc(int kolumna, int szerokosc)
@@ -655,15 +676,57 @@ QString RowsModel::tekstPola(int wiersz, int kolumna) const
 QString RowsModel::tekstPola(int wiersz, int kolumna, const QVariant& wartosc) const
 {
     QString tekst = sformatuj(wartosc, m_formaty[static_cast<size_t>(kolumna)]);
-    if (m_tekstKomorki && *m_tekstKomorki)
+    if (hakDotyczy(kolumna))
         tekst = (*m_tekstKomorki)(m_kolumny.at(kolumna), wiersz, tekst);
     return tekst;
 }
 
 bool RowsModel::tekstBezZmian(int kolumna) const
 {
-    return !(m_tekstKomorki && *m_tekstKomorki) &&
-           m_formaty[static_cast<size_t>(kolumna)].rodzaj == DisplayFormat::Brak;
+    return !hakDotyczy(kolumna) && m_formaty[static_cast<size_t>(kolumna)].rodzaj == DisplayFormat::Brak;
+}
+
+namespace {
+
+int liczbaCyfr(quint64 n)
+{
+    int c = 1;
+    for (; n >= 10; n /= 10)
+        ++c;
+    return c;
+}
+
+} // namespace
+
+int RowsModel::maksZnakowLiczby(int kolumna, const db::Cell& komorka) const
+{
+    if (hakDotyczy(kolumna))
+        return -1;
+    const DisplayFormat& f = m_formaty[static_cast<size_t>(kolumna)];
+    const bool liczbowy = f.rodzaj == DisplayFormat::Liczba;
+    int znak = 0, calk = 0, ulamek = 0;
+    if (komorka.type == db::Cell::Integer) {
+        const qint64 n = komorka.integer;
+        znak = n < 0 ? 1 : 0;
+        calk = liczbaCyfr(n < 0 ? quint64(0) - static_cast<quint64>(n) : static_cast<quint64>(n));
+        ulamek = liczbowy ? f.miejscaMin : 0;
+    } else if (komorka.type == db::Cell::Real && liczbowy) {
+        // Rounding can add a digit in front (9.999 as 10.00), never more.
+        const double x = std::fabs(komorka.real);
+        if (!std::isfinite(x) || x >= 1e15)
+            return -1;
+        znak = std::signbit(komorka.real) ? 1 : 0;
+        calk = liczbaCyfr(static_cast<quint64>(x) + 1);
+        ulamek = f.miejscaMax;
+    } else {
+        return -1;
+    }
+    if (liczbowy) {
+        calk = std::max(calk, f.cyfryCalkowite);
+        if (f.grupy)
+            calk += (calk - 1) / 3;
+    }
+    return znak + calk + (ulamek > 0 ? 1 + ulamek : 0);
 }
 
 QString RowsModel::tekstWyswietlany(int wiersz, int kolumna) const
@@ -676,7 +739,7 @@ QString RowsModel::tekstWyswietlany(int wiersz, int kolumna) const
         return {};
     case GridColumn::AutoNumer: {
         QString tekst = QString::number(pozycjaWiersza(wiersz) + 1) + u'.';
-        if (m_tekstKomorki && *m_tekstKomorki)
+        if (hakDotyczy(kolumna))
             tekst = (*m_tekstKomorki)(k, wiersz, tekst);
         return tekst;
     }
@@ -686,12 +749,10 @@ QString RowsModel::tekstWyswietlany(int wiersz, int kolumna) const
     return tekstPola(wiersz, kolumna);
 }
 
-bool RowsModel::czyLiczbowa(int kolumna, const QVariant& wartosc) const
+bool RowsModel::czyLiczbowa(int kolumna, const db::Cell& komorka) const
 {
-    if (m_formaty[static_cast<size_t>(kolumna)].rodzaj == DisplayFormat::Liczba)
-        return true;
-    const int typ = wartosc.metaType().id();
-    return typ == QMetaType::LongLong || typ == QMetaType::Double || typ == QMetaType::Int;
+    return m_formaty[static_cast<size_t>(kolumna)].rodzaj == DisplayFormat::Liczba ||
+           komorka.type == db::Cell::Integer || komorka.type == db::Cell::Real;
 }
 
 // --- model API -------------------------------------------------------------------------------------------
@@ -728,7 +789,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
         const int pole = indeksPola(kolumna);
         const bool prawo =
-            k.rodzaj == GridColumn::AutoNumer || (pole >= 0 && czyLiczbowa(kolumna, m_rows->value(wiersz, pole)));
+            k.rodzaj == GridColumn::AutoNumer || (pole >= 0 && czyLiczbowa(kolumna, m_rows->cell(wiersz, pole)));
         return QVariant::fromValue(Qt::Alignment((prawo ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
     case Qt::FontRole:

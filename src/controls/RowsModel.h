@@ -49,6 +49,8 @@ struct SortKey
 QString sformatujWartosc(const QVariant& wartosc, const QString& format);
 // The text of a value without a format.
 QString tekstWartosci(const QVariant& wartosc);
+// The characters of a number's text, formatted or not.
+inline const QString kZnakiLiczby = QStringLiteral("0123456789-,\u00A0");
 
 // Table model of a list: rows of one statement, the list's columns bound to their fields, the display order
 // (sorting), and the list of ticked rows. Row numbers outside the model's own index API are rows of the
@@ -83,6 +85,11 @@ public:
 
     // The hook stays owned by the caller and must outlive the model; null for none.
     void setTekstKomorki(const TekstKomorki* hook) { m_tekstKomorki = hook; }
+    // The fields (case-insensitive) whose texts the hook is asked for; the others show their formatted values. A
+    // long list is fitted much faster when the hook is known to leave most columns alone. Empty: every field.
+    void setPolaTekstuKomorki(QStringList pola);
+    // True when the hook is set and asked for the column's texts.
+    bool hakDotyczy(int kolumna) const;
 
     int liczbaWierszy() const { return m_rows->rowCount(); }
     int wierszZrodlowy(int pozycja) const;
@@ -109,6 +116,9 @@ public:
     QString tekstPola(int wiersz, int kolumna, const QVariant& wartosc) const;
     // True when neither a format nor the hook can change the column's texts: a stored text is shown as it is.
     bool tekstBezZmian(int kolumna) const;
+    // For a number of the column (a cell of the rows): at least the number of characters of the text shown, which
+    // is made of kZnakiLiczby; -1 when unknown (the hook applies, or the number is not shown as digits).
+    int maksZnakowLiczby(int kolumna, const db::Cell& komorka) const;
     // What the cell shows: the field text, "%d." for an auto-number column, nothing for a check-box column.
     QString tekstWyswietlany(int wiersz, int kolumna) const;
 
@@ -125,13 +135,16 @@ private:
     void powiazKolumny();
     void zastosujSortowanie();
     void zmienionoZaznaczenieWszystkich();
-    bool czyLiczbowa(int kolumna, const QVariant& wartosc) const;
+    bool czyLiczbowa(int kolumna, const db::Cell& komorka) const;
+    void powiazPolaHaka();
 
     std::shared_ptr<const db::Rows> m_rows;
     QList<GridColumn> m_kolumny;
     std::vector<int> m_pola; // field index of each column, -1 for none
     std::vector<DisplayFormat> m_formaty;
     const TekstKomorki* m_tekstKomorki = nullptr;
+    QStringList m_polaHaka;
+    std::vector<bool> m_kolumnyHaka; // the hook is asked for the column's texts (when set)
     QList<SortKey> m_sortowanie;
     std::vector<int> m_kolejnosc; // display position -> source row (empty: stored order)
     std::vector<int> m_pozycje;   // source row -> display position (empty: stored order)

@@ -6,7 +6,9 @@
 #include <QPromise>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace kovrel {
 
@@ -40,161 +42,243 @@ const QString kSqlWiersze = QStringLiteral(
     "from faktury where FakturaMod=1 and BuyerIdentifierValue=:nip");
 
 // The engine's own derivation, for values the quick one below does not take (numbers with a fraction, blobs,
-// texts with characters outside the basic plane or a zero character).
-const QString kSqlDaty = QStringLiteral(
-    "select d, substr(d,7,4)||'.'||substr(d,4,2)||'.'||substr(d,1,2) from "
-    "(select substr('0000000000'||rtrim(substr(:d,1,10)),-10,10) as d)");
+// texts with other than plain characters or with a zero character among the first ten).
+const char kSqlDaty[] = "select d, substr(d,7,4)||'.'||substr(d,4,2)||'.'||substr(d,1,2) from "
+                        "(select substr('0000000000'||rtrim(substr(?1,1,10)),-10,10) as d)";
 
 const char* const kPolaDat[] = {"IssueDate", "InvoicingDate", "AcquisitionDate"};
 constexpr int kPochodne = 6; // three dates as ten characters, three as year.month.day
+constexpr int kKlucz = kPochodne - 1;
 
 struct Daty
 {
-    QVariant dziesiec; // the first ten characters, trailing spaces cut, zeros in front
-    QVariant rmd;      // the same as year.month.day
+    db::Cell dziesiec; // the first ten characters, trailing spaces cut, zeros in front
+    db::Cell rmd;      // the same as year.month.day
 };
 
+// The derived dates of the rows' date values, made once per distinct value; their texts are kept once in the rows.
 class DerivedDates
 {
 public:
-    explicit DerivedDates(db::Database& baza) : m_baza(baza) {}
+    DerivedDates(sqlite3* baza, db::Rows& wiersze) : m_baza(baza), m_wiersze(wiersze) {}
+    ~DerivedDates() { sqlite3_finalize(m_polecenie); }
+    DerivedDates(const DerivedDates&) = delete;
+    DerivedDates& operator=(const DerivedDates&) = delete;
 
-    Result<Daty> daty(const QVariant& wartosc)
+    // The dates of a value of the date field given (0 to 2).
+    Result<Daty> daty(const db::Cell& wartosc, int pole)
     {
-        if (!wartosc.isValid())
+        Ostatnia& o = m_ostatnie[pole];
+        // Equal texts in successive rows are kept once, so the same place is the same date.
+        if (o.znana && wartosc.type == db::Cell::Text && o.wartosc.type == db::Cell::Text &&
+            o.wartosc.offset == wartosc.offset && o.wartosc.size == wartosc.size)
+            return o.daty;
+        auto d = oblicz(wartosc);
+        if (d)
+            o = {true, wartosc, d.value()};
+        return d;
+    }
+
+private:
+    Result<Daty> oblicz(const db::Cell& wartosc)
+    {
+        switch (wartosc.type) {
+        case db::Cell::Null:
             return Daty{};
-        QString tekst;
-        switch (wartosc.typeId()) {
-        case QMetaType::QString:
-            tekst = wartosc.toString();
-            break;
-        case QMetaType::LongLong:
-            tekst = QString::number(wartosc.toLongLong());
-            break;
+        case db::Cell::Integer: {
+            // The engine's text of an integer is its plain decimal form.
+            char cyfry[24];
+            const auto koniec = std::to_chars(cyfry, cyfry + sizeof cyfry, wartosc.integer).ptr;
+            return zTekstu(QByteArrayView(cyfry, koniec - cyfry), wartosc);
+        }
+        case db::Cell::Text:
+            return zTekstu(m_wiersze.bytes(wartosc), wartosc);
         default:
             return zSilnika(wartosc);
         }
-        if (auto it = m_znane.constFind(tekst); it != m_znane.constEnd())
+    }
+
+    Result<Daty> zTekstu(QByteArrayView bajty, const db::Cell& wartosc)
+    {
+        if (auto it = m_znane.constFind(QByteArray::fromRawData(bajty.data(), bajty.size())); it != m_znane.constEnd())
             return *it;
-        if (!prosty(tekst))
-            return zSilnika(wartosc);
-        QStringView t = QStringView(tekst).left(10);
-        while (!t.isEmpty() && t.back() == u' ')
-            t.chop(1);
-        QString d(10 - t.size(), u'0');
-        d += t;
-        const QString rmd = d.mid(6, 4) + u'.' + d.mid(3, 2) + u'.' + d.left(2);
-        const Daty w{QVariant(d), QVariant(rmd)};
+        // A copy: keeping the dates may move the rows' bytes.
+        const QByteArray tekst = bajty.toByteArray();
+        char d[10];
+        char rmd[10];
+        Daty w;
+        if (prosty(tekst, d)) {
+            std::memcpy(rmd, d + 6, 4);
+            rmd[4] = '.';
+            std::memcpy(rmd + 5, d + 3, 2);
+            rmd[7] = '.';
+            std::memcpy(rmd + 8, d, 2);
+            w = {m_wiersze.store(d, 10, db::Cell::Text), m_wiersze.store(rmd, 10, db::Cell::Text)};
+        } else {
+            auto r = zSilnika(wartosc);
+            if (!r)
+                return r;
+            w = r.value();
+        }
         m_znane.insert(tekst, w);
         return w;
     }
 
-private:
-    // The first ten characters count as the engine counts them: no surrogate pairs, and no zero character, at
-    // which the engine's text functions stop.
-    static bool prosty(const QString& tekst)
+    // The first ten characters of a text as the engine counts them, when they are plain (ASCII, no zero
+    // character, at which the engine's text functions stop): trailing spaces cut, zeros in front.
+    static bool prosty(const QByteArray& tekst, char d[10])
     {
-        for (QChar c : QStringView(tekst).left(10))
-            if (c.isSurrogate() || c.unicode() == 0)
+        qsizetype n = std::min<qsizetype>(tekst.size(), 10);
+        for (qsizetype i = 0; i < n; ++i)
+            if (tekst[i] == 0 || static_cast<unsigned char>(tekst[i]) >= 0x80)
                 return false;
+        while (n > 0 && tekst[n - 1] == ' ')
+            --n;
+        std::memset(d, '0', static_cast<size_t>(10 - n));
+        std::memcpy(d + 10 - n, tekst.constData(), static_cast<size_t>(n));
         return true;
     }
 
-    Result<Daty> zSilnika(const QVariant& wartosc)
+    Result<Daty> zSilnika(const db::Cell& wartosc)
     {
-        auto r = m_baza.query(kSqlDaty, {{QStringLiteral(":d"), wartosc}});
-        if (!r)
-            return Result<Daty>::failure(r.error());
-        return Daty{r->value(0, 0), r->value(0, 1)};
+        if (!m_polecenie && sqlite3_prepare_v2(m_baza, kSqlDaty, -1, &m_polecenie, nullptr) != SQLITE_OK)
+            return Result<Daty>::failure(QString::fromUtf8(sqlite3_errmsg(m_baza)));
+        sqlite3_reset(m_polecenie);
+        const QByteArrayView bajty = m_wiersze.bytes(wartosc);
+        switch (wartosc.type) {
+        case db::Cell::Integer:
+            sqlite3_bind_int64(m_polecenie, 1, wartosc.integer);
+            break;
+        case db::Cell::Real:
+            sqlite3_bind_double(m_polecenie, 1, wartosc.real);
+            break;
+        case db::Cell::Text:
+            sqlite3_bind_text64(m_polecenie, 1, bajty.data(), static_cast<sqlite3_uint64>(bajty.size()),
+                                SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        case db::Cell::Blob:
+            sqlite3_bind_blob64(m_polecenie, 1, bajty.empty() ? "" : bajty.data(),
+                                static_cast<sqlite3_uint64>(bajty.size()), SQLITE_TRANSIENT);
+            break;
+        case db::Cell::Null:
+            sqlite3_bind_null(m_polecenie, 1);
+            break;
+        }
+        if (sqlite3_step(m_polecenie) != SQLITE_ROW)
+            return Result<Daty>::failure(QString::fromUtf8(sqlite3_errmsg(m_baza)));
+        const Daty w{db::columnCell(m_wiersze, m_polecenie, 0), db::columnCell(m_wiersze, m_polecenie, 1)};
+        sqlite3_reset(m_polecenie);
+        return w;
     }
 
-    db::Database& m_baza;
-    QHash<QString, Daty> m_znane;
+    struct Ostatnia
+    {
+        bool znana = false;
+        db::Cell wartosc;
+        Daty daty;
+    };
+
+    sqlite3* m_baza;
+    db::Rows& m_wiersze;
+    sqlite3_stmt* m_polecenie = nullptr;
+    QHash<QByteArray, Daty> m_znane; // by the text of the value
+    Ostatnia m_ostatnie[3];
 };
 
-// Order of the engine's text comparison (UTF-8 bytes, that is code points) for UTF-16 units: only the surrogates
-// move, above the rest of the basic plane.
-char32_t wagaZnaku(char16_t u)
+// The sort key of a row: NULL, a text or a blob (the engine orders them so), compared as the engine compares
+// them, byte by byte. Keys of up to eight bytes without a zero byte (the KSeF numbers' are such) compare as one
+// number.
+struct SortKey
 {
-    if (u >= 0xE000)
-        return u - 0x800;
-    if (u >= 0xD800)
-        return u + 0x2000;
-    return u;
-}
+    quint8 rodzaj = 0; // 0 NULL, 1 text, 2 blob
+    bool liczba = false;
+    quint64 wartosc = 0;
+    QByteArray bajty; // when not a number
 
-// The engine orders NULL first, then numbers, texts and blobs; the key is a text, NULL or a blob.
-int rodzajKlucza(const QVariant& v)
-{
-    if (!v.isValid())
-        return 0;
-    return v.typeId() == QMetaType::QByteArray ? 2 : 1;
-}
+    static SortKey z(const db::Rows& wiersze, const db::Cell& c)
+    {
+        SortKey k;
+        if (c.type == db::Cell::Null)
+            return k;
+        k.rodzaj = c.type == db::Cell::Blob ? 2 : 1;
+        const QByteArrayView b = wiersze.bytes(c);
+        k.liczba = b.size() <= 8 && !b.contains('\0');
+        if (!k.liczba) {
+            k.bajty = b.toByteArray();
+            return k;
+        }
+        for (char z : b)
+            k.wartosc = (k.wartosc << 8) | static_cast<unsigned char>(z);
+        k.wartosc <<= 8 * (8 - b.size());
+        return k;
+    }
 
-bool kluczWiekszy(const QVariant& a, const QVariant& b)
-{
-    const int ra = rodzajKlucza(a), rb = rodzajKlucza(b);
-    if (ra != rb)
-        return ra > rb;
-    if (ra == 2)
-        return a.toByteArray() > b.toByteArray();
-    if (ra == 0)
-        return false;
-    const QString sa = a.toString(), sb = b.toString();
-    const qsizetype n = std::min(sa.size(), sb.size());
-    for (qsizetype i = 0; i < n; ++i)
-        if (sa[i] != sb[i])
-            return wagaZnaku(sa[i].unicode()) > wagaZnaku(sb[i].unicode());
-    return sa.size() > sb.size();
-}
+    // -1, 0 or 1 as the engine orders the two.
+    int porownaj(const SortKey& o) const
+    {
+        if (rodzaj != o.rodzaj)
+            return rodzaj < o.rodzaj ? -1 : 1;
+        if (liczba && o.liczba)
+            return wartosc < o.wartosc ? -1 : (wartosc > o.wartosc ? 1 : 0);
+        const QByteArray a = tekst(), b = o.tekst();
+        const int r = std::memcmp(a.constData(), b.constData(), static_cast<size_t>(std::min(a.size(), b.size())));
+        if (r != 0)
+            return r < 0 ? -1 : 1;
+        return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    }
+
+private:
+    QByteArray tekst() const
+    {
+        if (!liczba)
+            return bajty;
+        QByteArray t;
+        for (int i = 7; i >= 0 && ((wartosc >> (8 * i)) & 0xFF) != 0; --i)
+            t.append(static_cast<char>((wartosc >> (8 * i)) & 0xFF));
+        return t;
+    }
+};
 
 // Source rows in the list's order: descending by key, equal keys in the order the table gave them, as the
 // engine's sort keeps them.
-std::vector<int> kolejnosc(const std::vector<QVariant>& klucze)
+std::vector<int> kolejnosc(const std::vector<SortKey>& klucze)
 {
     const int n = static_cast<int>(klucze.size());
     std::vector<int> wynik(static_cast<size_t>(n));
-    // Keys of up to eight ASCII characters (the KSeF numbers' are such) compare as one number.
-    std::vector<std::pair<std::uint64_t, int>> liczby;
-    liczby.reserve(static_cast<size_t>(n));
-    for (int r = 0; r < n; ++r) {
-        const QVariant& v = klucze[static_cast<size_t>(r)];
-        if (v.typeId() != QMetaType::QString)
-            break;
-        const QString& s = *static_cast<const QString*>(v.constData());
-        if (s.size() > 8)
-            break;
-        std::uint64_t k = 0;
-        bool ascii = true;
-        for (QChar c : s) {
-            ascii = ascii && c.unicode() > 0 && c.unicode() < 0x80;
-            k = (k << 8) | c.unicode();
-        }
-        if (!ascii)
-            break;
-        liczby.emplace_back(k << (8 * (8 - s.size())), r);
-    }
-    if (liczby.size() == static_cast<size_t>(n)) {
-        std::sort(liczby.begin(), liczby.end(),
-                  [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    const bool liczby =
+        std::all_of(klucze.begin(), klucze.end(), [](const SortKey& k) { return k.rodzaj == 0 || k.liczba; });
+    if (liczby) {
+        struct Para
+        {
+            quint8 rodzaj;
+            quint64 wartosc;
+            int wiersz;
+        };
+        std::vector<Para> pary(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r)
+            pary[static_cast<size_t>(r)] = {klucze[size_t(r)].rodzaj, klucze[size_t(r)].wartosc, r};
+        std::sort(pary.begin(), pary.end(), [](const Para& a, const Para& b) {
+            if (a.rodzaj != b.rodzaj)
+                return a.rodzaj > b.rodzaj;
+            return a.wartosc != b.wartosc ? a.wartosc > b.wartosc : a.wiersz < b.wiersz;
+        });
         for (int i = 0; i < n; ++i)
-            wynik[static_cast<size_t>(i)] = liczby[static_cast<size_t>(i)].second;
+            wynik[static_cast<size_t>(i)] = pary[static_cast<size_t>(i)].wiersz;
         return wynik;
     }
     for (int r = 0; r < n; ++r)
         wynik[static_cast<size_t>(r)] = r;
-    std::stable_sort(wynik.begin(), wynik.end(),
-                     [&](int a, int b) { return kluczWiekszy(klucze[static_cast<size_t>(a)], klucze[static_cast<size_t>(b)]); });
+    std::stable_sort(wynik.begin(), wynik.end(), [&](int a, int b) {
+        return klucze[static_cast<size_t>(a)].porownaj(klucze[static_cast<size_t>(b)]) > 0;
+    });
     return wynik;
 }
-
-constexpr int kKlucz = kPochodne - 1;
 
 // One part of the list, read on one connection: the rows with their derived dates, and the sort key of each.
 struct Part
 {
     db::Rows wiersze;
-    std::vector<QVariant> klucze;
+    std::vector<SortKey> klucze;
 };
 
 Result<Part> czytajCzesc(db::Database& baza, const QString& nipKlucz, const QString& zakres, qint64 granica)
@@ -210,18 +294,17 @@ Result<Part> czytajCzesc(db::Database& baza, const QString& nipKlucz, const QStr
     for (int i = 0; i < 3; ++i)
         if ((pola[i] = c.wiersze.column(QString::fromLatin1(kPolaDat[i]))) < kPochodne)
             return Result<Part>::failure(QStringLiteral("Brak kolumny %1").arg(QString::fromLatin1(kPolaDat[i])));
-    DerivedDates pochodne(baza);
+    DerivedDates pochodne(baza.handle(), c.wiersze);
     const int n = c.wiersze.rowCount();
     c.klucze.reserve(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {
-        const std::span<QVariant> w = c.wiersze.row(r);
-        c.klucze.push_back(std::move(w[kKlucz]));
+        c.klucze.push_back(SortKey::z(c.wiersze, c.wiersze.cell(r, kKlucz)));
         for (int i = 0; i < 3; ++i) {
-            auto d = pochodne.daty(w[static_cast<size_t>(pola[i])]);
+            auto d = pochodne.daty(c.wiersze.cell(r, pola[i]), i);
             if (!d)
                 return Result<Part>::failure(d.error());
-            w[static_cast<size_t>(i)] = d->rmd;
-            w[static_cast<size_t>(3 + i)] = d->dziesiec;
+            c.wiersze.setCell(r, i, d->rmd);
+            c.wiersze.setCell(r, 3 + i, d->dziesiec);
         }
     }
     return c;
@@ -267,32 +350,20 @@ Result<db::Rows> PurchaseList::czytaj(db::Database& baza, const QString& nipKluc
         czesci.push_back(std::move(cala).value());
     }
 
-    std::vector<QVariant> klucze;
-    std::vector<std::pair<int, int>> zrodla; // part and row of each key
-    for (int c = 0; c < static_cast<int>(czesci.size()); ++c) {
-        Part& czesc = czesci[static_cast<size_t>(c)];
-        for (int r = 0; r < czesc.wiersze.rowCount(); ++r) {
-            klucze.push_back(std::move(czesc.klucze[static_cast<size_t>(r)]));
-            zrodla.emplace_back(c, r);
-        }
+    db::Rows wynik = std::move(czesci.front().wiersze);
+    std::vector<SortKey> klucze = std::move(czesci.front().klucze);
+    for (size_t c = 1; c < czesci.size(); ++c) {
+        wynik.append(czesci[c].wiersze);
+        czesci[c].wiersze.clear();
+        std::move(czesci[c].klucze.begin(), czesci[c].klucze.end(), std::back_inserter(klucze));
     }
-    const std::vector<int> porzadek = kolejnosc(klucze);
-
-    const db::Rows& pierwsza = czesci.front().wiersze;
     QStringList nazwy{QStringLiteral("datawydania"), QStringLiteral("datawystawienia"), QStringLiteral("datanabycia"),
                       QStringLiteral("datwyd"),      QStringLiteral("datwyst"),         QStringLiteral("datnab")};
-    nazwy += pierwsza.columns().mid(kPochodne);
-    QStringList typy = pierwsza.declaredTypes();
+    nazwy += wynik.columns().mid(kPochodne);
+    QStringList typy = wynik.declaredTypes();
     typy[kKlucz] = QString();
-    db::Rows wynik;
     wynik.setColumns(std::move(nazwy), std::move(typy));
-    db::Cells& cele = wynik.cells();
-    cele.reserve(porzadek.size() * static_cast<size_t>(wynik.columnCount()));
-    for (int i : porzadek) {
-        const auto [c, r] = zrodla[static_cast<size_t>(i)];
-        const std::span<QVariant> w = czesci[static_cast<size_t>(c)].wiersze.row(r);
-        std::move(w.begin(), w.end(), std::back_inserter(cele));
-    }
+    wynik.setOrder(kolejnosc(klucze));
     return wynik;
 }
 

@@ -9,6 +9,36 @@
 
 namespace kovrel::db {
 
+namespace {
+
+// What a value given as a parameter or put in rows becomes in the engine: any other type is kept as its text.
+Cell::Type typWartosci(const QVariant& v)
+{
+    if (!v.isValid())
+        return Cell::Null;
+    switch (v.typeId()) {
+    case QMetaType::QByteArray:
+        return Cell::Blob;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Cell::Real;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return Cell::Integer;
+    default:
+        return Cell::Text;
+    }
+}
+
+} // namespace
+
 int Rows::column(const QString& name) const
 {
     for (int i = 0; i < m_columns.size(); ++i)
@@ -25,17 +55,108 @@ QVariant Rows::value(int row, const QString& name) const
     return value(row, c);
 }
 
+QVariant Rows::value(const Cell& c) const
+{
+    switch (c.type) {
+    case Cell::Integer:
+        return QVariant(c.integer);
+    case Cell::Real:
+        return QVariant(c.real);
+    case Cell::Text:
+        if (c.size == 0)
+            return QVariant(QStringLiteral("")); // empty text, never mistaken for NULL
+        return QVariant(QString::fromUtf8(m_bytes.data() + c.offset, c.size));
+    case Cell::Blob:
+        return QVariant(c.size ? QByteArray(m_bytes.data() + c.offset, c.size) : QByteArray());
+    case Cell::Null:
+        break;
+    }
+    return {};
+}
+
 void Rows::clear()
 {
     m_columns.clear();
     m_types.clear();
     m_cells.clear();
+    m_bytes.clear();
+    m_order.clear();
 }
 
 void Rows::setColumns(QStringList names, QStringList types)
 {
     m_columns = std::move(names);
     m_types = std::move(types);
+}
+
+Cell Rows::storeBytes(const char* p, qsizetype size, Cell::Type type, bool likeAbove)
+{
+    Cell c;
+    c.type = type;
+    c.size = static_cast<quint32>(size);
+    // Lists repeat many values row after row (the buyer, the currency, the schema...): such a text is kept once.
+    if (likeAbove && m_cells.size() >= width() && width() > 0) {
+        const Cell& above = m_cells[m_cells.size() - width()];
+        if (above.type == type && above.size == c.size &&
+            (size == 0 || std::memcmp(m_bytes.data() + above.offset, p, static_cast<size_t>(size)) == 0)) {
+            c.offset = above.offset;
+            return c;
+        }
+    }
+    c.offset = m_bytes.size();
+    m_bytes.append(p, static_cast<size_t>(size));
+    return c;
+}
+
+Cell Rows::toCell(const QVariant& v)
+{
+    Cell c;
+    c.type = typWartosci(v);
+    switch (c.type) {
+    case Cell::Null:
+        break;
+    case Cell::Integer:
+        c.integer = v.toLongLong();
+        break;
+    case Cell::Real:
+        c.real = v.toDouble();
+        break;
+    case Cell::Blob: {
+        const QByteArray b = v.toByteArray();
+        return store(b.constData(), b.size(), Cell::Blob);
+    }
+    case Cell::Text: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        return store(utf8.constData(), utf8.size(), Cell::Text);
+    }
+    }
+    return c;
+}
+
+void Rows::append(const QVariant& v)
+{
+    m_cells.push_back(toCell(v));
+}
+
+void Rows::setValue(int row, int col, const QVariant& v)
+{
+    setCell(row, col, toCell(v));
+}
+
+void Rows::append(const Rows& other)
+{
+    const size_t start = m_cells.size();
+    const quint64 przesuniecie = m_bytes.size();
+    m_cells.append(other.m_cells.data(), other.m_cells.size());
+    m_bytes.append(other.m_bytes.data(), other.m_bytes.size());
+    for (size_t i = start; i < m_cells.size(); ++i)
+        if (m_cells[i].type >= Cell::Text)
+            m_cells[i].offset += przesuniecie;
+}
+
+void Rows::setOrder(std::vector<int> order)
+{
+    m_order = std::move(order);
 }
 
 namespace {
@@ -65,43 +186,28 @@ Status bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params)
         if (idx == 0)
             return Status::failure(QStringLiteral("Nieznany parametr %1").arg(name));
         int rc = SQLITE_OK;
-        if (!value.isValid()) {
+        switch (typWartosci(value)) {
+        case Cell::Null:
             rc = sqlite3_bind_null(stmt, idx);
-        } else {
-            switch (value.typeId()) {
-            case QMetaType::QString: {
-                const QByteArray utf8 = value.toString().toUtf8();
-                rc = sqlite3_bind_text64(stmt, idx, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
-                break;
-            }
-            case QMetaType::QByteArray: {
-                const QByteArray b = value.toByteArray();
-                rc = sqlite3_bind_blob64(stmt, idx, b.isEmpty() ? "" : b.constData(),
-                                         static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(stmt, idx, value.toDouble());
-                break;
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Long:
-            case QMetaType::ULong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-                rc = sqlite3_bind_int64(stmt, idx, value.toLongLong());
-                break;
-            default: {
-                const QByteArray utf8 = value.toString().toUtf8();
-                rc = sqlite3_bind_text64(stmt, idx, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
-            }
-            }
+            break;
+        case Cell::Integer:
+            rc = sqlite3_bind_int64(stmt, idx, value.toLongLong());
+            break;
+        case Cell::Real:
+            rc = sqlite3_bind_double(stmt, idx, value.toDouble());
+            break;
+        case Cell::Blob: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob64(stmt, idx, b.isEmpty() ? "" : b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        case Cell::Text: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(stmt, idx, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
         }
         if (rc != SQLITE_OK)
             return Status::failure(errorText(db, rc));
@@ -109,70 +215,43 @@ Status bindAll(sqlite3* db, sqlite3_stmt* stmt, const Params& params)
     return {};
 }
 
-// Lists repeat many values (the buyer, the currency, the schema, the session...). A small direct-mapped cache
-// per column hands out the same shared string for the same bytes, which saves an allocation per cell and much
-// memory. A column whose values hardly ever repeat stops using it.
-class StringPool
+void appendColumn(Rows& rows, sqlite3_stmt* stmt, int i)
 {
-public:
-    QVariant tekst(const char* p, int n)
-    {
-        if (n == 0)
-            return QVariant(QStringLiteral("")); // empty text, never mistaken for NULL
-        if (m_wylaczona)
-            return QVariant(QString::fromUtf8(p, n));
-        ++m_proby;
-        const size_t h = qHashBits(p, static_cast<size_t>(n)) & (kRozmiar - 1);
-        Entry& w = m_wpisy[h];
-        if (w.bajty.size() == static_cast<size_t>(n) && std::memcmp(w.bajty.data(), p, static_cast<size_t>(n)) == 0) {
-            ++m_trafienia;
-            return w.wartosc;
-        }
-        QVariant wartosc(QString::fromUtf8(p, n));
-        if (m_proby >= 2048 && m_trafienia < m_proby / 8) {
-            m_wylaczona = true;
-            m_wpisy.clear();
-            return wartosc;
-        }
-        w.bajty.assign(p, static_cast<size_t>(n));
-        w.wartosc = wartosc;
-        return wartosc;
-    }
-
-private:
-    static constexpr size_t kRozmiar = 64;
-    struct Entry
-    {
-        std::string bajty;
-        QVariant wartosc;
-    };
-    std::vector<Entry> m_wpisy = std::vector<Entry>(kRozmiar);
-    int m_proby = 0;
-    int m_trafienia = 0;
-    bool m_wylaczona = false;
-};
-
-QVariant columnValue(sqlite3_stmt* stmt, int i, StringPool& pamiec)
-{
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, i));
-    case SQLITE_TEXT: {
+    if (sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        return pamiec.tekst(p, sqlite3_column_bytes(stmt, i));
-    }
-    case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-        return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i)));
-    }
-    default:
-        return {};
+        rows.appendText(p, sqlite3_column_bytes(stmt, i));
+    } else {
+        rows.appendCell(columnCell(rows, stmt, i));
     }
 }
 
 } // namespace
+
+Cell columnCell(Rows& rows, sqlite3_stmt* stmt, int i)
+{
+    Cell c;
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        c.type = Cell::Integer;
+        c.integer = sqlite3_column_int64(stmt, i);
+        break;
+    case SQLITE_FLOAT:
+        c.type = Cell::Real;
+        c.real = sqlite3_column_double(stmt, i);
+        break;
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        return rows.store(p, sqlite3_column_bytes(stmt, i), Cell::Text);
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        return rows.store(p, sqlite3_column_bytes(stmt, i), Cell::Blob);
+    }
+    default:
+        break;
+    }
+    return c;
+}
 
 Status configureCipher(sqlite3* db)
 {
@@ -317,12 +396,11 @@ Result<Rows> Database::query(const QString& sql, const Params& params, int wolne
         types.append(t ? QString::fromUtf8(t) : QString());
     }
     rows.setColumns(std::move(names), std::move(types));
-    auto& cells = rows.cells();
-    std::vector<StringPool> pamiec(static_cast<size_t>(n));
     while ((rc = sqlite3_step(s.m_stmt)) == SQLITE_ROW) {
-        cells.resize(cells.size() + static_cast<size_t>(wolneNaPoczatku));
+        for (int i = 0; i < wolneNaPoczatku; ++i)
+            rows.appendNull();
         for (int i = 0; i < n; ++i)
-            cells.push_back(columnValue(s.m_stmt, i, pamiec[static_cast<size_t>(i)]));
+            appendColumn(rows, s.m_stmt, i);
     }
     if (rc != SQLITE_DONE)
         return Result<Rows>::failure(errorText(m_db, rc));

@@ -2,8 +2,10 @@
 
 #include "app/Platform.h"
 #include "app/Result.h"
+#include "data/BlockArray.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,6 +15,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kovrel::db {
 
@@ -20,25 +23,26 @@ namespace kovrel::db {
 // QByteArray as a blob, integral types as integers, double as real, an invalid QVariant as NULL.
 using Params = std::vector<std::pair<QString, QVariant>>;
 
-// Allocator of the cells of Rows: a list's cells are one large block (see platform::duzyBlok).
-template <typename T>
-struct CellAllocator
+// One stored value of Rows, kept small: a number in place, a text (UTF-8) or blob as its place among the rows'
+// bytes.
+struct Cell
 {
-    using value_type = T;
-    CellAllocator() = default;
-    template <typename U>
-    CellAllocator(const CellAllocator<U>&) noexcept
-    {
-    }
-    T* allocate(std::size_t n) { return static_cast<T*>(platform::duzyBlok(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { platform::zwolnijDuzyBlok(p, n * sizeof(T)); }
-    friend bool operator==(const CellAllocator&, const CellAllocator&) = default;
+    enum Type : quint8 { Null, Integer, Real, Text, Blob };
+    union {
+        qint64 integer = 0;
+        double real;
+        quint64 offset;
+    };
+    quint32 size = 0; // bytes of a text or blob
+    Type type = Null;
+
+    bool isNull() const { return type == Null; }
 };
 
-using Cells = std::vector<QVariant, CellAllocator<QVariant>>;
-
 // All rows of one statement, fetched at once. Values: qint64, double, QString, QByteArray, or invalid for NULL.
-// The cells lie in one block, row after row: a list of 100,000 rows is one allocation, not 100,000.
+// A list of 100,000 rows is two allocations, not one per value: the cells lie in one block, row after row, and
+// the texts and blobs in another; a value becomes a QVariant only when it is asked for (a grid asks for the rows
+// it shows).
 class Rows
 {
 public:
@@ -51,25 +55,52 @@ public:
     // Column index by name (case-insensitive, as SQLite compares names), -1 when missing.
     int column(const QString& name) const;
     bool hasColumn(const QString& name) const { return column(name) >= 0; }
-    const QVariant& value(int row, int col) const { return m_cells[index(row, col)]; }
+    QVariant value(int row, int col) const { return value(cell(row, col)); }
     QVariant value(int row, const QString& name) const;
     QString text(int row, const QString& name) const { return value(row, name).toString(); }
-    std::span<const QVariant> row(int r) const { return {m_cells.data() + index(r, 0), width()}; }
-    std::span<QVariant> row(int r) { return {m_cells.data() + index(r, 0), width()}; }
+    const Cell& cell(int row, int col) const { return m_cells[index(row, col)]; }
+    // The value of a cell of these rows.
+    QVariant value(const Cell& c) const;
+    // The bytes of a text (UTF-8) or blob cell of these rows; empty for others.
+    QByteArrayView bytes(const Cell& c) const
+    {
+        return c.type >= Cell::Text ? QByteArrayView(m_bytes.data() + c.offset, c.size) : QByteArrayView();
+    }
     void clear();
 
     // Filled by Database::query: the columns first, then the cells row after row. The names can be given again
     // for the same number of columns.
     void setColumns(QStringList names, QStringList types);
-    Cells& cells() { return m_cells; }
+    void append(const QVariant& v);
+    void appendNull() { m_cells.push_back(Cell{}); }
+    // A cell whose bytes, if any, are kept in these rows already.
+    void appendCell(const Cell& c) { m_cells.push_back(c); }
+    // A text that repeats the one above it in its column is kept once.
+    void appendText(const char* utf8, qsizetype size) { m_cells.push_back(storeBytes(utf8, size, Cell::Text, true)); }
+    // Keeps the bytes of a text or blob without adding a cell: the cell can then be set, in any number of rows.
+    Cell store(const char* p, qsizetype size, Cell::Type type) { return storeBytes(p, size, type, false); }
+    void setCell(int row, int col, const Cell& c) { m_cells[index(row, col)] = c; }
+    void setValue(int row, int col, const QVariant& v);
+    // Appends the rows of the other, which has as many columns.
+    void append(const Rows& other);
+    // Shows the stored rows in this order: row i is stored row order[i] (each stored row once).
+    void setOrder(std::vector<int> order);
 
 private:
     size_t width() const { return static_cast<size_t>(m_columns.size()); }
-    size_t index(int row, int col) const { return static_cast<size_t>(row) * width() + static_cast<size_t>(col); }
+    size_t index(int row, int col) const
+    {
+        const size_t r = m_order.empty() ? static_cast<size_t>(row) : static_cast<size_t>(m_order[size_t(row)]);
+        return r * width() + static_cast<size_t>(col);
+    }
+    Cell storeBytes(const char* p, qsizetype size, Cell::Type type, bool likeAbove);
+    Cell toCell(const QVariant& v);
 
     QStringList m_columns;
     QStringList m_types;
-    Cells m_cells;
+    BlockArray<Cell> m_cells;
+    BlockArray<char> m_bytes;
+    std::vector<int> m_order;
 };
 
 // How a database file is opened: the cipher scheme is set on every open, the key only when given.
@@ -124,6 +155,9 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
 };
+
+// Column i of the statement's current row as a cell of the rows, its bytes kept there.
+Cell columnCell(Rows& rows, sqlite3_stmt* stmt, int i);
 
 // Configures the SQLCipher v4 scheme (AES-256, HMAC-SHA512) on a connection before its key is given.
 Status configureCipher(sqlite3* db);

@@ -18,6 +18,7 @@
 #include <QThreadPool>
 
 #include <cmath>
+#include <limits>
 
 using namespace kovrel;
 
@@ -32,8 +33,9 @@ db::Rows wiersze(const QStringList& kolumny, std::vector<std::vector<QVariant>> 
 {
     db::Rows r;
     r.setColumns(kolumny, QStringList(kolumny.size(), S("TEXT")));
-    for (auto& w : dane)
-        std::move(w.begin(), w.end(), std::back_inserter(r.cells()));
+    for (const auto& w : dane)
+        for (const QVariant& v : w)
+            r.append(v);
     return r;
 }
 
@@ -116,6 +118,18 @@ struct Grid
     }
 };
 
+// The font of a row of dopasowanieRownePomiarowiKazdegoTekstu_data.
+QFont czcionkaZDanych()
+{
+    QFETCH(QString, rodzina);
+    QFETCH(int, piksele);
+    QFETCH(bool, pogrubiona);
+    QFont czcionka(rodzina);
+    czcionka.setPixelSize(piksele);
+    czcionka.setBold(pogrubiona);
+    return czcionka;
+}
+
 void wyslijMysz(QWidget* cel, QEvent::Type typ, QPoint p, Qt::MouseButton przycisk, Qt::MouseButtons wcisniete,
                 Qt::KeyboardModifiers mod = Qt::NoModifier)
 {
@@ -145,6 +159,8 @@ private slots:
     void dopasowanieRownePomiarowiKazdegoTekstu_data();
     void dopasowanieRownePomiarowiKazdegoTekstu();
     void dopasujKolumnySiatki();
+    void dopasowanieListyJakPomiarKazdegoTekstu_data();
+    void dopasowanieListyJakPomiarKazdegoTekstu();
     void dostepnoscITytuly();
 };
 
@@ -657,12 +673,7 @@ void TstDataGrid::dopasowanieRownePomiarowiKazdegoTekstu_data()
 
 void TstDataGrid::dopasowanieRownePomiarowiKazdegoTekstu()
 {
-    QFETCH(QString, rodzina);
-    QFETCH(int, piksele);
-    QFETCH(bool, pogrubiona);
-    QFont czcionka(rodzina);
-    czcionka.setPixelSize(piksele);
-    czcionka.setBold(pogrubiona);
+    const QFont czcionka = czcionkaZDanych();
     const QFontMetrics fm(czcionka);
     const QFontMetricsF fmf(czcionka);
     TextMeter miernik(czcionka);
@@ -816,6 +827,118 @@ void TstDataGrid::dopasujKolumnySiatki()
     g.ustawSzerokosc(3, 33);
     g.dopasujKolumny();
     QCOMPARE(g.kolumny().at(3).szerokosc, 33);
+}
+
+void TstDataGrid::dopasowanieListyJakPomiarKazdegoTekstu_data()
+{
+    dopasowanieRownePomiarowiKazdegoTekstu_data();
+}
+
+// A long list fitted the quick way (stored texts estimated from their bytes, numbers counted before they are
+// formatted, the hook asked only for its fields) gets exactly the widths of measuring every shown text.
+void TstDataGrid::dopasowanieListyJakPomiarKazdegoTekstu()
+{
+    const QFont czcionka = czcionkaZDanych();
+    DataGrid g;
+    g.setFont(czcionka);
+    GridColumn uwagi = pole("Uwagi", "uwagi");
+    QFont inna(S("DejaVu Serif"));
+    inna.setPixelSize(czcionka.pixelSize() + 3);
+    uwagi.czcionka = inna;
+    const QList<GridColumn> k{lp(),
+                              sel(),
+                              pole("Nazwa", "nazwa"),
+                              pole("Kwota", "kwota", kFormatKwoty),
+                              pole("Saldo", "saldo", S("#,##0.###")),
+                              pole("Ilość", "ilosc"),
+                              pole("Kurs", "kurs"),
+                              pole("Data", "data", kFormatDaty),
+                              pole("Status", "status"),
+                              uwagi};
+    g.setKolumny(k);
+    // The hook would change every text it is asked for; it is asked for the status only, and per row.
+    g.tekstKomorki = [](const GridColumn& kol, int wiersz, const QString& t) -> QString {
+        if (kol.pole != S("status"))
+            return t + S(" (zmieniony)");
+        return wiersz % 7 == 0 ? S("Odrzucono ręcznie") : (t == S("1") ? S("Przekazano") : t);
+    };
+    g.ustawPolaTekstuKomorki({S("STATUS")});
+
+    QRandomGenerator los(20261214);
+    const QStringList slowa{S("Przedsiębiorstwo"), S("Handlowo-Usługowe"), S("„Żółw”"),   S("Spółdzielnia"),
+                            S("Mleczarska"),       S("Gęś"),               S("ŁÓDŹ"),     S("źdźbło"),
+                            S("ul. Świętokrzyska 12/3"), S("AVATAR"),      S("Wawel"),    S("fi"),
+                            S("Effi"),             S("Tobruk"),            S("Sp. z o.o."), S("–"),
+                            S("e\u0301"),          S("😀"),                S("\u00AD"),   S("WWWWMMMM")};
+    auto tekst = [&] {
+        QString t;
+        for (int i = 0, n = 1 + static_cast<int>(los.bounded(12)); i < n; ++i)
+            t += (i ? S(" ") : QString()) + slowa.at(static_cast<int>(los.bounded(slowa.size())));
+        return t;
+    };
+    const QVariant kwotySzczegolne[] = {9.995,    -9.995,  99999.995, -0.004,         -0.0,
+                                        0.005,    1e14 + 0.5, 2e15,   qInf(),         -qInf(),
+                                        S("1234.5"), S("abc"), qint64(-123456789), qint64(0), QVariant()};
+    const QVariant calkowite[] = {qint64(0), qint64(-1), std::numeric_limits<qint64>::min(),
+                                  std::numeric_limits<qint64>::max(), qint64(999999), qint64(-1000000)};
+    const QString daty[] = {S("2023-08-05"), S("5-08-2023"), S("31-12-1999 10:00"), S("nie data"), QString()};
+    const QStringList nazwy{S("nazwa"), S("kwota"), S("saldo"), S("ilosc"), S("kurs"), S("data"), S("status"),
+                            S("uwagi")};
+    db::Rows r;
+    r.setColumns(nazwy, QStringList(nazwy.size(), S("TEXT")));
+    const int n = 2000;
+    QVariant nazwa, uwaga;
+    for (int i = 0; i < n; ++i) {
+        // Runs of equal texts, empty texts and NULLs, as lists have them.
+        const int los10 = static_cast<int>(los.bounded(10));
+        nazwa = los10 < 3 && i > 0 ? nazwa : (los10 == 3 ? QVariant(S("")) : (los10 == 4 ? QVariant() : QVariant(tekst())));
+        uwaga = i == 17 ? QVariant(S("(WIDEMEMO)")) : (los.bounded(4) ? uwaga : QVariant(tekst().left(20)));
+        const double skala = std::pow(10.0, static_cast<double>(los.bounded(9)));
+        QVariant kwota = (los.bounded(2000000) - 1000000) / 100.0 * skala / 1000.0;
+        if (los.bounded(8) == 0)
+            kwota = kwotySzczegolne[los.bounded(static_cast<quint32>(std::size(kwotySzczegolne)))];
+        // Whole numbers with more digits than the fractions: the fractions are wider all the same.
+        const QVariant saldo = los.bounded(5) ? QVariant((los.bounded(20000000) - 10000000) / 1000.0)
+                                              : QVariant(qint64(los.bounded(2000000)) - 1000000);
+        const QVariant ilosc = los.bounded(10) ? QVariant(qint64(los.bounded(1 << 30)) - (1 << 29))
+                                               : calkowite[los.bounded(static_cast<quint32>(std::size(calkowite)))];
+        const QVariant kurs = los.bounded(3) ? QVariant(los.bounded(10.0) * skala) : QVariant(1e20 / skala);
+        for (const QVariant& v : {nazwa, kwota, saldo, ilosc, kurs,
+                                  QVariant(daty[los.bounded(static_cast<quint32>(std::size(daty)))]),
+                                  QVariant(qint64(los.bounded(3))), uwaga})
+            r.append(v);
+    }
+    // Rows shown in an order of their own, as a sorted list's are.
+    std::vector<int> kolejnosc(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        kolejnosc[static_cast<size_t>(i)] = (i * 7919) % n;
+    r.setOrder(kolejnosc);
+    g.setRows(std::move(r));
+    QCOMPARE(g.tekstWyswietlany(0, 2), g.rows().text(0, S("nazwa")));
+    QCOMPARE(g.tekstWyswietlany(0, 8), S("Odrzucono ręcznie"));
+
+    QList<int> oczekiwane;
+    for (int c = 0; c < k.size(); ++c) {
+        const int p = g.model()->indeksPola(c);
+        if (p < 0 && k.at(c).rodzaj != GridColumn::Zaznaczenie) {
+            oczekiwane.append(k.at(c).szerokosc);
+            continue;
+        }
+        const QFontMetrics fm(k.at(c).czcionka.value_or(g.widok()->font()));
+        int maks = 0;
+        for (int w = 0; w < n; ++w) {
+            QString t = k.at(c).rodzaj == GridColumn::Zaznaczenie ? k.at(c).tytul : g.tekstWyswietlany(w, c);
+            if (t == S("(WIDEMEMO)"))
+                t = g.rows().value(w, p).toString();
+            maks = std::max(maks, fm.horizontalAdvance(t) + 10);
+        }
+        oczekiwane.append(std::max(maks, g.szerokoscTytulu(c)));
+    }
+    g.dopasujKolumny();
+    QList<int> szerokosci;
+    for (const GridColumn& kol : g.kolumny())
+        szerokosci.append(kol.szerokosc);
+    QCOMPARE(szerokosci, oczekiwane);
 }
 
 void TstDataGrid::dostepnoscITytuly()

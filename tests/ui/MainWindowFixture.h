@@ -26,12 +26,14 @@ inline QString S(const char* t)
 
 struct MainWindowFixture
 {
-    ProgramFolder folder{S("okno kovrel")};
+    ProgramFolder folder;
     ScriptedPrompter prompter;
     std::unique_ptr<DataModule> dm;
     std::unique_ptr<MainWindow> okno;
 
-    MainWindowFixture(int modul, int tryb, const QByteArray& kseffv = {}, const QByteArray& ini = {})
+    MainWindowFixture(int modul, int tryb, const QByteArray& kseffv = {}, const QByteArray& ini = {},
+                      const QString& nazwaFolderu = S("okno kovrel"))
+        : folder(nazwaFolderu)
     {
         folder.utworzFoldery();
         ustawienia().szyfrowanie = false;

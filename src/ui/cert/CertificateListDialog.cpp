@@ -156,11 +156,10 @@ void CertificateListDialog::odswiezBiezacy()
         return;
     // Only this row is read again; the others show what they showed.
     db::Rows wiersze = dbgCertyfikaty->rows();
-    const std::span<QVariant> cel = wiersze.row(wiersz);
     for (int k = 0; k < nowy->columnCount(); ++k) {
         const int kolumna = wiersze.column(nowy->columns().at(k));
         if (kolumna >= 0)
-            cel[static_cast<size_t>(kolumna)] = nowy->value(0, k);
+            wiersze.setValue(wiersz, kolumna, nowy->value(0, k));
     }
     dbgCertyfikaty->setRows(std::move(wiersze));
 }

@@ -82,6 +82,7 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent)
     for (const char* pole : {"IssueDate", "InvoicingDate", "AcquisitionDate"})
         grid->ustawFormat(S(pole), kFormatDaty);
     grid->tekstKomorki = [this](const GridColumn& k, int, const QString& t) { return tekstKomorki(k, t); };
+    grid->ustawPolaTekstuKomorki({S("status"), S("odrzut"), S("pobor"), S("modulpob")});
     // Taken-over invoices show their status in green, rejected ones in red (not on the cursor row).
     grid->rysowanieKomorki = [grid](QPainter*, QStyleOptionViewItem& o, const GridColumn& k, int w,
                                     const std::function<void()>& domyslne) {
@@ -294,17 +295,20 @@ QString PurchaseTab::tekstKomorki(const GridColumn& kolumna, const QString& teks
 {
     if (tekst.isEmpty())
         return tekst;
+    // Asked for every row of the list when its columns are fitted: nothing here makes a string it need not.
+    static const QString przekazano = S("Przekazano"), odrzucono = S("Odrzucono"), tak = S("TAK");
     const QString& pole = kolumna.pole;
-    if (pole.compare(S("status"), Qt::CaseInsensitive) == 0) {
+    if (pole.compare(QLatin1StringView("status"), Qt::CaseInsensitive) == 0) {
         if (tekst == u"1")
-            return S("Przekazano");
+            return przekazano;
         if (tekst == u"2")
-            return S("Odrzucono");
+            return odrzucono;
         return tekst == u"0" ? QString() : tekst;
     }
-    if (pole.compare(S("odrzut"), Qt::CaseInsensitive) == 0 || pole.compare(S("pobor"), Qt::CaseInsensitive) == 0)
-        return S("TAK");
-    if (pole.compare(S("modulpob"), Qt::CaseInsensitive) == 0)
+    if (pole.compare(QLatin1StringView("odrzut"), Qt::CaseInsensitive) == 0 ||
+        pole.compare(QLatin1StringView("pobor"), Qt::CaseInsensitive) == 0)
+        return tak;
+    if (pole.compare(QLatin1StringView("modulpob"), Qt::CaseInsensitive) == 0)
         return tekstModulu(tekst);
     return tekst;
 }

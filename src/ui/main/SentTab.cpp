@@ -45,6 +45,7 @@ SentTab::SentTab(DataModule& dm, HostRunner& host, QWidget* parent)
     dodajPoleXml();
 
     lista()->tekstKomorki = [this](const GridColumn& k, int, const QString& t) { return tekstKomorki(k, t); };
+    lista()->ustawPolaTekstuKomorki({S("jestupo"), S("ModulFaktury")});
     connect(m_pobierzNumery, &QPushButton::clicked, this, &SentTab::pobierzNumeryKsef);
     connect(m_pobierzUpo, &QPushButton::clicked, this, &SentTab::pobierzUpoZaznaczonych);
     connect(m_podgladUpo, &QPushButton::clicked, this, &SentTab::podgladUpo);

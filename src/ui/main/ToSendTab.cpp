@@ -35,6 +35,7 @@ ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, QWidget* parent)
         dodajAkcje(w);
     dodajPoleXml();
     lista()->tekstKomorki = [this](const GridColumn& k, int, const QString& t) { return tekstKomorki(k, t); };
+    lista()->ustawPolaTekstuKomorki({S("ModulFaktury")});
     connect(m_przekazWszystkie, &QPushButton::clicked, this, &ToSendTab::przekazWszystkie);
     connect(m_przekazZaznaczone, &QPushButton::clicked, this, &ToSendTab::przekazZaznaczone);
     connect(m_podgladPdf, &QPushButton::clicked, this, &ToSendTab::podgladPdf);
