@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Set-up, build, and the whole test suite under CTest (ends with CTest's summary).
+# Set-up, build, and the whole test suite under CTest (ends with CTest's summary). Without arguments the core tests
+# then run once more under AddressSanitizer and UndefinedBehaviorSanitizer (scripts/sanitize.sh --core, its own
+# build in build-asan/); KOVREL_SKIP_SANITIZE=1 leaves that out. Arguments go to the ordinary run only.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
 build="${KOVREL_BUILD_DIR:-$root/build}"
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"
+status=0
+ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@" || status=$?
+if [ $# -eq 0 ] && [ "${KOVREL_SKIP_SANITIZE:-0}" != 1 ]; then
+    echo "run-tests: the core tests under the sanitizers"
+    "$root/scripts/sanitize.sh" --core || status=1
+fi
+exit "$status"

@@ -45,4 +45,6 @@ if [ ! -f "$build/build.ninja" ]; then
     # shellcheck disable=SC2086 # KOVREL_CMAKE_ARGS holds several arguments
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KOVREL_CMAKE_ARGS:-} >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)"
+# KOVREL_BUILD_TARGETS (several, separated by spaces) builds just those instead of everything.
+# shellcheck disable=SC2086
+cmake --build "$build" -j "$(nproc)" ${KOVREL_BUILD_TARGETS:+--target $KOVREL_BUILD_TARGETS}

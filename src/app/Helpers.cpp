@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <vector>
+
 namespace kovrel {
 
 QString nazwaSrodowiska(int srodowisko)
@@ -245,12 +247,30 @@ QString poprzedniDzien(const QString& data)
 
 PackedDate dodajDni(PackedDate data, int dni)
 {
+    // The count's size is taken in 64 bits: the negation of the smallest int does not fit an int.
+    const qint64 ile = dni < 0 ? -qint64(dni) : qint64(dni);
+    const auto krok = [dni](PackedDate v) {
+        const QString t = liczbaNaDate(v);
+        return dataNaLiczbe(dni > 0 ? nastepnyDzien(t) : poprzedniDzien(t));
+    };
+    // A step depends on the 16-bit value alone, so after at most 65536 steps the values repeat in a cycle: a long
+    // count walks into the cycle and then only the remainder of it, with the same result as every single step.
+    constexpr qint64 kWartosci = 65536;
     PackedDate wynik = data;
-    const int ile = dni < 0 ? -dni : dni;
-    for (int i = 0; i < ile; ++i) {
-        const QString t = liczbaNaDate(wynik);
-        wynik = dataNaLiczbe(dni > 0 ? nastepnyDzien(t) : poprzedniDzien(t));
+    if (ile <= kWartosci) {
+        for (qint64 i = 0; i < ile; ++i)
+            wynik = krok(wynik);
+        return wynik;
     }
+    std::vector<qint64> kiedy(kWartosci, -1);
+    qint64 i = 0;
+    for (; i < ile && kiedy[wynik] < 0; ++i) {
+        kiedy[wynik] = i;
+        wynik = krok(wynik);
+    }
+    if (i < ile)
+        for (qint64 reszta = (ile - i) % (i - kiedy[wynik]); reszta > 0; --reszta)
+            wynik = krok(wynik);
     return wynik;
 }
 

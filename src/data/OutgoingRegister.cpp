@@ -107,6 +107,11 @@ Result<QStringList> OutgoingRegister::przyjmijFaktury(const QString& kseffv, con
     // it every row is kept on its own.
     const bool transakcja = m_holmo.begin().ok();
     for (const QString& nazwaPliku : pobierzWszystkie(QStringLiteral("fv"), kseffv)) {
+        // The list names files of the handed-over folder: a name that leads into another folder is no such file.
+        if (!jestNazwaPliku(nazwaPliku)) {
+            pominiete.append(nazwaPliku);
+            continue;
+        }
         const QString sciezka = folderPrzekazane + nazwaPliku;
         if (!QFile::exists(sciezka))
             continue;

@@ -5,21 +5,55 @@
 #include "certificates/CertificateLookup.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace kovrel {
 
-QString liniaPolecenHolmo(const HostSession& sesja, int operacja, const KeyPasswords& hasla)
+QString programHolmo(const HostSession& sesja)
+{
+    return QDir::toNativeSeparators(sesja.folderProgramu) + nazwy::kPlikHolmo;
+}
+
+QString argumentWiersza(const QString& tekst)
+{
+    static const QRegularExpression kSpecjalne(QStringLiteral("[ \t\"]"));
+    if (!tekst.contains(kSpecjalne))
+        return tekst;
+    // Quoted by the rules of the Windows parser: a quote is escaped, and so are the backslashes before one.
+    QString w = QStringLiteral("\"");
+    qsizetype ukosniki = 0;
+    for (const QChar c : tekst) {
+        if (c == QLatin1Char('\\')) {
+            ++ukosniki;
+        } else if (c == QLatin1Char('"')) {
+            w += QString(ukosniki + 1, QLatin1Char('\\'));
+            ukosniki = 0;
+        } else {
+            ukosniki = 0;
+        }
+        w += c;
+    }
+    return w + QString(ukosniki, QLatin1Char('\\')) + QLatin1Char('"');
+}
+
+QString argumentyHolmo(const HostSession& sesja, int operacja, const KeyPasswords& hasla)
 {
     const CertificateOwner& w = sesja.wlasciciel;
     const QChar b = QLatin1Char(' ');
-    QString linia = QLatin1Char('"') + QDir::toNativeSeparators(sesja.folderProgramu) + nazwy::kPlikHolmo +
-                    QLatin1Char('"') + b + sesja.kodUruchomienia + b;
+    QString linia = b + sesja.kodUruchomienia + b;
+    // The NIP key comes from the configuration file: a blank or a quote in it must not move the items after it
+    // (the operation among them) to other places. The passwords go as they are, so a blank splits one in two.
     for (const QString& pozycja :
-         {QString::number(w.srodowisko), w.nip, QString::number(w.modul), QString::number(w.uzytkownik),
-          QString::number(operacja), hasla.uwierzytelniajace, hasla.weryfikacyjne})
+         {QString::number(w.srodowisko), argumentWiersza(w.nip), QString::number(w.modul),
+          QString::number(w.uzytkownik), QString::number(operacja), hasla.uwierzytelniajace, hasla.weryfikacyjne})
         linia += pozycja + b;
     return linia;
+}
+
+QString liniaPolecenHolmo(const HostSession& sesja, int operacja, const KeyPasswords& hasla)
+{
+    return QLatin1Char('"') + programHolmo(sesja) + QLatin1Char('"') + argumentyHolmo(sesja, operacja, hasla);
 }
 
 QStringList podzielJakWindows(const QString& linia)
@@ -76,22 +110,20 @@ QStringList podzielJakWindows(const QString& linia)
     return wynik;
 }
 
-bool uruchomProces(const QString& liniaPolecen, bool pokaz, const QString& folderRoboczy, const QString& opis)
+bool uruchomProces(const QString& program, const QString& argumenty, bool pokaz, const QString& folderRoboczy,
+                   const QString& opis)
 {
     Q_UNUSED(pokaz); // the host shows its own window when it has one; off Windows there is nothing to set
-    const QStringList czesci = podzielJakWindows(liniaPolecen);
-    if (czesci.isEmpty())
+    if (program.isEmpty())
         return false;
     ProcessRequest z;
-    z.program = czesci.first();
+    // The program is given apart from its arguments: its path may hold anything a folder name can hold.
+    z.program = program;
 #ifdef Q_OS_WIN
-    // Windows hands the line to the process as it is; only the quoted executable path is taken off it.
-    const qsizetype koniecProgramu = liniaPolecen.startsWith(QLatin1Char('"'))
-                                         ? liniaPolecen.indexOf(QLatin1Char('"'), 1) + 1
-                                         : liniaPolecen.indexOf(QLatin1Char(' '));
-    z.argumentyNatywne = koniecProgramu > 0 ? liniaPolecen.mid(koniecProgramu) : QString();
+    // Windows hands the line to the process as it is.
+    z.argumentyNatywne = argumenty;
 #else
-    z.argumenty = czesci.mid(1);
+    z.argumenty = podzielJakWindows(argumenty);
 #endif
     z.folderRoboczy = folderRoboczy;
     z.opis = opis.isEmpty() ? kOpisOperacji : opis;
@@ -156,7 +188,8 @@ bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
             return false;
         m_hasla.weryfikacyjne = *haslo;
     }
-    return uruchomProces(liniaPolecenHolmo(m_sesja, operacja, m_hasla), true, m_sesja.folderProgramu, m_opis);
+    return uruchomProces(programHolmo(m_sesja), argumentyHolmo(m_sesja, operacja, m_hasla), true,
+                         m_sesja.folderProgramu, m_opis);
 }
 
 bool HostRunner::wykonajOperacje(int operacja, OptionStore& opcje, const OptionList& zadanie)

@@ -19,10 +19,16 @@ inline const QString kBrakCertyfikatuWer = QStringLiteral("Brak certyfikatu wery
 inline const QString kGdzieDodacCertyfikat =
     QStringLiteral("Certyfikat dodasz przyciskiem \"Certyfikacje\" u góry okna.");
 
-// The host's command line for an operation. Every item is followed by one blank (so the line ends with one and an
-// empty password leaves two in a row). The executable's path is enclosed in double quotes: an unquoted path with
-// blanks lets Windows start a different program.
+// The host's command line for an operation: the executable's path in double quotes (an unquoted path with blanks
+// lets Windows start a different program), then the arguments. Every item is followed by one blank (so the line
+// ends with one and an empty password leaves two in a row).
 QString liniaPolecenHolmo(const HostSession& sesja, int operacja, const KeyPasswords& hasla);
+// The host's executable and the arguments part of its command line, from the blank after the executable on.
+QString programHolmo(const HostSession& sesja);
+QString argumentyHolmo(const HostSession& sesja, int operacja, const KeyPasswords& hasla);
+// One item of a command line that the Windows parser gives back unchanged: as it is when it holds no blank, tab or
+// double quote, otherwise quoted with its quotes escaped.
+QString argumentWiersza(const QString& tekst);
 
 // Splits a command line as the Windows argument parser does (blanks separate, double quotes group, backslashes
 // escape quotes), so that elsewhere a process receives exactly what it would receive on Windows.
@@ -37,9 +43,10 @@ inline const QString kNiePrzekazanoCertyfikatu =
 // What the wait notice says while the host runs, unless the caller says more.
 inline const QString kOpisOperacji = QStringLiteral("Trwa wykonywanie operacji KSeF…");
 
-// Starts the process of the command line in the working folder and waits for it without a time limit; false when
-// it cannot start. Kovrel's own current folder is left alone. The wait notice says opis (empty: kOpisOperacji).
-bool uruchomProces(const QString& liniaPolecen, bool pokaz, const QString& folderRoboczy,
+// Starts the program with the arguments part of a command line in the working folder and waits for it without a
+// time limit; false when it cannot start. Kovrel's own current folder is left alone. The wait notice says opis
+// (empty: kOpisOperacji).
+bool uruchomProces(const QString& program, const QString& argumenty, bool pokaz, const QString& folderRoboczy,
                    const QString& opis = QString());
 
 // Runs the host for one operation at a time: the certificate records it needs, the request, the command line, the

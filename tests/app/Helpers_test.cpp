@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -113,6 +115,10 @@ TEST(Daty, DodajDniPrzezGraniceMiesiecyILat)
         {"01/01/2027", -1, "31/12/2026"},  {"28/02/2023", 1, "01/03/2023"}, {"29/02/2024", 1, "01/03/2024"},
         {"01/03/2024", -1, "29/02/2024"},  {"01/03/2023", -1, "28/02/2023"}, {"30/04/2026", 1, "01/05/2026"},
         {"01/05/2026", -1, "30/04/2026"},  {"14/12/2026", -30, "14/11/2026"}, {"10/10/2026", 0, "10/10/2026"},
+        // Counts past the 16-bit range wrap around as single steps would; the smallest int has no positive twin.
+        {"15/03/2024", 100000, "28/10/1982"}, {"15/03/2024", -200000, "18/02/1949"},
+        {"15/03/2024", 3000000, "20/06/2043"}, {"15/03/2024", INT_MAX, "03/03/1954"},
+        {"15/03/2024", INT_MIN, "08/03/2022"},
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(liczbaNaDate(dodajDni(dataNaLiczbe(S(p.od)), p.dni)), S(p.wynik)) << p.od << " " << p.dni;

@@ -1,8 +1,7 @@
 // Saving a certificate record and having the host read its certificate, with the real host simulator.
 #include "HostLock.h"
+#include "HostRoadFixture.h"
 #include "OwnDatabaseCheck.h"
-#include "ProgramFolder.h"
-#include "ScriptedPrompter.h"
 #include "TestCertificate.h"
 #include "TestSupport.h"
 #include "app/Configuration.h"
@@ -40,35 +39,18 @@ public:
     void zakonczono() override {}
 };
 
-class CertificateDatesTest : public ::testing::Test
+class CertificateDatesTest : public test::HostRoadFixture
 {
 protected:
-    test::ProgramFolder folder{S("Program Holmo ł")};
-    ScriptedPrompter prompter;
+    CertificateDatesTest() : HostRoadFixture(1, true) {}
+
     WaitRecorder oczekiwanie;
-    std::unique_ptr<DataModule> dm;
-    std::unique_ptr<HostRunner> host;
-    db::Database wlasna; // the test's own connections beside the data module's
-    db::Database holmo;
     const test::TestCertificate certyfikat{0x3A07, -10, 365};
     const test::TestCertificate drugi{0x0B, -400, -2};
 
     void SetUp() override
     {
-        ASSERT_TRUE(folder.zainstalujSymulator()) << "host simulator not built";
-        folder.utworzFoldery();
-        sesja().srodowisko = 1;
-        sesja().nip = sesja().nipPolecenia = S("5265877635");
-        konfiguracja().prksef = 18;
-        konfiguracja().ksefUs = 2;
-        dm = std::make_unique<DataModule>();
-        ASSERT_TRUE(dm->otworzBaze());
-        ASSERT_TRUE(dm->otworzBazeHolmo(sesja().nip));
-        host = std::make_unique<HostRunner>(dm->certyfikaty(), dm->opcjeHolmo());
-        host->ustawSesje(HostSession::zUstawien());
-        ASSERT_TRUE(wlasna.open(folder.plik(S("dane/norvankf.sdb")),
-                                {.create = false, .key = ustawienia().hasloBazy.toUtf8()}));
-        ASSERT_TRUE(holmo.open(folder.plik(S("holmodb")), {.create = false}));
+        HostRoadFixture::SetUp();
         ustawObserwatoraOczekiwania(&oczekiwanie);
     }
     void TearDown() override { ustawObserwatoraOczekiwania(nullptr); }
@@ -206,7 +188,9 @@ TEST_P(CertificateDatesFailure, RekordZachowujeDaneACalyKomunikatMowiDlaczego)
     EXPECT_EQ(prompter.wywolania()[0].rodzaj, QString::fromUtf8(p.rodzaj));
     EXPECT_TRUE(prompter.wywolania()[0].tresc.startsWith(QString::fromUtf8(p.poczatek)))
         << prompter.wywolania()[0].tresc.toStdString();
-    EXPECT_EQ(test::sprawdzBazeWlasna({QByteArray("tajne hasło"), klucz, QByteArray("złe hasło")}), QString());
+    EXPECT_EQ(test::bladBazyWlasnej(folder.plik(S("dane/norvankf.sdb")), ustawienia().hasloBazy.toUtf8(),
+                                    {QByteArray("tajne hasło"), klucz, QByteArray("złe hasło")}),
+              QString());
 
     // A following save with the host working reads the certificate again.
     QFile::remove(folder.plik(S("holmo-fault.txt")));

@@ -1,9 +1,8 @@
 // The road of one host operation, driven for real: the data module, the certificate hand-over, the command line
 // and the host simulator in a temporary program folder.
 #include "HostLock.h"
+#include "HostRoadFixture.h"
 #include "OwnDatabaseCheck.h"
-#include "ProgramFolder.h"
-#include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "app/Configuration.h"
 #include "app/Session.h"
@@ -30,34 +29,10 @@ QString S(const char* t)
     return QString::fromUtf8(t);
 }
 
-class OperationRoad : public ::testing::Test
+class OperationRoad : public test::HostRoadFixture
 {
 protected:
-    test::ProgramFolder folder{S("Program Holmo ł")};
-    ScriptedPrompter prompter;
-    std::unique_ptr<DataModule> dm;
-    std::unique_ptr<HostRunner> host;
-    // The test's own connections to both files, beside the data module's.
-    db::Database wlasna;
-    db::Database holmo;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.zainstalujSymulator()) << "host simulator not built";
-        folder.utworzFoldery();
-        ustawienia().szyfrowanie = false;
-        sesja().srodowisko = 0;
-        sesja().nip = sesja().nipPolecenia = S("5265877635");
-        konfiguracja().prksef = 18;
-        konfiguracja().ksefUs = 2;
-        dm = std::make_unique<DataModule>();
-        ASSERT_TRUE(dm->otworzBaze());
-        ASSERT_TRUE(dm->otworzBazeHolmo(sesja().nip));
-        host = std::make_unique<HostRunner>(dm->certyfikaty(), dm->opcjeHolmo());
-        host->ustawSesje(HostSession::zUstawien());
-        ASSERT_TRUE(wlasna.open(folder.plik(S("dane/norvankf.sdb")), {.create = false}));
-        ASSERT_TRUE(holmo.open(folder.plik(S("holmodb")), {.create = false}));
-    }
+    OperationRoad() : HostRoadFixture(0, false) {}
 
     CertificateOwner wlasciciel() const { return host->sesja().wlasciciel; }
 
@@ -192,7 +167,7 @@ TEST_F(OperationRoad, BlokadaDluzszaNizOczekiwanieKonczyDzialanieBezUruchomienia
     EXPECT_EQ(holmo.query(S("select cr from c"))->value(0, 0).toByteArray(), QByteArray("\x01\x02"));
     EXPECT_EQ(dm->opcjeHolmo().czytajOpcje(protocol::klucz::zrob), S("poprzednie"));
     EXPECT_EQ(dm->opcjeHolmo().czytajOpcje(S("fn")), QString());
-    EXPECT_EQ(test::sprawdzBazeWlasna({}), QString());
+    EXPECT_EQ(test::bladBazyWlasnej(folder.plik(S("dane/norvankf.sdb")), {}, {}), QString());
 
     // Free again: the run takes place, with the record's files.
     EXPECT_TRUE(host->wykonajOperacje(1));
@@ -310,14 +285,28 @@ TEST_F(OperationRoad, ZadanieKtoregoNieDaSieZapisacNieUruchamiaGospodarza)
     EXPECT_TRUE(prompter.wywolania(S("blad"))[0].tresc.endsWith(S("Działanie przerwane.")));
 }
 
-TEST_F(OperationRoad, NipZApostrofem)
+TEST_F(OperationRoad, NipIOpcjeZApostrofamiICudzyslowami)
 {
-    CertificateOwner w = wlasciciel();
-    w.nip = S("52'65");
-    ASSERT_TRUE(wlasna.exec(S("insert into cer (ce_nip, ce_ksefmod, ce_rodzaj, ce_sposuw, ce_haslo, ce_modul, "
-                              "ce_usmodul, ce_crt) values ('52''65', 0, 0, 0, 'h', 18, 2, x'43')")));
-    EXPECT_EQ(przygotujCertyfikat(dm->certyfikaty(), CertificatePurpose::Uwierzytelnienie, w), S("h"));
-    EXPECT_EQ(holmo.query(S("select nip from c"))->text(0, S("nip")), S("52'65"));
+    // Stored, found and handed on exactly: every text reaches the engine as a bound parameter, and the NIP key stays
+    // one argument of the host's command line.
+    const char* const klucze[] = {"52'65", "5265877635-O'Brien \"x\"", "\"; drop table cer; --", "x' or '1'='1",
+                                  "5265877635-a b"};
+    for (const char* klucz : klucze) {
+        SCOPED_TRACE(klucz);
+        sesja().nip = S(klucz);
+        host->ustawSesje(HostSession::zUstawien());
+        dodajCertyfikat(0, S("h"), QByteArray("C"), QByteArray("K"));
+        EXPECT_EQ(przygotujCertyfikat(dm->certyfikaty(), CertificatePurpose::Uwierzytelnienie, wlasciciel()), S("h"));
+        EXPECT_EQ(holmo.query(S("select count(*) from c where nip=:n"), {{S(":n"), S(klucz)}})->value(0, 0).toInt(), 1);
+        ASSERT_TRUE(host->wykonajOperacje(4));
+        EXPECT_EQ(wywolania().last(), (QStringList{S("pQr5310"), S("0"), S(klucz), S("18"), S("2"), S("4"), S("h")}));
+        for (OptionStore* opcje : {&dm->opcjeHolmo(), &dm->opcjeWlasne()}) {
+            ASSERT_TRUE(opcje->ustawOpcje(S(klucz), S(klucz) + S("'\"")));
+            EXPECT_EQ(opcje->czytajOpcje(S(klucz)), S(klucz) + S("'\""));
+        }
+    }
+    EXPECT_EQ(wlasna.query(S("select count(*) from cer"))->value(0, 0).toInt(), int(std::size(klucze)));
+    EXPECT_EQ(test::bladBazyWlasnej(folder.plik(S("dane/norvankf.sdb")), {}, {}), QString());
 }
 
 } // namespace

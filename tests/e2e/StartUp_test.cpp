@@ -31,11 +31,8 @@ protected:
 
     void SetUp() override
     {
-        const QString zrodlo = test::binDir() + S("/kovrel");
-        ASSERT_TRUE(QFile::exists(zrodlo)) << "kovrel not built";
-        exe = folder.plik(S("kovrel"));
-        ASSERT_TRUE(QFile::copy(zrodlo, exe));
-        QFile::setPermissions(exe, QFile::permissions(exe) | QFileDevice::ExeOwner);
+        exe = folder.zainstalujKovrel();
+        ASSERT_FALSE(exe.isEmpty()) << "kovrel not built";
     }
 
     Launch uruchom(const QStringList& args)

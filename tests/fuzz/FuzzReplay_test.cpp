@@ -7,7 +7,18 @@
 #include <QDir>
 #include <QFile>
 
+#include <ostream>
 #include <string>
+
+namespace kovrel::fuzz {
+
+// The entry by its name in the test's listing (and so in CTest's names), not by its bytes and addresses.
+void PrintTo(const FuzzEntry& e, std::ostream* os)
+{
+    *os << e.name;
+}
+
+} // namespace kovrel::fuzz
 
 namespace {
 

@@ -58,4 +58,17 @@ TEST(LiniaPolecen, PodzialJakWWindows)
         EXPECT_EQ(podzielJakWindows(S(p.linia)), p.argumenty) << p.linia;
 }
 
+TEST(LiniaPolecen, KluczNipWracaJakoJedenArgument)
+{
+    // Items after the NIP key keep their places whatever the key holds; a plain key goes as it is.
+    EXPECT_EQ(argumentWiersza(S("5265877635-12")), S("5265877635-12"));
+    EXPECT_EQ(argumentWiersza(S("5265877635-O'Brien")), S("5265877635-O'Brien"));
+    for (const char* klucz :
+         {"5265877635-a b", "5265877635-\"x\"", "a\\\"b", "koniec\\", "\"", "ąćęłńóśźż 'a' \"b\"\t"}) {
+        EXPECT_EQ(podzielJakWindows(S("x ") + argumentWiersza(S(klucz)) + S(" 18")),
+                  (QStringList{S("x"), S(klucz), S("18")}))
+            << klucz;
+    }
+}
+
 } // namespace

@@ -6,9 +6,9 @@
 
 namespace kovrel::test {
 
-// What a test of a failure checks afterwards in Kovrel's own database (the session's "dane/norvankf.sdb", opened as
-// the settings say): that it passes the engine's integrity check, and that neither the file nor a journal beside it
-// holds any of the secrets in its raw bytes. Empty when all is well, otherwise what is wrong.
-QString sprawdzBazeWlasna(const QList<QByteArray>& sekrety);
+// What is wrong with Kovrel's own database file after a test; empty text when nothing is. The file must open with
+// the key (empty: as a plain file), pass the engine's integrity check, and hold none of the secrets in its bytes,
+// nor in a journal left beside it.
+QString bladBazyWlasnej(const QString& sciezka, const QByteArray& klucz, const QList<QByteArray>& sekrety);
 
 } // namespace kovrel::test

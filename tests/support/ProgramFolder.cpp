@@ -42,17 +42,30 @@ void ProgramFolder::utworzFoldery()
         QDir().mkpath(f);
 }
 
-bool ProgramFolder::zainstalujSymulator()
+namespace {
+
+bool zainstalujProgram(const QString& zrodlo, const QString& cel)
 {
-    const QString zrodlo = binDir() + QStringLiteral("/hostsim");
     if (!QFile::exists(zrodlo))
         return false;
-    const QString cel = m_sciezka + nazwy::kPlikHolmo;
     QFile::remove(cel);
     if (!QFile::copy(zrodlo, cel))
         return false;
     QFile::setPermissions(cel, QFile::permissions(cel) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     return true;
+}
+
+} // namespace
+
+bool ProgramFolder::zainstalujSymulator()
+{
+    return zainstalujProgram(binDir() + QStringLiteral("/hostsim"), m_sciezka + nazwy::kPlikHolmo);
+}
+
+QString ProgramFolder::zainstalujKovrel()
+{
+    const QString cel = m_sciezka + QStringLiteral("kovrel");
+    return zainstalujProgram(binDir() + QStringLiteral("/kovrel"), cel) ? cel : QString();
 }
 
 bool ProgramFolder::zainstalujGenerator()

@@ -21,6 +21,8 @@ public:
     void utworzFoldery();
     // Copies the built host simulator in as "holmo.exe"; false when it has not been built.
     bool zainstalujSymulator();
+    // Copies the built program in as "kovrel" and answers its path; empty when it has not been built.
+    QString zainstalujKovrel();
     // Installs the PDF generator (its scripts, and its packages by a link); false when it is not installed.
     bool zainstalujGenerator();
     void zapisz(const QString& wzgledna, const QByteArray& tresc);

@@ -31,14 +31,15 @@ struct MainWindowFixture
     static inline const QString kHasloKlucza = S("Hasło-klucza-testowe-7Qx");
     static inline const QByteArray kKlucz = "-----BEGIN ENCRYPTED PRIVATE KEY-----\nMIIFHDBOBgkqhkiG9w0BBQ0wQTApBgkq";
 
-    ProgramFolder folder{S("okno kovrel")};
+    ProgramFolder folder;
     ScriptedPrompter prompter;
     std::unique_ptr<DataModule> dm;
     std::unique_ptr<MainWindow> okno;
 
     // Unless asked for, the own database stays plain: encrypting it costs every test a key derivation.
     MainWindowFixture(int modul, int tryb, const QByteArray& kseffv = {}, const QByteArray& ini = {},
-                      bool szyfrowanie = false)
+                      const QString& nazwaFolderu = S("okno kovrel"), bool szyfrowanie = false)
+        : folder(nazwaFolderu)
     {
         folder.utworzFoldery();
         ustawienia().szyfrowanie = szyfrowanie;
@@ -95,8 +96,10 @@ struct MainWindowFixture
     // After a failure: the own database is sound and, when encrypted, holds none of the record's secrets.
     QString sprawdzBaze() const
     {
-        return sprawdzBazeWlasna(ustawienia().szyfrowanie ? QList<QByteArray>{kHasloKlucza.toUtf8(), kKlucz}
-                                                          : QList<QByteArray>{});
+        const bool szyfr = ustawienia().szyfrowanie;
+        return bladBazyWlasnej(folder.plik(S("dane/norvankf.sdb")),
+                               szyfr ? ustawienia().hasloBazy.toUtf8() : QByteArray(),
+                               szyfr ? QList<QByteArray>{kHasloKlucza.toUtf8(), kKlucz} : QList<QByteArray>{});
     }
     // A button clicked as the user does it, in the active window: the offscreen platform lets a busy notice take
     // the activation with it when it closes, and the next notice needs an active window to show over.

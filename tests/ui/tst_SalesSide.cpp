@@ -4,6 +4,7 @@
 #include "HostLock.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
+#include "app/Platform.h"
 #include "controls/DataGrid.h"
 #include "controls/RowsModel.h"
 #include "hostlink/HostRunner.h"
@@ -84,12 +85,16 @@ struct SalesFixture : test::MainWindowFixture
 {
     WatchedObserver obserwator;
 
-    SalesFixture() : MainWindowFixture(5, 0, {}, {}, true) {}
+    explicit SalesFixture(const QString& nazwaFolderu = S("okno kovrel"))
+        : MainWindowFixture(5, 0, {}, {}, nazwaFolderu, true)
+    {
+    }
     ~SalesFixture() { ustawObserwatoraOczekiwania(nullptr); }
 
-    // The host hands over n invoices of the company and starts Kovrel, which has the company's certificate record
-    // when asked to; the window is up, on "Do wysłania".
-    bool uruchom(int n, bool certyfikat = true, const QByteArray& blad = {})
+    // The host hands over n invoices of the company (their names with dopisek after the document's 25 characters)
+    // and starts Kovrel, which has the company's certificate record when asked to; the window is up, on
+    // "Do wysłania".
+    bool uruchom(int n, bool certyfikat = true, const QByteArray& blad = {}, const QString& dopisek = {})
     {
         if (!folder.zainstalujSymulator() || !folder.zainstalujGenerator())
             return false;
@@ -103,8 +108,17 @@ struct SalesFixture : test::MainWindowFixture
             const QList<QByteArray> nazwy = p.readAllStandardOutput().trimmed().split('\n');
             if (nazwy.size() != n)
                 return false;
-            for (const QByteArray& nazwa : nazwy)
-                kseffv += "<fv>" + nazwa.trimmed() + "</fv>";
+            for (const QByteArray& nazwa : nazwy) {
+                QString plik = QString::fromUtf8(nazwa.trimmed());
+                if (!dopisek.isEmpty()) {
+                    const QString nowa = plik.left(25) + dopisek + plik.mid(25);
+                    if (!QFile::rename(sesja().folderPrzekazane + plik, sesja().folderPrzekazane + nowa))
+                        return false;
+                    plik = nowa;
+                }
+                // The host writes its configuration file in the ANSI code page.
+                kseffv += "<fv>" + platform::naAnsi(plik) + "</fv>";
+            }
         }
         if (!blad.isEmpty())
             folder.zapisz(S("holmo-fault.txt"), blad);
@@ -295,6 +309,51 @@ private slots:
         s.kliknij("bbPodgladUpo");
         QCOMPARE(s.prompter.wywolania(S("pokazPdf")).last().tytul, S("UPO faktury ") + nr1);
         QVERIFY(s.prompter.wywolania(S("komunikat")).isEmpty());
+    }
+
+    // Blanks, quotes and Polish letters in the program folder's name and in the handed-over files' names: every
+    // road of the sales side works, and the host gets its arguments one by one.
+    void nazwyZeZnakami()
+    {
+        SalesFixture s(S("Kovrel 'ą' \"ł\" ż"));
+        const QString dopisek = S(" ąćęłńóśźż 'a' \"b\"");
+        QVERIFY2(s.uruchom(2, true, {}, dopisek), "simulator, generator or window not ready");
+        const QStringList nazwy = s.kolumna("dbgDoWysylu", "InvoiceFN");
+        QCOMPARE(nazwy.size(), 2);
+        for (const QString& n : nazwy)
+            QVERIFY2(n.contains(dopisek), qPrintable(n));
+        s.ustawBiezacy("dbgDoWysylu", 0);
+        s.kliknij("bbPodgDolWysylu");
+        QVERIFY(s.folder.czytaj(S("FA_VAT/przekazane/") + nazwy[0] + S(".pdf")).startsWith("%PDF-"));
+
+        s.kliknij("bbPrzekazAllDoKsef");
+        QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN"), QStringList());
+        s.kliknij("bbPobierzNrKsef");
+        const QStringList wyslane = s.kolumna("dbgWyslane", "InvoiceFN");
+        const QStringList numery = s.kolumna("dbgWyslane", "KsefNumber");
+        QCOMPARE(wyslane.size(), 2);
+        QVERIFY(!numery.contains(QString()));
+        s.zaznacz("dbgWyslane", {0, 1});
+        s.kliknij("pPobierzUPOwyslanych");
+        for (int i = 0; i < 2; ++i) {
+            const QString upo = sesja().folderUpo + wyslane[i] + S(".") + numery[i] + S(".upo");
+            QCOMPARE(test::schemaErrors(upo, S("schemas/UPO/upo-v4-3.xsd")), QString());
+            QVERIFY(test::readAll(upo + S(".pdf")).startsWith("%PDF-"));
+        }
+        s.ustawBiezacy("dbgWyslane", 0);
+        s.kliknij("bbPodgladUpo");
+        s.kliknij("bbPodglWyslane");
+        znajdz<QCheckBox>(*s.okno, "cbWyslanePodglXml")->click();
+        emit s.lista("dbgWyslane")->klikniecieKomorki(0, 2);
+        QVERIFY(!znajdz<XmlView>(*s.okno, "podgladWyslane")->pokazujeBrakPliku());
+        QVERIFY(s.prompter.wywolania(S("komunikat")).isEmpty());
+        QVERIFY(s.prompter.wywolania(S("blad")).isEmpty());
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 3);
+        // Every host run: the launch code, five items and the key's password, each whole.
+        const auto uruchomienia = s.folder.wywolaniaGospodarza();
+        QCOMPARE(uruchomienia.size(), 5);
+        for (const QStringList& w : uruchomienia)
+            QCOMPARE(w, (QStringList{S("pQr5310"), S("0"), kNip, S("18"), S("2"), S("4"), S("x")}));
     }
 
     // A batch always ends on "Wysłane" with the tab's buttons usable again, whatever came of its invoices; what the
