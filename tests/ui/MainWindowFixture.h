@@ -28,8 +28,8 @@ inline QString S(const char* t)
 struct MainWindowFixture
 {
     // The certificate record's secrets: the own database must never hold them in the clear.
-    static inline const QString kHasloKlucza = S("Hasło-klucza-testowe-7Qx");
-    static inline const QByteArray kKlucz = "-----BEGIN ENCRYPTED PRIVATE KEY-----\nMIIFHDBOBgkqhkiG9w0BBQ0wQTApBgkq";
+    static inline const QString kHasloCertyfikatu = S("Hasło-klucza-testowe-7Qx");
+    static inline const QByteArray kKluczCertyfikatu = "-----BEGIN ENCRYPTED PRIVATE KEY-----\nMIIFHDBOBgkqhkiG9w0BBQ0wQTApBgkq";
 
     ProgramFolder folder;
     ScriptedPrompter prompter;
@@ -80,10 +80,10 @@ struct MainWindowFixture
                              ":prg, :us, 'C', :klucz)"),
                            {{S(":nip"), sesja().nip},
                             {S(":mod"), sesja().srodowisko},
-                            {S(":haslo"), kHasloKlucza},
+                            {S(":haslo"), kHasloCertyfikatu},
                             {S(":prg"), konfiguracja().prksef},
                             {S(":us"), konfiguracja().ksefUs},
-                            {S(":klucz"), kKlucz}});
+                            {S(":klucz"), kKluczCertyfikatu}});
     }
     // A connection of the test's own to the own database, encrypted or not as the settings say.
     bool otworzWlasna(db::Database& wlasna) const
@@ -99,7 +99,7 @@ struct MainWindowFixture
         const bool szyfr = ustawienia().szyfrowanie;
         return bladBazyWlasnej(folder.plik(S("dane/norvankf.sdb")),
                                szyfr ? ustawienia().hasloBazy.toUtf8() : QByteArray(),
-                               szyfr ? QList<QByteArray>{kHasloKlucza.toUtf8(), kKlucz} : QList<QByteArray>{});
+                               szyfr ? QList<QByteArray>{kHasloCertyfikatu.toUtf8(), kKluczCertyfikatu} : QList<QByteArray>{});
     }
     // A button clicked as the user does it, in the active window: the offscreen platform lets a busy notice take
     // the activation with it when it closes, and the next notice needs an active window to show over.

@@ -353,7 +353,7 @@ private slots:
         const auto uruchomienia = s.folder.wywolaniaGospodarza();
         QCOMPARE(uruchomienia.size(), 5);
         for (const QStringList& w : uruchomienia)
-            QCOMPARE(w, (QStringList{S("pQr5310"), S("0"), kNip, S("18"), S("2"), S("4"), S("x")}));
+            QCOMPARE(w, (QStringList{S("pQr5310"), S("0"), kNip, S("18"), S("2"), S("4"), test::MainWindowFixture::kHasloCertyfikatu}));
     }
 
     // A batch always ends on "Wysłane" with the tab's buttons usable again, whatever came of its invoices; what the
