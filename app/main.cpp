@@ -18,7 +18,8 @@
 int main(int argc, char** argv)
 {
     using namespace kovrel;
-    const StartResult start = przygotujStart(platform::argumentyProcesu(argc, argv), platform::folderWykonywalnego(argv[0]));
+    const StartResult start =
+        przygotujStart(platform::argumentyProcesu(argc, argv), platform::folderWykonywalnego(argv[0]));
     if (start.rodzaj == StartResult::Zakoncz)
         return 0;
     if (start.rodzaj == StartResult::Blad) {

@@ -29,7 +29,8 @@ inline void wstawZakupy(db::Database& b, int liczba)
             QStringLiteral(
                 "insert into faktury (KsefNumber, NrRefSesji, IssueDate, InvoicingDate, AcquisitionDate, SellerName, "
                 "SellerNIP, BuyerIdentifierType, BuyerIdentifierValue, BuyerName, Currency, SchemaVersion, SystemCode, "
-                "NetAmount, VatAmount, GrossAmount, InvoiceHash, InvoiceNumber, InvoiceType, InvoicingMode, FakturaMod, "
+                "NetAmount, VatAmount, GrossAmount, InvoiceHash, InvoiceNumber, InvoiceType, InvoicingMode, "
+                "FakturaMod, "
                 "pobor, modulpob, odrzut, linkwer) values (:nr, '20260101-SE-1234567890-1234567890-AB', :d, :d, :d, "
                 ":s, '2222222222', 'Nip', :nip, 'Nabywca Sp. z o.o.', 'PLN', '1-0E', 'FA (3)', :n, :v, :b, "
                 "'X+wQflQVyRs1fImlI+xDPnWk1V37hys4O1lkx9iJbSA=', :f, 'VAT', 'Online', 1, :p, :m, :o, :l)"),
@@ -57,14 +58,15 @@ inline void wstawRejestr(db::Database& b, test::ProgramFolder& folder, int liczb
     for (int i = 0; i < liczba; ++i) {
         const QString plik = QStringLiteral("FksefFA1800001001%1.xml").arg(i, 8, 10, QLatin1Char('0'));
         folder.zapisz(QStringLiteral("FA_VAT/przekazane/") + plik, "<Faktura/>");
-        (void)b.exec(QStringLiteral("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, "
-                                    "InvoiceFN, ModulFaktury, KsiegaFaktury, ZbiorFaktury, RekordFaktury, nazwa, nip, "
-                                    "adres, datawyst, nrfakt, brutto, vat, netto, ksefmode) values (:r, '', '', :f, "
-                                    "18, 1, 1, :i, 'Kontrahent Sp. z o.o.', '3333333333', 'ul. Długa 1 00-001 "
-                                    "Warszawa', '2026-02-15', :f, '123.00', '23.00', '100.00', 0)"),
-                     {{QStringLiteral(":r"), i % 2 ? QStringLiteral("20260101-EE-1234567890-1234567890-AB") : QString()},
-                      {QStringLiteral(":f"), plik},
-                      {QStringLiteral(":i"), i}});
+        (void)b.exec(
+            QStringLiteral("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, "
+                           "InvoiceFN, ModulFaktury, KsiegaFaktury, ZbiorFaktury, RekordFaktury, nazwa, nip, "
+                           "adres, datawyst, nrfakt, brutto, vat, netto, ksefmode) values (:r, '', '', :f, "
+                           "18, 1, 1, :i, 'Kontrahent Sp. z o.o.', '3333333333', 'ul. Długa 1 00-001 "
+                           "Warszawa', '2026-02-15', :f, '123.00', '23.00', '100.00', 0)"),
+            {{QStringLiteral(":r"), i % 2 ? QStringLiteral("20260101-EE-1234567890-1234567890-AB") : QString()},
+             {QStringLiteral(":f"), plik},
+             {QStringLiteral(":i"), i}});
     }
     (void)b.commit();
 }

@@ -41,8 +41,7 @@ inline double mediana(std::vector<double> v)
 }
 
 // Milliseconds that a call takes.
-template <typename F>
-double czas(F&& f)
+template <typename F> double czas(F&& f)
 {
     QElapsedTimer t;
     t.start();

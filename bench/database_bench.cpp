@@ -17,9 +17,13 @@ using namespace kovrel;
 static QByteArray xml(int i)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Faktura><Podmiot2><DaneIdentyfikacyjne><NIP>2222222222</NIP>"
-           "<Nazwa>Nabywca " + QByteArray::number(i) + " Sp. z o.o.</Nazwa></DaneIdentyfikacyjne><Adres>"
+           "<Nazwa>Nabywca " +
+           QByteArray::number(i) +
+           " Sp. z o.o.</Nazwa></DaneIdentyfikacyjne><Adres>"
            "<AdresL1>ul. Żytnia 1</AdresL1><AdresL2>00-001 Warszawa</AdresL2></Adres></Podmiot2><Fa><P_1>2026-02-15"
-           "</P_1><P_2>FV/" + QByteArray::number(i) + "/2026</P_2><P_13_1>100.00</P_13_1><P_14_1>23.00</P_14_1>"
+           "</P_1><P_2>FV/" +
+           QByteArray::number(i) +
+           "/2026</P_2><P_13_1>100.00</P_13_1><P_14_1>23.00</P_14_1>"
            "<P_15>123.00</P_15></Fa></Faktura>";
 }
 
@@ -50,7 +54,10 @@ int main(int argc, char** argv)
     }
     for (bool szyfr : {true, false}) {
         ustawienia().szyfrowanie = szyfr;
-        { DataModule dm; (void)dm.otworzBaze(); } // converts once
+        {
+            DataModule dm;
+            (void)dm.otworzBaze();
+        } // converts once
         std::vector<double> czasy;
         for (int i = 0; i < 5; ++i) {
             DataModule dm;
@@ -102,8 +109,9 @@ int main(int argc, char** argv)
         }));
         cliZwykly.push_back(sqlite3Tool(plik, zwykly));
         cliPolecenie.push_back(sqlite3Tool(plik, statement));
-        jednoPolecenie.push_back(
-            bench::czas([&] { (void)holmo.query(PurchaseList::kSqlZakupy, {{QStringLiteral(":nip"), bench::kNipFirmy}}); }));
+        jednoPolecenie.push_back(bench::czas([&] {
+            (void)holmo.query(PurchaseList::kSqlZakupy, {{QStringLiteral(":nip"), bench::kNipFirmy}});
+        }));
     }
     if (wiersze != 100000)
         qFatal("the purchase list has %d rows, not 100,000", wiersze);
@@ -112,8 +120,9 @@ int main(int argc, char** argv)
     bench::wynik("sqlite3 tool, the list's single statement", bench::mediana(cliPolecenie));
     bench::wynik("Kovrel, the list's single statement read as it is", bench::mediana(jednoPolecenie));
     bench::wynik("Kovrel, purchase list re-read (rows ready for the grid)", bench::mediana(nasze));
-    std::printf("ratio to the tool's run of the list statement: %.2f\n", bench::mediana(nasze) / bench::mediana(cliPolecenie));
-    bench::cel("purchase list re-read, 100,000 rows", bench::mediana(nasze), "ms", 1.0, true,
-               "sqlite3 select *", podloga);
+    std::printf("ratio to the tool's run of the list statement: %.2f\n",
+                bench::mediana(nasze) / bench::mediana(cliPolecenie));
+    bench::cel("purchase list re-read, 100,000 rows", bench::mediana(nasze), "ms", 1.0, true, "sqlite3 select *",
+               podloga);
     return 0;
 }

@@ -371,10 +371,10 @@ int main(int argc, char** argv)
             const QFontMetrics fm(k.czcionka.value_or(maly.widok()->font()));
             int maks = 0;
             for (int r = 0; r < m; ++r)
-                maks = std::max(maks, fm.horizontalAdvance(k.rodzaj == GridColumn::Zaznaczenie
-                                                               ? k.tytul
-                                                               : maly.model()->tekstPola(r, c)) +
-                                          10);
+                maks =
+                    std::max(maks, fm.horizontalAdvance(
+                                       k.rodzaj == GridColumn::Zaznaczenie ? k.tytul : maly.model()->tekstPola(r, c)) +
+                                       10);
             // A fitted column is never narrower than its title.
             wolno.append(std::max(maks, maly.szerokoscTytulu(c)));
         }

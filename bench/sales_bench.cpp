@@ -153,7 +153,7 @@ int main(int argc, char* argv[])
     bench::wynik("  whole batch", msUpo, 5000);
     bench::wynik("  host processes (start to end)", gospodarz.ms);
     bench::wynik("  the rest (PDFs, requests, lists) per invoice", (msUpo - gospodarz.ms) / doUpo);
-    bench::cel(QByteArray("UPO of " + QByteArray::number(doUpo) + " invoices with their PDFs").constData(), msUpo,
-               "ms", 5000);
+    bench::cel(QByteArray("UPO of " + QByteArray::number(doUpo) + " invoices with their PDFs").constData(), msUpo, "ms",
+               5000);
     return 0;
 }

@@ -175,7 +175,8 @@ void xmlPreview(const std::uint8_t* data, std::size_t size)
     for (int i = 1; i < n; ++i) {
         const QModelIndex ix = model.indeksWezla(i);
         sprawdz(model.wezel(ix) == i, "a node's index leads back to it");
-        sprawdz(model.wezel(model.parent(ix)) == model.drzewo().rodzic[size_t(i)], "a node's parent index is its parent");
+        sprawdz(model.wezel(model.parent(ix)) == model.drzewo().rodzic[size_t(i)],
+                "a node's parent index is its parent");
         (void)model.data(ix, Qt::DisplayRole);
         (void)model.data(model.indeksWezla(i, XmlTreeModel::KolumnaWartosc), Qt::DisplayRole);
     }
@@ -188,8 +189,12 @@ void hostsimInvoice(const std::uint8_t* data, std::size_t size)
 }
 
 constexpr FuzzEntry kEntries[] = {
-    {"tagged_text", taggedText},     {"file_decoding", fileDecoding}, {"configuration", configuration},
-    {"intake", intake},              {"dates", dates},                {"xml_preview", xmlPreview},
+    {"tagged_text", taggedText},
+    {"file_decoding", fileDecoding},
+    {"configuration", configuration},
+    {"intake", intake},
+    {"dates", dates},
+    {"xml_preview", xmlPreview},
     {"hostsim_invoice", hostsimInvoice},
 };
 

@@ -1,8 +1,8 @@
 #include "Configuration.h"
+#include "Helpers.h"
 #include "Platform.h"
 #include "Session.h"
 #include "TaggedText.h"
-#include "Helpers.h"
 
 namespace kovrel {
 

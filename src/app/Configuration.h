@@ -9,12 +9,12 @@ namespace kovrel {
 // Values of the host's configuration file.
 struct Configuration
 {
-    QString kseffv;   // list of handed-over files ("fv" elements)
-    int ksefMod = 0;  // environment named in the header
+    QString kseffv;  // list of handed-over files ("fv" elements)
+    int ksefMod = 0; // environment named in the header
     int ksefRodz = 0;
-    int prksef = 0;   // module number
-    int ksefUs = 0;   // user number
-    QString ksefUN;   // user login
+    int prksef = 0;    // module number
+    int ksefUs = 0;    // user number
+    QString ksefUN;    // user login
     int ksefModul = 0; // calling host module
     int ksefKsieg = 0; // ledger number
     QString ksefIDwew; // internal identifier

@@ -38,19 +38,28 @@ QString nazwaModulu(int modul)
 QString literaModulu(int modul)
 {
     switch (modul) {
-    case 10: case 23: case 34:
+    case 10:
+    case 23:
+    case 34:
         return QStringLiteral("M");
-    case 15: case 27:
+    case 15:
+    case 27:
         return QStringLiteral("I");
-    case 16: case 30:
+    case 16:
+    case 30:
         return QStringLiteral("C");
-    case 18: case 29: case 44:
+    case 18:
+    case 29:
+    case 44:
         return QStringLiteral("F");
-    case 20: case 32:
+    case 20:
+    case 32:
         return QStringLiteral("K");
-    case 22: case 35:
+    case 22:
+    case 35:
         return QStringLiteral("S");
-    case 42: case 43:
+    case 42:
+    case 43:
         return QStringLiteral("P");
     default:
         return QStringLiteral("_");
@@ -89,7 +98,8 @@ std::int32_t naLiczbe(const QString& tekst)
 double naLiczbeRzeczywista(const QString& tekst)
 {
     const QString t = obetnij(tekst);
-    static const QRegularExpression wzor(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?")));
+    static const QRegularExpression wzor(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?")));
     if (!wzor.match(t).hasMatch())
         return 0.0;
     bool ok = false;
@@ -129,7 +139,8 @@ static QString dwie(int v)
 
 static QString tekstDaty(int d, int m, int r)
 {
-    return dwie(d) + QLatin1Char('/') + dwie(m) + QLatin1Char('/') + QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+    return dwie(d) + QLatin1Char('/') + dwie(m) + QLatin1Char('/') +
+           QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
 }
 
 QString dzisiaj()

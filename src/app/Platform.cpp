@@ -17,8 +17,14 @@ QString domyslnyNode()
 
 #ifdef Q_OS_WIN
 // On Windows Qt's "System" converter is the ANSI code page of the process.
-static QStringDecoder dekoder() { return QStringDecoder(QStringConverter::System); }
-static QStringEncoder koder() { return QStringEncoder(QStringConverter::System); }
+static QStringDecoder dekoder()
+{
+    return QStringDecoder(QStringConverter::System);
+}
+static QStringEncoder koder()
+{
+    return QStringEncoder(QStringConverter::System);
+}
 #else
 static QStringDecoder dekoder()
 {
@@ -55,8 +61,8 @@ QString przezAnsi(const QString& tekst)
 #include <QFileInfo>
 #ifdef Q_OS_WIN
 #include <io.h>
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #else
 #include <sys/mman.h>
 #include <unistd.h>
@@ -77,7 +83,8 @@ QString folderWykonywalnego(const char* argv0)
     return QFileInfo(QString::fromWCharArray(bufor, static_cast<int>(n))).absolutePath() + QLatin1Char('/');
 #else
     QFileInfo exe(QStringLiteral("/proc/self/exe"));
-    QString sciezka = exe.exists() ? exe.canonicalFilePath() : QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath();
+    QString sciezka =
+        exe.exists() ? exe.canonicalFilePath() : QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath();
     return QFileInfo(sciezka).absolutePath() + QLatin1Char('/');
 #endif
 }

@@ -25,11 +25,11 @@ inline const QString kTytulAplikacji = QStringLiteral("kovrel");
 // Session values from the command line and the working folders, fixed at start-up. Every folder ends with "/".
 struct Session
 {
-    int srodowisko = 0;        // 0 test, 1 pre-production ("Demo"), 2 production
-    QString nip;               // replaced by the NIP key once the configuration has been read
-    QString nipPolecenia;      // the NIP exactly as the command line gave it
+    int srodowisko = 0;             // 0 test, 1 pre-production ("Demo"), 2 production
+    QString nip;                    // replaced by the NIP key once the configuration has been read
+    QString nipPolecenia;           // the NIP exactly as the command line gave it
     int sposobUwierzytelnienia = 0; // 0 certificate, 1 token
-    int trybWidoku = 0;        // 0 all lists, 1 purchases only, 2 sales side only
+    int trybWidoku = 0;             // 0 all lists, 1 purchases only, 2 sales side only
 
     QString folderProgramu;
     QString folderDanych;

@@ -33,8 +33,8 @@ Result<Settings> Settings::wczytaj(const QString& sciezkaPliku)
     if (!f.exists())
         return u;
     if (!f.open(QIODevice::ReadOnly))
-        return Result<Settings>::failure(QStringLiteral("Nie można odczytać pliku ustawień %1: %2")
-                                               .arg(sciezkaPliku, f.errorString()));
+        return Result<Settings>::failure(
+            QStringLiteral("Nie można odczytać pliku ustawień %1: %2").arg(sciezkaPliku, f.errorString()));
     QByteArray dane = f.readAll();
     if (dane.startsWith("\xEF\xBB\xBF"))
         dane.remove(0, 3);

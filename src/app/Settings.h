@@ -16,7 +16,7 @@ struct Settings
     QString kodUruchomienia = QStringLiteral("pQr5310");
     QString hasloBazy = QStringLiteral("rc4x512_907Kmop]+LtDbx");
     bool szyfrowanie = true;
-    QString node;               // Node.js executable; empty = the platform default
+    QString node;                                          // Node.js executable; empty = the platform default
     QString stronaKodowa = QStringLiteral("windows-1250"); // stands for the system's ANSI code page off Windows
 
     QString nodeWykonywalny() const;

@@ -1,7 +1,7 @@
 #include "StartUp.h"
+#include "Helpers.h"
 #include "Session.h"
 #include "Settings.h"
-#include "Helpers.h"
 
 #include <QRegularExpression>
 
@@ -9,8 +9,8 @@ namespace kovrel {
 
 namespace {
 
-const char* const kNazwyArgumentow[] = {"", "kod uruchomienia", "środowisko KSeF", "NIP", "sposób uwierzytelnienia",
-                                        "tryb widoku"};
+const char* const kNazwyArgumentow[] = {"",    "kod uruchomienia",        "środowisko KSeF",
+                                        "NIP", "sposób uwierzytelnienia", "tryb widoku"};
 
 // A session number must be a whole decimal integer that fits 32 bits; anything else stops the start.
 bool liczbaArgumentu(const QStringList& argumenty, int numer, int& wynik, QString& blad)

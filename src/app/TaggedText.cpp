@@ -33,8 +33,7 @@ Result<QString> wczytajPlikTekstowy(const QString& sciezka)
             QStringLiteral("Nie można otworzyć pliku \"%1\". %2").arg(sciezka, f.errorString()));
     const QByteArray bajty = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return Result<QString>::failure(
-            QStringLiteral("Błąd odczytu pliku \"%1\". %2").arg(sciezka, f.errorString()));
+        return Result<QString>::failure(QStringLiteral("Błąd odczytu pliku \"%1\". %2").arg(sciezka, f.errorString()));
 
     return tekstPliku(bajty);
 }

@@ -380,8 +380,12 @@ int DataGrid::dopasujKolumny()
             szerokosci[static_cast<size_t>(c)] =
                 QFontMetrics(czcionka).horizontalAdvance(kolumna.tytul) + kDodatekSzerokosci;
         } else if (const int pole = m_model->indeksPola(c); pole >= 0) {
-            pomiary.push_back({c, pole, m_model->hakDotyczy(c), m_model->tekstBezZmian(c),
-                               std::make_unique<WidestText>(miernik(czcionka)), {}});
+            pomiary.push_back({c,
+                               pole,
+                               m_model->hakDotyczy(c),
+                               m_model->tekstBezZmian(c),
+                               std::make_unique<WidestText>(miernik(czcionka)),
+                               {}});
         }
     }
     auto jakPokazany = [&](Measurement& p, int r) {

@@ -13,8 +13,7 @@ namespace kovrel::db {
 // A growable array of plain values in one block from platform::duzyBlok. Growing lets the system move the block's
 // pages instead of copying the values where it can, so a list of 100,000 rows grows without copying itself over
 // and over.
-template <typename T>
-class BlockArray
+template <typename T> class BlockArray
 {
     static_assert(std::is_trivially_copyable_v<T>);
 

@@ -334,7 +334,8 @@ Result<db::Rows> PurchaseList::czytaj(db::Database& baza, const QString& nipKluc
         }
     if (druga && granica - od >= kPodzial / 2) {
         std::optional<Result<Part>> gorna;
-        std::thread watek([&] { gorna = czytajCzesc(*druga, nipKlucz, QStringLiteral(" and rowid > :granica"), granica); });
+        std::thread watek(
+            [&] { gorna = czytajCzesc(*druga, nipKlucz, QStringLiteral(" and rowid > :granica"), granica); });
         auto dolna = czytajCzesc(baza, nipKlucz, QStringLiteral(" and rowid <= :granica"), granica);
         watek.join();
         if (!dolna)
@@ -489,14 +490,13 @@ Status PurchaseList::oznaczPobrana(const QString& nipSprzedawcy, const QString& 
                               {{QStringLiteral(":modul"), modul}, {QStringLiteral(":ksef"), nrKsef}});
         !s)
         return s;
-    return
-        m_wlasna.exec(QStringLiteral("insert or replace into pobfvks (pb_nip, pb_KsefNumber, pb_modulpob, pb_xmlfv, "
-                                     "pb_linkwer) values (:nip, :ksef, :modul, :xml, :link)"),
-                      {{QStringLiteral(":nip"), nipSprzedawcy},
-                       {QStringLiteral(":ksef"), nrKsef},
-                       {QStringLiteral(":modul"), modul},
-                       {QStringLiteral(":xml"), odpowiedz},
-                       {QStringLiteral(":link"), link}});
+    return m_wlasna.exec(QStringLiteral("insert or replace into pobfvks (pb_nip, pb_KsefNumber, pb_modulpob, pb_xmlfv, "
+                                        "pb_linkwer) values (:nip, :ksef, :modul, :xml, :link)"),
+                         {{QStringLiteral(":nip"), nipSprzedawcy},
+                          {QStringLiteral(":ksef"), nrKsef},
+                          {QStringLiteral(":modul"), modul},
+                          {QStringLiteral(":xml"), odpowiedz},
+                          {QStringLiteral(":link"), link}});
 }
 
 Status PurchaseList::oznaczOdrzucona(const QString& nrKsef)

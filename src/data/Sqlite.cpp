@@ -270,8 +270,8 @@ Status configureCipher(sqlite3* db)
 
 QString engineVersion()
 {
-    return QStringLiteral("SQLite %1, %2").arg(QString::fromLatin1(sqlite3_libversion()),
-                                               QString::fromLatin1(SQLITE3MC_VERSION_STRING));
+    return QStringLiteral("SQLite %1, %2")
+        .arg(QString::fromLatin1(sqlite3_libversion()), QString::fromLatin1(SQLITE3MC_VERSION_STRING));
 }
 
 Database::~Database()

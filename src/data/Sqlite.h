@@ -106,9 +106,9 @@ private:
 // How a database file is opened: the cipher scheme is set on every open, the key only when given.
 struct OpenOptions
 {
-    bool create = true;           // create the file when it does not exist
-    QByteArray key;               // empty: plain file
-    int busyTimeoutMs = 5000;     // wait this long for a lock held by the other program
+    bool create = true;       // create the file when it does not exist
+    QByteArray key;           // empty: plain file
+    int busyTimeoutMs = 5000; // wait this long for a lock held by the other program
     bool synchronousNormal = true;
 };
 

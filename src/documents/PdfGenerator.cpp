@@ -1,10 +1,10 @@
 #include "PdfGenerator.h"
 
+#include "app/Helpers.h"
 #include "app/Platform.h"
 #include "app/Prompter.h"
 #include "app/Session.h"
 #include "app/Settings.h"
-#include "app/Helpers.h"
 #include "hostlink/ProcessRunner.h"
 
 #include <QFileInfo>

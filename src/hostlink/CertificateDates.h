@@ -15,10 +15,10 @@ inline const QString kNieOdczytanoCertyfikatu =
                    "nie odczytał certyfikatu lub klucza (na przykład przy złym haśle).\rDane certyfikatu zapisane "
                    "wcześniej pozostały bez zmian.");
 
-// Asks the host to read the certificate of the record (of the runner's store) (operation 5 for authentication, 6 for verification) and stores
-// the serial number, the validity dates and the archive mark it reports in the record. The record itself is
-// handed over, so that what is stored always describes its own certificate. When the host cannot be run the
-// record keeps what it had (the runner has told the user why); so it does, with a warning, when the host ended
+// Asks the host to read the certificate of the record (of the runner's store) (operation 5 for authentication, 6 for
+// verification) and stores the serial number, the validity dates and the archive mark it reports in the record. The
+// record itself is handed over, so that what is stored always describes its own certificate. When the host cannot be
+// run the record keeps what it had (the runner has told the user why); so it does, with a warning, when the host ended
 // without a complete reading (it broke off, or could not read the certificate); a failed write is warned about.
 void aktualizujDatyCertyfikatu(HostRunner& host, int idRekordu, int rodzaj);
 

@@ -12,7 +12,7 @@ struct ProcessResult
 {
     bool uruchomiono = false; // the process started (and has ended)
     int kodWyjscia = 0;
-    QByteArray wyjscie;       // standard output and error, merged (only when captured)
+    QByteArray wyjscie; // standard output and error, merged (only when captured)
 };
 
 struct ProcessRequest

@@ -23,8 +23,7 @@ PurchaseFiles plikiZakupu(const QString& nrKsef)
     return {sesja().folderPodpisane + nazwa, sesja().folderOdebrane + nazwa};
 }
 
-PurchaseXmlFetch pobierzXml(HostRunner& host, OptionStore& opcjeWlasne, const QString& nrKsef,
-                            const QString& sciezka)
+PurchaseXmlFetch pobierzXml(HostRunner& host, OptionStore& opcjeWlasne, const QString& nrKsef, const QString& sciezka)
 {
     using namespace protocol;
     PurchaseXmlFetch wynik;

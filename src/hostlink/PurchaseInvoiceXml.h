@@ -29,8 +29,7 @@ struct PurchaseXmlFetch
 
 // Asks the host to save one purchase invoice's XML at the path and keeps the host's answer as the own option
 // "faktura". Whether the file is there afterwards is the caller's to look at.
-PurchaseXmlFetch pobierzXml(HostRunner& host, OptionStore& opcjeWlasne, const QString& nrKsef,
-                            const QString& sciezka);
+PurchaseXmlFetch pobierzXml(HostRunner& host, OptionStore& opcjeWlasne, const QString& nrKsef, const QString& sciezka);
 
 // The same; true when the host ran and the file exists.
 bool pobierzXmlZakupu(HostRunner& host, OptionStore& opcjeWlasne, const QString& nrKsef, const QString& sciezka);

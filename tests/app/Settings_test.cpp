@@ -33,7 +33,7 @@ TEST(Settings, DomyslneIZPliku)
 
     // Values are taken verbatim: a password may hold '=', ';', ',', '#', blanks and Polish letters.
     const Settings u = wczytaj("\xEF\xBB\xBF# komentarz\r\n[kovrel]\r\nhasloBazy= a=b;c,d #ż \r\nszyfrowanie=nie\r\n"
-                                 "kodUruchomienia=Kod1\nnode=/opt/node/bin/node\nnieznany=x\n");
+                               "kodUruchomienia=Kod1\nnode=/opt/node/bin/node\nnieznany=x\n");
     EXPECT_EQ(u.hasloBazy, QStringLiteral(" a=b;c,d #ż "));
     EXPECT_FALSE(u.szyfrowanie);
     EXPECT_EQ(u.kodUruchomienia, QStringLiteral("Kod1"));

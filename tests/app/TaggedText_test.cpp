@@ -23,16 +23,16 @@ TEST(Znaczniki, WartoscWedlugRegulOtwarcia)
         const char* wynik;
     } przypadki[] = {
         {"a", "<a>1</a><a>2</a>", "1"},
-        {"a", "<a x=\"y\">tresc</a>", "x=\"y\">tresc"}, // attribute text is part of the value
+        {"a", "<a x=\"y\">tresc</a>", "x=\"y\">tresc"},                     // attribute text is part of the value
         {"P_1", "<P_13_1>100</P_13_1><P_1>2026-01-02</P_1>", "2026-01-02"}, // exact tag preferred
         {"a", "<a></a>", ""},
         {"a", "<a/>", ""},
         {"a", "<a />", ""},
-        {"a", "<a />x</a>", "/>x"},        // a self-closing tag followed later by a closing tag
-        {"a", "</a><a>1</a>", ""},         // closing tag before the first opening tag
-        {"A", "<a>1</a>", ""},             // names are case-sensitive
+        {"a", "<a />x</a>", "/>x"}, // a self-closing tag followed later by a closing tag
+        {"a", "</a><a>1</a>", ""},  // closing tag before the first opening tag
+        {"A", "<a>1</a>", ""},      // names are case-sensitive
         {"a", "<a>1\r\n2</a>", "1\r\n2"},
-        {"a", "<a>&amp;</a>", "&amp;"},     // nothing is unescaped
+        {"a", "<a>&amp;</a>", "&amp;"}, // nothing is unescaped
         {"a", "<a>1", ""},
         {"a", "", ""},
         {"ab", "<ab</ab>", ""},
@@ -84,8 +84,8 @@ TEST_F(FileReaderTest, KodowanieWedlugZnacznikaKolejnosciBajtow)
         {QByteArray("\xEF\xBB\xBF\xC5\x81\xC3\xB3\x64\x7A\r\n", 11), "Łódz\r\n"},
         {QByteArray("\xFF\xFE\x41\x01\x0A\x00", 6), "Ł\n"},
         {QByteArray("\xFE\xFF\x01\x41\x00\x0A", 6), "Ł\n"},
-        {QByteArray("\xA3\xF3\x64\x9F", 4), "Łódź"},                 // windows-1250
-        {QByteArray("\xC5\x82\xC3\xB3", 4), "Ĺ‚Ăł"},                // UTF-8 without a mark: two characters each
+        {QByteArray("\xA3\xF3\x64\x9F", 4), "Łódź"}, // windows-1250
+        {QByteArray("\xC5\x82\xC3\xB3", 4), "Ĺ‚Ăł"}, // UTF-8 without a mark: two characters each
         {QByteArray("a\nb\n", 4), "a\nb\n"},
     };
     for (const auto& p : przypadki) {

@@ -865,25 +865,41 @@ void TstDataGrid::dopasowanieListyJakPomiarKazdegoTekstu()
     g.ustawPolaTekstuKomorki({S("STATUS")});
 
     QRandomGenerator los(20261214);
-    const QStringList slowa{S("Przedsiębiorstwo"), S("Handlowo-Usługowe"), S("„Żółw”"),   S("Spółdzielnia"),
-                            S("Mleczarska"),       S("Gęś"),               S("ŁÓDŹ"),     S("źdźbło"),
-                            S("ul. Świętokrzyska 12/3"), S("AVATAR"),      S("Wawel"),    S("fi"),
-                            S("Effi"),             S("Tobruk"),            S("Sp. z o.o."), S("–"),
-                            S("e\u0301"),          S("😀"),                S("\u00AD"),   S("WWWWMMMM")};
+    const QStringList slowa{S("Przedsiębiorstwo"),
+                            S("Handlowo-Usługowe"),
+                            S("„Żółw”"),
+                            S("Spółdzielnia"),
+                            S("Mleczarska"),
+                            S("Gęś"),
+                            S("ŁÓDŹ"),
+                            S("źdźbło"),
+                            S("ul. Świętokrzyska 12/3"),
+                            S("AVATAR"),
+                            S("Wawel"),
+                            S("fi"),
+                            S("Effi"),
+                            S("Tobruk"),
+                            S("Sp. z o.o."),
+                            S("–"),
+                            S("e\u0301"),
+                            S("😀"),
+                            S("\u00AD"),
+                            S("WWWWMMMM")};
     auto tekst = [&] {
         QString t;
         for (int i = 0, n = 1 + static_cast<int>(los.bounded(12)); i < n; ++i)
             t += (i ? S(" ") : QString()) + slowa.at(static_cast<int>(los.bounded(slowa.size())));
         return t;
     };
-    const QVariant kwotySzczegolne[] = {9.995,    -9.995,  99999.995, -0.004,         -0.0,
-                                        0.005,    1e14 + 0.5, 2e15,   qInf(),         -qInf(),
-                                        S("1234.5"), S("abc"), qint64(-123456789), qint64(0), QVariant()};
-    const QVariant calkowite[] = {qint64(0), qint64(-1), std::numeric_limits<qint64>::min(),
-                                  std::numeric_limits<qint64>::max(), qint64(999999), qint64(-1000000)};
+    const QVariant kwotySzczegolne[] = {
+        9.995,       -9.995,   99999.995,          -0.004,    -0.0,      0.005, 1e14 + 0.5, 2e15, qInf(), -qInf(),
+        S("1234.5"), S("abc"), qint64(-123456789), qint64(0), QVariant()};
+    const QVariant calkowite[] = {
+        qint64(0),      qint64(-1),      std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
+        qint64(999999), qint64(-1000000)};
     const QString daty[] = {S("2023-08-05"), S("5-08-2023"), S("31-12-1999 10:00"), S("nie data"), QString()};
-    const QStringList nazwy{S("nazwa"), S("kwota"), S("saldo"), S("ilosc"), S("kurs"), S("data"), S("status"),
-                            S("uwagi")};
+    const QStringList nazwy{S("nazwa"), S("kwota"), S("saldo"),  S("ilosc"),
+                            S("kurs"),  S("data"),  S("status"), S("uwagi")};
     db::Rows r;
     r.setColumns(nazwy, QStringList(nazwy.size(), S("TEXT")));
     const int n = 2000;
@@ -891,7 +907,8 @@ void TstDataGrid::dopasowanieListyJakPomiarKazdegoTekstu()
     for (int i = 0; i < n; ++i) {
         // Runs of equal texts, empty texts and NULLs, as lists have them.
         const int los10 = static_cast<int>(los.bounded(10));
-        nazwa = los10 < 3 && i > 0 ? nazwa : (los10 == 3 ? QVariant(S("")) : (los10 == 4 ? QVariant() : QVariant(tekst())));
+        nazwa =
+            los10 < 3 && i > 0 ? nazwa : (los10 == 3 ? QVariant(S("")) : (los10 == 4 ? QVariant() : QVariant(tekst())));
         uwaga = i == 17 ? QVariant(S("(WIDEMEMO)")) : (los.bounded(4) ? uwaga : QVariant(tekst().left(20)));
         const double skala = std::pow(10.0, static_cast<double>(los.bounded(9)));
         QVariant kwota = (los.bounded(2000000) - 1000000) / 100.0 * skala / 1000.0;
@@ -903,9 +920,9 @@ void TstDataGrid::dopasowanieListyJakPomiarKazdegoTekstu()
         const QVariant ilosc = los.bounded(10) ? QVariant(qint64(los.bounded(1 << 30)) - (1 << 29))
                                                : calkowite[los.bounded(static_cast<quint32>(std::size(calkowite)))];
         const QVariant kurs = los.bounded(3) ? QVariant(los.bounded(10.0) * skala) : QVariant(1e20 / skala);
-        for (const QVariant& v : {nazwa, kwota, saldo, ilosc, kurs,
-                                  QVariant(daty[los.bounded(static_cast<quint32>(std::size(daty)))]),
-                                  QVariant(qint64(los.bounded(3))), uwaga})
+        for (const QVariant& v :
+             {nazwa, kwota, saldo, ilosc, kurs, QVariant(daty[los.bounded(static_cast<quint32>(std::size(daty)))]),
+              QVariant(qint64(los.bounded(3))), uwaga})
             r.append(v);
     }
     // Rows shown in an order of their own, as a sorted list's are.

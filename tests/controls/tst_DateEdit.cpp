@@ -1,8 +1,8 @@
 #include "controls/CalendarDays.h"
 #include "controls/DateEdit.h"
 
-#include "app/Clock.h"
 #include "ScriptedPrompter.h"
+#include "app/Clock.h"
 
 #include <QHBoxLayout>
 #include <QImage>

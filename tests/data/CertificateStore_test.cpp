@@ -43,7 +43,7 @@ protected:
     }
 
     static CertificateEntry rekord(const QString& nazwa, int srodowisko = 0, int sposob = 0,
-                                    const QString& nip = S("5265877635-00001"), int modul = 18, int us = 2)
+                                   const QString& nip = S("5265877635-00001"), int modul = 18, int us = 2)
     {
         CertificateEntry r;
         r.nip = nip;
@@ -115,10 +115,9 @@ TEST_F(CertificateStoreTest, NowyRekordZPlikamiIPonownyZapisBezPlikow)
 TEST_F(CertificateStoreTest, ListaFirmyBezTokenowIObcych)
 {
     for (const CertificateEntry& r :
-         {rekord(S("test"), 0), rekord(S("token"), 0, 1), rekord(S("produkcja"), 2), rekord(S("inny NIP"), 0, 0, S("1")),
-          rekord(S("inny moduł"), 0, 0, S("5265877635-00001"), 19), rekord(S("inny użytkownik"), 0, 0,
-                                                                           S("5265877635-00001"), 18, 3),
-          rekord(S("demo"), 1)})
+         {rekord(S("test"), 0), rekord(S("token"), 0, 1), rekord(S("produkcja"), 2),
+          rekord(S("inny NIP"), 0, 0, S("1")), rekord(S("inny moduł"), 0, 0, S("5265877635-00001"), 19),
+          rekord(S("inny użytkownik"), 0, 0, S("5265877635-00001"), 18, 3), rekord(S("demo"), 1)})
         ASSERT_TRUE(rekordy->zapisz(r, QByteArray("C"), QByteArray("K")));
     auto lista = rekordy->lista(wlasciciel());
     ASSERT_TRUE(lista);

@@ -59,7 +59,8 @@ protected:
     static QStringList kolumny(db::Database& b, const QString& tabela)
     {
         QStringList k;
-        auto r = b.query(QStringLiteral("select name, type from pragma_table_info(:t)"), {{QStringLiteral(":t"), tabela}});
+        auto r =
+            b.query(QStringLiteral("select name, type from pragma_table_info(:t)"), {{QStringLiteral(":t"), tabela}});
         for (int i = 0; r && i < r->rowCount(); ++i)
             k << r->value(i, 0).toString() + QLatin1Char(' ') + r->value(i, 1).toString().toUpper();
         return k;
@@ -81,8 +82,8 @@ TEST_F(DatabaseTest, NowaBazaWlasnaZostajeUtworzonaIZaszyfrowana)
         EXPECT_EQ(tabele(b), (QStringList{S("cer"), S("fa"), S("opcje"), S("pobfvks"), S("sqlite_sequence")}));
         EXPECT_EQ(wersja(b), 1);
         EXPECT_EQ(kolumny(b, S("pobfvks")),
-                  (QStringList{S("pb_KsefNumber TEXT"), S("pb_modulpob SMALLINT"), S("pb_xmlfv TEXT"),
-                               S("pb_nip TEXT"), S("pb_pobrano SMALLINT"), S("pb_linkwer TEXT")}));
+                  (QStringList{S("pb_KsefNumber TEXT"), S("pb_modulpob SMALLINT"), S("pb_xmlfv TEXT"), S("pb_nip TEXT"),
+                               S("pb_pobrano SMALLINT"), S("pb_linkwer TEXT")}));
         EXPECT_EQ(kolumny(b, S("cer")).size(), 23);
     }
     dm.zamknijBaze();
@@ -198,9 +199,8 @@ TEST_F(DatabaseTest, BrakujacaBazaHolmoPowstajeZeSchematem)
     EXPECT_EQ(tabele(b), (QStringList{S("c"), S("cw"), S("fa"), S("faktury"), S("fakturywysyl"), S("opcje")}));
     EXPECT_EQ(wersja(b), 1);
     EXPECT_EQ(kolumny(b, S("c")),
-              (QStringList{S("mod INTEGER"), S("us INTEGER"), S("nip TEXT"), S("cr BLOB"), S("pk BLOB"),
-                           S("blc BLOB"), S("prg INTEGER"), S("crnr TEXT"), S("crod DATE"), S("crdo DATE"),
-                           S("arch INTEGER")}));
+              (QStringList{S("mod INTEGER"), S("us INTEGER"), S("nip TEXT"), S("cr BLOB"), S("pk BLOB"), S("blc BLOB"),
+                           S("prg INTEGER"), S("crnr TEXT"), S("crod DATE"), S("crdo DATE"), S("arch INTEGER")}));
     const QStringList fw = kolumny(b, S("fakturywysyl"));
     EXPECT_EQ(fw.size(), 22);
     EXPECT_TRUE(fw.contains(S("nazwa TEXT")));
@@ -232,18 +232,18 @@ TEST_F(DatabaseTest, StareTabeleDostajaTylkoSwojeBrakujaceKolumny)
     {
         db::Database b;
         ASSERT_TRUE(b.open(folder.plik(S("holmodb"))));
-        ASSERT_TRUE(b.execScript(S(
-            "create table faktury (KsefNumber TEXT NOT NULL, NrRefSesji TEXT NOT NULL, IssueDate DATE, "
-            "InvoicingDate DATE, AcquisitionDate DATE, SellerName TEXT NOT NULL, SellerNIP TEXT NOT NULL, "
-            "BuyerIdentifierType TEXT NOT NULL, BuyerIdentifierValue TEXT NOT NULL, BuyerName TEXT NOT NULL, "
-            "Currency TEXT NOT NULL, SchemaVersion TEXT NOT NULL, SystemCode TEXT NOT NULL, NetAmount REAL, "
-            "VatAmount REAL, GrossAmount REAL, InvoiceHash TEXT NOT NULL, InvoiceNumber TEXT NOT NULL, "
-            "InvoiceType TEXT NOT NULL, FakturaMod SMALLINT, pobor SMALLINT);"
-            "create table fakturywysyl (ReferenceNumber TEXT NOT NULL, SessionReferenceNumber TEXT NOT NULL, "
-            "KsefNumber TEXT NOT NULL, InvoiceFN TEXT NOT NULL, ModulFaktury INT, KsiegaFaktury BIGINT, "
-            "ZbiorFaktury INT, RekordFaktury BIGINT, opis TEXT);"
-            "create table c (mod INTEGER, nip TEXT);"
-            "PRAGMA user_version=7;")));
+        ASSERT_TRUE(b.execScript(
+            S("create table faktury (KsefNumber TEXT NOT NULL, NrRefSesji TEXT NOT NULL, IssueDate DATE, "
+              "InvoicingDate DATE, AcquisitionDate DATE, SellerName TEXT NOT NULL, SellerNIP TEXT NOT NULL, "
+              "BuyerIdentifierType TEXT NOT NULL, BuyerIdentifierValue TEXT NOT NULL, BuyerName TEXT NOT NULL, "
+              "Currency TEXT NOT NULL, SchemaVersion TEXT NOT NULL, SystemCode TEXT NOT NULL, NetAmount REAL, "
+              "VatAmount REAL, GrossAmount REAL, InvoiceHash TEXT NOT NULL, InvoiceNumber TEXT NOT NULL, "
+              "InvoiceType TEXT NOT NULL, FakturaMod SMALLINT, pobor SMALLINT);"
+              "create table fakturywysyl (ReferenceNumber TEXT NOT NULL, SessionReferenceNumber TEXT NOT NULL, "
+              "KsefNumber TEXT NOT NULL, InvoiceFN TEXT NOT NULL, ModulFaktury INT, KsiegaFaktury BIGINT, "
+              "ZbiorFaktury INT, RekordFaktury BIGINT, opis TEXT);"
+              "create table c (mod INTEGER, nip TEXT);"
+              "PRAGMA user_version=7;")));
     }
     {
         db::Database b;

@@ -1,6 +1,6 @@
 #include "ProgramFolder.h"
-#include "TestSupport.h"
 #include "ScriptedPrompter.h"
+#include "TestSupport.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "data/DataModule.h"
@@ -52,7 +52,11 @@ protected:
               "InvoiceHash, InvoiceNumber, InvoiceType, InvoicingMode, FakturaMod, pobor, odrzut) values (:nr, 'r', "
               ":d, :d, :d, 'S', '2222222222', 'Nip', :kup, 'B', 'PLN', '1-0E', 'FA (3)', 'h', 'F/1', 'VAT', "
               "'Online', :mod, :pobor, :odrzut)"),
-            {{S(":nr"), nr}, {S(":d"), data}, {S(":kup"), kupujacy}, {S(":mod"), mod}, {S(":pobor"), pobor},
+            {{S(":nr"), nr},
+             {S(":d"), data},
+             {S(":kup"), kupujacy},
+             {S(":mod"), mod},
+             {S(":pobor"), pobor},
              {S(":odrzut"), odrzut}}));
     }
 };
@@ -63,14 +67,13 @@ TEST_F(HostTablesTest, ListaZakupowZPochodnymiKolumnami)
     faktura(S("2222222222-20240101-BBBBBBBBBBBB-02"), S("15-01-2024 10:00"), S("1111111111"), 1, 1);
     faktura(S("2222222222-20220101-CCCCCCCCCCCC-03"), S(""), S("1111111111"), 0, 1);
     faktura(S("2222222222-20210101-DDDDDDDDDDDD-04"), QVariant());
-    faktura(S("2222222222-20250101-EEEEEEEEEEEE-05"), S("01-01-2025"), S("9999999999")); // another company
+    faktura(S("2222222222-20250101-EEEEEEEEEEEE-05"), S("01-01-2025"), S("9999999999"));            // another company
     faktura(S("2222222222-20250101-FFFFFFFFFFFF-06"), S("01-01-2025"), S("1111111111"), {}, {}, 0); // a sale
     ASSERT_TRUE(dm->zakupy().odswiez());
     const db::Rows& w = dm->zakupy().lista().wiersze();
     ASSERT_EQ(w.rowCount(), 4);
-    EXPECT_EQ(w.columns().mid(0, 6),
-              (QStringList{S("datawydania"), S("datawystawienia"), S("datanabycia"), S("datwyd"), S("datwyst"),
-                           S("datnab")}));
+    EXPECT_EQ(w.columns().mid(0, 6), (QStringList{S("datawydania"), S("datawystawienia"), S("datanabycia"), S("datwyd"),
+                                                  S("datwyst"), S("datnab")}));
     EXPECT_EQ(w.columns().last(), S("status"));
     const struct
     {
@@ -110,9 +113,20 @@ class PurchaseListReadingTest : public HostTablesTest, public ::testing::WithPar
 protected:
     void wypelnij(bool nietypoweKlucze)
     {
-        const QVariant daty[] = {QVariant(), S(""), S("5-08-2023"), S("15-08-2023"), S("15-08-2023 10:00:00"),
-                                 S("   "), S(" 5-08-2023"), S("5-08-2023 "), S("2023"), 1.5, S("ąę-łó-źżćń"),
-                                 S("1😀-08-2023"), QVariant(QString(S("1-0") + QChar(0) + S("8-2023"))), QByteArray("05-08-2023"),
+        const QVariant daty[] = {QVariant(),
+                                 S(""),
+                                 S("5-08-2023"),
+                                 S("15-08-2023"),
+                                 S("15-08-2023 10:00:00"),
+                                 S("   "),
+                                 S(" 5-08-2023"),
+                                 S("5-08-2023 "),
+                                 S("2023"),
+                                 1.5,
+                                 S("ąę-łó-źżćń"),
+                                 S("1😀-08-2023"),
+                                 QVariant(QString(S("1-0") + QChar(0) + S("8-2023"))),
+                                 QByteArray("05-08-2023"),
                                  S("31-12-1999")};
         const QVariant znaczniki[] = {QVariant(), 0, 1, 2, S("1"), 1.0};
         const QVariant kwoty[] = {QVariant(), 0, 1234.5, -0.01, 1e9, S("12,50")};
@@ -255,8 +269,9 @@ protected:
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Faktura><Podmiot1><DaneIdentyfikacyjne><NIP>1111111111"
                "</NIP><Nazwa>Sprzedawca</Nazwa></DaneIdentyfikacyjne></Podmiot1><Podmiot2><DaneIdentyfikacyjne>"
                "<NIP>2222222222</NIP><Nazwa>" +
-               nabywca + "</Nazwa></DaneIdentyfikacyjne><Adres><AdresL1>ul. Żytnia 1</AdresL1></Adres></Podmiot2>"
-                         "<Fa><P_1>2026-02-15</P_1><P_2>FV/1/2026</P_2><P_13_1>" +
+               nabywca +
+               "</Nazwa></DaneIdentyfikacyjne><Adres><AdresL1>ul. Żytnia 1</AdresL1></Adres></Podmiot2>"
+               "<Fa><P_1>2026-02-15</P_1><P_2>FV/1/2026</P_2><P_13_1>" +
                p13_1 + "</P_13_1><P_13_2>" + p13_2 + "</P_13_2><P_14_2>" + p14_2 + "</P_14_2><P_15>" + p15 +
                "</P_15></Fa></Faktura>";
     }
@@ -314,9 +329,9 @@ TEST_F(IntakeTest, ListaZBrakujacymPustymIZlaNazwa)
 
 TEST_F(IntakeTest, NowaWersjaDokumentuZastepujeWyslanaIPowtorzenie)
 {
-    ASSERT_TRUE(holmo.exec(
-        S("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, InvoiceFN) values "
-          "('REF', 'S', 'K', 'FksefFA180000100100000007.xml.K')")));
+    ASSERT_TRUE(
+        holmo.exec(S("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, InvoiceFN) values "
+                     "('REF', 'S', 'K', 'FksefFA180000100100000007.xml.K')")));
     plik(S("FksefFA180000100100000007_v2.xml"), xml("7", "", "", "7"));
     ASSERT_TRUE(przyjmij(S("<fv>FksefFA180000100100000007_v2.xml</fv><fv>FksefFA180000100100000007_v2.xml</fv>")));
     const db::Rows r = rejestr();
@@ -346,15 +361,15 @@ TEST_F(IntakeTest, PrzeniesienieWyslanychNicNieGubi)
         const char* plik;
         const char* ref;
         const char* ksef;
-        const char* cel;        // name in the sent folder afterwards (nullptr: none there)
-        bool zostaje;           // the handed-over file is still there
-        const char* celPrzed;   // content already at the target
+        const char* cel;      // name in the sent folder afterwards (nullptr: none there)
+        bool zostaje;         // the handed-over file is still there
+        const char* celPrzed; // content already at the target
     } przypadki[] = {
         {"a.xml", "REF", "K-1", "a.xml.K-1", false, nullptr},
-        {"b.xml", "REF", "", "b.xml", false, nullptr},              // no KSeF number yet: the plain name
-        {"c.xml", "", "", nullptr, true, nullptr},                  // not accepted
-        {"d.xml", "REF", "K-4", "d.xml.K-4", true, "stara"},        // target taken: nothing overwritten
-        {"e.xml", "REF", "../../e", nullptr, true, nullptr},        // a name that leads out of the folder
+        {"b.xml", "REF", "", "b.xml", false, nullptr},       // no KSeF number yet: the plain name
+        {"c.xml", "", "", nullptr, true, nullptr},           // not accepted
+        {"d.xml", "REF", "K-4", "d.xml.K-4", true, "stara"}, // target taken: nothing overwritten
+        {"e.xml", "REF", "../../e", nullptr, true, nullptr}, // a name that leads out of the folder
     };
     for (const auto& p : przypadki) {
         plik(S(p.plik), QByteArray("tresc ") + p.plik);

@@ -99,7 +99,8 @@ TEST_F(RowsTest, ZmianyKopieLaczenieIKolejnosc)
     kopia.setValue(4, 2, 2.5);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(r.text(i, S("a")), S("ten sam"));
-        EXPECT_EQ(kopia.value(i, 1), i == 2 ? QVariant(S("zmieniony")) : (i == 3 ? QVariant() : QVariant(S("ten sam"))));
+        EXPECT_EQ(kopia.value(i, 1),
+                  i == 2 ? QVariant(S("zmieniony")) : (i == 3 ? QVariant() : QVariant(S("ten sam"))));
     }
     EXPECT_EQ(kopia.value(4, 2), QVariant(2.5));
     EXPECT_EQ(r.value(4, 2), QVariant(qint64(4)));

@@ -12,7 +12,7 @@
 #include "hostlink/HostRunner.h"
 #include "hostlink/WaitObserver.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -25,9 +25,9 @@ QString S(const char* t)
     return QString::fromUtf8(t);
 }
 
-QString dzien(int przesuniecie)
+QString iso(const QDate& d)
 {
-    return QDateTime::currentDateTimeUtc().date().addDays(przesuniecie).toString(Qt::ISODate);
+    return d.toString(Qt::ISODate);
 }
 
 class WaitRecorder : public WaitObserver
@@ -83,24 +83,23 @@ protected:
 TEST_F(CertificateDatesTest, ZapisanyRekordDostajeNumerIDatySwojegoCertyfikatu)
 {
     const int id = zapisz(rekord(1, 0, S("tajne hasło")), certyfikat.certPem(),
-                                    certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, "tajne hasło"));
+                          certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, "tajne hasło"));
     ASSERT_EQ(id, 1);
     const db::Rows r = cer(id);
     EXPECT_EQ(r.text(0, S("ce_nrsercrt")), S("3A07"));
-    EXPECT_EQ(r.text(0, S("ce_od")), dzien(-10));
-    EXPECT_EQ(r.text(0, S("ce_do")), dzien(365));
+    EXPECT_EQ(r.text(0, S("ce_od")), iso(certyfikat.waznyOd()));
+    EXPECT_EQ(r.text(0, S("ce_do")), iso(certyfikat.waznyDo()));
     EXPECT_EQ(r.value(0, S("ce_arch")).toInt(), 0);
     EXPECT_TRUE(prompter.wywolania().isEmpty());
     // Operation 5 with the record's password; the wait was shown.
     ASSERT_EQ(folder.wywolaniaGospodarza().size(), 1);
-    EXPECT_EQ(folder.wywolaniaGospodarza()[0].mid(1), (QStringList{S("1"), S("5265877635"), S("18"), S("2"), S("5"),
-                                                                  S("tajne"), S("hasło")}));
+    EXPECT_EQ(folder.wywolaniaGospodarza()[0].mid(1),
+              (QStringList{S("1"), S("5265877635"), S("18"), S("2"), S("5"), S("tajne"), S("hasło")}));
     EXPECT_EQ(oczekiwanie.opisy.size(), 1);
 
     // A verification record is read by operation 6 from "cw", with no authentication record needed.
     ASSERT_TRUE(wlasna.exec(S("delete from cer")));
-    const int wer = zapisz(rekord(1, 1, S("w")), drugi.certDer(),
-                                     drugi.keyBytes(test::TestCertificate::Pkcs8Der, "w"));
+    const int wer = zapisz(rekord(1, 1, S("w")), drugi.certDer(), drugi.keyBytes(test::TestCertificate::Pkcs8Der, "w"));
     EXPECT_EQ(cer(wer).text(0, S("ce_nrsercrt")), S("0B"));
     EXPECT_EQ(cer(wer).value(0, S("ce_arch")).toInt(), 1); // expired
     EXPECT_EQ(folder.wywolaniaGospodarza().last().mid(5), (QStringList{S("6"), S("w")}));
@@ -109,12 +108,11 @@ TEST_F(CertificateDatesTest, ZapisanyRekordDostajeNumerIDatySwojegoCertyfikatu)
 TEST_F(CertificateDatesTest, RekordInnegoSrodowiskaNieDostajeDanychCudzegoCertyfikatu)
 {
     // The session's environment already has its record, with another certificate.
-    ASSERT_TRUE(zapisz(rekord(1, 0, S("a")), drugi.certPem(),
-                                 drugi.keyBytes(test::TestCertificate::Pkcs8Pem, "a")));
-    const int id = zapisz(rekord(2, 0, S("b")), certyfikat.certPem(),
-                                    certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, "b"));
+    ASSERT_TRUE(zapisz(rekord(1, 0, S("a")), drugi.certPem(), drugi.keyBytes(test::TestCertificate::Pkcs8Pem, "a")));
+    const int id =
+        zapisz(rekord(2, 0, S("b")), certyfikat.certPem(), certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, "b"));
     EXPECT_EQ(cer(id).text(0, S("ce_nrsercrt")), S("3A07"));
-    EXPECT_EQ(cer(id).text(0, S("ce_do")), dzien(365));
+    EXPECT_EQ(cer(id).text(0, S("ce_do")), iso(certyfikat.waznyDo()));
     EXPECT_EQ(cer(1).text(0, S("ce_nrsercrt")), S("0B"));
     EXPECT_EQ(folder.wywolaniaGospodarza().last().mid(5), (QStringList{S("5"), S("b")}));
     // The session's operations still hand over the session's own record.
@@ -147,9 +145,9 @@ TEST_F(CertificateDatesTest, ZleHasloZostawiaDanePusteARekordBezZmian)
 struct HostFailure
 {
     const char* nazwa;
-    const char* blad;    // the fault mode; "lock": the database held by another program past the wait
-    bool zleHaslo;       // the record saved again with a password that does not open its key
-    const char* rodzaj;  // the prompter's call that tells the user
+    const char* blad;     // the fault mode; "lock": the database held by another program past the wait
+    bool zleHaslo;        // the record saved again with a password that does not open its key
+    const char* rodzaj;   // the prompter's call that tells the user
     const char* poczatek; // how its message begins
 };
 
@@ -180,8 +178,8 @@ TEST_P(CertificateDatesFailure, RekordZachowujeDaneACalyKomunikatMowiDlaczego)
 
     const db::Rows r = cer(id);
     EXPECT_EQ(r.text(0, S("ce_nrsercrt")), S("3A07"));
-    EXPECT_EQ(r.text(0, S("ce_od")), dzien(-10));
-    EXPECT_EQ(r.text(0, S("ce_do")), dzien(365));
+    EXPECT_EQ(r.text(0, S("ce_od")), iso(certyfikat.waznyOd()));
+    EXPECT_EQ(r.text(0, S("ce_do")), iso(certyfikat.waznyDo()));
     EXPECT_EQ(r.value(0, S("ce_arch")).toInt(), 0);
     EXPECT_EQ(r.value(0, S("ce_pkey")).toByteArray(), klucz);
     ASSERT_EQ(prompter.wywolania().size(), 1);
@@ -224,12 +222,12 @@ TEST_F(CertificateDatesTest, NieudanyZapisOstrzegaINieUruchamiaGospodarza)
 
 TEST_F(CertificateDatesTest, GospodarzaNieMaRekordZostajeJakByl)
 {
-    ASSERT_TRUE(zapisz(rekord(1, 0, S("a")), certyfikat.certPem(),
-                                 certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, "a")));
+    ASSERT_TRUE(
+        zapisz(rekord(1, 0, S("a")), certyfikat.certPem(), certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, "a")));
     QFile::remove(folder.plik(S("holmo.exe")));
     aktualizujDatyCertyfikatu(*host, 1, 0);
     EXPECT_EQ(cer(1).text(0, S("ce_nrsercrt")), S("3A07"));
-    EXPECT_EQ(cer(1).text(0, S("ce_od")), dzien(-10));
+    EXPECT_EQ(cer(1).text(0, S("ce_od")), iso(certyfikat.waznyOd()));
 }
 
 } // namespace

@@ -42,8 +42,13 @@ protected:
         ASSERT_TRUE(wlasna.exec(
             S("insert into cer (ce_nip, ce_ksefmod, ce_rodzaj, ce_sposuw, ce_nazwa, ce_haslo, ce_modul, ce_usmodul, "
               "ce_crt, ce_pkey) values (:nip, :mod, :rodzaj, :sposob, 'c', :haslo, 18, 2, :crt, :pkey)"),
-            {{S(":nip"), sesja().nip}, {S(":mod"), srodowisko}, {S(":rodzaj"), rodzaj}, {S(":sposob"), sposob},
-             {S(":haslo"), haslo}, {S(":crt"), crt}, {S(":pkey"), pkey}}));
+            {{S(":nip"), sesja().nip},
+             {S(":mod"), srodowisko},
+             {S(":rodzaj"), rodzaj},
+             {S(":sposob"), sposob},
+             {S(":haslo"), haslo},
+             {S(":crt"), crt},
+             {S(":pkey"), pkey}}));
     }
 
     QList<QStringList> wywolania() const { return folder.wywolaniaGospodarza(); }
@@ -76,8 +81,8 @@ TEST_F(OperationRoad, LiniaPolecenTakJakOdebralGospodarz)
     dodajCertyfikat(0, S("ab cd"), QByteArray("C"), QByteArray("K"));
     dodajCertyfikat(1, S("w"), QByteArray("C"), QByteArray("K"));
     ASSERT_TRUE(host->wykonajOperacje(1));
-    EXPECT_EQ(wywolania()[1], (QStringList{S("pQr5310"), S("0"), S("5265877635"), S("18"), S("2"), S("1"), S("ab"),
-                                           S("cd")}));
+    EXPECT_EQ(wywolania()[1],
+              (QStringList{S("pQr5310"), S("0"), S("5265877635"), S("18"), S("2"), S("1"), S("ab"), S("cd")}));
     ASSERT_TRUE(host->wykonajOperacje(6)); // verification only: the authentication password stays empty
     EXPECT_EQ(wywolania()[2].mid(5), (QStringList{S("6"), S("w")}));
 }
@@ -264,8 +269,7 @@ TEST_F(OperationRoad, GospodarzPracujeWFolderzeProgramuAFolderKovrelaSieNieZmien
     }
     EXPECT_EQ(wTrakcie, przed);
     EXPECT_EQ(QDir::currentPath(), przed);
-    EXPECT_EQ(QString::fromLocal8Bit(folder.czytaj(S("folder.txt"))).trimmed(),
-              QDir(folder.sciezka()).canonicalPath());
+    EXPECT_EQ(QString::fromLocal8Bit(folder.czytaj(S("folder.txt"))).trimmed(), QDir(folder.sciezka()).canonicalPath());
 }
 
 TEST_F(OperationRoad, ZadanieKtoregoNieDaSieZapisacNieUruchamiaGospodarza)

@@ -23,12 +23,14 @@ void PrintTo(const FuzzEntry& e, std::ostream* os)
 namespace {
 
 class FuzzReplay : public testing::TestWithParam<kovrel::fuzz::FuzzEntry>
-{};
+{
+};
 
 TEST_P(FuzzReplay, KeptInputsPass)
 {
     const auto& e = GetParam();
-    const QDir folder(QStringLiteral(KOVREL_FUZZ_CORPUS "/") + QString::fromUtf8(e.name.data(), qsizetype(e.name.size())));
+    const QDir folder(QStringLiteral(KOVREL_FUZZ_CORPUS "/") +
+                      QString::fromUtf8(e.name.data(), qsizetype(e.name.size())));
     const QStringList pliki = folder.entryList(QDir::Files, QDir::Name);
     ASSERT_FALSE(pliki.isEmpty()) << "no kept inputs in " << folder.path().toStdString();
     for (const QString& nazwa : pliki) {
@@ -40,7 +42,8 @@ TEST_P(FuzzReplay, KeptInputsPass)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, FuzzReplay, testing::ValuesIn(kovrel::fuzz::entries().begin(), kovrel::fuzz::entries().end()),
+INSTANTIATE_TEST_SUITE_P(Entries, FuzzReplay,
+                         testing::ValuesIn(kovrel::fuzz::entries().begin(), kovrel::fuzz::entries().end()),
                          [](const testing::TestParamInfo<kovrel::fuzz::FuzzEntry>& wpis) {
                              return std::string(wpis.param.name);
                          });

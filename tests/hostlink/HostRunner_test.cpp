@@ -44,7 +44,8 @@ TEST(LiniaPolecen, PodzialJakWWindows)
         const char* linia;
         QStringList argumenty;
     } przypadki[] = {
-        {"\"C:\\a b\\holmo.exe\" k 1 n 18 3 1   ", {S("C:\\a b\\holmo.exe"), S("k"), S("1"), S("n"), S("18"), S("3"), S("1")}},
+        {"\"C:\\a b\\holmo.exe\" k 1 n 18 3 1   ",
+         {S("C:\\a b\\holmo.exe"), S("k"), S("1"), S("n"), S("18"), S("3"), S("1")}},
         {"x a b c ", {S("x"), S("a"), S("b"), S("c")}},
         {"x \"a b\" c", {S("x"), S("a b"), S("c")}},
         {"x a\\\"b", {S("x"), S("a\"b")}},

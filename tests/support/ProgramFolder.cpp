@@ -36,9 +36,9 @@ QString ProgramFolder::sciezka() const
 
 void ProgramFolder::utworzFoldery()
 {
-    for (const QString& f : {sesja().folderDanych, sesja().folderWizualizacji, sesja().folderOdebrane,
-                             sesja().folderPodpisane, sesja().folderPrzekazane, sesja().folderWyslane,
-                             sesja().folderUpo})
+    for (const QString& f :
+         {sesja().folderDanych, sesja().folderWizualizacji, sesja().folderOdebrane, sesja().folderPodpisane,
+          sesja().folderPrzekazane, sesja().folderWyslane, sesja().folderUpo})
         QDir().mkpath(f);
 }
 
@@ -71,7 +71,8 @@ QString ProgramFolder::zainstalujKovrel()
 bool ProgramFolder::zainstalujGenerator()
 {
     const QString zrodlo = sourceDir() + QStringLiteral("/wiz_pdf/");
-    if (!QFile::exists(zrodlo + nazwy::kSkryptGeneratora) || !QFileInfo::exists(zrodlo + QStringLiteral("node_modules")))
+    if (!QFile::exists(zrodlo + nazwy::kSkryptGeneratora) ||
+        !QFileInfo::exists(zrodlo + QStringLiteral("node_modules")))
         return false;
     const QString cel = m_sciezka + nazwy::kFolderWizualizacji;
     QDir().mkpath(cel);

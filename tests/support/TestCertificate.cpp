@@ -49,6 +49,28 @@ TestCertificate::TestCertificate(long serial, int dniOd, int dniDo) : m(std::mak
 
 TestCertificate::~TestCertificate() = default;
 
+namespace {
+
+QDate dataUtc(const ASN1_TIME* czas)
+{
+    std::tm t{};
+    if (ASN1_TIME_to_tm(czas, &t) != 1)
+        return {};
+    return QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+}
+
+} // namespace
+
+QDate TestCertificate::waznyOd() const
+{
+    return dataUtc(X509_get0_notBefore(m->cert.get()));
+}
+
+QDate TestCertificate::waznyDo() const
+{
+    return dataUtc(X509_get0_notAfter(m->cert.get()));
+}
+
 QByteArray TestCertificate::certPem() const
 {
     MemoryBio b;

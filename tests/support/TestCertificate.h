@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 
 #include <memory>
 
@@ -17,6 +18,11 @@ public:
     ~TestCertificate();
     TestCertificate(const TestCertificate&) = delete;
     TestCertificate& operator=(const TestCertificate&) = delete;
+
+    // The certificate's validity as UTC dates, read from the certificate itself: a test that crosses midnight
+    // still expects the dates the certificate was made with.
+    QDate waznyOd() const;
+    QDate waznyDo() const;
 
     QByteArray certPem() const;
     QByteArray certDer() const;

@@ -1,7 +1,7 @@
 // The host's operations 5 and 6: reading the handed-over certificate and key of `c` / `cw`.
 #include "HolmoDb.h"
-#include "TestCertificate.h"
 #include "Simulator.h"
+#include "TestCertificate.h"
 
 #include <gtest/gtest.h>
 

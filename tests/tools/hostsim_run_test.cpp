@@ -401,12 +401,12 @@ TEST_F(HostRun, SalesInvoiceGoesThroughSendNumberUpoAndFetch)
 
     // The sent invoice comes back byte for byte; an unknown number writes nothing and answers empty text.
     const QString back = path(QStringLiteral("FA_VAT/odebrane/back.xml"));
-    ASSERT_EQ(
-        action(
-            {{protocol::klucz::zrob, protocol::zrob::pobierzfvxml}, {protocol::klucz::pobierzfvxml, number}, {protocol::klucz::fnpobierzfvxml, back}},
-            nip)
-            .exitCode,
-        0);
+    ASSERT_EQ(action({{protocol::klucz::zrob, protocol::zrob::pobierzfvxml},
+                      {protocol::klucz::pobierzfvxml, number},
+                      {protocol::klucz::fnpobierzfvxml, back}},
+                     nip)
+                  .exitCode,
+              0);
     EXPECT_EQ(test::readAll(back), example);
     EXPECT_EQ(option(protocol::klucz::pobranafvxml), back);
     const QString missing = path(QStringLiteral("FA_VAT/odebrane/missing.xml"));
@@ -426,8 +426,8 @@ TEST_F(HostRun, LogsEveryCallExactlyAndRefusesAWrongLaunchCode)
     handOver(QStringLiteral("FA1.xml"),
              test::readAll(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml"))));
     ASSERT_TRUE(holmodb::setOption(m_holmo, protocol::klucz::zrob, protocol::zrob::wyslijfvdoksef));
-    ASSERT_TRUE(holmodb::setOption(m_holmo, protocol::klucz::fnwyslijfvxml,
-                                   path(QStringLiteral("FA_VAT/przekazane/FA1.xml"))));
+    ASSERT_TRUE(
+        holmodb::setOption(m_holmo, protocol::klucz::fnwyslijfvxml, path(QStringLiteral("FA_VAT/przekazane/FA1.xml"))));
     const QStringList calls[] = {
         {QStringLiteral("zły-kod"), QStringLiteral("0"), QStringLiteral("9999999999"), QStringLiteral("7"),
          QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("hasło"), QStringLiteral("z \"cudzysłowem\"")},
@@ -510,7 +510,8 @@ TEST_F(HostRun, FaultAtOneRun)
         for (int i = 1; i <= 3; ++i) {
             const QString name = QStringLiteral("%1-%2.xml").arg(QLatin1String(mode).left(4)).arg(i);
             handOver(name, example);
-            const Outcome o = send(name, QStringLiteral("9999999999"), {QStringLiteral("HOLMO_FAULT=") + QLatin1String(mode)});
+            const Outcome o =
+                send(name, QStringLiteral("9999999999"), {QStringLiteral("HOLMO_FAULT=") + QLatin1String(mode)});
             crashed << (o.status == QProcess::CrashExit);
             if (!registerRow(name).text(0, QStringLiteral("ReferenceNumber")).isEmpty())
                 accepted << name.right(5);

@@ -29,7 +29,8 @@ struct MainWindowFixture
 {
     // The certificate record's secrets: the own database must never hold them in the clear.
     static inline const QString kHasloCertyfikatu = S("Hasło-klucza-testowe-7Qx");
-    static inline const QByteArray kKluczCertyfikatu = "-----BEGIN ENCRYPTED PRIVATE KEY-----\nMIIFHDBOBgkqhkiG9w0BBQ0wQTApBgkq";
+    static inline const QByteArray kKluczCertyfikatu =
+        "-----BEGIN ENCRYPTED PRIVATE KEY-----\nMIIFHDBOBgkqhkiG9w0BBQ0wQTApBgkq";
 
     ProgramFolder folder;
     ScriptedPrompter prompter;
@@ -52,9 +53,10 @@ struct MainWindowFixture
     // The host's configuration file; the window reads it when it is shown.
     void zapiszKonfiguracje(int modul, const QByteArray& kseffv, const QByteArray& ini = {})
     {
-        folder.zapisz(S("Kovrel.ini"), "<ksefModul>" + QByteArray::number(modul) + "</ksefModul><prksef>18</prksef>"
-                                       "<ksefUN>jan</ksefUN><ksefMod>1</ksefMod>" +
-                                       (kseffv.isEmpty() ? QByteArray() : "<kseffv>" + kseffv + "</kseffv>") + ini);
+        folder.zapisz(S("Kovrel.ini"), "<ksefModul>" + QByteArray::number(modul) +
+                                           "</ksefModul><prksef>18</prksef>"
+                                           "<ksefUN>jan</ksefUN><ksefMod>1</ksefMod>" +
+                                           (kseffv.isEmpty() ? QByteArray() : "<kseffv>" + kseffv + "</kseffv>") + ini);
     }
     // The window as the user first sees it; with the purchase list, read off the window's thread, in unless asked
     // otherwise.
@@ -97,9 +99,9 @@ struct MainWindowFixture
     QString sprawdzBaze() const
     {
         const bool szyfr = ustawienia().szyfrowanie;
-        return bladBazyWlasnej(folder.plik(S("dane/norvankf.sdb")),
-                               szyfr ? ustawienia().hasloBazy.toUtf8() : QByteArray(),
-                               szyfr ? QList<QByteArray>{kHasloCertyfikatu.toUtf8(), kKluczCertyfikatu} : QList<QByteArray>{});
+        return bladBazyWlasnej(
+            folder.plik(S("dane/norvankf.sdb")), szyfr ? ustawienia().hasloBazy.toUtf8() : QByteArray(),
+            szyfr ? QList<QByteArray>{kHasloCertyfikatu.toUtf8(), kKluczCertyfikatu} : QList<QByteArray>{});
     }
     // A button clicked as the user does it, in the active window: the offscreen platform lets a busy notice take
     // the activation with it when it closes, and the next notice needs an active window to show over.
@@ -117,12 +119,14 @@ struct MainWindowFixture
         folder.zapisz(S("FA_VAT/") + (ref.isEmpty() ? S("przekazane/") : S("wyslane/")) + plik, xml);
         db::Database b;
         QVERIFY(b.open(folder.plik(S("holmodb"))));
-        QVERIFY(b.execScript(S("create table if not exists fakturywysyl (ReferenceNumber TEXT NOT NULL, "
-                       "SessionReferenceNumber TEXT NOT NULL, KsefNumber TEXT NOT NULL, InvoiceFN TEXT NOT NULL, "
-                       "ModulFaktury INT, jestupo INT, datawyst TEXT, nazwa TEXT, brutto TEXT, InvoiceLinkWer TEXT)")));
-        QVERIFY(b.exec(S("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, InvoiceFN, "
-                         "ModulFaktury, jestupo, datawyst, brutto) values (:r, '', '', :f, 18, :u, :f, '1234.5')"),
-                       {{S(":r"), ref}, {S(":f"), plik}, {S(":u"), jestupo.isEmpty() ? QVariant() : QVariant(jestupo)}}));
+        QVERIFY(b.execScript(
+            S("create table if not exists fakturywysyl (ReferenceNumber TEXT NOT NULL, "
+              "SessionReferenceNumber TEXT NOT NULL, KsefNumber TEXT NOT NULL, InvoiceFN TEXT NOT NULL, "
+              "ModulFaktury INT, jestupo INT, datawyst TEXT, nazwa TEXT, brutto TEXT, InvoiceLinkWer TEXT)")));
+        QVERIFY(
+            b.exec(S("insert into fakturywysyl (ReferenceNumber, SessionReferenceNumber, KsefNumber, InvoiceFN, "
+                     "ModulFaktury, jestupo, datawyst, brutto) values (:r, '', '', :f, 18, :u, :f, '1234.5')"),
+                   {{S(":r"), ref}, {S(":f"), plik}, {S(":u"), jestupo.isEmpty() ? QVariant() : QVariant(jestupo)}}));
     }
 };
 

@@ -18,7 +18,6 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QGroupBox>
@@ -42,11 +41,6 @@ const QString kNipKlucz = S("5261040828-00001");
 // would split differently on the host's command line; quotes are stored exactly all the same, see below.)
 const char* const kHaslo = "Zaż'ółć gęślą \\ jaźń;--";
 const QString kToken = S("TOKEN-sekretny-7Hq2");
-
-QString dzien(int przesuniecie)
-{
-    return QDateTime::currentDateTimeUtc().date().addDays(przesuniecie).toString(Qt::ISODate);
-}
 
 // Everything the program logs while a scenario runs.
 QStringList& zalogowane()
@@ -198,14 +192,14 @@ private slots:
             QCOMPARE(p->geometry(), polozenie);
             napisy << p->text() + QLatin1Char('=') + p->accessibleName();
         }
-        QCOMPARE(napisy, (QStringList{S("Edycja=Edycja"), S("Wyjście=Wyjście"), S("Nowa=Nowa"),
-                                      S("&Usuwanie=Usuwanie")}));
+        QCOMPARE(napisy,
+                 (QStringList{S("Edycja=Edycja"), S("Wyjście=Wyjście"), S("Nowa=Nowa"), S("&Usuwanie=Usuwanie")}));
 
         DataGrid* g = okno.dbgCertyfikaty;
         QCOMPARE(g->accessibleName(), S("Certyfikacje w KSeF"));
-        QCOMPARE(naglowki(g).mid(1), (QStringList{S("Nazwa własna certyfikacji/140"), S("Środowisko/158"),
-                                                  S("Przeznaczenie/171"), S("Numer seryjny certyfikatu/101"),
-                                                  S("Ważny od/90"), S("Ważny do/88")}));
+        QCOMPARE(naglowki(g).mid(1),
+                 (QStringList{S("Nazwa własna certyfikacji/140"), S("Środowisko/158"), S("Przeznaczenie/171"),
+                              S("Numer seryjny certyfikatu/101"), S("Ważny od/90"), S("Ważny do/88")}));
         QCOMPARE(g->kolumny().first().tytul, S("Lp."));
         // All three environments, each with its word; the token record never.
         QCOMPARE(kolumnaTekstow(g, 0), (QStringList{S("1."), S("2."), S("3.")}));
@@ -318,8 +312,8 @@ private slots:
         QCOMPARE(r.value(0, S("ce_crt")).toByteArray(), crt);
         QCOMPARE(r.value(0, S("ce_pkey")).toByteArray(), key);
         QCOMPARE(r.text(0, S("ce_nrsercrt")), S("5A17"));
-        QCOMPARE(r.text(0, S("ce_od")), dzien(-3));
-        QCOMPARE(r.text(0, S("ce_do")), dzien(700));
+        QCOMPARE(r.text(0, S("ce_od")), certyfikat.waznyOd().toString(Qt::ISODate));
+        QCOMPARE(r.text(0, S("ce_do")), certyfikat.waznyDo().toString(Qt::ISODate));
         // The list shows the new record at once.
         QCOMPARE(kolumnaTekstow(lista.dbgCertyfikaty, 1), QStringList{nazwa});
         QCOMPARE(kolumnaTekstow(lista.dbgCertyfikaty, 4), QStringList{S("5A17")});
@@ -335,8 +329,8 @@ private slots:
             const QString p = pliki2.next();
             const QString wzgledna = QDir(folder->sciezka()).relativeFilePath(p);
             // The host keeps what it is handed over (its database, its own log); the user's own files are theirs.
-            if (wzgledna == S("holmodb") || wzgledna == S("holmo-log.txt") || wzgledna.startsWith(S("pliki klienta/")) ||
-                wzgledna == S("holmo.exe"))
+            if (wzgledna == S("holmodb") || wzgledna == S("holmo-log.txt") ||
+                wzgledna.startsWith(S("pliki klienta/")) || wzgledna == S("holmo.exe"))
                 continue;
             QFile f(p);
             QVERIFY(f.open(QIODevice::ReadOnly));

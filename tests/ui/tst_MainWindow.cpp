@@ -1,18 +1,18 @@
 #include "MainWindowFixture.h"
 #include "ModalSteps.h"
 #include "ProgramFolder.h"
+#include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "app/Clock.h"
-#include "ScriptedPrompter.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "controls/DataGrid.h"
 #include "controls/DateEdit.h"
 #include "data/DataModule.h"
-#include "ui/cert/CertificateListDialog.h"
-#include "ui/documents/XmlView.h"
 #include "hostlink/PurchaseInvoiceXml.h"
 #include "protocol/HostProtocol.h"
+#include "ui/cert/CertificateListDialog.h"
+#include "ui/documents/XmlView.h"
 #include "ui/main/ListBehaviour.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PanelButton.h"
@@ -111,13 +111,13 @@ private slots:
         QTest::newRow("29, tryb 0") << 29 << 0 << QByteArray() << wszystkie << S("Zakupowe") << true << true;
         QTest::newRow("44, tryb 0") << 44 << 0 << QByteArray() << tylkoZakupy << S("Zakupowe") << false << true;
         QTest::newRow("5, tryb 0") << 5 << 0 << QByteArray() << sprzedaz << S("Do wysłania") << false << true;
-        QTest::newRow("18, tryb 0, pliki") << 18 << 0 << QByteArray("<fv>x.xml</fv>") << wszystkie << S("Do wysłania")
-                                           << false << true;
+        QTest::newRow("18, tryb 0, pliki")
+            << 18 << 0 << QByteArray("<fv>x.xml</fv>") << wszystkie << S("Do wysłania") << false << true;
         QTest::newRow("18, tryb 7") << 18 << 7 << QByteArray() << wszystkie << S("Zakupowe") << true << false;
         QTest::newRow("5, tryb 1") << 5 << 1 << QByteArray() << QStringList() << QString() << false << false;
         // "Do wysłania" is asked for but hidden: the window stays on the shown tab.
-        QTest::newRow("18, tryb 1, pliki") << 18 << 1 << QByteArray("<fv>x.xml</fv>") << tylkoZakupy << S("Zakupowe")
-                                           << false << false;
+        QTest::newRow("18, tryb 1, pliki")
+            << 18 << 1 << QByteArray("<fv>x.xml</fv>") << tylkoZakupy << S("Zakupowe") << false << false;
     }
     void kartyWedlugModuluITrybu()
     {
@@ -229,7 +229,8 @@ private slots:
         QVERIFY(w.isVisible());
         QVERIFY(!lista->isEnabled());
         QCOMPARE(lista->rows().rowCount(), 0);
-        for (const char* nazwa : {"pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladXml", "bbPodgladZakupyXml"})
+        for (const char* nazwa :
+             {"pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladXml", "bbPodgladZakupyXml"})
             QVERIFY2(!znajdz<QWidget>(w, nazwa)->isEnabled(), nazwa);
         QTest::qWait(1100); // two ticks of the download's timer
         QVERIFY(s.prompter.wywolania(S("komunikat")).isEmpty());
@@ -345,21 +346,28 @@ private slots:
                 t << k.tytul + QLatin1Char('=') + k.pole;
             return t;
         };
-        const QStringList wspolne{S("Kontrahent=nazwa"), S("NIP kontrah.=nip"), S("Adres kontrah.=adres"),
-                                  S("Data wyst.=datawyst"), S("Nr faktury=nrfakt"), S("Brutto=brutto"), S("VAT=vat"),
+        const QStringList wspolne{S("Kontrahent=nazwa"),
+                                  S("NIP kontrah.=nip"),
+                                  S("Adres kontrah.=adres"),
+                                  S("Data wyst.=datawyst"),
+                                  S("Nr faktury=nrfakt"),
+                                  S("Brutto=brutto"),
+                                  S("VAT=vat"),
                                   S("Netto=netto")};
         const QStringList koniec{S("Nr referencyjny wysyłu faktury=ReferenceNumber"),
                                  S("Nr referencyjny sesji wysyłu faktury=SessionReferenceNumber"),
-                                 S("Plik faktury=InvoiceFN"), S("Moduł generujący fakturę=ModulFaktury"),
-                                 S("ID księgi=KsiegaFaktury"), S("ID tabeli=ZbiorFaktury"),
+                                 S("Plik faktury=InvoiceFN"),
+                                 S("Moduł generujący fakturę=ModulFaktury"),
+                                 S("ID księgi=KsiegaFaktury"),
+                                 S("ID tabeli=ZbiorFaktury"),
                                  S("Nr rekordu=RekordFaktury")};
         const QStringList doWysylu = QStringList{S("Lp.="), S("Sel.="), S("Nr KSeF=KsefNumber")} + wspolne +
                                      QStringList{S("Opis=opis")} + koniec;
         QCOMPARE(tytuly(znajdz<DataGrid>(w, "dbgDoWysylu")), doWysylu);
-        const QStringList wyslane = QStringList{S("Lp.="), S("Sel.="), S("Nr KSeF=KsefNumber"),
-                                                S("Tryb wysłania=InvoicingMode"), S("UPO=jestupo")} +
-                                    wspolne +
-                                    QStringList{S("Odpowiedź KSeF API, gdy nie można pobrać numeru KSeF=opis")} + koniec;
+        const QStringList wyslane =
+            QStringList{S("Lp.="), S("Sel.="), S("Nr KSeF=KsefNumber"), S("Tryb wysłania=InvoicingMode"),
+                        S("UPO=jestupo")} +
+            wspolne + QStringList{S("Odpowiedź KSeF API, gdy nie można pobrać numeru KSeF=opis")} + koniec;
         QCOMPARE(tytuly(znajdz<DataGrid>(w, "dbgWyslane")), wyslane);
         DataGrid* zakupowe = znajdz<DataGrid>(w, "dbgZakup");
         const QStringList zakupy = tytuly(zakupowe);

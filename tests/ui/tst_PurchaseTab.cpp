@@ -54,8 +54,8 @@ struct PurchaseWindow : test::MainWindowFixture
     QString prefiks; // the purchase file name without the KSeF number
 
     PurchaseWindow(int modul, int ksiega, int ile, const QString& prefiksNazwy)
-        : MainWindowFixture(modul, 1, {}, "<ksefKsieg>" + QByteArray::number(ksiega) + "</ksefKsieg>",
-                            S("okno kovrel"), true),
+        : MainWindowFixture(modul, 1, {}, "<ksefKsieg>" + QByteArray::number(ksiega) + "</ksefKsieg>", S("okno kovrel"),
+                            true),
           prefiks(prefiksNazwy)
     {
         if (!folder.zainstalujSymulator() || !folder.zainstalujGenerator())

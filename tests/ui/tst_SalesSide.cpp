@@ -30,9 +30,9 @@ namespace {
 
 const QString kNip = S("5265877635");
 const QString kBrakCertyfikatu = S("Brak certyfikatu uwierzytelniającego. Działanie przerwane.\r"
-                                    "Certyfikat dodasz przyciskiem \"Certyfikacje\" u góry okna.");
-const char* const kAkcje[] = {"bbPrzekazAllDoKsef", "bbPrzekazDoKsef", "bbPodgDolWysylu", "bbPobierzNrKsef",
-                              "pPobierzUPOwyslanych", "bbPodgladUpo", "bbPodglWyslane"};
+                                   "Certyfikat dodasz przyciskiem \"Certyfikacje\" u góry okna.");
+const char* const kAkcje[] = {"bbPrzekazAllDoKsef",   "bbPrzekazDoKsef", "bbPodgDolWysylu", "bbPobierzNrKsef",
+                              "pPobierzUPOwyslanych", "bbPodgladUpo",    "bbPodglWyslane"};
 
 // The busy notice as the window has it, watched: what it said, the host's request at the start of every host run,
 // and whether any of the tabs' action buttons could be pressed while the program waited.
@@ -101,8 +101,8 @@ struct SalesFixture : test::MainWindowFixture
         QByteArray kseffv;
         if (n > 0) {
             QProcess p;
-            p.start(folder.plik(S("holmo.exe")), {S("--hand-over"), S("--nip"), kNip, S("--count"),
-                                                  QString::number(n), S("--ksef-dir"), test::ksefDir()});
+            p.start(folder.plik(S("holmo.exe")), {S("--hand-over"), S("--nip"), kNip, S("--count"), QString::number(n),
+                                                  S("--ksef-dir"), test::ksefDir()});
             if (!p.waitForFinished(30000) || p.exitCode() != 0)
                 return false;
             const QList<QByteArray> nazwy = p.readAllStandardOutput().trimmed().split('\n');
@@ -232,15 +232,14 @@ private slots:
         s.obserwator.klucze = {protocol::klucz::zrob, protocol::klucz::fnwyslijfvxml};
         // A double click on the header during the batch would ask about the database's encryption.
         s.obserwator.wPierwszymOczekiwaniu = [&s] {
-            QTimer::singleShot(0, s.okno.get(), [&s] {
-                QTest::mouseDClick(znajdz<QLabel>(*s.okno, "lbTytul"), Qt::LeftButton);
-            });
+            QTimer::singleShot(0, s.okno.get(),
+                               [&s] { QTest::mouseDClick(znajdz<QLabel>(*s.okno, "lbTytul"), Qt::LeftButton); });
         };
         s.kliknij("bbPrzekazDoKsef");
 
         const QString wyslij = protocol::zrob::wyslijfvdoksef;
-        QCOMPARE(s.obserwator.zadania, (QList<QStringList>{{wyslij, przekazane + nazwy[0]},
-                                                           {wyslij, przekazane + nazwy[2]}}));
+        QCOMPARE(s.obserwator.zadania,
+                 (QList<QStringList>{{wyslij, przekazane + nazwy[0]}, {wyslij, przekazane + nazwy[2]}}));
         QCOMPARE(s.akcjeGospodarza(), 2);
         QVERIFY(s.obserwator.napisy.contains(S("Wysyłanie faktury 1 z 2…")));
         QVERIFY(s.obserwator.napisy.contains(S("Wysyłanie faktury 2 z 2…")));
@@ -353,7 +352,8 @@ private slots:
         const auto uruchomienia = s.folder.wywolaniaGospodarza();
         QCOMPARE(uruchomienia.size(), 5);
         for (const QStringList& w : uruchomienia)
-            QCOMPARE(w, (QStringList{S("pQr5310"), S("0"), kNip, S("18"), S("2"), S("4"), test::MainWindowFixture::kHasloCertyfikatu}));
+            QCOMPARE(w, (QStringList{S("pQr5310"), S("0"), kNip, S("18"), S("2"), S("4"),
+                                     test::MainWindowFixture::kHasloCertyfikatu}));
     }
 
     // A batch always ends on "Wysłane" with the tab's buttons usable again, whatever came of its invoices; what the
@@ -369,10 +369,9 @@ private slots:
         QTest::newRow("pusta lista") << 0 << true << QByteArray() << 0 << 0 << QList<int>{};
         QTest::newRow("wszystkie odrzucone") << 2 << true << QByteArray("refuse-send") << 2 << 0 << QList<int>{0, 1};
         QTest::newRow("brak certyfikatu") << 2 << false << QByteArray() << 0 << 2 << QList<int>{0, 1};
-        QTest::newRow("awaria gospodarza w połowie") << 3 << true << QByteArray("crash at 2") << 3 << 0
-                                                     << QList<int>{1};
-        QTest::newRow("gospodarz kończy bez wyniku") << 3 << true << QByteArray("exit at 2") << 3 << 0
-                                                     << QList<int>{1};
+        QTest::newRow("awaria gospodarza w połowie")
+            << 3 << true << QByteArray("crash at 2") << 3 << 0 << QList<int>{1};
+        QTest::newRow("gospodarz kończy bez wyniku") << 3 << true << QByteArray("exit at 2") << 3 << 0 << QList<int>{1};
     }
     void partiaKonczySieNaWyslanych()
     {
@@ -442,9 +441,7 @@ private slots:
         const QStringList numery = s.kolumna("dbgWyslane", "KsefNumber");
         QCOMPARE(pliki.size(), 3);
         QVERIFY(!numery.contains(QString()));
-        auto upo = [&](int i) -> QString {
-            return sesja().folderUpo + pliki[i] + S(".") + numery[i] + S(".upo");
-        };
+        auto upo = [&](int i) -> QString { return sesja().folderUpo + pliki[i] + S(".") + numery[i] + S(".upo"); };
         // The runs so far were logged; the receipts are fetched in the list's order.
         const int run = int(s.folder.wywolaniaGospodarza().size()) + 1 + ktora;
         s.folder.zapisz(S("holmo-fault.txt"), blad + " at " + QByteArray::number(run) + '\n');

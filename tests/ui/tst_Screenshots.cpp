@@ -4,12 +4,12 @@
 #include "MainWindowFixture.h"
 #include "ModalSteps.h"
 #include "TestSupport.h"
+#include "app/Helpers.h"
 #include "controls/ColumnChooserDialog.h"
 #include "controls/DataGrid.h"
 #include "controls/DateDialog.h"
 #include "controls/RowsModel.h"
 #include "controls/SortableStringGrid.h"
-#include "app/Helpers.h"
 #include "ui/cert/CertificateEditDialog.h"
 #include "ui/cert/CertificateListDialog.h"
 #include "ui/documents/PdfPreviewDialog.h"
@@ -95,16 +95,18 @@ private slots:
         QVERIFY2(s.folder.zainstalujSymulator(), "host simulator not built");
         QVERIFY2(s.folder.zainstalujGenerator(), "PDF generator not installed (scripts/setup.sh installs it)");
         QByteArray przekazane;
-        QVERIFY(uruchomGospodarza(s.folder, {S("--hand-over"), S("--nip"), kNip, S("--name"), kFirma, S("--count"),
-                                             S("4"), S("--ksef-dir"), test::ksefDir()},
+        QVERIFY(uruchomGospodarza(s.folder,
+                                  {S("--hand-over"), S("--nip"), kNip, S("--name"), kFirma, S("--count"), S("4"),
+                                   S("--ksef-dir"), test::ksefDir()},
                                   &przekazane));
-        QVERIFY(uruchomGospodarza(s.folder, {S("--seed"), S("--nip"), kNip, S("--buyer-name"), kFirma,
-                                             S("--vary-sellers"), S("--count"), S("12"), S("--ksef-dir"),
-                                             test::ksefDir()}));
+        QVERIFY(
+            uruchomGospodarza(s.folder, {S("--seed"), S("--nip"), kNip, S("--buyer-name"), kFirma, S("--vary-sellers"),
+                                         S("--count"), S("12"), S("--ksef-dir"), test::ksefDir()}));
         QByteArray kseffv;
         for (const QByteArray& nazwa : przekazane.trimmed().split('\n'))
             kseffv += "<fv>" + nazwa.trimmed() + "</fv>";
-        s.zapiszKonfiguracje(18, kseffv, "<ksefNazwa>" + kFirma.toUtf8() + "</ksefNazwa><ksefKsieg>1</ksefKsieg><ksefUs>2</ksefUs>");
+        s.zapiszKonfiguracje(
+            18, kseffv, "<ksefNazwa>" + kFirma.toUtf8() + "</ksefNazwa><ksefKsieg>1</ksefKsieg><ksefUs>2</ksefUs>");
         MainWindow& w = s.pokaz();
         w.resize(1280, 800);
         QVERIFY(QTest::qWaitForWindowExposed(&w));

@@ -38,7 +38,10 @@ void wypisz(FILE* strumien, const QString& tekst)
 class ConsolePrompter : public Prompter
 {
 public:
-    void komunikat(const QString& tytul, const QString& tresc) override { wypisz(stderr, tytul + QStringLiteral(": ") + tresc); }
+    void komunikat(const QString& tytul, const QString& tresc) override
+    {
+        wypisz(stderr, tytul + QStringLiteral(": ") + tresc);
+    }
     int pytanie(const QString& tresc, const QString&, ButtonSet) override
     {
         wypisz(stderr, tresc);
@@ -64,7 +67,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
-    const QCommandLineOption program(QStringLiteral("program"), QStringLiteral("program folder"), QStringLiteral("DIR"));
+    const QCommandLineOption program(QStringLiteral("program"), QStringLiteral("program folder"),
+                                     QStringLiteral("DIR"));
     const QCommandLineOption nip(QStringLiteral("nip"), QStringLiteral("NIP key"), QStringLiteral("NIPKEY"));
     const QCommandLineOption modul(QStringLiteral("module"), QStringLiteral("module number"), QStringLiteral("N"));
     const QCommandLineOption uzytkownik(QStringLiteral("user"), QStringLiteral("user number"), QStringLiteral("N"));
@@ -72,12 +76,13 @@ int main(int argc, char** argv)
                                         QStringLiteral("0"));
     const QCommandLineOption rodzaj(QStringLiteral("purpose"), QStringLiteral("0 authentication, 1 verification"),
                                     QStringLiteral("N"), QStringLiteral("0"));
-    const QCommandLineOption nazwa(QStringLiteral("name"), QStringLiteral("the record's own name"), QStringLiteral("TEXT"),
-                                   QStringLiteral("Certyfikat"));
-    const QCommandLineOption certyfikat(QStringLiteral("cert"), QStringLiteral("certificate file"), QStringLiteral("FILE"));
+    const QCommandLineOption nazwa(QStringLiteral("name"), QStringLiteral("the record's own name"),
+                                   QStringLiteral("TEXT"), QStringLiteral("Certyfikat"));
+    const QCommandLineOption certyfikat(QStringLiteral("cert"), QStringLiteral("certificate file"),
+                                        QStringLiteral("FILE"));
     const QCommandLineOption klucz(QStringLiteral("key"), QStringLiteral("private key file"), QStringLiteral("FILE"));
-    const QCommandLineOption plikHasla(QStringLiteral("password-file"), QStringLiteral("file holding the key's password"),
-                                       QStringLiteral("FILE"));
+    const QCommandLineOption plikHasla(QStringLiteral("password-file"),
+                                       QStringLiteral("file holding the key's password"), QStringLiteral("FILE"));
     const QCommandLineOption pomin(QStringLiteral("skip-if-present"),
                                    QStringLiteral("save nothing when the owner already has a record for the purpose"));
     p.addOptions({program, nip, modul, uzytkownik, srodowisko, rodzaj, nazwa, certyfikat, klucz, plikHasla, pomin});
@@ -150,7 +155,8 @@ int main(int argc, char** argv)
     }
     HostRunner host(dm.certyfikaty(), dm.opcjeHolmo());
     host.ustawSesje(HostSession::zUstawien());
-    const CertificatePurpose przeznaczenie = cel == 0 ? CertificatePurpose::Uwierzytelnienie : CertificatePurpose::Weryfikacja;
+    const CertificatePurpose przeznaczenie =
+        cel == 0 ? CertificatePurpose::Uwierzytelnienie : CertificatePurpose::Weryfikacja;
     if (p.isSet(pomin) && dm.certyfikaty().znajdzRekord(przeznaczenie, host.sesja().wlasciciel)) {
         wypisz(stdout, QStringLiteral("a record is already there; nothing saved"));
         return 0;
@@ -173,11 +179,13 @@ int main(int argc, char** argv)
     const QString nr = zapisany && !zapisany->isEmpty() ? zapisany->text(0, QStringLiteral("ce_nrsercrt")) : QString();
     if (nr.isEmpty()) {
         wypisz(stderr, QStringLiteral("record %1 saved, but the host could not read the certificate with that key and "
-                                      "password").arg(id));
+                                      "password")
+                           .arg(id));
         return 3;
     }
-    wypisz(stdout, QStringLiteral("record %1 saved: serial %2, valid %3 to %4")
-                       .arg(id)
-                       .arg(nr, zapisany->text(0, QStringLiteral("ce_od")), zapisany->text(0, QStringLiteral("ce_do"))));
+    wypisz(stdout,
+           QStringLiteral("record %1 saved: serial %2, valid %3 to %4")
+               .arg(id)
+               .arg(nr, zapisany->text(0, QStringLiteral("ce_od")), zapisany->text(0, QStringLiteral("ce_do"))));
     return 0;
 }

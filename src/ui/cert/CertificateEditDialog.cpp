@@ -129,10 +129,21 @@ CertificateEditDialog::CertificateEditDialog(const QString& nip, QWidget* parent
     bbPomoc = przycisk(S("&Pomoc"), pPrzyciski, {229, 4, 77, 27});
     bbPomoc->hide();
 
-    QWidget* kolejnosc[] = {leNazwa,      rgSrodowisko->pozycja(0), rgPrzeznaczenie->pozycja(0), rgSposob->pozycja(0),
-                            lePfx,        bbPfx,                    leHaslo,                     cbPokazHaslo,
-                            leCertyfikat, bbCertyfikat,             leKlucz,                     bbKlucz,
-                            leToken,      bbWpis,                   bbWyjscie};
+    QWidget* kolejnosc[] = {leNazwa,
+                            rgSrodowisko->pozycja(0),
+                            rgPrzeznaczenie->pozycja(0),
+                            rgSposob->pozycja(0),
+                            lePfx,
+                            bbPfx,
+                            leHaslo,
+                            cbPokazHaslo,
+                            leCertyfikat,
+                            bbCertyfikat,
+                            leKlucz,
+                            bbKlucz,
+                            leToken,
+                            bbWpis,
+                            bbWyjscie};
     for (size_t i = 1; i < std::size(kolejnosc); ++i)
         setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
 
@@ -304,8 +315,8 @@ bool edytujCertyfikat(int& idRekordu, const QString& nip, HostRunner& host, QWid
         return false;
     // The window is gone before the host runs: the list is in front while the data are read.
     okno.hide();
-    const int id = zapiszCertyfikat(host, okno.wpis(host.sesja().wlasciciel), okno.buforCertyfikatu(),
-                                    okno.buforKlucza());
+    const int id =
+        zapiszCertyfikat(host, okno.wpis(host.sesja().wlasciciel), okno.buforCertyfikatu(), okno.buforKlucza());
     if (id > 0)
         idRekordu = id;
     return true;

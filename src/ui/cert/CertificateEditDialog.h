@@ -97,8 +97,8 @@ private:
 };
 
 // Opens the window for the record (0: a new one) and, when the user confirms, saves it in the runner's store for the
-// session's company and has the host read its certificate. The id of the saved record comes back in idRekordu. True whenever the user confirmed, also when
-// the save failed and was reported.
+// session's company and has the host read its certificate. The id of the saved record comes back in idRekordu. True
+// whenever the user confirmed, also when the save failed and was reported.
 bool edytujCertyfikat(int& idRekordu, const QString& nip, HostRunner& host, QWidget* parent = nullptr);
 
 } // namespace kovrel

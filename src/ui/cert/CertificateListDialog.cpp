@@ -46,9 +46,9 @@ QString slowo(const QString& pole, const QString& tekst)
 {
     static const QStringList srodowiska{S("testowe"), S("demo"), S("produkcyjne")};
     static const QStringList przeznaczenia{S("uwierzytelnienie"), S("weryfikacja")};
-    const QStringList* slowa = pole == QLatin1String("ce_ksefmod") ? &srodowiska
+    const QStringList* slowa = pole == QLatin1String("ce_ksefmod")  ? &srodowiska
                                : pole == QLatin1String("ce_rodzaj") ? &przeznaczenia
-                                                                     : nullptr;
+                                                                    : nullptr;
     bool liczba = false;
     const int n = tekst.toInt(&liczba);
     if (!slowa || tekst.isEmpty() || !liczba || n < 0 || n >= slowa->size())

@@ -48,7 +48,8 @@ QString jednaLinia(QStringView tekst)
 class TreeBuilder
 {
 public:
-    TreeBuilder(XmlTreeModel::Tree& d, const QFont& czcionka, int wciecie) : m_d(d), m_miara(czcionka), m_wciecie(wciecie)
+    TreeBuilder(XmlTreeModel::Tree& d, const QFont& czcionka, int wciecie)
+        : m_d(d), m_miara(czcionka), m_wciecie(wciecie)
     {
         m_d = {};
         dodaj(-1, XmlTreeModel::Dokument, QString(), QString());

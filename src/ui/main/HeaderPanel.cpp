@@ -24,7 +24,8 @@ HeaderPanel::HeaderPanel(DataModule& dm, HostRunner& host, QWidget* parent) : QF
     setPalette(p);
 
     m_certyfikacje = przycisk(S("Certyfikacje"), S("bbCertyfikacje"), this);
-    connect(m_certyfikacje, &QPushButton::clicked, this, [this] { pokazCertyfikaty(false, m_nipTekst, m_host, window()); });
+    connect(m_certyfikacje, &QPushButton::clicked, this,
+            [this] { pokazCertyfikaty(false, m_nipTekst, m_host, window()); });
     m_tytul = new QLabel(S("Komunikacja z KSeF"), this);
     m_tytul->setObjectName(S("lbTytul"));
     m_tytul->setFont(czcionkaPikseli(21, true));

@@ -181,8 +181,8 @@ void PurchaseTab::przejmijZaznaczone()
     for (int w : grid->zaznaczone()) {
         if (wiersze.value(w, S("odrzut")).toInt() == 1)
             continue;
-        faktury.append({wiersze.text(w, S("SellerNIP")), wiersze.text(w, S("KsefNumber")),
-                        wiersze.text(w, S("linkwer"))});
+        faktury.append(
+            {wiersze.text(w, S("SellerNIP")), wiersze.text(w, S("KsefNumber")), wiersze.text(w, S("linkwer"))});
     }
     // The cursor stays where it is and the list keeps painting: the invoices are read from the rows, not visited.
     wstrzymajAkcje(true);
@@ -201,8 +201,8 @@ void PurchaseTab::przejmijZaznaczone()
     if (!wynik.blad.isEmpty())
         prompter().blad(wynik.blad);
     if (!wynik.nieprzejete.isEmpty())
-        ostrzezenie(kNieprzejete + QLatin1Char('\r') + wynik.nieprzejete.join(QLatin1Char('\r')) +
-                    QLatin1Char('\r') + kNieprzejeteKoniec);
+        ostrzezenie(kNieprzejete + QLatin1Char('\r') + wynik.nieprzejete.join(QLatin1Char('\r')) + QLatin1Char('\r') +
+                    kNieprzejeteKoniec);
 }
 
 void PurchaseTab::odrzucWskazana()

@@ -6,8 +6,7 @@
 class QCheckBox;
 class QFrame;
 class QPushButton;
-template <typename T>
-class QFutureWatcher;
+template <typename T> class QFutureWatcher;
 
 namespace kovrel {
 

@@ -32,8 +32,8 @@ const QString kOpisNumerow = QStringLiteral("Pobieranie numerów KSeF");
 } // namespace
 
 SentTab::SentTab(DataModule& dm, HostRunner& host, QWidget* parent)
-    : RegisterListTab(S("Wysłane"), kNazwy, dm.rejestr().listaWyslanych(), kolumnyWyslanych(),
-                      sesja().folderWyslane, S("cbWyslanePodglXml"), parent),
+    : RegisterListTab(S("Wysłane"), kNazwy, dm.rejestr().listaWyslanych(), kolumnyWyslanych(), sesja().folderWyslane,
+                      S("cbWyslanePodglXml"), parent),
       m_dm(dm), m_host(host)
 {
     m_pobierzNumery = przycisk(S("Pobierz numery KSeF"), S("bbPobierzNrKsef"), panel());
@@ -108,8 +108,8 @@ void SentTab::podgladUpo()
 
 QString SentTab::plikBiezacy() const
 {
-    const QString plik = OutgoingRegister::plikWyslany(sesja().folderWyslane, biezacePole(S("InvoiceFN")),
-                                                       biezacePole(S("KsefNumber")));
+    const QString plik =
+        OutgoingRegister::plikWyslany(sesja().folderWyslane, biezacePole(S("InvoiceFN")), biezacePole(S("KsefNumber")));
     return plik.isEmpty() ? RegisterListTab::plikBiezacy() : plik;
 }
 
