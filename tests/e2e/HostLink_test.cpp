@@ -99,7 +99,8 @@ TEST_F(OperationRoad, NieudaneUruchomieniePrzywracaFolderBiezacy)
 
 TEST_F(OperationRoad, PrzekazanieNajstarszegoRekorduZBlobami)
 {
-    const QByteArray crt("\x00\x01-----BEGIN CERTIFICATE-----\xff", 32);
+    static const char kCrt[] = "\x00\x01-----BEGIN CERTIFICATE-----\xff";
+    const QByteArray crt(kCrt, sizeof kCrt - 1); // the zero bytes inside belong to it, the closing one does not
     dodajCertyfikat(0, S("pierwszy"), crt, QVariant());
     dodajCertyfikat(0, S("drugi"), QByteArray("inny"), QByteArray("klucz"));
     dodajCertyfikat(0, S("inne środowisko"), QByteArray("X"), QByteArray("Y"), 2);

@@ -119,7 +119,13 @@ PdfPreviewDialog::PdfPreviewDialog(QWidget* parent) : QDialog(parent)
     connect(m_modelSzukania, &QAbstractItemModel::rowsRemoved, this, &PdfPreviewDialog::odswiezWyniki);
 }
 
-PdfPreviewDialog::~PdfPreviewDialog() = default;
+PdfPreviewDialog::~PdfPreviewDialog()
+{
+    // The children outlive this part of the window: the document closing among them makes the view jump to its
+    // first page, and by then this object is only a QWidget, whose slots of ours must not be called.
+    for (QObject* dziecko : findChildren<QObject*>())
+        dziecko->disconnect(this);
+}
 
 void PdfPreviewDialog::zbudujPasek()
 {
