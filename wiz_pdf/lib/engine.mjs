@@ -35,6 +35,62 @@ function preload(fromFile, request, makeExports) {
     require.cache[file] = stand;
 }
 
+// pdfkit builds the lookup tables of its AES cipher as it loads, a quarter of a million entries
+// and a few per cent of a single document's time (its CMAC makes a first instance at once, which
+// reads them). The documents are never encrypted, so the tables and the CMAC are made when first
+// used instead. Should a pdfkit version differ in any of these lines, its source stays as it is.
+const DEFERRED = 'kovrelDeferred';
+const CIPHER_EDITS = [
+    ['const tableEncoding = genTtable(', `const tableEncoding = ${DEFERRED}Object(genTtable, `],
+    ['const tableDecoding = genTtable(', `const tableDecoding = ${DEFERRED}Object(genTtable, `],
+    [
+        'const cmac = wrapMacConstructor(16, key => new _CMAC(key));',
+        `const cmac = ${DEFERRED}Function(() => wrapMacConstructor(16, key => new _CMAC(key)));`,
+    ],
+];
+// Function declarations are hoisted: appended, they leave every line of the source where it was.
+const DEFERRED_HELPERS = `
+function ${DEFERRED}Object(build, ...args) {
+  let value;
+  return new Proxy({}, { get: (_, key) => (value ??= build(...args))[key] });
+}
+function ${DEFERRED}Function(build) {
+  let value;
+  const real = () => (value ??= build());
+  return new Proxy(() => {}, { apply: (_, self, args) => Reflect.apply(real(), self, args), get: (_, key) => real()[key] });
+}
+`;
+
+/** The pdfkit source with its cipher tables and CMAC made on first use; the source itself if it does not match. */
+export function withDeferredCipherTables(source) {
+    // The lines are looked for in their order, each after the one before: the source is half a
+    // megabyte, and reading all of it again for each line would cost a noticeable part of the gain.
+    const parts = [];
+    let done = 0;
+    for (const [from, to] of CIPHER_EDITS) {
+        const at = source.indexOf(from, done);
+        if (at < 0) {
+            return source;
+        }
+        parts.push(source.slice(done, at), to);
+        done = at + from.length;
+    }
+    parts.push(source.slice(done), DEFERRED_HELPERS);
+    return parts.join('');
+}
+
+/** Has the next compilation of `file` (a CommonJS module) go through `transform`. */
+function transformOnLoad(file, transform) {
+    const compile = Module.prototype._compile;
+    Module.prototype._compile = function compileTransformed(content, filename, ...rest) {
+        if (filename !== file) {
+            return compile.call(this, content, filename, ...rest);
+        }
+        Module.prototype._compile = compile;
+        return compile.call(this, transform(content), filename, ...rest);
+    };
+}
+
 const DECODED = Symbol('kovrel.wiz_pdf.decodedGlyph');
 
 /**
@@ -171,6 +227,9 @@ export function pdfEngine() {
     const pdfkitFile = createRequire(printerFile).resolve('pdfkit');
     const fromPdfkit = createRequire(pdfkitFile);
 
+    if (!require.cache[pdfkitFile]) {
+        transformOnLoad(pdfkitFile, withDeferredCipherTables);
+    }
     const { fontkit, TTFFont } = trueTypeFontkit(fromPdfkit);
     createFont = fontkit.create;
     preload(pdfkitFile, 'fontkit', () => fontkit);
