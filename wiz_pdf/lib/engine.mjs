@@ -175,6 +175,14 @@ function useDirectLayout(TTFFont) {
     proto[FAST_LAYOUT] = true;
 }
 
+/** A number as the engine writes it into page content. */
+function pdfNumber(n) {
+    if (!(n > -1e21 && n < 1e21)) {
+        throw new Error(`unsupported number: ${n}`);
+    }
+    return Math.round(n * 1e6) / 1e6;
+}
+
 /**
  * pdfmake draws every canvas vector with its own set of line and colour settings. A rectangle
  * vector carrying a list of rectangles (relative to its own corner) draws them all as one path
@@ -191,9 +199,13 @@ function useRectangleLists(Renderer) {
         if (!Array.isArray(list)) {
             return single.call(this, vector);
         }
+        // One piece of page content for the whole list, written as the engine writes a rectangle
+        // (numbers rounded to six decimals, one operator a line): the hundreds of separate writes
+        // of a QR code each made a buffer of their own.
+        const ops = list.map(([x, y, w, h]) => `${pdfNumber(vector.x + x)} ${pdfNumber(vector.y + y)} ${pdfNumber(w)} ${pdfNumber(h)} re`);
         const doc = this.pdfDocument;
-        for (const [x, y, w, h] of list) {
-            doc.rect(vector.x + x, vector.y + y, w, h);
+        if (ops.length) {
+            doc.addContent(ops.join('\n'));
         }
         doc.fillColor(vector.color).fill();
     };
