@@ -5,7 +5,6 @@
 // "qrCode" (the verification link drawn as the KOD I QR code).
 // On any failure: exit code 1, one line on stderr, and no new or partial output file.
 
-import { randomBytes } from 'node:crypto';
 import { closeSync, openSync, renameSync, statSync, unlinkSync, writeSync } from 'node:fs';
 import path from 'node:path';
 import { setFlagsFromString } from 'node:v8';
@@ -61,7 +60,10 @@ export function parseArguments(args) {
  */
 export function writeFileAtomic(target, bytes) {
     const dir = path.dirname(path.resolve(target));
-    const temp = path.join(dir, `.${path.basename(target)}.${process.pid}.${randomBytes(4).toString('hex')}.tmp`);
+    // Created exclusively, so the name only has to be unlikely to be taken: no need for the cost of
+    // loading node's cryptography for a random one.
+    const unique = `${process.pid}.${Date.now().toString(36)}.${Math.random().toString(36).slice(2, 10)}`;
+    const temp = path.join(dir, `.${path.basename(target)}.${unique}.tmp`);
     let fd;
     try {
         fd = openSync(temp, 'wx');
