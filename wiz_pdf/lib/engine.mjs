@@ -212,6 +212,108 @@ function useRectangleLists(Renderer) {
     proto[RECTANGLES] = true;
 }
 
+const FAST_STYLES = Symbol.for('kovrel.wiz_pdf.fastStyles');
+const isValue = (v) => v !== undefined && v !== null;
+const isString = (v) => typeof v === 'string' || v instanceof String;
+
+/** A property of a named style, following the styles it extends (each once), as pdfmake resolves it. */
+function namedStyleLookUp(dictionary, name, property, visited = new Set()) {
+    if (visited.has(name)) {
+        return undefined;
+    }
+    visited.add(name);
+    const style = dictionary[name];
+    if (!style) {
+        return undefined;
+    }
+    if (isValue(style[property])) {
+        return style[property];
+    }
+    if (style.extends) {
+        const parents = Array.isArray(style.extends) ? style.extends : [style.extends];
+        for (let i = parents.length - 1; i >= 0; i--) {
+            const value = namedStyleLookUp(dictionary, parents[i], property, visited);
+            if (isValue(value)) {
+                return value;
+            }
+        }
+    }
+    return undefined;
+}
+
+// Named styles by dictionary: a document's dictionary does not change while it is laid out.
+const namedStyles = new WeakMap();
+
+function namedStyleProperty(dictionary, name, property) {
+    if (dictionary === null || typeof dictionary !== 'object') {
+        return namedStyleLookUp(dictionary, name, property);
+    }
+    let byName = namedStyles.get(dictionary);
+    if (!byName) {
+        byName = new Map();
+        namedStyles.set(dictionary, byName);
+    }
+    const key = `${name}\u0000${property}`;
+    if (byName.has(key)) {
+        return byName.get(key);
+    }
+    const value = namedStyleLookUp(dictionary, name, property);
+    byName.set(key, value);
+    return value;
+}
+
+/** The value of one entry of a style stack: a named style or an object of style properties. */
+function overrideProperty(stack, entry, property) {
+    return isString(entry) ? namedStyleProperty(stack.styleDictionary, entry, property) : entry[property];
+}
+
+/**
+ * pdfmake asks for some twenty style properties of every piece of text, and each question
+ * pushed the piece's styles onto the stack, walked the whole stack resolving named styles
+ * afresh (a new set of visited names every time) and popped them again: a twentieth of a
+ * document's time. The same answers are found by looking at the piece's own styles first and
+ * then down the stack, with each named style's properties resolved once per document.
+ */
+function useFastStyleLookUp(StyleContextStack) {
+    if (StyleContextStack[FAST_STYLES]) {
+        return;
+    }
+    StyleContextStack.prototype.getProperty = function getProperty(property) {
+        const overrides = this.styleOverrides;
+        if (overrides) {
+            for (let i = overrides.length - 1; i >= 0; i--) {
+                const value = overrideProperty(this, overrides[i], property);
+                if (isValue(value)) {
+                    return value;
+                }
+            }
+        }
+        return this.defaultStyle && this.defaultStyle[property];
+    };
+    StyleContextStack.getStyleProperty = function getStyleProperty(item, stack, property, defaultValue) {
+        if (isValue(item[property])) {
+            return item[property];
+        }
+        if (!stack) {
+            return defaultValue;
+        }
+        // What the stack would have had pushed for the item: its styles, then the item itself
+        // (whose own value is already known to be missing).
+        if (!isString(item) && typeof item.section === 'undefined' && item.style) {
+            const styles = Array.isArray(item.style) ? item.style : [item.style];
+            for (let i = styles.length - 1; i >= 0; i--) {
+                const value = overrideProperty(stack, styles[i], property);
+                if (isValue(value)) {
+                    return value;
+                }
+            }
+        }
+        const value = stack.getProperty(property);
+        return isValue(value) ? value : defaultValue;
+    };
+    StyleContextStack[FAST_STYLES] = true;
+}
+
 let engine = null;
 let createFont = null;
 let fontFiles = null;
@@ -257,6 +359,7 @@ export function pdfEngine() {
     const pdfmake = require('pdfmake');
     useDirectLayout(TTFFont);
     useRectangleLists(require(file('Renderer.js')).default);
+    useFastStyleLookUp(require(file('StyleContextStack.js')).default);
     const roboto = require('pdfmake/fonts/Roboto');
     pdfmake.addFonts(roboto);
     const allowed = new Set(Object.values(roboto.Roboto).map((f) => path.resolve(f)));

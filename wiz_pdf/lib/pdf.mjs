@@ -71,7 +71,8 @@ export async function renderPdf(definition) {
     const doc = pdfEngine().createPdf({
         pageSize: 'A4',
         defaultStyle: { font: 'Roboto', fontSize: 8, color: COLORS.text, lineHeight: 1.1 },
-        styles: STYLES,
+        // A copy of its own for each document: the engine keeps what it resolves of a document's styles.
+        styles: { ...STYLES },
         ...definition,
     });
     return doc.getBuffer();
