@@ -32,6 +32,10 @@ ms() {
     echo $(((end - start) / 1000))
 }
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1000 }'; }
+# On a shared virtual machine the times of one command often fall into a quick and a slow group (the host's
+# other guests), and the median then jumps between them. The mean of the quickest quarter shows the quick
+# group alone; it is printed beside the medians so that such a run can be recognised.
+quick_quarter() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { n = int((NR + 3) / 4); for (i = 1; i <= n; i++) s += v[i]; printf "%.1f", s / n / 1000 }'; }
 
 gen=() one=() node_only=()
 for ((i = 0; i < runs; i++)); do
@@ -42,9 +46,14 @@ done
 g=$(median "${gen[@]}")
 o=$(median "${one[@]}")
 b=$(median "${node_only[@]}")
+gq=$(quick_quarter "${gen[@]}")
+oq=$(quick_quarter "${one[@]}")
 echo "wiz_pdf: one invoice $(basename "$invoice") incl. node start: median ${g} ms (${runs} runs)"
 echo "wiz_pdf: one-page pdfmake document incl. node start: median ${o} ms"
 echo "wiz_pdf: bare node start (node -e ''): median ${b} ms"
+awk -v g="$gq" -v o="$oq" 'BEGIN {
+    printf "wiz_pdf: quickest quarter of the runs: invoice %.1f ms, one-page document %.1f ms, ratio %.2f\n", g, o, g / o
+}'
 awk -v g="$g" -v o="$o" 'BEGIN {
     r = g / o
     printf "wiz_pdf: ratio invoice / one-page document: %.2f (goal <= 1.10: %s)\n", r, r <= 1.1 ? "met" : "NOT met"

@@ -242,24 +242,36 @@ function namedStyleLookUp(dictionary, name, property, visited = new Set()) {
 }
 
 // Named styles by dictionary: a document's dictionary does not change while it is laid out.
+// For each name, the properties resolved so far (an own entry even when the answer is undefined).
 const namedStyles = new WeakMap();
+let lastDictionary = null;
+let lastByName = null;
 
 function namedStyleProperty(dictionary, name, property) {
-    if (dictionary === null || typeof dictionary !== 'object') {
+    if (dictionary !== lastDictionary) {
+        if (dictionary === null || typeof dictionary !== 'object') {
+            return namedStyleLookUp(dictionary, name, property);
+        }
+        lastByName = namedStyles.get(dictionary);
+        if (!lastByName) {
+            lastByName = new Map();
+            namedStyles.set(dictionary, lastByName);
+        }
+        lastDictionary = dictionary;
+    }
+    if (typeof name !== 'string') {
+        // A String object is a name of its own to the look-up's circle check: not shared with the plain name.
         return namedStyleLookUp(dictionary, name, property);
     }
-    let byName = namedStyles.get(dictionary);
-    if (!byName) {
-        byName = new Map();
-        namedStyles.set(dictionary, byName);
+    let resolved = lastByName.get(name);
+    if (!resolved) {
+        resolved = Object.create(null);
+        lastByName.set(name, resolved);
     }
-    const key = `${name}\u0000${property}`;
-    if (byName.has(key)) {
-        return byName.get(key);
+    if (!(property in resolved)) {
+        resolved[property] = namedStyleLookUp(dictionary, name, property);
     }
-    const value = namedStyleLookUp(dictionary, name, property);
-    byName.set(key, value);
-    return value;
+    return resolved[property];
 }
 
 /** The value of one entry of a style stack: a named style or an object of style properties. */

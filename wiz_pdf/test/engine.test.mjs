@@ -86,7 +86,7 @@ test('style properties resolve as pdfmake resolves them: named, extended (even i
     const names = ['a', 'b', 'c', 'd', 'e', 'missing'];
     const styleObject = () => Object.fromEntries(properties.map((p) => [p, pick(values)]).filter(([, v]) => v !== undefined));
     let compared = 0;
-    for (let round = 0; round < 300; round++) {
+    for (let round = 0; round < 2000; round++) {
         const dictionary = {};
         for (const name of names.slice(0, 5)) {
             const style = styleObject();
@@ -124,5 +124,5 @@ test('style properties resolve as pdfmake resolves them: named, extended (even i
             assert.deepEqual(ours.styleOverrides, theirs.styleOverrides, 'the stack is left as it was');
         }
     }
-    assert.equal(compared, 3000);
+    assert.equal(compared, 20000);
 });
