@@ -2,16 +2,13 @@
 #include "app/Configuration.h"
 #include "app/Session.h"
 
+#include "TestSupport.h"
 #include <gtest/gtest.h>
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 class ConfigurationTest : public ::testing::Test
 {

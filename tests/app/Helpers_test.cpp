@@ -10,18 +10,15 @@
 #include <climits>
 
 #ifdef Q_OS_UNIX
+#include "TestSupport.h"
 #include <csignal>
 #include <sys/resource.h>
 #endif
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 struct NumberCase
 {

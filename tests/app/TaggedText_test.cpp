@@ -1,18 +1,15 @@
 #include "app/Settings.h"
 #include "app/TaggedText.h"
 
+#include "TestSupport.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 TEST(Znaczniki, WartoscWedlugRegulOtwarcia)
 {

@@ -1,6 +1,8 @@
 #include "controls/DataGrid.h"
 #include "controls/DataGridWidths.h"
 
+#include "TestSupport.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
@@ -21,13 +23,9 @@
 #include <limits>
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 db::Rows wiersze(const QStringList& kolumny, std::vector<std::vector<QVariant>> dane)
 {

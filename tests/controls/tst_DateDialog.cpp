@@ -25,13 +25,9 @@
 #include <memory>
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 const QDate kDzis(2026, 4, 6);
 

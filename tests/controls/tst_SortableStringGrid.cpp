@@ -22,13 +22,9 @@
 #include <memory>
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 const QString kBrakZaznaczenia = S("UWAGA\rBrak zaznaczenia widocznych kolumn.");
 

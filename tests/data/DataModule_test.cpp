@@ -9,13 +9,9 @@
 #include <gtest/gtest.h>
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 const QByteArray kHaslo = QByteArray("rc4x512_907Kmop]+LtDbx");
 

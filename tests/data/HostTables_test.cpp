@@ -14,13 +14,9 @@
 #include <thread>
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 class HostTablesTest : public ::testing::Test
 {
@@ -388,9 +384,10 @@ TEST_F(IntakeTest, PrzeniesienieWyslanychNicNieGubi)
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.plik);
         EXPECT_EQ(QFile::exists(sesja().folderPrzekazane + S(p.plik)), p.zostaje);
-        if (p.cel)
+        if (p.cel) {
             EXPECT_EQ(folder.czytaj(S("FA_VAT/wyslane/") + S(p.cel)),
                       p.celPrzed ? QByteArray(p.celPrzed) : QByteArray("tresc ") + p.plik);
+        }
     }
     EXPECT_EQ(QDir(sesja().folderWyslane).entryList(QDir::Files).size(), 3);
     EXPECT_FALSE(QFile::exists(folder.plik(S("e"))));

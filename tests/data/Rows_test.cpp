@@ -1,16 +1,13 @@
 #include "data/Sqlite.h"
 
+#include "TestSupport.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 // Every kind of value comes back as the engine gave it, whatever the rows do with their storage (texts repeated
 // row after row kept once, cells changed afterwards, rows copied, joined and put in another order).

@@ -26,13 +26,9 @@
 #endif
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 const QString kNr = S("5265877635-20250626-010080DD2B5E-26");
 const QString kLink = S("https://qr-test.ksef.mf.gov.pl/invoice/5265877635/26-06-2025/"

@@ -18,13 +18,9 @@
 #include <gtest/gtest.h>
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // The program folder of every test lies in a temporary folder whose path holds blanks and Polish letters.
 class PdfGeneratorTest : public ::testing::Test

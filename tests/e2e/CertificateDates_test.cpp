@@ -17,13 +17,9 @@
 #include <gtest/gtest.h>
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 QString iso(const QDate& d)
 {

@@ -21,13 +21,9 @@
 #include <gtest/gtest.h>
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 class OperationRoad : public test::HostRoadFixture
 {

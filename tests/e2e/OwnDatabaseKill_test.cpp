@@ -17,13 +17,9 @@
 #include <optional>
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 constexpr int kWiersze = 3000;
 

@@ -5,6 +5,12 @@
 
 namespace kovrel::test {
 
+// A string from a UTF-8 literal: the sources are UTF-8, and the implicit conversion is switched off.
+inline QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
 // Folder of the official KSeF schemas and examples.
 QString ksefDir();
 // The repository's root and the build's bin folder (kovrel, hostsim).

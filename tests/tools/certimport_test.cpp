@@ -10,13 +10,9 @@
 #include <gtest/gtest.h>
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 const char* const kHaslo = "demo hasło 'klucza'";
 

@@ -16,14 +16,10 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "TestSupport.h"
 #include <memory>
 
 namespace kovrel::test {
-
-inline QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 struct MainWindowFixture
 {

@@ -27,13 +27,9 @@
 #include <QtTest>
 
 using namespace kovrel;
+using kovrel::test::S;
 
 namespace {
-
-QString S(const char* t)
-{
-    return QString::fromUtf8(t);
-}
 
 const QString kNip = S("5261040828");
 const QString kNipKlucz = S("5261040828-00001");
