@@ -3,12 +3,12 @@
 # document made by a plain node program (pdfmake_one_page.mjs: same pdfmake, same fonts), measured in the same run
 # with the two runs interleaved, so that the machine's load weighs on both alike. Prints medians and the ratio
 # (goal: at most 1.1). Environment:
-#   BENCH_RUNS        runs per command (default 21)
+#   BENCH_RUNS        runs per command (default 31: the host's slow phases make fewer runs' medians wander)
 #   BENCH_INVOICE     invoice XML to render (default: FA(3) example 1, with a KSeF number and a link)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 invoice="${BENCH_INVOICE:-$root/data/ksef/examples/FA3/FA_3_Przyklad_01.xml}"
-runs="${BENCH_RUNS:-21}"
+runs="${BENCH_RUNS:-31}"
 wrapper="$root/wiz_pdf/generate-pdf-wrapper.mjs"
 [ -f "$invoice" ] || { echo "wiz_pdf_bench: no invoice at $invoice" >&2; exit 1; }
 [ -d "$root/wiz_pdf/node_modules" ] || { echo "wiz_pdf_bench: run npm ci in wiz_pdf first" >&2; exit 1; }
