@@ -6,22 +6,18 @@ namespace kovrel {
 namespace {
 
 std::optional<QString> przekaz(CertificateStore& rekordy, CertificatePurpose cel, const CertificateOwner& wlasciciel,
-                               const std::optional<CertificateRecord>& rekord, bool zPlikami, Status* przekazanie)
+                               const std::optional<CertificateRecord>& rekord, bool zPlikami, Status& przekazanie)
 {
     if (!rekord)
         return std::nullopt;
-    Status s;
-    if (zPlikami)
-        s = rekordy.przekazPliki(cel, wlasciciel, rekord->certyfikat, rekord->klucz);
-    if (przekazanie)
-        *przekazanie = s;
+    przekazanie = zPlikami ? rekordy.przekazPliki(cel, wlasciciel, rekord->certyfikat, rekord->klucz) : Status();
     return rekord->haslo;
 }
 
 } // namespace
 
 std::optional<QString> przygotujCertyfikat(CertificateStore& rekordy, CertificatePurpose cel,
-                                           const CertificateOwner& wlasciciel, Status* przekazanie)
+                                           const CertificateOwner& wlasciciel, Status& przekazanie)
 {
     // A token session hands nothing over.
     return przekaz(rekordy, cel, wlasciciel, rekordy.znajdzRekord(cel, wlasciciel),
@@ -29,7 +25,7 @@ std::optional<QString> przygotujCertyfikat(CertificateStore& rekordy, Certificat
 }
 
 std::optional<QString> przygotujCertyfikat(CertificateStore& rekordy, CertificatePurpose cel,
-                                           const CertificateOwner& wlasciciel, int idRekordu, Status* przekazanie)
+                                           const CertificateOwner& wlasciciel, int idRekordu, Status& przekazanie)
 {
     // The record itself says whether it has files, whatever the session's method.
     const auto rekord = rekordy.rekord(idRekordu);

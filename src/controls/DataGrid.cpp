@@ -366,6 +366,7 @@ int DataGrid::dopasujKolumny()
         int pole;
         bool hak;
         bool bezZmian;
+        TextMeter* miernik;
         std::unique_ptr<WidestText> najszerszy;
         std::vector<std::vector<int>> liczby; // rows of numbers by the most characters their texts can have
         quint64 ostatni = ~quint64(0);        // place of the last stored text estimated
@@ -380,12 +381,9 @@ int DataGrid::dopasujKolumny()
             szerokosci[static_cast<size_t>(c)] =
                 QFontMetrics(czcionka).horizontalAdvance(kolumna.tytul) + kDodatekSzerokosci;
         } else if (const int pole = m_model->indeksPola(c); pole >= 0) {
-            pomiary.push_back({c,
-                               pole,
-                               m_model->hakDotyczy(c),
-                               m_model->tekstBezZmian(c),
-                               std::make_unique<WidestText>(miernik(czcionka)),
-                               {}});
+            TextMeter& m = miernik(czcionka);
+            pomiary.push_back(
+                {c, pole, m_model->hakDotyczy(c), m_model->tekstBezZmian(c), &m, std::make_unique<WidestText>(m), {}});
         }
     }
     auto jakPokazany = [&](Measurement& p, int r) {
@@ -420,10 +418,9 @@ int DataGrid::dopasujKolumny()
     }
     for (Measurement& p : pomiary) {
         // Longest first: once no text of a length can reach the widest so far, no shorter one can.
-        TextMeter& m = miernik(k.at(p.kolumna).czcionka.value_or(m_widok->font()));
         for (size_t dlugosc = p.liczby.size(); dlugosc-- > 0;) {
             std::int64_t gorna = 0;
-            const bool oszacowane = m.ograniczenie(kZnakiLiczby, static_cast<int>(dlugosc), gorna);
+            const bool oszacowane = p.miernik->ograniczenie(kZnakiLiczby, static_cast<int>(dlugosc), gorna);
             if (oszacowane && gorna < p.najszerszy->prog())
                 break;
             for (int r : p.liczby[dlugosc])

@@ -81,7 +81,7 @@ public:
     Cell store(const char* p, qsizetype size, Cell::Type type) { return storeBytes(p, size, type, false); }
     void setCell(int row, int col, const Cell& c) { m_cells[index(row, col)] = c; }
     void setValue(int row, int col, const QVariant& v);
-    // Appends the rows of the other, which has as many columns.
+    // Appends the rows of the other, which has as many columns, as they are stored (whatever order it shows).
     void append(const Rows& other);
     // Shows the stored rows in this order: row i is stored row order[i] (each stored row once).
     void setOrder(std::vector<int> order);

@@ -4,7 +4,6 @@
 #include "app/Session.h"
 #include "data/OptionStore.h"
 #include "data/OutgoingRegister.h"
-#include "hostlink/BatchProgress.h"
 #include "hostlink/HostRunner.h"
 #include "protocol/HostProtocol.h"
 
@@ -47,24 +46,8 @@ Result<int> UpoFetch::pobierz(const QList<SentInvoice>& faktury)
         ostrzezenie(kBrakFolderuUpo.arg(QDir::toNativeSeparators(sesja().folderUpo)));
         return Result<int>::failure(QStringLiteral("brak folderu"));
     }
-    int uruchomienia = 0;
-    BatchProgress postep(kCzynnosc, int(faktury.size()));
-    for (const SentInvoice& f : faktury) {
-        postep.nastepny();
-        // A missing certificate record has been warned about by the runner, once per invoice.
-        if (pobierzUPO(f)) {
-            ++uruchomienia;
-            continue;
-        }
-        // A database held by another program would keep every further request waiting in vain (the runner has
-        // said so).
-        if (m_host.bladBazy()) {
-            if (uruchomienia == 0)
-                return Result<int>::failure(QStringLiteral("baza zajęta"));
-            break;
-        }
-    }
-    return uruchomienia;
+    // A missing certificate record has been warned about by the runner, once per invoice.
+    return m_host.uruchomPartie(kCzynnosc, int(faktury.size()), [&](int i) { return pobierzUPO(faktury[i]); });
 }
 
 } // namespace kovrel

@@ -1,4 +1,5 @@
 #include "HostRunner.h"
+#include "BatchProgress.h"
 #include "ProcessRunner.h"
 #include "app/Helpers.h"
 #include "app/Session.h"
@@ -162,8 +163,8 @@ bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
     auto przygotuj = [&](CertificatePurpose cel, const QString& brak) -> std::optional<QString> {
         Status przekazanie;
         const auto haslo = rekordCertyfikatu != 0
-                               ? przygotujCertyfikat(m_certyfikaty, cel, wlasciciel, rekordCertyfikatu, &przekazanie)
-                               : przygotujCertyfikat(m_certyfikaty, cel, wlasciciel, &przekazanie);
+                               ? przygotujCertyfikat(m_certyfikaty, cel, wlasciciel, rekordCertyfikatu, przekazanie)
+                               : przygotujCertyfikat(m_certyfikaty, cel, wlasciciel, przekazanie);
         if (!haslo) {
             ostrzezenie(brak + QLatin1Char('\r') + kGdzieDodacCertyfikat);
             return std::nullopt;
@@ -203,6 +204,25 @@ bool HostRunner::wykonajOperacje(int operacja, OptionStore& opcje, const OptionL
         return false;
     }
     return wykonajOperacje(operacja);
+}
+
+Result<int> HostRunner::uruchomPartie(const QString& opis, int liczba, const std::function<bool(int)>& uruchom)
+{
+    int uruchomienia = 0;
+    BatchProgress postep(opis, liczba);
+    for (int i = 0; i < liczba; ++i) {
+        postep.nastepny();
+        if (uruchom(i)) {
+            ++uruchomienia;
+            continue;
+        }
+        if (!m_bladBazy)
+            continue;
+        if (uruchomienia == 0)
+            return Result<int>::failure(QStringLiteral("baza zajęta"));
+        break;
+    }
+    return uruchomienia;
 }
 
 } // namespace kovrel

@@ -2,12 +2,15 @@
 
 #include "HostSession.h"
 #include "KeyPasswords.h"
+#include "app/Result.h"
 #include "data/CertificatePurpose.h"
 #include "data/OptionStore.h"
 #include "protocol/HostProtocol.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace kovrel {
 
@@ -92,6 +95,12 @@ public:
     // (another program holding it past the wait, as a rule); the error has been shown. A batch stops there: the next
     // item would meet the same.
     bool bladBazy() const { return m_bladBazy; }
+
+    // A batch of host actions, one per item (uruchom(i) answers whether the host ran for item i), under one wait
+    // notice saying opis. An item that fails does not stop the batch; a database that will not take a request does,
+    // as the next item would meet the same. Answers how many runs took place; fails when the batch stopped so before
+    // its first run, which then changed nothing.
+    Result<int> uruchomPartie(const QString& opis, int liczba, const std::function<bool(int)>& uruchom);
 
 private:
     // The run itself; with a record id, that record is handed over instead of the one the lookup finds.

@@ -97,13 +97,14 @@ TEST_F(OperationRoad, PrzekazanieNajstarszegoRekorduZBlobami)
 {
     static const char kCrt[] = "\x00\x01-----BEGIN CERTIFICATE-----\xff";
     const QByteArray crt(kCrt, sizeof kCrt - 1); // the zero bytes inside belong to it, the closing one does not
+    Status przekazanie;
     dodajCertyfikat(0, S("pierwszy"), crt, QVariant());
     dodajCertyfikat(0, S("drugi"), QByteArray("inny"), QByteArray("klucz"));
     dodajCertyfikat(0, S("inne środowisko"), QByteArray("X"), QByteArray("Y"), 2);
     // A stale row for the same address is replaced, rows of other addresses stay.
     ASSERT_TRUE(holmo.exec(S("insert into c (mod, us, nip, prg, cr) values (0, 2, '5265877635', 18, x'00'), "
                              "(0, 9, '5265877635', 18, x'01')")));
-    EXPECT_EQ(przygotujCertyfikat(dm->certyfikaty(), CertificatePurpose::Uwierzytelnienie, wlasciciel()),
+    EXPECT_EQ(przygotujCertyfikat(dm->certyfikaty(), CertificatePurpose::Uwierzytelnienie, wlasciciel(), przekazanie),
               S("pierwszy"));
     auto r = holmo.query(S("select cr, pk, us from c where us=2"));
     ASSERT_EQ(r->rowCount(), 1);
@@ -115,9 +116,10 @@ TEST_F(OperationRoad, PrzekazanieNajstarszegoRekorduZBlobami)
     CertificateOwner token = wlasciciel();
     token.sposobUwierzytelnienia = 1;
     ASSERT_TRUE(holmo.exec(S("delete from c")));
-    EXPECT_FALSE(przygotujCertyfikat(dm->certyfikaty(), CertificatePurpose::Uwierzytelnienie, token));
+    EXPECT_FALSE(przygotujCertyfikat(dm->certyfikaty(), CertificatePurpose::Uwierzytelnienie, token, przekazanie));
     dodajCertyfikat(0, S("token"), QVariant(), QVariant(), 0, 1);
-    EXPECT_EQ(przygotujCertyfikat(dm->certyfikaty(), CertificatePurpose::Uwierzytelnienie, token), S("token"));
+    EXPECT_EQ(przygotujCertyfikat(dm->certyfikaty(), CertificatePurpose::Uwierzytelnienie, token, przekazanie),
+              S("token"));
     EXPECT_EQ(holmo.query(S("select count(*) from c"))->value(0, 0).toInt(), 0);
 }
 
@@ -288,6 +290,7 @@ TEST_F(OperationRoad, ZadanieKtoregoNieDaSieZapisacNieUruchamiaGospodarza)
 
 TEST_F(OperationRoad, NipIOpcjeZApostrofamiICudzyslowami)
 {
+    Status przekazanie;
     // Stored, found and handed on exactly: every text reaches the engine as a bound parameter, and the NIP key stays
     // one argument of the host's command line.
     const char* const klucze[] = {"52'65", "5265877635-O'Brien \"x\"", "\"; drop table cer; --", "x' or '1'='1",
@@ -297,7 +300,9 @@ TEST_F(OperationRoad, NipIOpcjeZApostrofamiICudzyslowami)
         sesja().nip = S(klucz);
         host->ustawSesje(HostSession::zUstawien());
         dodajCertyfikat(0, S("h"), QByteArray("C"), QByteArray("K"));
-        EXPECT_EQ(przygotujCertyfikat(dm->certyfikaty(), CertificatePurpose::Uwierzytelnienie, wlasciciel()), S("h"));
+        EXPECT_EQ(
+            przygotujCertyfikat(dm->certyfikaty(), CertificatePurpose::Uwierzytelnienie, wlasciciel(), przekazanie),
+            S("h"));
         EXPECT_EQ(holmo.query(S("select count(*) from c where nip=:n"), {{S(":n"), S(klucz)}})->value(0, 0).toInt(), 1);
         ASSERT_TRUE(host->wykonajOperacje(4));
         EXPECT_EQ(wywolania().last(), (QStringList{S("pQr5310"), S("0"), S(klucz), S("18"), S("2"), S("4"), S("h")}));
