@@ -6,7 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root/data/ksef"
 sha256sum --quiet --strict -c SHA256SUMS.txt
 listed=$(sed 's/^[0-9a-f]*  //' SHA256SUMS.txt | sort)
-present=$(find schemas examples -type f | sort)
+present=$(find schemas examples docs -type f | sort)
 if [ "$listed" != "$present" ]; then
     echo "data/ksef: files not pinned in SHA256SUMS.txt:" >&2
     comm -13 <(echo "$listed") <(echo "$present") >&2
