@@ -9,7 +9,7 @@ build="${KOVREL_BUILD_DIR:-$root/build}"
 cd "$build"
 export QT_QPA_PLATFORM=offscreen
 status=0
-ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@" || status=$?
+ctest --output-on-failure --timeout 600 -j "${KOVREL_JOBS:-$(nproc)}" "$@" || status=$?
 if [ $# -eq 0 ] && [ "${KOVREL_SKIP_SANITIZE:-0}" != 1 ]; then
     echo "run-tests: the core tests under the sanitizers"
     "$root/scripts/sanitize.sh" --core || status=1

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs everything the build, the tests and the demo need on Debian 12 (run as root), then configures and
-# builds into build/. Quick when everything is already there.
+# builds into build/. Quick when everything is already there. KOVREL_JOBS limits the parallel jobs (default: every core).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -47,4 +47,4 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 # KOVREL_BUILD_TARGETS (several, separated by spaces) builds just those instead of everything.
 # shellcheck disable=SC2086
-cmake --build "$build" -j "$(nproc)" ${KOVREL_BUILD_TARGETS:+--target $KOVREL_BUILD_TARGETS}
+cmake --build "$build" -j "${KOVREL_JOBS:-$(nproc)}" ${KOVREL_BUILD_TARGETS:+--target $KOVREL_BUILD_TARGETS}
