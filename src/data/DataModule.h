@@ -5,6 +5,7 @@
 #include "OutgoingRegister.h"
 #include "PurchaseList.h"
 #include "SalesList.h"
+#include "SeenPurchases.h"
 #include "Sqlite.h"
 #include "app/Result.h"
 
@@ -43,6 +44,7 @@ public:
     PurchaseList& zakupy() { return m_zakupy; }
     SalesList& sprzedaz() { return m_sprzedaz; }
     CertificateStore& certyfikaty() { return m_certyfikaty; }
+    SeenPurchases& widziane() { return m_widziane; }
 
 private:
     [[nodiscard]] Status polacz(bool istnieje, bool zKluczem);
@@ -59,6 +61,7 @@ private:
     PurchaseList m_zakupy{m_holmo, m_wlasna};
     SalesList m_sprzedaz{m_holmo};
     CertificateStore m_certyfikaty{m_wlasna, m_holmo};
+    SeenPurchases m_widziane{m_wlasna};
 };
 
 } // namespace kovrel

@@ -164,7 +164,12 @@ private slots:
         DateEdit* do_ = znajdz<DateEdit>(w, "leDataDo");
         QCOMPARE(do_->text(), S("14/12/2026"));
         QCOMPARE(od->text(), S("14/11/2026"));
-        QVERIFY(!od->isEnabled() && !do_->isEnabled());
+        // The user chooses the range, up to today; the captions name the edits.
+        QVERIFY(od->isEnabled() && do_->isEnabled());
+        QCOMPARE(od->dateMax(), dataNaLiczbe(S("14/12/2026")));
+        QVERIFY(!od->canLater() && !do_->canLater());
+        QCOMPARE(od->accessibleName(), S("Pobranie od dnia "));
+        QCOMPARE(do_->accessibleName(), S("- do dnia"));
         // Every control carries its caption as its accessible name.
         PanelButton* pobierz = znajdz<PanelButton>(w, "pPobierzKsef");
         QCOMPARE(pobierz->accessibleName(), S("Pobierz z KSeF"));

@@ -391,7 +391,8 @@ private slots:
         blokada.zwolnij();
         QCOMPARE(s.znaczniki(nr[0]), S("-/-/-"));
         QCOMPARE(s.znaczniki(nr[1]), S("-/-/-"));
-        QCOMPARE(s.tekst(nr[1], "status"), QString());
+        // Still as the fetch brought it: new, not rejected.
+        QCOMPARE(s.tekst(nr[1], "status"), S("Nowa"));
         QCOMPARE(s.sprawdzBaze(), QString());
 
         s.prompter.wyczysc();

@@ -1,5 +1,7 @@
 #include "InvoiceListTab.h"
 #include "ListBehaviour.h"
+#include "MainWindowParts.h"
+#include "app/Helpers.h"
 #include "controls/DataGrid.h"
 #include "data/Query.h"
 #include "ui/documents/XmlView.h"
@@ -67,6 +69,29 @@ QString InvoiceListTab::biezacePole(const QString& pole) const
     if (w < 0)
         return {};
     return m_lista->rows().value(w, pole).toString();
+}
+
+std::optional<QList<int>> InvoiceListTab::zaznaczoneDoAkcji()
+{
+    const QList<int> pokazane = m_lista->zaznaczonePokazane();
+    const int ukryte = m_lista->liczbaZaznaczonychUkrytych();
+    if (ukryte == 0)
+        return pokazane;
+    const QString ileUkrytych =
+        QString::number(ukryte) + u' ' +
+        odmiana(ukryte, S("zaznaczoną fakturę"), S("zaznaczone faktury"), S("zaznaczonych faktur"));
+    if (pokazane.isEmpty()) {
+        ostrzezenie(S("UWAGA!\rFiltr ukrywa %1, a innych zaznaczonych nie ma.\rDziałanie przerwane.").arg(ileUkrytych));
+        return std::nullopt;
+    }
+    const QString ilePokazanych = QString::number(pokazane.size()) + u' ' +
+                                  odmiana(pokazane.size(), S("pokazaną zaznaczoną fakturę"),
+                                          S("pokazane zaznaczone faktury"), S("pokazanych zaznaczonych faktur"));
+    const QString tresc =
+        S("UWAGA!\rFiltr ukrywa %1. Działanie obejmie tylko %2.\rCzy kontynuować?").arg(ileUkrytych, ilePokazanych);
+    if (pytanie(tresc, kTytulPytania, ButtonSet::TakNie) != PrzyciskTak)
+        return std::nullopt;
+    return pokazane;
 }
 
 void InvoiceListTab::otworzPodglad()

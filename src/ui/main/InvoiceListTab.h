@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QFrame;
 class QHBoxLayout;
@@ -54,6 +57,10 @@ protected:
     void pokazWiersze(const Query& zapytanie);
     // The current row's value of a field; empty without a current row.
     QString biezacePole(const QString& pole) const;
+    // The ticked rows an action on ticked rows works on: those the filter shows (ascending source rows). When the
+    // filter hides ticked rows the user is told so and asked whether to go on with the shown ones; nothing when
+    // the action is to stop (the user said no, or every ticked row is hidden).
+    std::optional<QList<int>> zaznaczoneDoAkcji();
 
     void otworzPodglad();
     void zamknijPodglad();

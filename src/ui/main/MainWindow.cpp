@@ -50,6 +50,12 @@ MainWindow::MainWindow(DataModule& dm, QWidget* parent)
     m_karty->addTab(m_sprzedaz, m_sprzedaz->tytul());
     m_karty->addTab(m_doWysylania, m_doWysylania->tytul());
     m_karty->addTab(m_wyslane, m_wyslane->tytul());
+    // The purchase tab counts the new invoices of the last fetch in its caption.
+    connect(m_zakupy, &PurchaseTab::zmienionoTytul, this, [this](const QString& tytul) {
+        const int i = m_karty->indexOf(m_zakupy);
+        m_karty->setTabText(i, tytul);
+        m_karty->setTabToolTip(i, tytul);
+    });
     // As built, the wheel over either list of the register makes the preview of "Do wysłania" follow.
     for (InvoiceListTab* karta : std::initializer_list<InvoiceListTab*>{m_doWysylania, m_wyslane}) {
         connect(karta, &InvoiceListTab::kolkoNadLista, this, [this] {

@@ -26,12 +26,14 @@ void RegisterListTab::dodajPoleXml()
     rzadPanelu()->addStretch();
 }
 
-QList<int> RegisterListTab::zaznaczoneWKolejnosci() const
+std::optional<QList<int>> RegisterListTab::zaznaczoneWKolejnosci()
 {
-    QList<int> wiersze = lista()->zaznaczone();
-    const RowsModel* model = lista()->model();
-    std::sort(wiersze.begin(), wiersze.end(),
-              [model](int a, int b) { return model->pozycjaWiersza(a) < model->pozycjaWiersza(b); });
+    std::optional<QList<int>> wiersze = zaznaczoneDoAkcji();
+    if (!wiersze)
+        return wiersze;
+    const DataGrid* grid = lista();
+    std::sort(wiersze->begin(), wiersze->end(),
+              [grid](int a, int b) { return grid->pozycjaPokazana(a) < grid->pozycjaPokazana(b); });
     return wiersze;
 }
 

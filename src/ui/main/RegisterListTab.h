@@ -37,8 +37,9 @@ protected:
     // The check box goes last in the panel's row.
     void dodajPoleXml();
 
-    // The ticked rows (source rows), in the order the list shows them.
-    QList<int> zaznaczoneWKolejnosci() const;
+    // The ticked rows an action works on (zaznaczoneDoAkcji), in the order the list shows them; nothing when the
+    // action is to stop.
+    std::optional<QList<int>> zaznaczoneWKolejnosci();
     // The tab's buttons that start an action; they wait while an action of the tab runs.
     void dodajAkcje(QWidget* przycisk);
     void wstrzymajAkcje(bool wstrzymaj);

@@ -69,10 +69,13 @@ void SentTab::pobierzNumeryKsef()
 
 void SentTab::pobierzUpoZaznaczonych()
 {
+    const std::optional<QList<int>> zaznaczone = zaznaczoneWKolejnosci();
+    if (!zaznaczone)
+        return;
     const db::Rows& wiersze = lista()->rows();
     QList<SentInvoice> faktury;
     // Read from the rows, so the cursor stays where it is; a receipt fetched before is not fetched again.
-    for (int w : zaznaczoneWKolejnosci()) {
+    for (int w : *zaznaczone) {
         if (wiersze.value(w, S("jestupo")).toInt() == 1)
             continue;
         faktury.append({wiersze.text(w, S("InvoiceFN")), wiersze.text(w, S("KsefNumber")),

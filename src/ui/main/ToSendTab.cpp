@@ -43,10 +43,13 @@ ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, QWidget* parent)
 
 void ToSendTab::przekazZaznaczone()
 {
+    const std::optional<QList<int>> zaznaczone = zaznaczoneWKolejnosci();
+    if (!zaznaczone)
+        return;
     const db::Rows& wiersze = lista()->rows();
     QStringList pliki;
     // Read from the rows, so the cursor stays where it is.
-    for (int w : zaznaczoneWKolejnosci())
+    for (int w : *zaznaczone)
         pliki << sesja().folderPrzekazane + wiersze.text(w, S("InvoiceFN"));
     wstrzymajAkcje(true);
     const Result<int> wynik = OutgoingSend(m_host, m_dm.opcjeHolmo(), m_dm.rejestr()).wyslij(pliki);
