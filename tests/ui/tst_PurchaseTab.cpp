@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "controls/DataGrid.h"
+#include "controls/DateEdit.h"
 #include "documents/PdfGenerator.h"
 #include "hostlink/WaitObserver.h"
 #include "ui/BusyWaitObserver.h"
@@ -443,6 +444,45 @@ private slots:
         QCOMPARE(s.znaczniki(nr[0]), S("1/18/-"));
         QVERIFY(s.dziennik().contains(nr[0]));
         QCOMPARE(s.znaczniki(nr[1]), S("-/-/1"));
+    }
+
+    // Invoices of 40 days (two a day, from sellers of different NIPs), fetched for the whole range: the list reads
+    // newest first by the date inside the KSeF number, day by day across the ten-day boundaries, and invoices of
+    // one day come in the order the host's table keeps them.
+    void kolejnoscWedlugPelnejDaty()
+    {
+        PurchaseWindow s(18, 1, 0, S("FksefFA1800001.xml."));
+        const QDate dzis = QDate::currentDate();
+        QProcess seed;
+        seed.start(s.folder.plik(S("holmo.exe")),
+                   {S("--seed"), S("--nip"), kNip, S("--count"), S("80"), S("--from"),
+                    dzis.addDays(-39).toString(S("dd/MM/yyyy")), S("--to"), dzis.toString(S("dd/MM/yyyy")),
+                    S("--vary-sellers"), S("--ksef-dir"), test::ksefDir()});
+        QVERIFY(seed.waitForFinished(30000) && seed.exitCode() == 0);
+        znajdz<DateEdit>(*s.okno, "leDataOd")->setDate(dodajDni(dataNaLiczbe(dzisiaj()), -45));
+        s.kliknij("pPobierzKsef");
+        QTRY_COMPARE(s.lista()->rows().rowCount(), 80);
+
+        QStringList tabela;
+        auto r = s.holmo.query(S("select KsefNumber from faktury order by rowid"));
+        QVERIFY(r);
+        for (int i = 0; i < r->rowCount(); ++i)
+            tabela << r->text(i, S("KsefNumber"));
+        QStringList widok;
+        for (int p = 0; p < s.lista()->rows().rowCount(); ++p)
+            widok << s.lista()->rows().text(s.lista()->model()->wierszZrodlowy(p), S("KsefNumber"));
+        auto data = [](const QString& nr) { return QDate::fromString(nr.mid(11, 8), S("yyyyMMdd")); };
+        QCOMPARE(data(widok.first()), dzis);
+        QCOMPARE(data(widok.last()), dzis.addDays(-39));
+        QSet<QString> sprzedawcy;
+        for (int p = 1; p < widok.size(); ++p) {
+            const QDate a = data(widok[p - 1]), b = data(widok[p]);
+            QVERIFY2(a.isValid() && a >= b, qPrintable(widok[p - 1] + S(" before ") + widok[p]));
+            if (a == b)
+                QVERIFY2(tabela.indexOf(widok[p - 1]) < tabela.indexOf(widok[p]), qPrintable(widok[p]));
+            sprzedawcy.insert(widok[p].left(10));
+        }
+        QVERIFY(sprzedawcy.size() > 2);
     }
 
     // The rejection question as the user meets it: Esc, the window's close button and Enter (its default, "Tak")
