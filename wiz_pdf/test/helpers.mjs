@@ -169,9 +169,30 @@ export function pdfContent(bytes) {
     return Buffer.concat(parts);
 }
 
-/** SHA-256 of a PDF file's content (pdfContent), in hex. */
+const NUMBER = '-?[\\d.]+';
+const RECTANGLE = `${NUMBER} ${NUMBER} ${NUMBER} ${NUMBER} re`;
+// Dark rectangles filled in one go (one path, one fill) or one by one, each with its own line
+// and colour settings: the same picture, written two ways.
+const DARK_IN_ONE_FILL = new RegExp(`((?:${RECTANGLE}\\n)+)/DeviceRGB cs\\n0 0 0 scn\\nf\\n`, 'g');
+const DARK_ONE_BY_ONE = new RegExp(`(?:1 w\\n\\[\\] 0 d\\n0 j\\n0 J\\n${RECTANGLE}\\n/DeviceRGB cs\\n0 0 0 scn\\n/Gs\\d+ gs\\nf\\n)+`, 'g');
+const RECTANGLE_LINE = new RegExp(RECTANGLE, 'g');
+
+/**
+ * The content with every series of dark rectangles (the modules of a QR code) written as the
+ * list of its rectangles, however the page fills them.
+ */
+export function withDarkRectanglesListed(content) {
+    const listed = (rectangles) => `dark rectangles\n${rectangles.join('\n')}\n`;
+    const text = content
+        .toString('latin1')
+        .replace(DARK_IN_ONE_FILL, (_, lines) => listed(lines.trimEnd().split('\n')))
+        .replace(DARK_ONE_BY_ONE, (block) => listed(block.match(RECTANGLE_LINE)));
+    return Buffer.from(text, 'latin1');
+}
+
+/** SHA-256 of what a PDF file shows (pdfContent, dark rectangles listed), in hex. */
 export function pdfContentDigest(file) {
-    return createHash('sha256').update(pdfContent(readFileSync(file))).digest('hex');
+    return createHash('sha256').update(withDarkRectanglesListed(pdfContent(readFileSync(file)))).digest('hex');
 }
 
 /** The KSeF number and verification link (KOD I) that KSeF would give this invoice file. */
