@@ -83,6 +83,8 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent)
         grid->ustawFormat(S(pole), kFormatKwoty);
     for (const char* pole : {"IssueDate", "InvoicingDate", "AcquisitionDate"})
         grid->ustawFormat(S(pole), kFormatDaty);
+    // Purchase invoices come in other currencies too: their totals are kept apart.
+    grid->ustawPolaSum(S("NetAmount"), S("VatAmount"), S("GrossAmount"), S("Currency"));
     grid->tekstKomorki = [this](const GridColumn& k, int, const QString& t) { return tekstKomorki(k, t); };
     grid->ustawPolaTekstuKomorki({S("status"), S("odrzut"), S("pobor"), S("modulpob")});
     // Taken-over invoices show their status in green, rejected ones in red (not on the cursor row).
