@@ -36,6 +36,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 {
     m_model = new RowsModel(this);
     m_model->setTekstKomorki(&tekstKomorki);
+    m_model->setPodpowiedzKomorki(&podpowiedzKomorki);
 
     m_widok = new DataGridView(*this);
     m_widok->setObjectName(QStringLiteral("widokSiatki"));

@@ -162,6 +162,8 @@ public:
     // field.
     void ustawPolaTekstuKomorki(const QStringList& pola);
     RysowanieKomorki rysowanieKomorki;
+    // Tooltip of a cell (given the column and the source row); empty for none.
+    RowsModel::PodpowiedzKomorki podpowiedzKomorki;
     // Called before the grid's own key handling; true consumes the key.
     std::function<bool(QKeyEvent*)> obslugaKlawisza;
     // Called on a button press anywhere in the grid (body, titles, indicator) before the grid handles it,

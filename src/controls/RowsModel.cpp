@@ -920,6 +920,13 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
         const int pole = indeksPola(kolumna);
         return pole >= 0 ? m_rows->value(wiersz, pole) : QVariant();
     }
+    case Qt::ToolTipRole:
+        if (m_podpowiedz && *m_podpowiedz) {
+            const QString t = (*m_podpowiedz)(k, wiersz);
+            if (!t.isEmpty())
+                return t;
+        }
+        return {};
     default:
         return {};
     }

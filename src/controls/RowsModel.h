@@ -60,6 +60,8 @@ class RowsModel : public QAbstractTableModel
     Q_OBJECT
 public:
     using TekstKomorki = std::function<QString(const GridColumn&, int wiersz, const QString& tekst)>;
+    // The tooltip of a cell (empty: none).
+    using PodpowiedzKomorki = std::function<QString(const GridColumn&, int wiersz)>;
 
     // Raw stored value of a cell (for owners that need it from an index).
     static constexpr int WartoscRole = Qt::UserRole + 1;
@@ -85,6 +87,8 @@ public:
 
     // The hook stays owned by the caller and must outlive the model; null for none.
     void setTekstKomorki(const TekstKomorki* hook) { m_tekstKomorki = hook; }
+    // The same for the tooltips.
+    void setPodpowiedzKomorki(const PodpowiedzKomorki* hook) { m_podpowiedz = hook; }
     // The fields (case-insensitive) whose texts the hook is asked for; the others show their formatted values. A
     // long list is fitted much faster when the hook is known to leave most columns alone. Empty: every field.
     void setPolaTekstuKomorki(QStringList pola);
@@ -161,6 +165,7 @@ private:
     std::vector<int> m_pola; // field index of each column, -1 for none
     std::vector<DisplayFormat> m_formaty;
     const TekstKomorki* m_tekstKomorki = nullptr;
+    const PodpowiedzKomorki* m_podpowiedz = nullptr;
     QStringList m_polaHaka;
     std::vector<bool> m_kolumnyHaka; // the hook is asked for the column's texts (when set)
     QList<SortKey> m_sortowanie;

@@ -94,6 +94,14 @@ std::optional<QList<int>> InvoiceListTab::zaznaczoneDoAkcji()
     return pokazane;
 }
 
+bool InvoiceListTab::sprawdzBiezacy() const
+{
+    if (m_lista->biezacyWiersz() >= 0)
+        return true;
+    ostrzezenie(m_lista->rows().rowCount() == 0 ? kPustaLista : kNieWskazano);
+    return false;
+}
+
 void InvoiceListTab::otworzPodglad()
 {
     m_podglad->setVisible(true);

@@ -35,6 +35,9 @@ public:
         QString opisPodgladu;
     };
 
+    static inline const QString kNieWskazano = QStringLiteral("UWAGA!\rNie wskazano faktury na liście.");
+    static inline const QString kPustaLista = QStringLiteral("UWAGA!\rLista faktur jest pusta.");
+
     // The tab's caption, as its page shows it.
     QString tytul() const { return m_tytul; }
     int dopasujKolumny();
@@ -61,6 +64,8 @@ protected:
     // filter hides ticked rows the user is told so and asked whether to go on with the shown ones; nothing when
     // the action is to stop (the user said no, or every ticked row is hidden).
     std::optional<QList<int>> zaznaczoneDoAkcji();
+    // True when the list has a current row; otherwise the user is told why the action has nothing to work on.
+    bool sprawdzBiezacy() const;
 
     void otworzPodglad();
     void zamknijPodglad();

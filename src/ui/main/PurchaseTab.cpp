@@ -1,4 +1,5 @@
 #include "PurchaseTab.h"
+#include "BatchReport.h"
 #include "ListColumns.h"
 #include "MainWindowParts.h"
 #include "PanelButton.h"
@@ -21,6 +22,7 @@
 #include <QFrame>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 
@@ -211,18 +213,33 @@ void PurchaseTab::pobierzZKsef()
 void PurchaseTab::przejmijZaznaczone()
 {
     zaczekajNaListe();
+    DataGrid* grid = lista();
+    const db::Rows& wiersze = grid->rows();
+    if (grid->liczbaZaznaczonych() == 0) {
+        ostrzezenie(wiersze.rowCount() == 0 ? kPustaLista : kNicNieZaznaczono);
+        return;
+    }
     // Only what the user sees ticked is taken over.
     const std::optional<QList<int>> zaznaczone = zaznaczoneDoAkcji();
     if (!zaznaczone)
         return;
-    const db::Rows& wiersze = lista()->rows();
     QList<PurchaseInvoice> faktury;
-    // In the list's order; a rejected invoice is not taken over, one taken over already goes through again.
+    QHash<QString, QString> nazwy;
+    QList<BatchReport::Pozycja> odrzucone;
+    // In the list's order; a rejected invoice is not taken over (the user is told), one taken over already goes
+    // through again.
     for (int w : *zaznaczone) {
-        if (wiersze.value(w, S("odrzut")).toInt() == 1)
+        if (wiersze.value(w, S("odrzut")).toInt() == 1) {
+            odrzucone.append({nazwaFaktury(w), kOdrzuconaNiePrzekazana});
             continue;
-        faktury.append(
-            {wiersze.text(w, S("SellerNIP")), wiersze.text(w, S("KsefNumber")), wiersze.text(w, S("linkwer"))});
+        }
+        const QString nr = wiersze.text(w, S("KsefNumber"));
+        faktury.append({wiersze.text(w, S("SellerNIP")), nr, wiersze.text(w, S("linkwer"))});
+        nazwy.insert(nr, nazwaFaktury(w));
+    }
+    if (faktury.isEmpty()) {
+        ostrzezenie(kZaznaczoneOdrzucone);
+        return;
     }
     // The cursor stays where it is and the list keeps painting: the invoices are read from the rows, not visited.
     wstrzymajAkcje(true);
@@ -240,25 +257,54 @@ void PurchaseTab::przejmijZaznaczone()
     wstrzymajAkcje(false);
     if (!wynik.blad.isEmpty())
         prompter().blad(wynik.blad);
-    if (!wynik.nieprzejete.isEmpty())
-        ostrzezenie(kNieprzejete + QLatin1Char('\r') + wynik.nieprzejete.join(QLatin1Char('\r')) + QLatin1Char('\r') +
-                    kNieprzejeteKoniec);
+    BatchReport raport(
+        BatchReport::zliczenie(S("Przekazano %1 z %2 %3."), wynik.przejete, int(faktury.size() + odrzucone.size())));
+    QList<BatchReport::Pozycja> bledy;
+    for (qsizetype i = 0; i < wynik.nieprzejete.size(); ++i)
+        bledy.append({nazwy.value(wynik.nieprzejete[i], wynik.nieprzejete[i]), wynik.powody.value(i)});
+    raport.dodajGrupe(S("Nie przekazano:"), bledy);
+    raport.dodajGrupe(S("Pominięto:"), odrzucone);
+    if (!bledy.isEmpty())
+        raport.dodajLinie(S("\r") + kNieprzejeteKoniec);
+    raport.pokaz();
+}
+
+QString PurchaseTab::nazwaFaktury(int wiersz) const
+{
+    const db::Rows& w = lista()->rows();
+    QString nazwa = w.text(wiersz, S("InvoiceNumber"));
+    if (nazwa.isEmpty())
+        nazwa = w.text(wiersz, S("KsefNumber"));
+    const QString sprzedawca = w.text(wiersz, S("SellerName"));
+    if (!sprzedawca.isEmpty())
+        nazwa += S(", ") + sprzedawca;
+    return nazwa;
 }
 
 void PurchaseTab::odrzucWskazana()
 {
     zaczekajNaListe();
     const int w = lista()->biezacyWiersz();
-    if (w < 0)
+    if (!sprawdzBiezacy())
         return;
-    // Taken over (or taken over and cancelled in the host): no longer to be rejected.
-    if (!lista()->rows().value(w, S("pobor")).isNull())
+    const db::Rows& wiersze = lista()->rows();
+    // Taken over (or taken over and cancelled in the host): no longer to be rejected. A second rejection would
+    // change nothing. Either way the user learns why nothing happens.
+    if (!wiersze.value(w, S("pobor")).isNull()) {
+        ostrzezenie(kJuzPrzekazana + QLatin1Char('\r') + opisFaktury(w));
         return;
-    // The question asks whether to give up: only No goes on.
-    if (pytanie(kPytanieOdrzucenia, kTytulPytania, ButtonSet::TakNie) != PrzyciskNie)
+    }
+    if (wiersze.value(w, S("odrzut")).toInt() == 1) {
+        ostrzezenie(kJuzOdrzucona + QLatin1Char('\r') + opisFaktury(w));
+        return;
+    }
+    // The question asks whether to give up: only No goes on. Enter gives up, and so does a question closed without
+    // an answer: a rejection cannot be undone.
+    if (pytanie(kPytanieOdrzucenia + QLatin1Char('\r') + opisFaktury(w), kTytulPytania, ButtonSet::TakNie,
+                PrzyciskTak) != PrzyciskNie)
         return;
     // A mark the host's database would not take (another program holding it) is told; the list stays as it is.
-    if (auto s = m_dm.zakupy().oznaczOdrzucona(lista()->rows().text(w, S("KsefNumber"))); !s) {
+    if (auto s = m_dm.zakupy().oznaczOdrzucona(wiersze.text(w, S("KsefNumber"))); !s) {
         prompter().blad(S("Nie można oznaczyć faktury jako odrzuconej: %1.\rDziałanie przerwane.").arg(s.error()));
         return;
     }
@@ -299,6 +345,18 @@ QString PurchaseTab::tytulKarty() const
     return S("%1 (%2 %3)").arg(tytul()).arg(n).arg(odmiana(n, S("nowa"), S("nowe"), S("nowych")));
 }
 
+QString PurchaseTab::opisFaktury(int wiersz) const
+{
+    const db::Rows& wiersze = lista()->rows();
+    // The gross amount as the list shows it, so that the user recognises the row.
+    const int brutto = lista()->indeksKolumny(S("GrossAmount"));
+    QString kwota = brutto >= 0 ? lista()->tekstWyswietlany(wiersz, brutto) : wiersze.text(wiersz, S("GrossAmount"));
+    const QString waluta = wiersze.text(wiersz, S("Currency"));
+    if (!waluta.isEmpty())
+        kwota += QLatin1Char(' ') + waluta;
+    return kOpisFaktury.arg(wiersze.text(wiersz, S("InvoiceNumber")), wiersze.text(wiersz, S("SellerName")), kwota);
+}
+
 void PurchaseTab::odswiezListe()
 {
     // A list that cannot be read again keeps showing its last rows.
@@ -320,7 +378,7 @@ void PurchaseTab::wstrzymajAkcje(bool wstrzymaj)
 void PurchaseTab::podgladPdf()
 {
     zaczekajNaListe();
-    if (lista()->biezacyWiersz() < 0)
+    if (!sprawdzBiezacy())
         return;
     const QString nr = biezacePole(S("KsefNumber"));
     const QString link = biezacePole(S("linkwer"));
@@ -343,7 +401,7 @@ void PurchaseTab::podgladPdf()
 void PurchaseTab::podgladXml()
 {
     zaczekajNaListe();
-    if (lista()->biezacyWiersz() < 0)
+    if (!sprawdzBiezacy())
         return;
     const QString nr = biezacePole(S("KsefNumber"));
     const PurchaseFiles p = plikiZakupu(nr);

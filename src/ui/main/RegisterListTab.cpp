@@ -26,6 +26,18 @@ void RegisterListTab::dodajPoleXml()
     rzadPanelu()->addStretch();
 }
 
+QString RegisterListTab::nazwaFaktury(int wiersz) const
+{
+    const db::Rows& w = lista()->rows();
+    QString nazwa = w.text(wiersz, S("nrfakt"));
+    if (nazwa.isEmpty())
+        nazwa = w.text(wiersz, S("InvoiceFN"));
+    const QString kontrahent = w.text(wiersz, S("nazwa"));
+    if (!kontrahent.isEmpty())
+        nazwa += S(", ") + kontrahent;
+    return nazwa;
+}
+
 std::optional<QList<int>> RegisterListTab::zaznaczoneWKolejnosci()
 {
     std::optional<QList<int>> wiersze = zaznaczoneDoAkcji();

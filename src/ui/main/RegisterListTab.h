@@ -37,6 +37,8 @@ protected:
     // The check box goes last in the panel's row.
     void dodajPoleXml();
 
+    // How a summary names the row's invoice: its number (or file name) and buyer, as the list shows them.
+    QString nazwaFaktury(int wiersz) const;
     // The ticked rows an action works on (zaznaczoneDoAkcji), in the order the list shows them; nothing when the
     // action is to stop.
     std::optional<QList<int>> zaznaczoneWKolejnosci();
