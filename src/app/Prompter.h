@@ -43,6 +43,13 @@ public:
         Q_UNUSED(filtr);
         return {};
     }
+    // Standard folder dialog proposing a folder; empty text when cancelled. Nothing is chosen by default.
+    virtual QString wybierzFolder(const QString& tytul, const QString& folder)
+    {
+        Q_UNUSED(tytul);
+        Q_UNUSED(folder);
+        return {};
+    }
     // Modal PDF preview; false when it could not be shown.
     virtual bool pokazPdf(const QString& sciezka, const QString& tytul) = 0;
 };

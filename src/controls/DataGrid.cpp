@@ -193,6 +193,17 @@ void DataGrid::ustawWidocznosc(int kolumna, bool widoczna)
         m_widok->setColumnWidth(kolumna, m_model->kolumny().at(kolumna).szerokosc);
 }
 
+QList<int> DataGrid::kolumnyWKolejnosci() const
+{
+    QList<int> k;
+    for (int v = 0; v < m_naglowek->count(); ++v) {
+        const int c = m_naglowek->logicalIndex(v);
+        if (!m_naglowek->isSectionHidden(c))
+            k.append(c);
+    }
+    return k;
+}
+
 void DataGrid::ustawSzerokosc(int kolumna, int szerokosc)
 {
     if (kolumna < 0 || kolumna >= m_model->columnCount())

@@ -76,6 +76,8 @@ public:
     // Sets the display format of every column bound to the field.
     void ustawFormat(const QString& pole, const QString& format);
     void ustawWidocznosc(int kolumna, bool widoczna);
+    // The columns shown, in the order the user sees them (titles can be moved).
+    QList<int> kolumnyWKolejnosci() const;
     void ustawSzerokosc(int kolumna, int szerokosc);
 
     // --- ticked rows (the check-box column)

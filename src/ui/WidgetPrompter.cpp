@@ -176,6 +176,11 @@ QString WidgetPrompter::wybierzPlikDoZapisu(const QString& tytul, const QString&
     return QFileDialog::getSaveFileName(rodzic(), tytul, sciezka, filtrQt(filtr));
 }
 
+QString WidgetPrompter::wybierzFolder(const QString& tytul, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(rodzic(), tytul, folder);
+}
+
 bool WidgetPrompter::pokazPdf(const QString& sciezka, const QString& tytul)
 {
     PdfPreviewDialog okno(rodzic());

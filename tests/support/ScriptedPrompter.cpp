@@ -59,6 +59,16 @@ QString ScriptedPrompter::wybierzPlikDoZapisu(const QString& tytul, const QStrin
     return p;
 }
 
+QString ScriptedPrompter::wybierzFolder(const QString& tytul, const QString& folder)
+{
+    m_wywolania.append({QStringLiteral("wybierzFolder"), tytul, folder});
+    if (m_pliki.empty())
+        return {};
+    QString p = m_pliki.front();
+    m_pliki.pop_front();
+    return p;
+}
+
 bool ScriptedPrompter::pokazPdf(const QString& sciezka, const QString& tytul)
 {
     m_wywolania.append({QStringLiteral("pokazPdf"), tytul, sciezka});

@@ -14,7 +14,8 @@ class ScriptedPrompter : public Prompter
 public:
     struct Call
     {
-        QString rodzaj; // "komunikat", "pytanie", "blad", "wybierzPlik", "wybierzPlikDoZapisu", "pokazPdf"
+        QString
+            rodzaj; // "komunikat", "pytanie", "blad", "wybierzPlik", "wybierzPlikDoZapisu", "wybierzFolder", "pokazPdf"
         QString tytul;
         QString tresc;
         QString filtr;    // file dialogs only
@@ -41,6 +42,8 @@ public:
     QString wybierzPlik(const QString& tytul, const QString& folder, const QString& filtr) override;
     // Answers from the same queue as wybierzPlik (setNextFile); recorded as "wybierzPlikDoZapisu".
     QString wybierzPlikDoZapisu(const QString& tytul, const QString& sciezka, const QString& filtr) override;
+    // Answers from the same queue too; recorded as "wybierzFolder" with the folder proposed as its text.
+    QString wybierzFolder(const QString& tytul, const QString& folder) override;
     bool pokazPdf(const QString& sciezka, const QString& tytul) override;
 
 private:

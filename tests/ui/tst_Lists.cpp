@@ -11,14 +11,23 @@
 #include "controls/FilterBar.h"
 #include "controls/ListFooter.h"
 #include "controls/TextFold.h"
+#include "data/OutgoingRegister.h"
+#include "hostlink/PurchaseInvoiceXml.h"
+#include "ui/main/RegisterListTab.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTimer>
+#include <QUrl>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <array>
@@ -38,7 +47,8 @@ struct ListWindow : test::MainWindowFixture
     FixedClock zegar;
     db::Database holmo;
 
-    explicit ListWindow(QDate dzis) : MainWindowFixture(18, 1, {}, {}, S("okno list"), false), zegar(dzis)
+    explicit ListWindow(QDate dzis, int tryb = 1)
+        : MainWindowFixture(18, tryb, {}, {}, S("okno list"), false), zegar(dzis)
     {
         ustawZegar(&zegar);
         if (!folder.zainstalujSymulator() || !folder.zainstalujGenerator())
@@ -156,6 +166,57 @@ struct ListWindow : test::MainWindowFixture
         return t;
     }
 };
+
+// A CSV text read back as a spreadsheet reads it: fields between ";", quoted fields with doubled quotes inside.
+QList<QStringList> czytajCsv(const QByteArray& bajty)
+{
+    QList<QStringList> wiersze;
+    QStringList wiersz;
+    QByteArray pole;
+    bool wCudzyslowie = false, byloPole = false;
+    for (qsizetype i = 0; i < bajty.size(); ++i) {
+        const char c = bajty[i];
+        if (wCudzyslowie) {
+            if (c == '"' && i + 1 < bajty.size() && bajty[i + 1] == '"') {
+                pole += '"';
+                ++i;
+            } else if (c == '"') {
+                wCudzyslowie = false;
+            } else {
+                pole += c;
+            }
+        } else if (c == '"' && pole.isEmpty()) {
+            wCudzyslowie = true;
+        } else if (c == ';') {
+            wiersz << QString::fromUtf8(pole);
+            pole.clear();
+        } else if (c == '\r' && i + 1 < bajty.size() && bajty[i + 1] == '\n') {
+            wiersz << QString::fromUtf8(pole);
+            wiersze << wiersz;
+            wiersz.clear();
+            pole.clear();
+            ++i;
+        } else {
+            pole += c;
+        }
+        byloPole = true;
+    }
+    if (byloPole && (!pole.isEmpty() || !wiersz.isEmpty()))
+        wiersze << (wiersz << QString::fromUtf8(pole));
+    return wiersze;
+}
+
+// A purchase invoice put into the host's table as the host would, with a seller's name of the kind that needs care.
+void dodajFakture(db::Database& holmo, const QString& nr, const QString& sprzedawca, double brutto)
+{
+    QVERIFY(holmo.exec(S("insert into faktury (KsefNumber, NrRefSesji, IssueDate, InvoicingDate, AcquisitionDate, "
+                         "SellerName, SellerNIP, BuyerIdentifierType, BuyerIdentifierValue, BuyerName, Currency, "
+                         "SchemaVersion, SystemCode, NetAmount, VatAmount, GrossAmount, InvoiceHash, InvoiceNumber, "
+                         "InvoiceType, InvoicingMode, FakturaMod) values (:nr, 'S', '15-06-2026', '15-06-2026', "
+                         "'15-06-2026', :s, '2222222222', 'Nip', :n, 'Firma', 'PLN', '1-0E', 'FA (3)', :b, 0, :b, "
+                         "'h', 'F/1', 'Vat', 'Online', 1)"),
+                       {{S(":nr"), nr}, {S(":s"), sprzedawca}, {S(":n"), kNip}, {S(":b"), brutto}}));
+}
 
 } // namespace
 
@@ -420,6 +481,242 @@ private slots:
         QCOMPARE(g->stopka()->tekstZaznaczonych(), S("Zaznaczono: 2 z 30"));
         QCOMPARE(g->stopka()->tekstSum(), S("Suma zaznaczonych — ") + sumy({3, 7}));
         QVERIFY(g->stopka()->isVisible());
+    }
+
+    // "Eksport" writes what the list shows, as it shows it, to a CSV file read back here field by field.
+    void eksportCsv()
+    {
+        ListWindow s(QDate(2026, 6, 30));
+        s.zasiej(18, S("01/06/2026"), S("30/06/2026"), true);
+        dodajFakture(s.holmo, S("2222222222-20260615-0123456789AB-01"), S("Firma \"Ala; Ola\"\r\n=1+1 ąęłżź"),
+                     -1234567.891);
+        s.pobierz(S("01/06/2026"), S("30/06/2026"));
+        DataGrid* g = s.lista();
+        QCOMPARE(g->rows().rowCount(), 19);
+        // The user's view: a column hidden, one moved to the front, a tick (the check-box column is not written).
+        g->ustawWidocznosc(g->indeksKolumny(S("BuyerIdentifierType")), false);
+        auto* widok = qobject_cast<QTableView*>(g->widok());
+        widok->horizontalHeader()->moveSection(
+            widok->horizontalHeader()->visualIndex(g->indeksKolumny(S("GrossAmount"))), 0);
+        g->zaznacz(2);
+        QWidget* karta = znajdz<QWidget>(*s.okno, "kartaZakupowe");
+        QAction* akcja = karta->findChild<QAction*>(S("akcjaEksportCsv"));
+        QVERIFY(akcja);
+        QVERIFY(znajdz<QPushButton>(*karta, "bbEksport")->isVisible());
+
+        auto sprawdz = [&](const QString& plik) {
+            const QByteArray bajty = s.folder.czytaj(plik);
+            QVERIFY(bajty.startsWith("\xEF\xBB\xBF"));
+            const QList<QStringList> csv = czytajCsv(bajty.mid(3));
+            QList<int> kolumny;
+            for (int c : g->kolumnyWKolejnosci())
+                if (g->kolumny().at(c).rodzaj != GridColumn::Zaznaczenie)
+                    kolumny << c;
+            QCOMPARE(csv.size(), g->liczbaPokazanych() + 1);
+            QStringList tytuly;
+            for (int c : kolumny)
+                tytuly << g->kolumny().at(c).tytul;
+            QCOMPARE(csv[0], tytuly);
+            QCOMPARE(tytuly.first(), S("Brutto"));
+            QVERIFY(!tytuly.contains(S("Typ identyfikatora nabywcy")) && !tytuly.contains(S("Sel.")));
+            for (int p = 0; p < g->liczbaPokazanych(); ++p) {
+                const int w = g->wierszPokazany(p);
+                QStringList oczekiwane;
+                for (int c : kolumny) {
+                    QString t = g->tekstWyswietlany(w, c);
+                    if (g->model()->kolumnaLiczbowa(c))
+                        t.remove(QChar(0x00A0));
+                    else if (g->kolumny().at(c).rodzaj == GridColumn::AutoNumer)
+                        t.chop(1);
+                    else if (t.startsWith(u'=') || t.startsWith(u'+') || t.startsWith(u'-') || t.startsWith(u'@'))
+                        t.prepend(u'\'');
+                    oczekiwane << t;
+                }
+                QCOMPARE(csv[p + 1], oczekiwane);
+            }
+        };
+
+        // The whole list, the awkward seller's name included.
+        s.prompter.setNextFile(s.folder.plik(S("lista.csv")));
+        akcja->trigger();
+        const auto zapisy = s.prompter.wywolania(S("wybierzPlikDoZapisu"));
+        QCOMPARE(zapisy.size(), 1);
+        QVERIFY2(zapisy[0].tresc.endsWith(S("Zakupowe 2026-06-30.csv")), qPrintable(zapisy[0].tresc));
+        sprawdz(S("lista.csv"));
+        const QByteArray cala = s.folder.czytaj(S("lista.csv"));
+        QVERIFY(cala.contains("\"Firma \"\"Ala; Ola\"\"\r\n=1+1 ąęłżź\""));
+        QVERIFY(cala.contains(";-1234567,89;"));
+        QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
+        QCOMPARE(s.prompter.wywolania(S("komunikat"))[0].tresc,
+                 S("Zapisano 19 wierszy listy w pliku:\r") + QDir::toNativeSeparators(s.folder.plik(S("lista.csv"))));
+
+        // Filtered and sorted: the rows shown, in the order shown.
+        g->ustawFiltr(S("hurtownia"));
+        g->kliknijTytul(g->indeksKolumny(S("GrossAmount")));
+        g->kliknijTytul(g->indeksKolumny(S("GrossAmount")));
+        QVERIFY(g->liczbaPokazanych() > 1 && g->liczbaPokazanych() < 19);
+        s.prompter.setNextFile(s.folder.plik(S("filtr.csv")));
+        akcja->trigger();
+        sprawdz(S("filtr.csv"));
+        // Cancelling the dialog writes nothing.
+        s.prompter.wyczysc();
+        akcja->trigger();
+        QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 0);
+        // A file that cannot be written is told.
+        s.prompter.setNextFile(s.folder.plik(S("nie ma takiego folderu/lista.csv")));
+        akcja->trigger();
+        QCOMPARE(s.komunikaty().size(), 1);
+        QVERIFY(s.komunikaty()[0].startsWith(S("UWAGA!\rNie zapisano pliku")));
+    }
+
+    // The same file opened by LibreOffice as a Polish user's Calc opens it: letters and amounts intact.
+    void eksportCsvWLibreOffice()
+    {
+        const QString soffice = QStandardPaths::findExecutable(S("soffice"));
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice (soffice) is not installed here");
+        ListWindow s(QDate(2026, 6, 30));
+        s.zasiej(9, S("01/06/2026"), S("30/06/2026"), true);
+        dodajFakture(s.holmo, S("2222222222-20260615-0123456789AB-01"), S("Zakład \"Łąka\"; =1+1"), -1234567.891);
+        s.pobierz(S("01/06/2026"), S("30/06/2026"));
+        DataGrid* g = s.lista();
+        s.prompter.setNextFile(s.folder.plik(S("lista.csv")));
+        znajdz<QWidget>(*s.okno, "kartaZakupowe")->findChild<QAction*>(S("akcjaEksportCsv"))->trigger();
+
+        QProcess lo;
+        // A profile of its own, named by a proper address (the folder's name has a blank in it).
+        QDir().mkpath(s.folder.plik(S("profil-lo")));
+        lo.setProcessChannelMode(QProcess::MergedChannels);
+        lo.setStandardInputFile(QProcess::nullDevice());
+        lo.start(soffice, {S("-env:UserInstallation=") +
+                               QString::fromLatin1(QUrl::fromLocalFile(s.folder.plik(S("profil-lo"))).toEncoded()),
+                           S("--headless"), S("--norestore"), S("--infilter=CSV:59,34,76,1,,1045"), S("--convert-to"),
+                           S("fods"), S("--outdir"), s.folder.sciezka(), s.folder.plik(S("lista.csv"))});
+        QVERIFY2(lo.waitForFinished(120000), lo.readAll().constData());
+        QCOMPARE(lo.exitCode(), 0);
+        // The first sheet's cells, row by row: (type, value, text).
+        QXmlStreamReader xml(s.folder.czytaj(S("lista.fods")));
+        QList<QList<std::array<QString, 3>>> arkusz;
+        std::array<QString, 3> komorka;
+        int powtorzenia = 1;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"table-row") {
+                arkusz.append(QList<std::array<QString, 3>>());
+            } else if (xml.isStartElement() && xml.name() == u"table-cell") {
+                komorka = {xml.attributes().value(S("office:value-type")).toString(),
+                           xml.attributes().value(S("office:value")).toString(), QString()};
+                // Empty cells side by side are written once, with their number.
+                const auto n = xml.attributes().value(S("table:number-columns-repeated"));
+                powtorzenia = n.isEmpty() ? 1 : n.toInt();
+            } else if (xml.isStartElement() && xml.name() == u"p") {
+                komorka[2] += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            } else if (xml.isEndElement() && xml.name() == u"table-cell" && !arkusz.isEmpty()) {
+                for (int i = 0; i < powtorzenia && i < 100; ++i)
+                    arkusz.last().append(komorka);
+            }
+        }
+        QVERIFY(!xml.hasError());
+        QCOMPARE(arkusz.size(), 11);
+        const int sprzedawca = int(g->kolumnyWKolejnosci().indexOf(g->indeksKolumny(S("SellerName")))) - 1;
+        const int brutto = int(g->kolumnyWKolejnosci().indexOf(g->indeksKolumny(S("GrossAmount")))) - 1;
+        QCOMPARE(arkusz[0][sprzedawca][2], S("Sprzedawca"));
+        for (int p = 0; p < g->liczbaPokazanych(); ++p) {
+            const int w = g->wierszPokazany(p);
+            const auto& wiersz = arkusz[p + 1];
+            const QString nazwa = g->rows().text(w, S("SellerName"));
+            QCOMPARE(wiersz[sprzedawca][0], S("string"));
+            // The name as the invoice has it; the one that would be a formula keeps the apostrophe in front.
+            QCOMPARE(wiersz[sprzedawca][2], nazwa.startsWith(u'=') ? u'\'' + nazwa : nazwa);
+            QCOMPARE(wiersz[brutto][0], S("float"));
+            QString kwota = g->tekstWyswietlany(w, g->indeksKolumny(S("GrossAmount")));
+            kwota.remove(QChar(0x00A0)).replace(u',', u'.');
+            QCOMPARE(wiersz[brutto][1].toDouble(), kwota.toDouble());
+            QCOMPARE(wiersz[0][1].toInt(), p + 1);
+        }
+    }
+
+    // The files of the invoices shown go into a folder the user picks; what is there already is never overwritten.
+    void archiwumPlikowBezNadpisywania()
+    {
+        ListWindow s(QDate(2026, 6, 30));
+        s.zasiej(6, S("01/06/2026"), S("30/06/2026"), true);
+        s.pobierz(S("01/06/2026"), S("30/06/2026"));
+        DataGrid* g = s.lista();
+        const QString a = g->rows().text(0, S("KsefNumber")), b = g->rows().text(1, S("KsefNumber"));
+        g->zaznacz(0);
+        g->zaznacz(1);
+        s.kliknij("bbAkceptujPrzekaz");
+        QCOMPARE(s.znaczniki(a), S("1/-"));
+        QCOMPARE(s.znaczniki(b), S("1/-"));
+        // Shown: the two taken over and four that have no files yet.
+        const QString c = g->rows().text(2, S("KsefNumber"));
+        QDir().mkpath(s.folder.plik(S("archiwum")));
+        const QString nazwaA = QFileInfo(plikiZakupu(a).odebrany).fileName();
+        const QString nazwaB = QFileInfo(plikiZakupu(b).odebrany).fileName();
+        s.folder.zapisz(S("archiwum/") + nazwaB + S(".pdf"), "stary");
+        s.prompter.setNextFile(s.folder.plik(S("archiwum")));
+        QAction* akcja = znajdz<QWidget>(*s.okno, "kartaZakupowe")->findChild<QAction*>(S("akcjaEksportPlikow"));
+        akcja->trigger();
+        QCOMPARE(s.prompter.wywolania(S("wybierzFolder")).size(), 1);
+        QCOMPARE(s.folder.czytaj(S("archiwum/") + nazwaA), s.folder.czytaj(S("FA_VAT/odebrane/") + nazwaA));
+        QCOMPARE(s.folder.czytaj(S("archiwum/") + nazwaA + S(".pdf")),
+                 s.folder.czytaj(S("FA_VAT/odebrane/") + nazwaA + S(".pdf")));
+        QCOMPARE(s.folder.czytaj(S("archiwum/") + nazwaB), s.folder.czytaj(S("FA_VAT/odebrane/") + nazwaB));
+        QCOMPARE(s.folder.czytaj(S("archiwum/") + nazwaB + S(".pdf")), QByteArray("stary"));
+        QVERIFY(!QFile::exists(s.folder.plik(S("archiwum/")) + QFileInfo(plikiZakupu(c).odebrany).fileName()));
+        const QString raport = s.prompter.wywolania(S("komunikat")).last().tresc;
+        QVERIFY2(raport.startsWith(S("Skopiowano 3 pliki do folderu ")), qPrintable(raport));
+        QVERIFY(raport.contains(S("nie nadpisano go):\r- ") + nazwaB + S(".pdf")));
+        QVERIFY(raport.contains(S("Faktury bez plików na dysku:")));
+        QCOMPARE(s.prompter.wywolania(S("komunikat")).last().tytul, S("INFORMACJA"));
+
+        // Again: everything is there, nothing is overwritten.
+        const QByteArray przed = s.folder.czytaj(S("archiwum/") + nazwaA);
+        s.folder.zapisz(S("archiwum/") + nazwaA, "zmieniony przez użytkownika");
+        s.prompter.setNextFile(s.folder.plik(S("archiwum")));
+        akcja->trigger();
+        QVERIFY(s.prompter.wywolania(S("komunikat")).last().tresc.startsWith(S("Skopiowano 0 plików")));
+        QCOMPARE(s.folder.czytaj(S("archiwum/") + nazwaA), QByteArray("zmieniony przez użytkownika"));
+        QVERIFY(przed != s.folder.czytaj(S("archiwum/") + nazwaA));
+        // Only what the filter shows: with one row shown, one file pair at most.
+        QDir().mkpath(s.folder.plik(S("archiwum2")));
+        g->ustawFiltr(a);
+        QCOMPARE(g->liczbaPokazanych(), 1);
+        s.prompter.setNextFile(s.folder.plik(S("archiwum2")));
+        akcja->trigger();
+        QCOMPARE(QDir(s.folder.plik(S("archiwum2"))).entryList(QDir::Files).size(), 2);
+    }
+
+    // On "Wysłane" the sent file goes with its UPO and their PDFs.
+    void archiwumWyslanychZUpo()
+    {
+        ListWindow s(QDate(2026, 6, 30), 0);
+        const QString plik = S("FksefFA18000010010000001.xml");
+        const QString nr = S("5265877635-20260615-0123456789AB-01");
+        s.dodajDoRejestru(plik, "<Faktura/>", S("REF-1"), S("1"));
+        QVERIFY(s.holmo.exec(S("update fakturywysyl set KsefNumber=:nr"), {{S(":nr"), nr}}));
+        // The sent file under its name and KSeF number, its PDF, the UPO and its PDF.
+        const QString wyslany = plik + u'.' + nr;
+        s.folder.zapisz(S("FA_VAT/wyslane/") + plik, QByteArray());
+        QFile::rename(s.folder.plik(S("FA_VAT/wyslane/") + plik), s.folder.plik(S("FA_VAT/wyslane/") + wyslany));
+        s.folder.zapisz(S("FA_VAT/wyslane/") + wyslany, "<Faktura/>");
+        s.folder.zapisz(S("FA_VAT/wyslane/") + wyslany + S(".pdf"), "%PDF");
+        const QString upo = OutgoingRegister::nazwaPlikuUpo(plik, nr);
+        s.folder.zapisz(S("FA_VAT/upo/") + upo, "<UPO/>");
+        s.folder.zapisz(S("FA_VAT/upo/") + upo + S(".pdf"), "%PDF-upo");
+        auto* karta = znajdz<RegisterListTab>(*s.okno, "kartaWyslane");
+        karta->odswiezListe();
+        QCOMPARE(znajdz<DataGrid>(*s.okno, "dbgWyslane")->rows().rowCount(), 1);
+        QDir().mkpath(s.folder.plik(S("archiwum")));
+        s.prompter.setNextFile(s.folder.plik(S("archiwum")));
+        karta->findChild<QAction*>(S("akcjaEksportPlikow"))->trigger();
+        QStringList pliki = QDir(s.folder.plik(S("archiwum"))).entryList(QDir::Files);
+        pliki.sort();
+        QStringList oczekiwane{wyslany, wyslany + S(".pdf"), upo, upo + S(".pdf")};
+        oczekiwane.sort();
+        QCOMPARE(pliki, oczekiwane);
+        QCOMPARE(s.folder.czytaj(S("archiwum/") + upo), QByteArray("<UPO/>"));
     }
 };
 

@@ -6,8 +6,10 @@
 
 #include <optional>
 
+class QAction;
 class QFrame;
 class QHBoxLayout;
+class QPushButton;
 class QSplitter;
 
 namespace kovrel {
@@ -42,6 +44,12 @@ public:
     QString tytul() const { return m_tytul; }
     int dopasujKolumny();
 
+    // "Eksport": the list as the user sees it into a CSV file the user picks.
+    void eksportCsv();
+    // "Eksport": the files of the invoices shown (XML, PDF, UPO) copied into a folder the user picks, for the
+    // month's archive; a file of the same name already there is never overwritten.
+    void eksportPlikow();
+
 signals:
     // The wheel turned over the list.
     void kolkoNadLista();
@@ -67,6 +75,11 @@ protected:
     // True when the list has a current row; otherwise the user is told why the action has nothing to work on.
     bool sprawdzBiezacy() const;
 
+    // The files on disk of the row's invoice, for the archive copy; none when it has none yet.
+    virtual QStringList plikiWiersza(int wiersz) const;
+    // How a summary names the row's invoice.
+    virtual QString opisWiersza(int wiersz) const;
+
     void otworzPodglad();
     void zamknijPodglad();
     // Shows the file in the XML view (WczytajFileWeb); the window handles what is pending once, so the view has
@@ -74,7 +87,12 @@ protected:
     void wczytajPlik(const QString& sciezka);
 
 private:
+    // Where the exports go unless the user picks another place: the last folder chosen this session.
+    QString folderEksportu() const;
+
     QString m_tytul;
+    QPushButton* m_eksport = nullptr;
+    QString m_folderEksportu;
     QFrame* m_panel = nullptr;
     QHBoxLayout* m_rzad = nullptr;
     DataGrid* m_lista = nullptr;

@@ -332,6 +332,23 @@ void PurchaseTab::pokazZakupy(const db::Rows* przedPobraniem)
     emit zmienionoTytul(tytulKarty());
 }
 
+QStringList PurchaseTab::plikiWiersza(int wiersz) const
+{
+    const QString nr = lista()->rows().text(wiersz, S("KsefNumber"));
+    if (nr.isEmpty())
+        return {};
+    const PurchaseFiles p = plikiZakupu(nr);
+    for (const QString& xml : {p.odebrany, p.podpisany, QString(p.odebrany + S(".rej"))}) {
+        if (!QFile::exists(xml))
+            continue;
+        QStringList pliki{xml};
+        if (QFile::exists(xml + S(".pdf")))
+            pliki << xml + S(".pdf");
+        return pliki;
+    }
+    return {};
+}
+
 int PurchaseTab::liczbaNowych() const
 {
     return static_cast<int>(std::count(m_nowe.begin(), m_nowe.end(), true));

@@ -68,6 +68,11 @@ public:
 signals:
     void zmienionoTytul(const QString& tytul);
 
+protected:
+    // The received XML and its PDF (or, before the take-over, the copy fetched for a preview, or a rejected copy).
+    QStringList plikiWiersza(int wiersz) const override;
+    QString opisWiersza(int wiersz) const override { return nazwaFaktury(wiersz); }
+
 private:
     // Shows the list's rows with their marks of new invoices; after a fetch, with the rows the list had before it,
     // which tells the new ones.

@@ -39,6 +39,7 @@ protected:
 
     // How a summary names the row's invoice: its number (or file name) and buyer, as the list shows them.
     QString nazwaFaktury(int wiersz) const;
+    QString opisWiersza(int wiersz) const override { return nazwaFaktury(wiersz); }
     // The ticked rows an action works on (zaznaczoneDoAkcji), in the order the list shows them; nothing when the
     // action is to stop.
     std::optional<QList<int>> zaznaczoneWKolejnosci();

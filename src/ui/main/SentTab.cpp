@@ -194,6 +194,23 @@ QString SentTab::plikBiezacy() const
     return plik.isEmpty() ? RegisterListTab::plikBiezacy() : plik;
 }
 
+QStringList SentTab::plikiWiersza(int wiersz) const
+{
+    const db::Rows& w = lista()->rows();
+    const QString plik = w.text(wiersz, S("InvoiceFN"));
+    const QString nr = w.text(wiersz, S("KsefNumber"));
+    QStringList pliki;
+    for (const QString& xml : {OutgoingRegister::plikWyslany(sesja().folderWyslane, plik, nr),
+                               QString(sesja().folderUpo + OutgoingRegister::nazwaPlikuUpo(plik, nr))}) {
+        if (xml.isEmpty() || plik.isEmpty() || !QFile::exists(xml))
+            continue;
+        pliki << xml;
+        if (QFile::exists(xml + S(".pdf")))
+            pliki << xml + S(".pdf");
+    }
+    return pliki;
+}
+
 void SentTab::podgladFaktury()
 {
     if (!sprawdzBiezacy() || !lista()->rows().hasColumn(S("InvoiceFN")))

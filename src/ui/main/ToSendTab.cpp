@@ -10,6 +10,7 @@
 #include "documents/PdfGenerator.h"
 #include "hostlink/OutgoingSend.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -177,6 +178,18 @@ QString ToSendTab::krotkiPowod(const QString& opis)
     if (koniec <= kNajdluzszy)
         return t.left(koniec);
     return t.left(kNajdluzszy - 1) + QChar(0x2026);
+}
+
+QStringList ToSendTab::plikiWiersza(int wiersz) const
+{
+    const QString plik = lista()->rows().text(wiersz, S("InvoiceFN"));
+    const QString xml = sesja().folderPrzekazane + plik;
+    if (plik.isEmpty() || !QFile::exists(xml))
+        return {};
+    QStringList pliki{xml};
+    if (QFile::exists(xml + S(".pdf")))
+        pliki << xml + S(".pdf");
+    return pliki;
 }
 
 } // namespace kovrel

@@ -31,6 +31,10 @@ public:
     // weryfikacji semantyki dokumentu faktury. (kod 450)"), or its first sentence.
     static QString krotkiPowod(const QString& opis);
 
+protected:
+    // The handed-over file and the preview PDF made of it.
+    QStringList plikiWiersza(int wiersz) const override;
+
 signals:
     // A batch has ended and this list has been read again: the sent list is to be read again, and shown when KSeF
     // accepted any invoice.
