@@ -293,6 +293,7 @@ void DataGrid::pokazFiltrIStopke(bool pokaz)
 {
     m_pasekFiltru->setVisible(pokaz);
     m_stopka->setVisible(pokaz);
+    m_filtr->budujWTle(pokaz);
     // A hidden field filters nothing that the user could not see.
     if (!pokaz)
         ustawFiltr(QString());

@@ -47,13 +47,16 @@ constexpr Column kPobfvks[] = {
 constexpr Column kPobfvksDodane[] = {{"pb_nip", "TEXT"}, {"pb_pobrano", "SMALLINT"}, {"pb_linkwer", "TEXT"}};
 
 // What the user has seen of each company's purchase invoices (SeenPurchases).
-constexpr Column kZakupywidziane[] = {
-    {"zw_nip", "TEXT NOT NULL"}, {"zw_numery", "BLOB"}, {"zw_nowe", "BLOB"}, {"zw_pobrano", "TEXT"}};
+constexpr Column kZakupywidziane[] = {{"zw_nip", "TEXT NOT NULL"},
+                                      {"zw_pobranie", "INTEGER NOT NULL"},
+                                      {"zw_nowe", "SMALLINT"},
+                                      {"zw_numery", "BLOB"},
+                                      {"zw_pobrano", "TEXT"}};
 
 constexpr Table kTabelaCer{"cer", kCer, nullptr, {}, kCerDodane};
 constexpr Table kTabelaPobfvks{"pobfvks", kPobfvks, "CONSTRAINT id_UNIQUE UNIQUE (pb_KsefNumber)", {}, kPobfvksDodane};
 
-constexpr Table kTabelaZakupywidziane{"zakupywidziane", kZakupywidziane, "CONSTRAINT zw_nip_UNIQUE UNIQUE (zw_nip)"};
+constexpr Table kTabelaZakupywidziane{"zakupywidziane", kZakupywidziane};
 
 constexpr const Table* kTabeleWlasne[] = {&protocol::kTabelaFa, &kTabelaCer, &kTabelaPobfvks, &protocol::kTabelaOpcje,
                                           &kTabelaZakupywidziane};

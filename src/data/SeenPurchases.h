@@ -6,25 +6,28 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace kovrel {
 
-// What the user has seen of each company's purchase invoices, kept in the own table "zakupywidziane": every KSeF
-// number the list has shown after a fetch, and those the last fetch brought that were not seen before ("new" until
-// the next fetch). One row per NIP key holds both as blobs of numbers, each followed by a line feed: a company's
-// first fetch of 100,000 invoices then costs one write instead of 100,000 rows (half a second).
+// What the user has seen of each company's purchase invoices, kept in the own table "zakupywidziane": the KSeF
+// numbers each fetch showed for the first time (new at that fetch), as one row per fetch and company holding them as a
+// blob of numbers, each followed by a line feed. A fetch writes one row, however many invoices it brings, instead of
+// a row per invoice (100,000 rows take half a second); the rows of the company's latest fetch are what is new until
+// the next one. Numbers that were on the list before Kovrel remembered anything of the company are kept as seen but
+// not new (zw_nowe 0).
 //
-// The numbers seen are read when a company's first fetch needs them; the new ones (what the list marks) as soon as
-// the list is shown.
+// The numbers seen are read when the company's first fetch of a session needs them; the new ones (what the list
+// marks) as soon as the list is shown.
 class SeenPurchases
 {
 public:
     explicit SeenPurchases(db::Database& wlasna);
     SeenPurchases(const SeenPurchases&) = delete;
     SeenPurchases& operator=(const SeenPurchases&) = delete;
+    ~SeenPurchases();
 
     // Forgets what was read (the own database closed).
     void zamknij();
@@ -40,28 +43,28 @@ public:
     [[nodiscard]] Result<std::vector<bool>> poPobraniu(const QString& nipKlucz, const db::Rows& przed,
                                                        const db::Rows& po);
     // How many numbers are new (after oznacz or poPobraniu of the company).
-    int liczbaNowych() const { return static_cast<int>(m_nowe.size()); }
+    int liczbaNowych() const;
 
     static constexpr const char* kTabela = "zakupywidziane";
 
 private:
-    using Set = std::unordered_set<std::string_view>;
+    class Set;
 
     void wybierz(const QString& nipKlucz);
     [[nodiscard]] Status wczytajNowe();
     [[nodiscard]] Status wczytajZnane();
-    static void dodajBlob(const QByteArray& blob, Set& zbior);
 
     db::Database& m_wlasna;
     QString m_nip;
     bool m_noweWczytane = false;
     bool m_znaneWczytane = false;
     bool m_jestWpis = false;
-    // The numbers' bytes, never changed once made, so that the sets can view them.
+    qint64 m_ostatniePobranie = 0;
+    int m_wierszeFirmy = 0; // rows of the company in the table
+    // The numbers' bytes, never changed once kept, so that the sets can view them.
     std::vector<QByteArray> m_kawalki;
-    QByteArray m_noweBlob;
-    Set m_znane;
-    Set m_nowe;
+    std::unique_ptr<Set> m_znane;
+    std::unique_ptr<Set> m_nowe;
 };
 
 } // namespace kovrel

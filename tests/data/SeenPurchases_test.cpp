@@ -95,17 +95,47 @@ TEST_F(SeenPurchasesTest, FirmaBezPamieciIKazdaFirmaOsobno)
     const db::Rows r = lista({S("X1"), S("X3"), S("Y1")});
     EXPECT_EQ(oznaczone(r, w.oznacz(S("1111111111"), r)), QStringList{S("X3")});
     EXPECT_EQ(oznaczone(r, w.oznacz(S("2222222222"), r)), (QStringList{S("X1"), S("Y1")}));
-    // One row per company, its numbers one a line.
-    auto t = baza.query(S("select zw_nip, zw_numery, zw_nowe from zakupywidziane order by zw_nip"));
+    // A row per fetch and company, its numbers one a line; what the list had before is seen, not new.
+    auto t = baza.query(
+        S("select zw_nip, zw_pobranie, zw_nowe, zw_numery from zakupywidziane order by zw_nip, zw_pobranie, zw_nowe"));
     ASSERT_TRUE(t);
-    ASSERT_EQ(t->rowCount(), 2);
-    EXPECT_EQ(t->value(0, 1).toByteArray(), QByteArray("X1\nX2\nX3\n"));
-    EXPECT_EQ(t->value(0, 2).toByteArray(), QByteArray("X3\n"));
+    ASSERT_EQ(t->rowCount(), 3);
+    EXPECT_EQ(t->text(0, S("zw_nip")) + S(" ") + t->text(0, S("zw_pobranie")) + S(" ") + t->text(0, S("zw_nowe")),
+              S("1111111111 1 0"));
+    EXPECT_EQ(t->value(0, 3).toByteArray(), QByteArray("X1\nX2\n"));
+    EXPECT_EQ(t->value(1, 3).toByteArray(), QByteArray("X3\n"));
+    EXPECT_EQ(t->text(1, S("zw_nowe")), S("1"));
+    EXPECT_EQ(t->value(2, 3).toByteArray(), QByteArray("X1\nY1\n"));
     // A list without KSeF numbers marks nothing.
     db::Rows bez;
     bez.setColumns({S("x")}, {S("TEXT")});
     bez.append(S("A"));
     EXPECT_EQ(w.oznacz(S("1111111111"), bez), std::vector<bool>{false});
+}
+
+TEST_F(SeenPurchasesTest, WieleSesjiIScalanieWierszy)
+{
+    // A fetch at every start for a long time: the company's rows are merged now and then, nothing is forgotten, and
+    // the latest fetch's new ones stay new.
+    QStringList wszystkie;
+    for (int i = 0; i < 250; ++i) {
+        SeenPurchases w(baza);
+        const QStringList przed = wszystkie;
+        wszystkie << S("N%1").arg(i);
+        if (i % 3 == 0)
+            wszystkie << S("M%1").arg(i);
+        QStringList oczekiwane{S("N%1").arg(i)};
+        if (i % 3 == 0)
+            oczekiwane << S("M%1").arg(i);
+        ASSERT_EQ(poPobraniu(w, S("9"), przed, wszystkie), oczekiwane) << i;
+    }
+    auto t = baza.query(S("select count(*) from zakupywidziane where zw_nip='9'"));
+    ASSERT_TRUE(t);
+    EXPECT_LE(t->value(0, 0).toInt(), 100);
+    SeenPurchases w(baza);
+    const db::Rows r = lista(wszystkie);
+    EXPECT_EQ(oznaczone(r, w.oznacz(S("9"), r)), (QStringList{S("N249"), S("M249")}));
+    EXPECT_EQ(poPobraniu(w, S("9"), wszystkie, wszystkie), QStringList{});
 }
 
 TEST_F(SeenPurchasesTest, ZapisNieudanyZnaczyWTejSesji)

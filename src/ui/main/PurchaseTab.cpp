@@ -326,8 +326,11 @@ void PurchaseTab::pokazZakupy(const db::Rows* przedPobraniem)
     // An invoice already taken over or rejected has been dealt with: it is not new to look at any more.
     if (const int status = wiersze->column(S("status")); status >= 0)
         for (int w = 0; w < wiersze->rowCount(); ++w)
-            if (m_nowe[static_cast<size_t>(w)] && wiersze->value(w, status).toInt() != 0)
-                m_nowe[static_cast<size_t>(w)] = false;
+            if (m_nowe[static_cast<size_t>(w)]) {
+                const db::Cell& c = wiersze->cell(w, status);
+                if (c.type != db::Cell::Integer || c.integer != 0)
+                    m_nowe[static_cast<size_t>(w)] = false;
+            }
     lista()->setRows(wiersze);
     emit zmienionoTytul(tytulKarty());
 }
