@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CertificateCode.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,18 +18,22 @@ QString skryptGeneratora();
 
 // Arguments of node for one generator run: the wrapper script, the kind ("upo" or "invoice"), the input, the
 // output (input + ".pdf") and, only when a KSeF number or a link is given, the JSON object with "nrKSeF" and
-// "qrCode" (each member only when given, in that order).
-QStringList argumentyGeneratora(const QString& wejscie, const QString& nrKsef, const QString& link);
+// "qrCode" (each member only when given, in that order), followed, for an offline invoice's second code, by
+// "qrCodeCert" (its link) and "certSerial" (the certificate's serial number).
+QStringList argumentyGeneratora(const QString& wejscie, const QString& nrKsef, const QString& link,
+                                const CertificateCode& kodCertyfikatu = {});
 
-// The JSON text of the generator's fifth argument; empty when neither value is given.
-QString opcjeGeneratora(const QString& nrKsef, const QString& link);
+// The JSON text of the generator's fifth argument; empty when no value is given.
+QString opcjeGeneratora(const QString& nrKsef, const QString& link, const CertificateCode& kodCertyfikatu = {});
 
 // Runs the generator for one file; true when the PDF exists afterwards. A missing wrapper script is warned about.
-bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link);
+bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link,
+                const CertificateCode& kodCertyfikatu = {});
 
 // One run of the generator for one file, without looking for the script first; true when the PDF exists
 // afterwards. For many files in a row PdfBatch keeps one generator running instead.
-bool uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link);
+bool uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link,
+                      const CertificateCode& kodCertyfikatu = {});
 
 // Shows a PDF modally under a title; false when the file does not exist or could not be shown.
 bool pokazPdf(const QString& sciezka, const QString& tytul);

@@ -1,8 +1,10 @@
 // Command line of the generator:
 //   node generate-pdf-wrapper.mjs <invoice|upo> <input> <output> [json]
 //   node generate-pdf-wrapper.mjs --batch        (many documents, one per line: see batch.mjs)
-// The optional JSON object may carry "nrKSeF" (printed in the header and under the QR code) and
-// "qrCode" (the verification link drawn as the KOD I QR code).
+// The optional JSON object may carry "nrKSeF" (printed in the header and under the QR code),
+// "qrCode" (the verification link drawn as the KOD I QR code) and, for an invoice issued offline,
+// "qrCodeCert" (the issuer's certificate link drawn as the KOD II QR code) with "certSerial" (the
+// certificate's serial number, printed under it).
 // On any failure: exit code 1, one line on stderr, and no new or partial output file.
 
 import { closeSync, openSync, renameSync, statSync, unlinkSync, writeSync } from 'node:fs';
@@ -30,7 +32,7 @@ export function parseArguments(args) {
     if (path.resolve(input) === path.resolve(output)) {
         throw new InputError('plik wynikowy nie może być plikiem wejściowym');
     }
-    const extra = { nrKSeF: '', qrCode: '' };
+    const extra = { nrKSeF: '', qrCode: '', qrCodeCert: '', certSerial: '' };
     if (json !== undefined) {
         let data;
         try {
@@ -41,7 +43,7 @@ export function parseArguments(args) {
         if (data === null || typeof data !== 'object' || Array.isArray(data)) {
             throw new InputError('argument JSON musi być obiektem');
         }
-        for (const key of ['nrKSeF', 'qrCode']) {
+        for (const key of Object.keys(extra)) {
             if (data[key] === undefined || data[key] === null) {
                 continue;
             }
