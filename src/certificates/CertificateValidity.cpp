@@ -54,7 +54,7 @@ QString CertificateValidity::tekstDni() const
     case Stan::Wygasly:
         return QStringLiteral("wygasł");
     case Stan::Wygasajacy:
-        return m_dni == 0 ? QStringLiteral("0 – wygasa dzisiaj") : QStringLiteral("%1 – wygasa").arg(m_dni);
+        return m_dni == 0 ? QStringLiteral("0 – wygasa dziś") : QStringLiteral("%1 – wygasa").arg(m_dni);
     case Stan::Przyszly:
         return QStringLiteral("%1 – jeszcze nieważny").arg(m_dni);
     case Stan::Wazny:

@@ -37,7 +37,7 @@ TEST(CertificateValidity, TekstyWNaglowkuNaGranicach)
          "Certyfikat weryfikacyjny wygasa za 1 dzień", "1 – wygasa"},
         // The last day still counts: the certificate ends with it.
         {0, Stan::Wygasajacy, "Certyfikat uwierzytelniający wygasa dzisiaj", "Certyfikat weryfikacyjny wygasa dzisiaj",
-         "0 – wygasa dzisiaj"},
+         "0 – wygasa dziś"},
         {-1, Stan::Wygasly, "Certyfikat uwierzytelniający wygasł 14.03.2026",
          "Certyfikat weryfikacyjny wygasł 14.03.2026", "wygasł"},
         {-400, Stan::Wygasly, "Certyfikat uwierzytelniający wygasł 08.02.2025",

@@ -1,20 +1,18 @@
 // The codes of "Wydruk offline": KOD I of the file's bytes, and KOD II signed with the verification record's key,
 // the signature checked by the openssl program itself with the certificate's public key; and every reason to
 // refuse, each with its warning.
+#include "OfflineCodeCheck.h"
 #include "TestCertificate.h"
 #include "TestSupport.h"
 #include "documents/OfflineCodes.h"
 #include "verification/VerificationLinks.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <openssl/bn.h>
-#include <openssl/ecdsa.h>
-
 using namespace kovrel;
+using kovrel::test::czesciKoduII;
+using kovrel::test::opensslPotwierdza;
 using kovrel::test::S;
 using kovrel::test::TestCertificate;
 
@@ -40,53 +38,6 @@ CertificateRecord rekordZ(const TestCertificate& c, const QByteArray& klucz, con
     r.waznyOd = c.waznyOd().toString(Qt::ISODate);
     r.waznyDo = c.waznyDo().toString(Qt::ISODate);
     return r;
-}
-
-// The signature as the openssl program checks it: DER for ECDSA, the PSS parameters KSeF fixes for RSA.
-bool opensslPotwierdza(const QByteArray& certyfikatPem, const QByteArray& dane, QByteArray podpis, bool rsa)
-{
-    if (!rsa) {
-        // r‖s as the ASN.1 sequence the program reads.
-        if (podpis.size() != 64)
-            return false;
-        const auto* p = reinterpret_cast<const unsigned char*>(podpis.constData());
-        ECDSA_SIG* sig = ECDSA_SIG_new();
-        ECDSA_SIG_set0(sig, BN_bin2bn(p, 32, nullptr), BN_bin2bn(p + 32, 32, nullptr));
-        unsigned char* der = nullptr;
-        const int n = i2d_ECDSA_SIG(sig, &der);
-        podpis = QByteArray(reinterpret_cast<const char*>(der), n);
-        OPENSSL_free(der);
-        ECDSA_SIG_free(sig);
-    }
-    QTemporaryDir dir;
-    auto zapisz = [&](const char* nazwa, const QByteArray& b) {
-        QFile f(dir.filePath(S(nazwa)));
-        return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
-    };
-    if (!zapisz("cert.pem", certyfikatPem) || !zapisz("dane", dane) || !zapisz("podpis", podpis))
-        return false;
-    QProcess klucz;
-    klucz.start(S("openssl"), {S("x509"), S("-in"), dir.filePath(S("cert.pem")), S("-pubkey"), S("-noout"), S("-out"),
-                               dir.filePath(S("pub.pem"))});
-    if (!klucz.waitForFinished(30000) || klucz.exitCode() != 0)
-        return false;
-    QStringList args{
-        S("dgst"), S("-sha256"), S("-verify"), dir.filePath(S("pub.pem")), S("-signature"), dir.filePath(S("podpis"))};
-    if (rsa)
-        args << S("-sigopt") << S("rsa_padding_mode:pss") << S("-sigopt") << S("rsa_pss_saltlen:32") << S("-sigopt")
-             << S("rsa_mgf1_md:sha256");
-    args << dir.filePath(S("dane"));
-    QProcess p;
-    p.start(S("openssl"), args);
-    return p.waitForFinished(30000) && p.exitCode() == 0 && p.readAllStandardOutput().contains("Verified OK");
-}
-
-// The link's signed part and its signature.
-std::pair<QString, QByteArray> czesci(const QString& kodII)
-{
-    const qsizetype ukosnik = kodII.lastIndexOf(QLatin1Char('/'));
-    return {kodII.mid(8, ukosnik - 8),
-            QByteArray::fromBase64(kodII.mid(ukosnik + 1).toLatin1(), QByteArray::Base64UrlEncoding)};
 }
 
 TEST(OfflineCodes, KodIIPodpisanyKluczemRsaIEcPotwierdzaOpenssl)
@@ -115,7 +66,7 @@ TEST(OfflineCodes, KodIIPodpisanyKluczemRsaIEcPotwierdzaOpenssl)
         EXPECT_EQ(kody->kodI, kKodI);
         // The serial number is the certificate's own, not the text the record keeps.
         EXPECT_EQ(kody->nrSeryjny, S("01F20A5D352AE590"));
-        const auto [czesc, podpis] = czesci(kody->kodII);
+        const auto [czesc, podpis] = czesciKoduII(kody->kodII);
         EXPECT_TRUE(kody->kodII.startsWith(S("https://qr-test.ksef.mf.gov.pl/certificate/")));
         EXPECT_EQ(czesc, S("qr-test.ksef.mf.gov.pl/certificate/Nip/5265877635/9999999999/01F20A5D352AE590/") + kSkrot);
         EXPECT_EQ(podpis.size(), p.dlugoscPodpisu);
@@ -133,7 +84,7 @@ TEST(OfflineCodes, KontekstIdentyfikatoraWewnetrznegoIInneSrodowisko)
                                               S("5265877635-00001"), QDate::currentDate());
     ASSERT_TRUE(kody) << kody.error().toStdString();
     EXPECT_TRUE(kody->kodI.startsWith(S("https://qr.ksef.mf.gov.pl/invoice/9999999999/15-02-2026/")));
-    const auto [czesc, podpis] = czesci(kody->kodII);
+    const auto [czesc, podpis] = czesciKoduII(kody->kodII);
     EXPECT_EQ(czesc, S("qr.ksef.mf.gov.pl/certificate/InternalId/5265877635-00001/9999999999/3A07/") + kSkrot);
     EXPECT_TRUE(opensslPotwierdza(c.certPem(), czesc.toUtf8(), podpis, false));
 }

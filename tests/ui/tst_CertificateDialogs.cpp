@@ -193,9 +193,9 @@ private slots:
 
         DataGrid* g = okno.dbgCertyfikaty;
         QCOMPARE(g->accessibleName(), S("Certyfikacje w KSeF"));
-        QCOMPARE(naglowki(g).mid(1),
-                 (QStringList{S("Nazwa własna certyfikacji/140"), S("Środowisko/158"), S("Przeznaczenie/171"),
-                              S("Numer seryjny certyfikatu/101"), S("Ważny od/90"), S("Ważny do/88")}));
+        QCOMPARE(naglowki(g).mid(1), (QStringList{S("Nazwa własna certyfikacji/140"), S("Środowisko/158"),
+                                                  S("Przeznaczenie/171"), S("Numer seryjny certyfikatu/101"),
+                                                  S("Ważny od/90"), S("Ważny do/88"), S("Pozostało dni/120")}));
         QCOMPARE(g->kolumny().first().tytul, S("Lp."));
         // All three environments, each with its word; the token record never.
         QCOMPARE(kolumnaTekstow(g, 0), (QStringList{S("1."), S("2."), S("3.")}));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "certificates/CertificateValidity.h"
+
 #include <QDialog>
 
 class QFrame;
@@ -54,6 +56,8 @@ private:
     // Re-reads the current row alone from the database.
     void odswiezBiezacy();
     void dopasujLp();
+    // How long the row's record stays valid, from its days and the clock's today.
+    CertificateValidity waznosc(int wiersz) const;
 
     QString m_nip;
     HostRunner& m_host;

@@ -30,6 +30,9 @@ private:
     void przekazWszystkie();
     // "Podgląd ": the current invoice as PDF, without KSeF number and link (bbPodgDolWysyluClick).
     void podgladPdf();
+    // "Wydruk offline": the current invoice as PDF with both verification codes of an invoice issued offline, KOD I
+    // over "OFFLINE" (or its KSeF number) and KOD II signed with the session's verification record.
+    void wydrukOffline();
     // The module's name for its number (dbgDoWysyluColGetText).
     QString tekstKomorki(const GridColumn& kolumna, const QString& tekst) const;
 
@@ -38,6 +41,7 @@ private:
     QPushButton* m_przekazWszystkie = nullptr;
     QPushButton* m_przekazZaznaczone = nullptr;
     QPushButton* m_podgladPdf = nullptr;
+    QPushButton* m_wydrukOffline = nullptr;
 };
 
 } // namespace kovrel
