@@ -361,9 +361,9 @@ void ostrzezenie(const QString& tresc)
     prompter().komunikat(kTytulOstrzezenia, tresc);
 }
 
-int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski)
+int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski, int domyslny)
 {
-    return prompter().pytanie(tresc, tytul, przyciski);
+    return prompter().pytanie(tresc, tytul, przyciski, domyslny);
 }
 
 } // namespace kovrel

@@ -53,6 +53,7 @@ bool usunPlik(const QString& sciezka);
 bool utworzFolder(const QString& sciezka);
 
 void ostrzezenie(const QString& tresc);
-int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski);
+// A question closed without a button answers PrzyciskBrak: callers go on only on the button that says so.
+int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski, int domyslny = PrzyciskBrak);
 
 } // namespace kovrel

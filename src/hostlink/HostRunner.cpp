@@ -163,10 +163,11 @@ bool HostRunner::potwierdzWaznosc()
     const auto waznosc = CertificateValidity::z(rekord->waznyOd, rekord->waznyDo, zegar().today());
     if (!waznosc.wygasl())
         return true;
-    // A box closed without an answer goes no further than "Nie" does.
+    // A box closed without an answer goes no further than "Nie" does, and Enter answers "Nie": KSeF refuses the
+    // record anyway.
     if (pytanie(kPytanieWygaslyCertyfikat.arg(CertificateValidity::nazwa(CertificatePurpose::Uwierzytelnienie),
                                               CertificateValidity::tekstDaty(waznosc.ostatniDzien())),
-                kTytulPytania, ButtonSet::TakNie) != PrzyciskTak) {
+                kTytulPytania, ButtonSet::TakNie, PrzyciskNie) != PrzyciskTak) {
         m_odmowa = true;
         return false;
     }

@@ -53,8 +53,8 @@ const QString kPytanie = S("UWAGA!\rCertyfikat uwierzytelniający wygasł 14.03.
 TEST_F(ExpiredCertificate, TylkoTakUruchamiaGospodarza)
 {
     dodajRekord(-1);
-    // "Nie", and a box closed without an answer (Anuluj), do nothing at all.
-    for (int odpowiedz : {int(PrzyciskNie), int(PrzyciskAnuluj), int(PrzyciskOk)}) {
+    // "Nie", and a box closed without an answer, do nothing at all.
+    for (int odpowiedz : {int(PrzyciskNie), int(PrzyciskBrak), int(PrzyciskAnuluj)}) {
         prompter.wyczysc();
         prompter.setNextAnswer(odpowiedz);
         EXPECT_FALSE(host->wykonajAkcje({{protocol::klucz::zrob, protocol::zrob::pobierznryksefwysl}}));
@@ -64,6 +64,7 @@ TEST_F(ExpiredCertificate, TylkoTakUruchamiaGospodarza)
         EXPECT_EQ(prompter.wywolania()[0].rodzaj, S("pytanie"));
         EXPECT_EQ(prompter.wywolania()[0].tytul, S("PYTANIE"));
         EXPECT_EQ(prompter.wywolania()[0].tresc, kPytanie);
+        EXPECT_EQ(prompter.wywolania()[0].domyslny, int(PrzyciskNie)); // Enter does not go on either
         EXPECT_EQ(uruchomienia(), 0);
         // Asked before the request is written.
         EXPECT_TRUE(opcjaHolmo(protocol::klucz::zrob).isEmpty());

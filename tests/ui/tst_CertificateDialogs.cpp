@@ -484,6 +484,10 @@ private slots:
         QCOMPARE(prompter->wywolania()[0].tytul, S("PYTANIE"));
         QCOMPARE(prompter->wywolania()[0].tresc, S("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną certyfikację?"));
         QCOMPARE(liczbaRekordow(), 2);
+        // Closed without an answer: nothing is deleted either.
+        prompter->setNextDismissed();
+        lista.bbUsuwanie->click();
+        QCOMPARE(liczbaRekordow(), 2);
 
         prompter->setNextAnswer(PrzyciskTak);
         lista.bbUsuwanie->click();

@@ -533,10 +533,13 @@ private slots:
         s.prompter.setNextAnswer(PrzyciskNie);
         QTest::mouseDClick(znajdz<QLabel>(w, "lbTytul"), Qt::LeftButton);
         QVERIFY(!jawna());
+        s.prompter.setNextDismissed();
+        QTest::mouseDClick(znajdz<QLabel>(w, "lbTytul"), Qt::LeftButton);
+        QVERIFY(!jawna());
         s.prompter.setNextAnswer(PrzyciskTak);
         QTest::mouseDClick(znajdz<QLabel>(w, "lbSrodowisko"), Qt::LeftButton);
         QVERIFY(jawna());
-        QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 2);
+        QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 3);
     }
 
     void zrzutyEkranu()

@@ -4,14 +4,18 @@
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "controls/DataGrid.h"
+#include "controls/DateEdit.h"
 #include "documents/PdfGenerator.h"
 #include "hostlink/WaitObserver.h"
 #include "ui/BusyWaitObserver.h"
+#include "ui/WidgetPrompter.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -174,6 +178,22 @@ Colours koloryKomorki(DataGrid* g, int wiersz, int kolumna)
     return k;
 }
 
+// Answers the next message box the program shows, as the user would.
+void wPytaniu(std::function<void(QMessageBox*)> krok)
+{
+    auto* zegar = new QTimer;
+    zegar->setInterval(10);
+    QObject::connect(zegar, &QTimer::timeout, [zegar, krok = std::move(krok)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        zegar->stop();
+        zegar->deleteLater();
+        krok(box);
+    });
+    zegar->start();
+}
+
 } // namespace
 
 class TestPurchaseTab : public QObject
@@ -190,20 +210,36 @@ private slots:
         const QStringList nr = s.numery();
         const QString &a = nr[0], &b = nr[1], &c = nr[2], &d = nr[3];
 
-        // Rejecting: Yes gives up, No rejects.
+        // Rejecting: Yes gives up, and so does a question closed without an answer; only No rejects. The question
+        // names the invoice, and Enter gives up.
         s.ustawKursor(c);
         s.prompter.setNextAnswer(PrzyciskTak);
+        s.kliknij("bbOdrzut");
+        QCOMPARE(s.znaczniki(c), S("-/-/-"));
+        s.prompter.setNextDismissed();
         s.kliknij("bbOdrzut");
         QCOMPARE(s.znaczniki(c), S("-/-/-"));
         s.prompter.setNextAnswer(PrzyciskNie);
         s.kliknij("bbOdrzut");
         const auto pytania = s.prompter.wywolania(S("pytanie"));
-        QCOMPARE(pytania.size(), 2);
+        QCOMPARE(pytania.size(), 3);
         QCOMPARE(pytania[0].tytul, S("PYTANIE"));
         QCOMPARE(pytania[0].tresc, S("UWAGA!!!\rWskazana faktura zostanie zaznaczona jako odrzucona. Czy chcesz "
-                                     "zrezygnować z wykonania tej czynności?"));
+                                     "zrezygnować z wykonania tej czynności?\rFaktura nr ") +
+                                       s.pole(c, "InvoiceNumber") + S(", sprzedawca: ") + s.pole(c, "SellerName") +
+                                       S(", brutto: ") + s.tekst(c, "GrossAmount") + S(" ") + s.pole(c, "Currency"));
+        QVERIFY(!s.pole(c, "InvoiceNumber").isEmpty() && !s.pole(c, "SellerName").isEmpty());
+        QCOMPARE(pytania[0].domyslny, int(PrzyciskTak));
         QCOMPARE(s.znaczniki(c), S("-/-/1"));
         QCOMPARE(s.tekst(c, "status"), S("Odrzucono"));
+        // Rejected once, it is not asked about again: the user is told why.
+        s.kliknij("bbOdrzut");
+        QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 3);
+        QCOMPARE(s.ostrzezenia().size(), 1);
+        QVERIFY(s.ostrzezenia()[0].startsWith(S("OSTRZEŻENIE: UWAGA!\rWskazana faktura została już odrzucona.\r"
+                                                "Faktura nr ") +
+                                              s.pole(c, "InvoiceNumber")));
+        s.prompter.wyczysc();
 
         // Ticked: a, the rejected c and d. A click while the host works starts nothing.
         s.zaznacz({a, c, d});
@@ -243,9 +279,13 @@ private slots:
         QCOMPARE(koloryKomorki(s.lista(), s.wiersz(a), status).zielone, 0);
         QVERIFY(s.okno->grab().save(test::artifactsDir() + S("/zakupy-po-przejeciu.png")));
 
-        // A taken-over invoice is not rejected: not even the question.
+        // A taken-over invoice is not rejected: not even the question, but the user learns why.
+        s.prompter.wyczysc();
         s.kliknij("bbOdrzut");
-        QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 2);
+        QVERIFY(s.prompter.wywolania(S("pytanie")).isEmpty());
+        QCOMPARE(s.ostrzezenia().size(), 1);
+        QVERIFY(s.ostrzezenia()[0].startsWith(
+            S("OSTRZEŻENIE: UWAGA!\rWskazana faktura została już przekazana, więc nie można jej odrzucić.\r")));
         QCOMPARE(s.znaczniki(a), S("1/18/-"));
 
         // Again: the file is there, so no host run; one log row, now without the host's answer.
@@ -404,6 +444,96 @@ private slots:
         QCOMPARE(s.znaczniki(nr[0]), S("1/18/-"));
         QVERIFY(s.dziennik().contains(nr[0]));
         QCOMPARE(s.znaczniki(nr[1]), S("-/-/1"));
+    }
+
+    // Invoices of 40 days (two a day, from sellers of different NIPs), fetched for the whole range: the list reads
+    // newest first by the date inside the KSeF number, day by day across the ten-day boundaries, and invoices of
+    // one day come in the order the host's table keeps them.
+    void kolejnoscWedlugPelnejDaty()
+    {
+        PurchaseWindow s(18, 1, 0, S("FksefFA1800001.xml."));
+        const QDate dzis = QDate::currentDate();
+        QProcess seed;
+        seed.start(s.folder.plik(S("holmo.exe")),
+                   {S("--seed"), S("--nip"), kNip, S("--count"), S("80"), S("--from"),
+                    dzis.addDays(-39).toString(S("dd/MM/yyyy")), S("--to"), dzis.toString(S("dd/MM/yyyy")),
+                    S("--vary-sellers"), S("--ksef-dir"), test::ksefDir()});
+        QVERIFY(seed.waitForFinished(30000) && seed.exitCode() == 0);
+        znajdz<DateEdit>(*s.okno, "leDataOd")->setDate(dodajDni(dataNaLiczbe(dzisiaj()), -45));
+        s.kliknij("pPobierzKsef");
+        QTRY_COMPARE(s.lista()->rows().rowCount(), 80);
+
+        QStringList tabela;
+        auto r = s.holmo.query(S("select KsefNumber from faktury order by rowid"));
+        QVERIFY(r);
+        for (int i = 0; i < r->rowCount(); ++i)
+            tabela << r->text(i, S("KsefNumber"));
+        QStringList widok;
+        for (int p = 0; p < s.lista()->rows().rowCount(); ++p)
+            widok << s.lista()->rows().text(s.lista()->model()->wierszZrodlowy(p), S("KsefNumber"));
+        auto data = [](const QString& nr) { return QDate::fromString(nr.mid(11, 8), S("yyyyMMdd")); };
+        QCOMPARE(data(widok.first()), dzis);
+        QCOMPARE(data(widok.last()), dzis.addDays(-39));
+        QSet<QString> sprzedawcy;
+        for (int p = 1; p < widok.size(); ++p) {
+            const QDate a = data(widok[p - 1]), b = data(widok[p]);
+            QVERIFY2(a.isValid() && a >= b, qPrintable(widok[p - 1] + S(" before ") + widok[p]));
+            if (a == b)
+                QVERIFY2(tabela.indexOf(widok[p - 1]) < tabela.indexOf(widok[p]), qPrintable(widok[p]));
+            sprzedawcy.insert(widok[p].left(10));
+        }
+        QVERIFY(sprzedawcy.size() > 2);
+    }
+
+    // The rejection question as the user meets it: Esc, the window's close button and Enter (its default, "Tak")
+    // leave the invoice as it was; only "Nie" rejects it.
+    void odrzucenieTylkoNaNie_data()
+    {
+        QTest::addColumn<int>("odpowiedz"); // 0 Esc, 1 the close button, 2 Enter, 3 "Nie"
+        QTest::newRow("Esc") << 0;
+        QTest::newRow("zamknięcie okna") << 1;
+        QTest::newRow("Enter") << 2;
+        QTest::newRow("Nie") << 3;
+    }
+    void odrzucenieTylkoNaNie()
+    {
+        QFETCH(int, odpowiedz);
+        PurchaseWindow s(18, 1, 2, S("FksefFA1800001.xml."));
+        const QString nr = s.numery().last();
+        s.ustawKursor(nr);
+        WidgetPrompter okna;
+        Prompter* testowy = ustawPrompter(&okna);
+        QString tekst;
+        bool domyslneTak = false;
+        wPytaniu([&](QMessageBox* box) {
+            tekst = box->text();
+            domyslneTak = box->defaultButton() == box->button(QMessageBox::Yes);
+            if (odpowiedz == 2)
+                QVERIFY(box->grab().save(test::artifactsDir() + S("/pytanie-odrzucenia.png")));
+            switch (odpowiedz) {
+            case 0:
+                QTest::keyClick(box, Qt::Key_Escape);
+                break;
+            case 1:
+                box->close();
+                break;
+            case 2:
+                QTest::keyClick(box, Qt::Key_Return);
+                break;
+            default:
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        s.kliknij("bbOdrzut");
+        ustawPrompter(testowy);
+        QVERIFY(domyslneTak);
+        QVERIFY2(tekst.endsWith(S("?\nFaktura nr ") + s.pole(nr, "InvoiceNumber") + S(", sprzedawca: ") +
+                                s.pole(nr, "SellerName") + S(", brutto: ") + s.tekst(nr, "GrossAmount") + S(" ") +
+                                s.pole(nr, "Currency")),
+                 qPrintable(tekst));
+        QCOMPARE(s.znaczniki(nr), odpowiedz == 3 ? S("-/-/1") : S("-/-/-"));
+        QCOMPARE(s.tekst(nr, "status"), odpowiedz == 3 ? S("Odrzucono") : QString());
+        QCOMPARE(s.znaczniki(s.numery().first()), S("-/-/-"));
     }
 
     // A received folder gone while the window is open is made again, as at start; one the host cannot write into

@@ -10,7 +10,7 @@
 // batch; the process ends when its input ends. Blank lines are skipped without an answer.
 
 import { createInterface } from 'node:readline';
-import { failureMessage, generate, parseArguments } from './cli.mjs';
+import { failureMessage, generate, loadEverything, parseArguments } from './generate.mjs';
 import { InputError } from './errors.mjs';
 import { oneLine } from './format.mjs';
 
@@ -59,6 +59,9 @@ export async function runBatch(input = process.stdin, output = process.stdout) {
     for (const name of ['log', 'info', 'debug']) {
         console[name] = (...items) => console.error(...items);
     }
+    // Requests that come meanwhile wait in the input. Should anything fail to load, each request
+    // answers why.
+    await loadEverything().catch(() => {});
     const lines = createInterface({ input, crlfDelay: Infinity, terminal: false });
     for await (const line of lines) {
         if (line.trim() === '') {

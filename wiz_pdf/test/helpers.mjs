@@ -1,11 +1,13 @@
 // Shared helpers of the generator's tests: running the command line and reading PDFs back.
 
 import { execFile, spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { createInterface } from 'node:readline';
-import { readdirSync, statSync } from 'node:fs';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
+import { inflateSync } from 'node:zlib';
 
 const run = promisify(execFile);
 
@@ -120,4 +122,90 @@ export function filesBelow(dir) {
         }
     }
     return out;
+}
+
+/**
+ * What a PDF says, apart from when it was made and how zlib packed it: every object in file
+ * order with its streams inflated, without the creation date, the file identifier derived from
+ * it, and the stream lengths and cross-reference offsets that follow from the packed sizes. Two
+ * PDFs with the same content are the same bytes once made at the same moment by the same zlib.
+ */
+export function pdfContent(bytes) {
+    const text = bytes.toString('latin1');
+    const parts = [];
+    const header = /(\d+) (\d+) obj\n/g;
+    let match;
+    let end = 0;
+    while ((match = header.exec(text)) !== null) {
+        const start = match.index + match[0].length;
+        const streamAt = text.indexOf('\nstream\n', start);
+        const objEnd = text.indexOf('\nendobj', start);
+        if (objEnd < 0) {
+            throw new Error(`object ${match[1]} does not end`);
+        }
+        if (streamAt < 0 || streamAt > objEnd) {
+            parts.push(Buffer.from(`${match[1]} ${match[2]} obj\n${text.slice(start, objEnd).replace(/\(D:\d{14}Z\)/g, '(D:)')}\n`, 'latin1'));
+            end = objEnd + '\nendobj'.length;
+            header.lastIndex = end;
+            continue;
+        }
+        const dictionary = text.slice(start, streamAt);
+        const length = Number(/\/Length (\d+)/.exec(dictionary)?.[1]);
+        if (!Number.isInteger(length)) {
+            throw new Error(`stream of object ${match[1]} without a length`);
+        }
+        const from = streamAt + '\nstream\n'.length;
+        const packed = bytes.subarray(from, from + length);
+        const content = /\/Filter \/FlateDecode/.test(dictionary) ? inflateSync(packed) : packed;
+        parts.push(Buffer.from(`${match[1]} ${match[2]} obj\n${dictionary.replace(/\/Length \d+\n?/, '')}\nstream\n`, 'latin1'), content, Buffer.from('\nendstream\n'));
+        end = text.indexOf('\nendobj', from + length) + '\nendobj'.length;
+        header.lastIndex = end;
+    }
+    const trailer = /trailer\n([\s\S]*?)\nstartxref/.exec(text.slice(end));
+    if (!trailer) {
+        throw new Error('no trailer');
+    }
+    parts.push(Buffer.from(`trailer\n${trailer[1].replace(/\/ID \[<[0-9a-f]+> <[0-9a-f]+>\]\n?/, '')}`, 'latin1'));
+    return Buffer.concat(parts);
+}
+
+const NUMBER = '-?[\\d.]+';
+const RECTANGLE = `${NUMBER} ${NUMBER} ${NUMBER} ${NUMBER} re`;
+// Dark rectangles filled in one go (one path, one fill) or one by one, each with its own line
+// and colour settings: the same picture, written two ways.
+const DARK_IN_ONE_FILL = new RegExp(`((?:${RECTANGLE}\\n)+)/DeviceRGB cs\\n0 0 0 scn\\nf\\n`, 'g');
+const DARK_ONE_BY_ONE = new RegExp(`(?:1 w\\n\\[\\] 0 d\\n0 j\\n0 J\\n${RECTANGLE}\\n/DeviceRGB cs\\n0 0 0 scn\\n/Gs\\d+ gs\\nf\\n)+`, 'g');
+const RECTANGLE_LINE = new RegExp(RECTANGLE, 'g');
+
+/**
+ * The content with every series of dark rectangles (the modules of a QR code) written as the
+ * list of its rectangles, however the page fills them.
+ */
+export function withDarkRectanglesListed(content) {
+    const listed = (rectangles) => `dark rectangles\n${rectangles.join('\n')}\n`;
+    const text = content
+        .toString('latin1')
+        .replace(DARK_IN_ONE_FILL, (_, lines) => listed(lines.trimEnd().split('\n')))
+        .replace(DARK_ONE_BY_ONE, (block) => listed(block.match(RECTANGLE_LINE)));
+    return Buffer.from(text, 'latin1');
+}
+
+/** SHA-256 of what a PDF file shows (pdfContent, dark rectangles listed), in hex. */
+export function pdfContentDigest(file) {
+    return createHash('sha256').update(withDarkRectanglesListed(pdfContent(readFileSync(file)))).digest('hex');
+}
+
+/** The KSeF number and verification link (KOD I) that KSeF would give this invoice file. */
+export function ksefIdentity(file, xml) {
+    const first = (block, tag) => {
+        const part = new RegExp(`<${block}>([\\s\\S]*?)</${block}>`).exec(xml)?.[1] ?? '';
+        return new RegExp(`<${tag}>([\\s\\S]*?)</${tag}>`).exec(part)?.[1].trim() ?? '';
+    };
+    const nip = first('Podmiot1', 'NIP');
+    const [year, month, day] = first('Fa', 'P_1').split('-');
+    const digest = createHash('sha256').update(readFileSync(file)).digest('base64url');
+    return {
+        nrKSeF: `${nip}-${year}${month}${day}-0100001AF629-AF`,
+        qrCode: `https://qr-test.ksef.mf.gov.pl/invoice/${nip}/${day}-${month}-${year}/${digest}`,
+    };
 }

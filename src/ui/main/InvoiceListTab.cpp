@@ -1,5 +1,6 @@
 #include "InvoiceListTab.h"
 #include "ListBehaviour.h"
+#include "app/Helpers.h"
 #include "controls/DataGrid.h"
 #include "data/Query.h"
 #include "ui/documents/XmlView.h"
@@ -66,6 +67,14 @@ QString InvoiceListTab::biezacePole(const QString& pole) const
     if (w < 0)
         return {};
     return m_lista->rows().value(w, pole).toString();
+}
+
+bool InvoiceListTab::sprawdzBiezacy() const
+{
+    if (m_lista->biezacyWiersz() >= 0)
+        return true;
+    ostrzezenie(m_lista->rows().rowCount() == 0 ? kPustaLista : kNieWskazano);
+    return false;
 }
 
 void InvoiceListTab::otworzPodglad()

@@ -209,20 +209,42 @@ void PurchaseTab::odrzucWskazana()
 {
     zaczekajNaListe();
     const int w = lista()->biezacyWiersz();
-    if (w < 0)
+    if (!sprawdzBiezacy())
         return;
-    // Taken over (or taken over and cancelled in the host): no longer to be rejected.
-    if (!lista()->rows().value(w, S("pobor")).isNull())
+    const db::Rows& wiersze = lista()->rows();
+    // Taken over (or taken over and cancelled in the host): no longer to be rejected. A second rejection would
+    // change nothing. Either way the user learns why nothing happens.
+    if (!wiersze.value(w, S("pobor")).isNull()) {
+        ostrzezenie(kJuzPrzekazana + QLatin1Char('\r') + opisFaktury(w));
         return;
-    // The question asks whether to give up: only No goes on.
-    if (pytanie(kPytanieOdrzucenia, kTytulPytania, ButtonSet::TakNie) != PrzyciskNie)
+    }
+    if (wiersze.value(w, S("odrzut")).toInt() == 1) {
+        ostrzezenie(kJuzOdrzucona + QLatin1Char('\r') + opisFaktury(w));
+        return;
+    }
+    // The question asks whether to give up: only No goes on. Enter gives up, and so does a question closed without
+    // an answer: a rejection cannot be undone.
+    if (pytanie(kPytanieOdrzucenia + QLatin1Char('\r') + opisFaktury(w), kTytulPytania, ButtonSet::TakNie,
+                PrzyciskTak) != PrzyciskNie)
         return;
     // A mark the host's database would not take (another program holding it) is told; the list stays as it is.
-    if (auto s = m_dm.zakupy().oznaczOdrzucona(lista()->rows().text(w, S("KsefNumber"))); !s) {
+    if (auto s = m_dm.zakupy().oznaczOdrzucona(wiersze.text(w, S("KsefNumber"))); !s) {
         prompter().blad(S("Nie można oznaczyć faktury jako odrzuconej: %1.\rDziałanie przerwane.").arg(s.error()));
         return;
     }
     odswiezListe();
+}
+
+QString PurchaseTab::opisFaktury(int wiersz) const
+{
+    const db::Rows& wiersze = lista()->rows();
+    // The gross amount as the list shows it, so that the user recognises the row.
+    const int brutto = lista()->indeksKolumny(S("GrossAmount"));
+    QString kwota = brutto >= 0 ? lista()->tekstWyswietlany(wiersz, brutto) : wiersze.text(wiersz, S("GrossAmount"));
+    const QString waluta = wiersze.text(wiersz, S("Currency"));
+    if (!waluta.isEmpty())
+        kwota += QLatin1Char(' ') + waluta;
+    return kOpisFaktury.arg(wiersze.text(wiersz, S("InvoiceNumber")), wiersze.text(wiersz, S("SellerName")), kwota);
 }
 
 void PurchaseTab::odswiezListe()
@@ -245,7 +267,7 @@ void PurchaseTab::wstrzymajAkcje(bool wstrzymaj)
 void PurchaseTab::podgladPdf()
 {
     zaczekajNaListe();
-    if (lista()->biezacyWiersz() < 0)
+    if (!sprawdzBiezacy())
         return;
     const QString nr = biezacePole(S("KsefNumber"));
     const QString link = biezacePole(S("linkwer"));
@@ -268,7 +290,7 @@ void PurchaseTab::podgladPdf()
 void PurchaseTab::podgladXml()
 {
     zaczekajNaListe();
-    if (lista()->biezacyWiersz() < 0)
+    if (!sprawdzBiezacy())
         return;
     const QString nr = biezacePole(S("KsefNumber"));
     const PurchaseFiles p = plikiZakupu(nr);

@@ -40,6 +40,11 @@ public:
     static inline const QString kPytanieOdrzucenia =
         QStringLiteral("UWAGA!!!\rWskazana faktura zostanie zaznaczona jako odrzucona. Czy chcesz zrezygnować z "
                        "wykonania tej czynności?");
+    // The line that names the invoice a question or warning is about: number, seller, gross amount.
+    static inline const QString kOpisFaktury = QStringLiteral("Faktura nr %1, sprzedawca: %2, brutto: %3");
+    static inline const QString kJuzPrzekazana =
+        QStringLiteral("UWAGA!\rWskazana faktura została już przekazana, więc nie można jej odrzucić.");
+    static inline const QString kJuzOdrzucona = QStringLiteral("UWAGA!\rWskazana faktura została już odrzucona.");
     // Warned after a take-over, followed by the KSeF numbers one a line.
     static inline const QString kNieprzejete = QStringLiteral("UWAGA!\rNie pobrano z KSeF faktur o numerach:");
     static inline const QString kNieprzejeteKoniec =
@@ -67,6 +72,8 @@ private:
     void ukladPodgladu();
     // A click in the list or a wheel turn over it closes the XML view.
     void zamknijPodgladZakup();
+    // The line naming the row's invoice (kOpisFaktury).
+    QString opisFaktury(int wiersz) const;
     // Texts of the status, mark and module cells (dbgZakupColGetText).
     QString tekstKomorki(const GridColumn& kolumna, const QString& tekst) const;
 

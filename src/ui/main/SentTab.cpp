@@ -92,7 +92,8 @@ void SentTab::pobierzUpoZaznaczonych()
 
 void SentTab::podgladUpo()
 {
-    // Without a current row the receipt's name is empty and the warning below tells so.
+    if (!sprawdzBiezacy())
+        return;
     const QString nr = biezacePole(S("KsefNumber"));
     const QString upo = sesja().folderUpo + OutgoingRegister::nazwaPlikuUpo(biezacePole(S("InvoiceFN")), nr);
     if (!QFile::exists(upo)) {
@@ -115,7 +116,7 @@ QString SentTab::plikBiezacy() const
 
 void SentTab::podgladFaktury()
 {
-    if (!lista()->rows().hasColumn(S("InvoiceFN")))
+    if (!sprawdzBiezacy() || !lista()->rows().hasColumn(S("InvoiceFN")))
         return;
     const QString nr = biezacePole(S("KsefNumber"));
     // A file moved before its KSeF number was known keeps its plain name; it is found under that too.

@@ -79,7 +79,7 @@ void ToSendTab::przekazWszystkie()
 
 void ToSendTab::podgladPdf()
 {
-    if (lista()->biezacyWiersz() < 0 || !lista()->rows().hasColumn(S("InvoiceFN")))
+    if (!sprawdzBiezacy() || !lista()->rows().hasColumn(S("InvoiceFN")))
         return;
     const QString nazwa = biezacePole(S("InvoiceFN"));
     const QString xml = sesja().folderPrzekazane + nazwa;
