@@ -3,11 +3,15 @@
 // from the rendered page and must be the links given, whether made by a single call or a batch.
 
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { batchGenerator, EXAMPLES_DIR, generator, normalized, pdfText, qrCodes } from './helpers.mjs';
+import { promisify } from 'node:util';
+import { batchGenerator, EXAMPLES_DIR, generator, KSEF_DIR, normalized, pdfText, qrCodes } from './helpers.mjs';
+
+const run = promisify(execFile);
 
 const INVOICE = path.join(EXAMPLES_DIR, 'FA3', 'FA_3_Przyklad_01.xml');
 // The worked examples of the official document on QR codes: KOD I and the signed KOD II.
@@ -47,6 +51,19 @@ test('both codes read back as the links, each with its labels', async () => {
     assert.ok(text.includes('Faktura wystawiona w trybie offline'));
     // The long signed link is printed whole, wrapped inside the page.
     assert.ok(text.replace(/\s/g, '').includes(KOD_II), 'the KOD II link is printed');
+});
+
+test('the codes say what the official pictures of KOD I with OFFLINE and of KOD II say', async () => {
+    const official = async (name) => {
+        const { stdout } = await run('zbarimg', ['--quiet', '--raw', '-Sdisable', '-Sqrcode.enable', path.join(KSEF_DIR, 'docs', 'qr', name)], {
+            encoding: 'utf8',
+        });
+        return stdout.trim();
+    };
+    assert.equal(await official('qr-offline.png'), KOD_I);
+    assert.equal(await official('qr-cert.png'), KOD_II);
+    const pdf = await render('jak-oficjalne', { qrCode: KOD_I, qrCodeCert: KOD_II, certSerial: SERIAL });
+    assert.deepEqual((await qrCodes(pdf, work)).sort(), [await official('qr-offline.png'), await official('qr-cert.png')].sort());
 });
 
 test('once the invoice has its KSeF number, the number stands under KOD I', async () => {
