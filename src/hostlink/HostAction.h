@@ -11,7 +11,12 @@ namespace kovrel {
 class HostAction
 {
 public:
-    explicit HostAction(HostRunner& host) : m_host(host) { ++m_host.m_akcje; }
+    // A new action starts with no refusal of its own.
+    explicit HostAction(HostRunner& host) : m_host(host)
+    {
+        if (m_host.m_akcje++ == 0)
+            m_host.m_odmowa = false;
+    }
     ~HostAction()
     {
         if (--m_host.m_akcje == 0)

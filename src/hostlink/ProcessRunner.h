@@ -12,7 +12,8 @@ struct ProcessResult
 {
     bool uruchomiono = false; // the process started (and has ended)
     int kodWyjscia = 0;
-    QByteArray wyjscie; // standard output and error, merged (only when captured)
+    bool przerwany = false; // ended by a crash (or was killed), not by its own exit
+    QByteArray wyjscie;     // standard output and error, merged (only when captured)
 };
 
 struct ProcessRequest

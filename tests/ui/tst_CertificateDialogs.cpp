@@ -357,7 +357,8 @@ private slots:
             okno->bbWpis->click();
         });
         // A double click on a cell edits, as "Edycja" does.
-        const QRect komorka = lista.dbgCertyfikaty->widok()->visualRect(lista.dbgCertyfikaty->model()->index(1, 1));
+        const QRect komorka =
+            lista.dbgCertyfikaty->widok()->visualRect(lista.dbgCertyfikaty->widok()->model()->index(1, 1));
         QTest::mouseDClick(lista.dbgCertyfikaty->widok()->viewport(), Qt::LeftButton, {}, komorka.center());
         QTRY_COMPARE(kolumnaTekstow(lista.dbgCertyfikaty, 1), (QStringList{S("pierwszy"), S("drugi, poprawiony")}));
         QCOMPARE(cer(2).value(0, S("ce_crt")).toByteArray(), crt);

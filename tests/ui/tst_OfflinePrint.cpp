@@ -277,11 +277,11 @@ private slots:
         QVERIFY(s.folder.wywolaniaGospodarza().isEmpty());
         QCOMPARE(s.lista("dbgDoWysylu")->liczbaZaznaczonych(), 1);
         QCOMPARE(test::karty(*s.okno)->currentWidget()->objectName(), S("kartaDoWyslania"));
-        // "Tak" sends.
+        // "Tak" sends, and holds for the fetch of the numbers that follows in the same action.
         s.prompter.setNextAnswer(PrzyciskTak);
         s.kliknij("bbPrzekazDoKsef");
         QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 2);
-        QCOMPARE(s.folder.wywolaniaGospodarza().size(), 1);
+        QVERIFY(!s.folder.wywolaniaGospodarza().isEmpty());
         QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 1);
     }
 
@@ -389,7 +389,7 @@ private slots:
         // The marks: an expired row is reddish, one near its end yellowish, the others as they were.
         const QImage obraz = g->widok()->viewport()->grab().toImage();
         auto kolorWiersza = [&](int w) {
-            const QRect r = g->widok()->visualRect(g->model()->index(w, 1));
+            const QRect r = g->widok()->visualRect(g->widok()->model()->index(w, 1)); // shown in stored order
             return obraz.pixelColor(r.right() - 2, r.center().y());
         };
         // (The first row carries the cursor.)

@@ -132,6 +132,8 @@ struct PurchaseWindow : test::MainWindowFixture
     }
     // A field of the invoice's row as the list holds it.
     QString pole(const QString& nr, const char* nazwa) const { return lista()->rows().text(wiersz(nr), S(nazwa)); }
+    // How a summary names the invoice: its number and seller.
+    QString nazwa(const QString& nr) const { return pole(nr, "InvoiceNumber") + S(", ") + pole(nr, "SellerName"); }
     QStringList ostrzezenia() const
     {
         QStringList t;
@@ -249,7 +251,9 @@ private slots:
         QCOMPARE(s.uruchomienia(S("1")), 1); // the list, before
         QCOMPARE(s.uruchomienia(S("4")), 2);
         QCOMPARE(s.lista()->liczbaZaznaczonych(), 0);
-        QVERIFY(s.ostrzezenia().isEmpty());
+        // One summary: two of the three, and why the third was left out.
+        QCOMPARE(s.ostrzezenia(), QStringList{S("OSTRZEŻENIE: Przekazano 2 z 3 faktur.\r\rPominięto:\r- ") +
+                                              s.nazwa(c) + S(": faktura odrzucona, nie można jej przekazać")});
         for (const QString& n : {a, d}) {
             QVERIFY2(jestPdf(s.odebrany(n) + S(".pdf")), qPrintable(n));
             QCOMPARE(s.znaczniki(n), S("1/18/-"));
@@ -324,7 +328,11 @@ private slots:
         s.kliknij("bbAkceptujPrzekaz");
         QCOMPARE(s.uruchomienia(S("4")), 1); // only the invoice with no file anywhere
         QCOMPARE(s.oczekiwanie.napisy.last(), S("Pobieranie faktury 5 z 5…"));
-        QVERIFY(s.ostrzezenia().isEmpty());
+        QCOMPARE(s.ostrzezenia(),
+                 QStringList{S("OSTRZEŻENIE: Przekazano 4 z 5 faktur.\r\rNie przekazano:\r- ") + s.nazwa(odrzucona) +
+                             S(": w folderze odebranych jest tylko odrzucona kopia faktury (.rej)\r\r"
+                               "Faktur tych nie oznaczono jako przekazane. Można je przekazać "
+                               "ponownie.")});
         for (const QString& n : {odebrana, podpisana, obie, zHosta}) {
             QVERIFY2(!QFile::exists(s.podpisany(n)) && !QFile::exists(s.podpisany(n) + S(".pdf")), qPrintable(n));
             if (n != zHosta)
@@ -344,22 +352,31 @@ private slots:
     }
 
     // A host that refuses, ends without a file or crashes for one invoice: that one is not marked and is named in
-    // one warning, the others are taken over; a host that cannot run stops the batch and all are named.
+    // the batch's summary with the reason, the others are taken over; a host that cannot run stops the batch and
+    // all are named.
     void gospodarzZawodzi_data()
     {
         QTest::addColumn<QByteArray>("blad");
         QTest::addColumn<QList<int>>("nieprzejete");
+        QTest::addColumn<QStringList>("powody");
+        const QString brak = S("program Holmo nie zapisał pliku faktury");
+        const QString awaria = S("program Holmo przerwał działanie (awaria) bez odpowiedzi");
         // Run 1 was the list; runs 2 to 4 are the three invoices.
-        QTest::newRow("refuse-fetch") << QByteArray("refuse-fetch") << QList<int>{0, 1, 2};
-        QTest::newRow("exit at 3") << QByteArray("exit at 3") << QList<int>{1};
-        QTest::newRow("crash at 3") << QByteArray("crash at 3") << QList<int>{1};
-        QTest::newRow("crash at 4") << QByteArray("crash at 4") << QList<int>{2};
-        QTest::newRow("no host program") << QByteArray() << QList<int>{0, 1, 2};
+        QTest::newRow("refuse-fetch") << QByteArray("refuse-fetch") << QList<int>{0, 1, 2}
+                                      << QStringList{brak, brak, brak};
+        QTest::newRow("exit at 3") << QByteArray("exit at 3") << QList<int>{1} << QStringList{brak};
+        QTest::newRow("crash at 3") << QByteArray("crash at 3") << QList<int>{1} << QStringList{awaria};
+        QTest::newRow("crash at 4") << QByteArray("crash at 4") << QList<int>{2} << QStringList{awaria};
+        QTest::newRow("no host program") << QByteArray() << QList<int>{0, 1, 2}
+                                         << QStringList{S("nie można uruchomić programu Holmo"),
+                                                        S("działanie przerwane przed pobraniem tej faktury"),
+                                                        S("działanie przerwane przed pobraniem tej faktury")};
     }
     void gospodarzZawodzi()
     {
         QFETCH(QByteArray, blad);
         QFETCH(QList<int>, nieprzejete);
+        QFETCH(QStringList, powody);
         PurchaseWindow s(18, 1, 3, S("FksefFA1800001.xml."));
         const QStringList nr = s.numery();
         if (blad.isEmpty())
@@ -370,12 +387,14 @@ private slots:
         s.kliknij("bbAkceptujPrzekaz");
 
         QStringList brak;
-        for (int i : nieprzejete)
-            brak << nr[i];
-        QCOMPARE(s.ostrzezenia(), QStringList{S("OSTRZEŻENIE: UWAGA!\rNie pobrano z KSeF faktur o numerach:\r") +
-                                              brak.join(QLatin1Char('\r')) +
-                                              S("\rFaktur tych nie oznaczono jako przekazane. Można je przekazać "
-                                                "ponownie.")});
+        QString lista;
+        for (qsizetype i = 0; i < nieprzejete.size(); ++i) {
+            brak << nr[nieprzejete[i]];
+            lista += S("\r- ") + s.nazwa(nr[nieprzejete[i]]) + S(": ") + powody[i];
+        }
+        QCOMPARE(s.ostrzezenia(),
+                 QStringList{S("OSTRZEŻENIE: Przekazano %1 z 3 faktur.\r\rNie przekazano:").arg(3 - brak.size()) +
+                             lista + S("\r\rFaktur tych nie oznaczono jako przekazane. Można je przekazać ponownie.")});
         for (const QString& n : nr) {
             const bool przejeta = !brak.contains(n);
             QCOMPARE(s.znaczniki(n), przejeta ? S("1/18/-") : S("-/-/-"));
@@ -391,9 +410,29 @@ private slots:
         s.prompter.wyczysc();
         s.zaznacz(nr);
         s.kliknij("bbAkceptujPrzekaz");
-        QVERIFY(s.ostrzezenia().isEmpty());
+        QCOMPARE(s.ostrzezenia(), QStringList{S("INFORMACJA: Przekazano 3 z 3 faktur.")});
         for (const QString& n : nr)
             QCOMPARE(s.znaczniki(n), S("1/18/-"));
+    }
+
+    // Nothing ticked, or only rejected invoices: the user is told why nothing happens, and the host is not run.
+    void przejecieBezZaznaczenia()
+    {
+        PurchaseWindow s(18, 1, 2, S("FksefFA1800001.xml."));
+        const QStringList nr = s.numery();
+        s.kliknij("bbAkceptujPrzekaz");
+        s.ustawKursor(nr[0]);
+        s.prompter.setNextAnswer(PrzyciskNie);
+        s.kliknij("bbOdrzut");
+        s.zaznacz({nr[0]});
+        s.kliknij("bbAkceptujPrzekaz");
+        QCOMPARE(s.uruchomienia(S("4")), 0);
+        QCOMPARE(s.ostrzezenia(),
+                 (QStringList{S("OSTRZEŻENIE: UWAGA!\rNie zaznaczono żadnej faktury.\rZaznacz w kolumnie \"Sel.\" "
+                                "faktury, które chcesz przekazać."),
+                              S("OSTRZEŻENIE: UWAGA!\rZaznaczone faktury zostały odrzucone, więc nie można ich "
+                                "przekazać.")}));
+        QCOMPARE(s.znaczniki(nr[0]), S("-/-/1"));
     }
 
     // The host's database held by another program longer than Kovrel waits: an invoice whose file is there is
@@ -415,7 +454,7 @@ private slots:
                                              "zajęta przez inny program")),
                  qPrintable(bledy[0].tresc));
         QCOMPARE(s.ostrzezenia().size(), 1);
-        QVERIFY(s.ostrzezenia()[0].contains(nr[0]));
+        QVERIFY(s.ostrzezenia()[0].contains(s.nazwa(nr[0]) + S(": Nie można oznaczyć faktury ") + nr[0]));
         QVERIFY(!s.dziennik().contains(nr[0]));
         QVERIFY(QFile::exists(s.odebrany(nr[0])));
 
@@ -562,10 +601,10 @@ private slots:
         }
         QCOMPARE(QFile::exists(s.podpisany(nr[1])), !zapisywalny);
         if (zapisywalny) {
-            QVERIFY(s.prompter.wywolania().isEmpty());
+            QCOMPARE(s.ostrzezenia(), QStringList{S("INFORMACJA: Przekazano 2 z 2 faktur.")});
         } else {
             QCOMPARE(s.ostrzezenia().size(), 1);
-            QVERIFY(s.ostrzezenia()[0].contains(nr[0]) && s.ostrzezenia()[0].contains(nr[1]));
+            QVERIFY(s.ostrzezenia()[0].contains(s.nazwa(nr[0])) && s.ostrzezenia()[0].contains(s.nazwa(nr[1])));
         }
         QVERIFY(s.przycisk("bbAkceptujPrzekaz")->isEnabled());
         QCOMPARE(s.sprawdzBaze(), QString());

@@ -1,4 +1,5 @@
 #include "PurchaseTab.h"
+#include "BatchReport.h"
 #include "ListColumns.h"
 #include "MainWindowParts.h"
 #include "PanelButton.h"
@@ -19,6 +20,7 @@
 #include <QFrame>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 
@@ -81,6 +83,8 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent)
         grid->ustawFormat(S(pole), kFormatKwoty);
     for (const char* pole : {"IssueDate", "InvoicingDate", "AcquisitionDate"})
         grid->ustawFormat(S(pole), kFormatDaty);
+    // Purchase invoices come in other currencies too: their totals are kept apart.
+    grid->ustawPolaSum(S("NetAmount"), S("VatAmount"), S("GrossAmount"), S("Currency"));
     grid->tekstKomorki = [this](const GridColumn& k, int, const QString& t) { return tekstKomorki(k, t); };
     grid->ustawPolaTekstuKomorki({S("status"), S("odrzut"), S("pobor"), S("modulpob")});
     // Taken-over invoices show their status in green, rejected ones in red (not on the cursor row).
@@ -176,13 +180,28 @@ void PurchaseTab::przejmijZaznaczone()
     zaczekajNaListe();
     DataGrid* grid = lista();
     const db::Rows& wiersze = grid->rows();
+    const QList<int> zaznaczone = grid->zaznaczone();
+    if (zaznaczone.isEmpty()) {
+        ostrzezenie(wiersze.rowCount() == 0 ? kPustaLista : kNicNieZaznaczono);
+        return;
+    }
     QList<PurchaseInvoice> faktury;
-    // In the list's order; a rejected invoice is not taken over, one taken over already goes through again.
-    for (int w : grid->zaznaczone()) {
-        if (wiersze.value(w, S("odrzut")).toInt() == 1)
+    QHash<QString, QString> nazwy;
+    QList<BatchReport::Pozycja> odrzucone;
+    // In the list's order; a rejected invoice is not taken over (the user is told), one taken over already goes
+    // through again.
+    for (int w : zaznaczone) {
+        if (wiersze.value(w, S("odrzut")).toInt() == 1) {
+            odrzucone.append({nazwaFaktury(w), kOdrzuconaNiePrzekazana});
             continue;
-        faktury.append(
-            {wiersze.text(w, S("SellerNIP")), wiersze.text(w, S("KsefNumber")), wiersze.text(w, S("linkwer"))});
+        }
+        const QString nr = wiersze.text(w, S("KsefNumber"));
+        faktury.append({wiersze.text(w, S("SellerNIP")), nr, wiersze.text(w, S("linkwer"))});
+        nazwy.insert(nr, nazwaFaktury(w));
+    }
+    if (faktury.isEmpty()) {
+        ostrzezenie(kZaznaczoneOdrzucone);
+        return;
     }
     // The cursor stays where it is and the list keeps painting: the invoices are read from the rows, not visited.
     wstrzymajAkcje(true);
@@ -198,11 +217,33 @@ void PurchaseTab::przejmijZaznaczone()
     else
         lista()->wyczyscZaznaczenie();
     wstrzymajAkcje(false);
+    // The user chose not to go on with an expired certificate before anything was taken over: nothing to tell.
+    if (m_host.odmowiono() && wynik.przejete == 0)
+        return;
     if (!wynik.blad.isEmpty())
         prompter().blad(wynik.blad);
-    if (!wynik.nieprzejete.isEmpty())
-        ostrzezenie(kNieprzejete + QLatin1Char('\r') + wynik.nieprzejete.join(QLatin1Char('\r')) + QLatin1Char('\r') +
-                    kNieprzejeteKoniec);
+    BatchReport raport(
+        BatchReport::zliczenie(S("Przekazano %1 z %2 %3."), wynik.przejete, int(faktury.size() + odrzucone.size())));
+    QList<BatchReport::Pozycja> bledy;
+    for (qsizetype i = 0; i < wynik.nieprzejete.size(); ++i)
+        bledy.append({nazwy.value(wynik.nieprzejete[i], wynik.nieprzejete[i]), wynik.powody.value(i)});
+    raport.dodajGrupe(S("Nie przekazano:"), bledy);
+    raport.dodajGrupe(S("Pominięto:"), odrzucone);
+    if (!bledy.isEmpty())
+        raport.dodajLinie(S("\r") + kNieprzejeteKoniec);
+    raport.pokaz();
+}
+
+QString PurchaseTab::nazwaFaktury(int wiersz) const
+{
+    const db::Rows& w = lista()->rows();
+    QString nazwa = w.text(wiersz, S("InvoiceNumber"));
+    if (nazwa.isEmpty())
+        nazwa = w.text(wiersz, S("KsefNumber"));
+    const QString sprzedawca = w.text(wiersz, S("SellerName"));
+    if (!sprzedawca.isEmpty())
+        nazwa += S(", ") + sprzedawca;
+    return nazwa;
 }
 
 void PurchaseTab::odrzucWskazana()
