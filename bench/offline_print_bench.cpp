@@ -141,7 +141,19 @@ int main(int argc, char* argv[])
         const char* nazwa;
         test::TestCertificate::KeyType typ;
     } klucze[] = {{"RSA 2048", test::TestCertificate::Rsa2048}, {"EC P-256", test::TestCertificate::EcP256}};
-    std::vector<double> wszystkie;
+    // The same road without the codes: "Podgląd " of the same invoice, the floor the generator and the preview set.
+    QPushButton* podglad = okno.findChild<QPushButton*>(QStringLiteral("bbPodgDolWysylu"));
+    if (!podglad)
+        return fail("no \"Podgląd \" button");
+    auto zmierz = [&](QPushButton* przycisk) -> double {
+        QElapsedTimer zegar;
+        prompter.zegar = &zegar;
+        prompter.pokazano = false;
+        zegar.start();
+        przycisk->click();
+        return prompter.pokazano ? prompter.msPokazania : -1;
+    };
+    std::vector<double> wszystkie, podgladu;
     for (const auto& k : klucze) {
         const test::TestCertificate c(0x01F20A5D352AE590L, -10, 300, k.typ, "nonRepudiation");
         CertificateRecord rekord;
@@ -169,16 +181,17 @@ int main(int argc, char* argv[])
                 bench::czas([&] { (void)OfflineCodes::przygotuj(bajty, rekord, 0, kNip, QDate::currentDate()); }));
             GeneratorTime node;
             ustawObserwatoraOczekiwania(&node);
-            QElapsedTimer zegar;
-            prompter.zegar = &zegar;
-            prompter.pokazano = false;
-            zegar.start();
-            wydruk->click();
+            const double ms = zmierz(wydruk);
             ustawObserwatoraOczekiwania(nullptr);
-            if (!prompter.pokazano)
+            if (ms < 0)
                 return fail("the print was not shown");
-            razem.push_back(prompter.msPokazania);
+            razem.push_back(ms);
             generator.push_back(node.ms);
+            // Interleaved, so that a busy machine weighs on both alike.
+            const double msPodgladu = zmierz(podglad);
+            if (msPodgladu < 0)
+                return fail("the plain preview was not shown");
+            podgladu.push_back(msPodgladu);
         }
         wszystkie.insert(wszystkie.end(), razem.begin(), razem.end());
         std::printf("\"Wydruk offline\" with an %s key, %d runs (medians):\n", k.nazwa, przebiegi);
@@ -186,6 +199,7 @@ int main(int argc, char* argv[])
         bench::wynik("  of it the two codes (key decrypted, KOD II signed)", bench::mediana(kody));
         bench::wynik("  of it the generator's run (node, start to end)", bench::mediana(generator));
     }
+    bench::wynik("\"Podgląd \" of the same invoice, no codes (median)", bench::mediana(podgladu));
     bench::cel("\"Wydruk offline\": click to the page on screen", bench::mediana(wszystkie), "ms", 1000);
     ustawPrompter(nullptr);
     return 0;
