@@ -12,7 +12,16 @@
 
 namespace kovrel {
 
-UpoFetch::UpoFetch(HostRunner& host, OptionStore& opcjeWlasne) : m_host(host), m_opcjeWlasne(opcjeWlasne) {}
+UpoFetch::UpoFetch(HostRunner& host, OptionStore& opcjeWlasne, PdfBatch& pdf)
+    : m_host(host), m_opcjeWlasne(opcjeWlasne), m_pdf(pdf)
+{
+    m_pdf.zacznijPartie();
+}
+
+UpoFetch::~UpoFetch()
+{
+    m_pdf.zakonczPartie();
+}
 
 bool UpoFetch::pobierzUPO(const SentInvoice& faktura)
 {

@@ -8,6 +8,7 @@ namespace kovrel {
 
 class DataModule;
 class HostRunner;
+class PdfBatch;
 
 // "Do wysłania": the outgoing invoices that wait to be sent to KSeF, their files in the handed-over folder. Sends
 // the ticked ones (or all) through the host, one run per invoice, and shows an invoice as PDF.
@@ -15,7 +16,7 @@ class ToSendTab : public RegisterListTab
 {
     Q_OBJECT
 public:
-    ToSendTab(DataModule& dm, HostRunner& host, QWidget* parent = nullptr);
+    ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent = nullptr);
 
 signals:
     // A batch has ended (whatever came of it) and this list has been read again: the sent list is to be read
@@ -35,6 +36,7 @@ private:
 
     DataModule& m_dm;
     HostRunner& m_host;
+    PdfBatch& m_pdf;
     QPushButton* m_przekazWszystkie = nullptr;
     QPushButton* m_przekazZaznaczone = nullptr;
     QPushButton* m_podgladPdf = nullptr;
