@@ -17,8 +17,9 @@ namespace kovrel {
 namespace {
 
 const QString kTrybWsadowy = QStringLiteral("--batch");
-// Milliseconds a generator is given to end once its input ends.
-constexpr int kCzasNaZakonczenie = 2000;
+// Milliseconds a generator is given to end once its input ends: one that waits for a request ends at once; one
+// still loading has no work to lose and is not waited for.
+constexpr int kCzasNaZakonczenie = 200;
 
 // The request line of one file: the kind, input and output of the single run's arguments, and the KSeF number
 // and the link only when given.
@@ -138,11 +139,10 @@ void PdfBatch::zakoncz()
     if (!m_proces)
         return;
     if (m_proces->state() != QProcess::NotRunning) {
-        // A generator that reads the end of its input ends at once; one that does not is not waited for long.
         m_proces->closeWriteChannel();
         if (!m_proces->waitForFinished(kCzasNaZakonczenie)) {
             m_proces->kill();
-            m_proces->waitForFinished(kCzasNaZakonczenie);
+            m_proces->waitForFinished(-1);
         }
     }
     m_proces.reset();
