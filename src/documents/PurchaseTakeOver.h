@@ -43,15 +43,23 @@ public:
     struct Podsumowanie
     {
         int przejete = 0;
-        // KSeF numbers of the invoices not taken over, in the batch's order: those the host saved no file for and,
-        // when the batch stopped early, the one it stopped at and those after it.
+        // KSeF numbers of the invoices not taken over, in the batch's order: those the host saved no file for (or
+        // that have only a rejected copy) and, when the batch stopped early, the one it stopped at and those after
+        // it; and why, one reason each.
         QStringList nieprzejete;
+        QStringList powody;
         // The batch stopped early: the host could not run (a missing certificate record the runner has warned
         // about; a host program that cannot start is silent) or a file could not be moved or an invoice marked
         // (then blad tells which).
         bool przerwano = false;
         QString blad;
     };
+
+    // Why an invoice was not taken over, where the host left no reason of its own.
+    static inline const QString kBrakPliku = QStringLiteral("program Holmo nie zapisał pliku faktury");
+    static inline const QString kTylkoKopiaOdrzucona =
+        QStringLiteral("w folderze odebranych jest tylko odrzucona kopia faktury (.rej)");
+    static inline const QString kPrzerwano = QStringLiteral("działanie przerwane przed pobraniem tej faktury");
 
     // What the wait notice says while the host fetches an invoice; the notice adds which of how many it is.
     static inline const QString kCzynnosc = QStringLiteral("Pobieranie faktury");

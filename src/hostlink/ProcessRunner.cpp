@@ -63,7 +63,8 @@ ProcessResult uruchomICzekaj(const ProcessRequest& zadanie)
     }
     if (zadanie.przechwyc)
         wynik.wyjscie += proces.readAll();
-    wynik.kodWyjscia = proces.exitStatus() == QProcess::NormalExit ? proces.exitCode() : -1;
+    wynik.przerwany = proces.exitStatus() != QProcess::NormalExit;
+    wynik.kodWyjscia = wynik.przerwany ? -1 : proces.exitCode();
     return wynik;
 }
 

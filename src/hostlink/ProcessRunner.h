@@ -13,7 +13,8 @@ struct ProcessResult
     bool uruchomiono = false;  // the process started (and has ended)
     bool przekroczono = false; // it ran past its time limit and was ended
     int kodWyjscia = 0;
-    QByteArray wyjscie; // standard output and error, merged (only when captured)
+    bool przerwany = false; // ended by a crash (or was killed), not by its own exit
+    QByteArray wyjscie;     // standard output and error, merged (only when captured)
 };
 
 struct ProcessRequest

@@ -385,7 +385,8 @@ private slots:
             okno->bbWpis->click();
         });
         // A double click on a cell edits, as "Edycja" does.
-        const QRect komorka = lista.dbgCertyfikaty->widok()->visualRect(lista.dbgCertyfikaty->model()->index(1, 1));
+        const QRect komorka =
+            lista.dbgCertyfikaty->widok()->visualRect(lista.dbgCertyfikaty->widok()->model()->index(1, 1));
         QTest::mouseDClick(lista.dbgCertyfikaty->widok()->viewport(), Qt::LeftButton, {}, komorka.center());
         QTRY_COMPARE(kolumnaTekstow(lista.dbgCertyfikaty, 1), (QStringList{S("pierwszy"), S("drugi, poprawiony")}));
         QCOMPARE(cer(2).value(0, S("ce_crt")).toByteArray(), crt);
@@ -511,6 +512,10 @@ private slots:
         QCOMPARE(prompter->wywolania()[0].rodzaj, S("pytanie"));
         QCOMPARE(prompter->wywolania()[0].tytul, S("PYTANIE"));
         QCOMPARE(prompter->wywolania()[0].tresc, S("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną certyfikację?"));
+        QCOMPARE(liczbaRekordow(), 2);
+        // Closed without an answer: nothing is deleted either.
+        prompter->setNextDismissed();
+        lista.bbUsuwanie->click();
         QCOMPARE(liczbaRekordow(), 2);
 
         prompter->setNextAnswer(PrzyciskTak);

@@ -361,8 +361,9 @@ private slots:
                                  S("ID księgi=KsiegaFaktury"),
                                  S("ID tabeli=ZbiorFaktury"),
                                  S("Nr rekordu=RekordFaktury")};
-        const QStringList doWysylu = QStringList{S("Lp.="), S("Sel.="), S("Nr KSeF=KsefNumber")} + wspolne +
-                                     QStringList{S("Opis=opis")} + koniec;
+        // "Do wysłania" shows first whether KSeF refused an invoice (the host's reason, "opis").
+        const QStringList doWysylu = QStringList{S("Lp.="), S("Sel.="), S("Status=opis"), S("Nr KSeF=KsefNumber")} +
+                                     wspolne + QStringList{S("Opis=opis")} + koniec;
         QCOMPARE(tytuly(znajdz<DataGrid>(w, "dbgDoWysylu")), doWysylu);
         const QStringList wyslane =
             QStringList{S("Lp.="), S("Sel.="), S("Nr KSeF=KsefNumber"), S("Tryb wysłania=InvoicingMode"),
@@ -533,10 +534,13 @@ private slots:
         s.prompter.setNextAnswer(PrzyciskNie);
         QTest::mouseDClick(znajdz<QLabel>(w, "lbTytul"), Qt::LeftButton);
         QVERIFY(!jawna());
+        s.prompter.setNextDismissed();
+        QTest::mouseDClick(znajdz<QLabel>(w, "lbTytul"), Qt::LeftButton);
+        QVERIFY(!jawna());
         s.prompter.setNextAnswer(PrzyciskTak);
         QTest::mouseDClick(znajdz<QLabel>(w, "lbSrodowisko"), Qt::LeftButton);
         QVERIFY(jawna());
-        QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 2);
+        QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 3);
     }
 
     void zrzutyEkranu()

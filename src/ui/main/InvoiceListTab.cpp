@@ -1,5 +1,6 @@
 #include "InvoiceListTab.h"
 #include "ListBehaviour.h"
+#include "app/Helpers.h"
 #include "controls/DataGrid.h"
 #include "data/Query.h"
 #include "ui/documents/XmlView.h"
@@ -32,6 +33,7 @@ InvoiceListTab::InvoiceListTab(const QString& tytul, const Names& nazwy, QWidget
     m_lista = new DataGrid(this);
     m_lista->setObjectName(nazwy.lista);
     m_lista->setAccessibleName(nazwy.opisListy);
+    m_lista->pokazFiltrIStopke(true);
     podlaczListe(m_lista);
     m_podglad = new XmlView(this);
     m_podglad->setObjectName(nazwy.podglad);
@@ -66,6 +68,14 @@ QString InvoiceListTab::biezacePole(const QString& pole) const
     if (w < 0)
         return {};
     return m_lista->rows().value(w, pole).toString();
+}
+
+bool InvoiceListTab::sprawdzBiezacy() const
+{
+    if (m_lista->biezacyWiersz() >= 0)
+        return true;
+    ostrzezenie(m_lista->rows().rowCount() == 0 ? kPustaLista : kNieWskazano);
+    return false;
 }
 
 void InvoiceListTab::otworzPodglad()

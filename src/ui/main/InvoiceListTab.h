@@ -32,6 +32,9 @@ public:
         QString opisPodgladu;
     };
 
+    static inline const QString kNieWskazano = QStringLiteral("UWAGA!\rNie wskazano faktury na liście.");
+    static inline const QString kPustaLista = QStringLiteral("UWAGA!\rLista faktur jest pusta.");
+
     // The tab's caption, as its page shows it.
     QString tytul() const { return m_tytul; }
     int dopasujKolumny();
@@ -54,6 +57,8 @@ protected:
     void pokazWiersze(const Query& zapytanie);
     // The current row's value of a field; empty without a current row.
     QString biezacePole(const QString& pole) const;
+    // True when the list has a current row; otherwise the user is told why the action has nothing to work on.
+    bool sprawdzBiezacy() const;
 
     void otworzPodglad();
     void zamknijPodglad();

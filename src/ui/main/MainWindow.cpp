@@ -59,11 +59,13 @@ MainWindow::MainWindow(DataModule& dm, QWidget* parent)
         connect(karta, &InvoiceListTab::przesunietoBiezacy, this, &MainWindow::poPrzesunieciuBiezacego);
     }
 
-    // After a send the invoices KSeF accepted are on "Wysłane", which the batch ends on whatever came of it.
-    connect(m_doWysylania, &ToSendTab::wyslano, this, [this] {
+    // After a send the invoices KSeF accepted are on "Wysłane", which the batch ends on when there are any: a batch
+    // of refusals stays where the refused invoices show their reasons.
+    connect(m_doWysylania, &ToSendTab::wyslano, this, [this](bool przyjeto) {
         m_wyslane->odswiezListe();
         m_wyslane->dopasujKolumny();
-        m_karty->setCurrentWidget(m_wyslane);
+        if (przyjeto)
+            m_karty->setCurrentWidget(m_wyslane);
     });
 
     m_zegarOdczytu = new QTimer(this);

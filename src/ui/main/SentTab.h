@@ -20,6 +20,11 @@ public:
     SentTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent = nullptr);
 
     static inline const QString kBrakPliku = QStringLiteral("UWAGA!\rBrak pliku xml dokumentu wysłanego.");
+    static inline const QString kNicNieZaznaczono =
+        QStringLiteral("UWAGA!\rNie zaznaczono żadnej faktury.\rZaznacz w kolumnie \"Sel.\" faktury, których UPO "
+                       "chcesz pobrać.");
+    static inline const QString kMajaUpo = QStringLiteral("UWAGA!\rZaznaczone faktury mają już pobrane UPO.");
+    static inline const QString kWszystkieZNumerami = QStringLiteral("Wszystkie wysłane faktury mają numery KSeF.");
 
 protected:
     // A sent file lies under its name and KSeF number, or under its plain name when it was moved before the number

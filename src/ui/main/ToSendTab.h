@@ -1,6 +1,9 @@
 #pragma once
 
 #include "RegisterListTab.h"
+#include "hostlink/OutgoingSend.h"
+
+#include <QHash>
 
 class QPushButton;
 
@@ -18,10 +21,21 @@ class ToSendTab : public RegisterListTab
 public:
     ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent = nullptr);
 
+    static inline const QString kNicNieZaznaczono =
+        QStringLiteral("UWAGA!\rNie zaznaczono żadnej faktury do wysłania.\rZaznacz faktury w kolumnie \"Sel.\" "
+                       "(spacja, kliknięcie) albo użyj przycisku \"Przekaż wszystkie do KSeF\".");
+    static inline const QString kPustaListaDoWyslania = QStringLiteral("UWAGA!\rBrak faktur do wysłania.");
+    // The status of an invoice KSeF refused, followed by the reason's first part and its code when it has one.
+    static inline const QString kOdrzucona = QStringLiteral("Odrzucona");
+
+    // The short form of the host's reason that the status column shows: its description up to the code ("Błąd
+    // weryfikacji semantyki dokumentu faktury. (kod 450)"), or its first sentence.
+    static QString krotkiPowod(const QString& opis);
+
 signals:
-    // A batch has ended (whatever came of it) and this list has been read again: the sent list is to be read
-    // again and shown.
-    void wyslano();
+    // A batch has ended and this list has been read again: the sent list is to be read again, and shown when KSeF
+    // accepted any invoice.
+    void wyslano(bool przyjeto);
 
 private:
     // "Przekaż zaznaczone do KSeF": one host run per ticked invoice in the list's order, then the accepted
@@ -31,8 +45,10 @@ private:
     void przekazWszystkie();
     // "Podgląd ": the current invoice as PDF, without KSeF number and link (bbPodgDolWysyluClick).
     void podgladPdf();
-    // The module's name for its number (dbgDoWysyluColGetText).
+    // The module's name for its number (dbgDoWysyluColGetText), and the status of a refused invoice.
     QString tekstKomorki(const GridColumn& kolumna, const QString& tekst) const;
+    // What the user is told at the end of a batch.
+    void pokazPodsumowanie(const OutgoingSend::Summary& wynik, const QHash<QString, QString>& nazwy) const;
 
     DataModule& m_dm;
     HostRunner& m_host;
