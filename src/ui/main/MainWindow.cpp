@@ -50,14 +50,6 @@ MainWindow::MainWindow(DataModule& dm, QWidget* parent)
     m_karty->addTab(m_sprzedaz, m_sprzedaz->tytul());
     m_karty->addTab(m_doWysylania, m_doWysylania->tytul());
     m_karty->addTab(m_wyslane, m_wyslane->tytul());
-    // As built, the wheel over either list of the register makes the preview of "Do wysłania" follow.
-    for (InvoiceListTab* karta : std::initializer_list<InvoiceListTab*>{m_doWysylania, m_wyslane}) {
-        connect(karta, &InvoiceListTab::kolkoNadLista, this, [this] {
-            m_przewijanie = true;
-            zaplanujKoniecPrzewijania();
-        });
-        connect(karta, &InvoiceListTab::przesunietoBiezacy, this, &MainWindow::poPrzesunieciuBiezacego);
-    }
 
     // After a send the invoices KSeF accepted are on "Wysłane", which the batch ends on when there are any: a batch
     // of refusals stays where the refused invoices show their reasons.
@@ -228,23 +220,6 @@ void MainWindow::pobieranieStartowe()
         return;
     m_zegarOdczytu->stop();
     m_zakupy->pobierzZKsef();
-}
-
-void MainWindow::zaplanujKoniecPrzewijania()
-{
-    if (m_koniecPrzewijaniaZaplanowany)
-        return;
-    m_koniecPrzewijaniaZaplanowany = true;
-    QTimer::singleShot(0, this, [this] {
-        m_koniecPrzewijaniaZaplanowany = false;
-        m_przewijanie = false;
-    });
-}
-
-void MainWindow::poPrzesunieciuBiezacego()
-{
-    if (m_przewijanie)
-        m_doWysylania->pokazBiezacyPlik();
 }
 
 void MainWindow::pokazKarte(QWidget* karta, bool widoczna)

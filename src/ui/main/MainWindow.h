@@ -28,9 +28,6 @@ public:
     explicit MainWindow(DataModule& dm, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // True between a wheel turn over a list of the register and the next moment the application is idle.
-    bool przewijanieKolkiem() const { return m_przewijanie; }
-
 signals:
     // Emitted at the end of the set-up (whether it completed or stopped at a failure).
     void ustawionoOkno();
@@ -51,11 +48,6 @@ private:
     void ukladyPodgladow();
     // The automatic purchase download (TimerOdczytTimer).
     void pobieranieStartowe();
-    // The wheel flag is cleared when the application is next idle (AppIdle).
-    void zaplanujKoniecPrzewijania();
-    // After the current row of a register list moved: the preview of "Do wysłania" follows the wheel
-    // (sdsAfterScroll).
-    void poPrzesunieciuBiezacego();
     void pokazKarte(QWidget* karta, bool widoczna);
     void pokazWidocznaKarte();
 
@@ -69,9 +61,7 @@ private:
     ToSendTab* m_doWysylania = nullptr;
     SentTab* m_wyslane = nullptr;
     QTimer* m_zegarOdczytu = nullptr;
-    bool m_przewijanie = false;
     bool m_pokazano = false;
-    bool m_koniecPrzewijaniaZaplanowany = false;
 };
 
 } // namespace kovrel

@@ -15,6 +15,7 @@
 #include "hostlink/HostRunner.h"
 #include "hostlink/PurchaseInvoiceXml.h"
 #include "protocol/HostProtocol.h"
+#include "ui/documents/XmlView.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -345,6 +346,21 @@ void PurchaseTab::podgladXml()
     wczytajPlik(xml);
     m_poleXml->setChecked(true);
     ukladPodgladu();
+}
+
+void PurchaseTab::podgladZaBiezacym()
+{
+    if (lista()->biezacyWiersz() < 0) {
+        podglad()->pokazUwage(QString(kNieWskazano).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        return;
+    }
+    const PurchaseFiles p = plikiZakupu(biezacePole(S("KsefNumber")));
+    for (const QString& xml : {p.podpisany, p.odebrany})
+        if (QFile::exists(xml)) {
+            wczytajPlik(xml);
+            return;
+        }
+    podglad()->pokazUwage(kXmlNiePobrany);
 }
 
 void PurchaseTab::ukladPodgladu()

@@ -56,6 +56,15 @@ public:
     static inline const QString kNieprzejeteKoniec =
         QStringLiteral("Faktur tych nie oznaczono jako przekazane. Można je przekazać ponownie.");
 
+    static inline const QString kXmlNiePobrany =
+        QStringLiteral("Pliku XML tej faktury nie ma jeszcze na dysku.\nNaciśnij \"Podgląd XML\", aby pobrać go z "
+                       "KSeF.");
+
+protected:
+    // The open XML view shows the current invoice's file when it is on the disk, and says how to fetch it when not
+    // (a host run for every row the cursor passes would keep the window waiting).
+    void podgladZaBiezacym() override;
+
 private:
     // The rows of a reading off the window's thread are in: shown, fitted, and the list usable.
     void poWczytaniu();
