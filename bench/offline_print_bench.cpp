@@ -78,7 +78,7 @@ private:
     }
 };
 
-// Adds up the time the generator ran.
+// Adds up the time spent waiting for the generator.
 class GeneratorTime : public WaitObserver
 {
 public:
@@ -197,7 +197,7 @@ int main(int argc, char* argv[])
         std::printf("\"Wydruk offline\" with an %s key, %d runs (medians):\n", k.nazwa, przebiegi);
         bench::wynik("  click to the first page on screen", bench::mediana(razem), 1000);
         bench::wynik("  of it the two codes (key decrypted, KOD II signed)", bench::mediana(kody));
-        bench::wynik("  of it the generator's run (node, start to end)", bench::mediana(generator));
+        bench::wynik("  of it the wait for the session's generator", bench::mediana(generator));
     }
     bench::wynik("\"Podgląd \" of the same invoice, no codes (median)", bench::mediana(podgladu));
     bench::cel("\"Wydruk offline\": click to the page on screen", bench::mediana(wszystkie), "ms", 1000);

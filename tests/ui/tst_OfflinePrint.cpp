@@ -244,16 +244,20 @@ private slots:
             QVERIFY2(s.prompter.wywolania(S("pokazPdf")).isEmpty(), p.nazwa);
             QVERIFY2(!QFile::exists(s.pdf()), p.nazwa);
         }
-        // A plain preview's PDF left beside the file never passes for the print when the generator makes none.
+        // A plain preview's PDF left beside the file never passes for the print when the generator makes none: here
+        // the file gained a document type declaration since, which the codes do not mind and the generator refuses.
         QVERIFY(s.usunRekordy(1));
         QVERIFY(s.dodajWeryfikacyjny(dobry));
         s.kliknij("bbPodgDolWysylu");
         QVERIFY(QFile::exists(s.pdf()));
-        const QString node = ustawienia().node;
-        ustawienia().node = S("/bin/false");
+        const QString wzgledny = S("FA_VAT/przekazane/") + s.plik;
+        QByteArray xml = s.folder.czytaj(wzgledny);
+        const qsizetype poDeklaracji = xml.indexOf("?>") + 2;
+        QVERIFY(poDeklaracji > 2);
+        s.folder.zapisz(wzgledny, xml.insert(poDeklaracji, "\r\n<!DOCTYPE Faktura>"));
         s.prompter.wyczysc();
         s.kliknij("bbWydrukOffline");
-        ustawienia().node = node;
+        QVERIFY(s.prompter.wywolania(S("komunikat")).isEmpty()); // the codes were made
         QVERIFY(!QFile::exists(s.pdf()));
         QVERIFY(s.prompter.wywolania(S("pokazPdf")).isEmpty());
         QVERIFY(s.folder.wywolaniaGospodarza().isEmpty());

@@ -10,6 +10,7 @@
 #include "data/CertificateStore.h"
 #include "data/DataModule.h"
 #include "documents/OfflineCodes.h"
+#include "documents/PdfBatch.h"
 #include "documents/PdfGenerator.h"
 #include "hostlink/HostRunner.h"
 #include "hostlink/OutgoingSend.h"
@@ -49,10 +50,10 @@ QString podpowiedz(const QString& opis)
 
 } // namespace
 
-ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, QWidget* parent)
+ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent)
     : RegisterListTab(S("Do wysłania"), kNazwy, dm.rejestr().listaDoWysylania(), kolumnyDoWysylania(),
                       sesja().folderPrzekazane, S("cbPodglXml"), parent),
-      m_dm(dm), m_host(host)
+      m_dm(dm), m_host(host), m_pdf(pdf)
 {
     m_przekazWszystkie = przycisk(S("Przekaż wszystkie do KSeF"), S("bbPrzekazAllDoKsef"), panel());
     m_przekazZaznaczone = przycisk(S("Przekaż zaznaczone do KSeF"), S("bbPrzekazDoKsef"), panel());
@@ -158,8 +159,8 @@ void ToSendTab::podgladPdf()
         return;
     const QString nazwa = biezacePole(S("InvoiceFN"));
     const QString xml = sesja().folderPrzekazane + nazwa;
-    // The generator reports its own failures.
-    if (generujPdf(xml, QString(), QString()))
+    // The file may have changed since its last preview: only a PDF made of it now is shown.
+    if (m_pdf.generujPdf(xml, QString(), QString()))
         pokazPdf(xml + S(".pdf"), S("faktura ") + nazwa);
 }
 
@@ -186,16 +187,10 @@ void ToSendTab::wydrukOffline()
         ostrzezenie(kody.error());
         return;
     }
-    // The PDF beside the file may be the plain preview's: one left from before must never pass for the print with
-    // the codes when the generator fails.
-    const QString pdf = xml + S(".pdf");
-    if (QFile::exists(pdf) && !usunPlik(pdf)) {
-        ostrzezenie(S("UWAGA!\rNie można zastąpić pliku %1. Działanie przerwane.").arg(QDir::toNativeSeparators(pdf)));
-        return;
-    }
-    // Once the invoice has its KSeF number, the number stands under KOD I instead of "OFFLINE".
-    if (generujPdf(xml, biezacePole(S("KsefNumber")), kody->kodI, {kody->kodII, kody->nrSeryjny}))
-        pokazPdf(pdf, S("faktura offline ") + nazwa);
+    // Only a PDF made now, with the codes, is shown: the session's generator answers whether it made one. Once the
+    // invoice has its KSeF number, the number stands under KOD I instead of "OFFLINE".
+    if (m_pdf.generujPdf(xml, biezacePole(S("KsefNumber")), kody->kodI, {kody->kodII, kody->nrSeryjny}))
+        pokazPdf(xml + S(".pdf"), S("faktura offline ") + nazwa);
 }
 
 QString ToSendTab::tekstKomorki(const GridColumn& kolumna, const QString& tekst) const
