@@ -160,6 +160,7 @@ int main(int argc, char** argv)
         }
     }
     wynik("filter index made while the window is idle (in pieces)", mediana(indeks));
+    std::printf("filter index of %d rows: %.1f MB\n", n, grid.filtrWierszy()->rozmiarIndeksu() / 1e6);
     wynik("first keystroke before any idle moment (the index made then)", mediana(bezIndeksu));
     wynik("filter keystroke, median over a run (median of runs)", mediana(mediany));
     wynik("filter keystroke, first of a fresh list (median of runs)", mediana(pierwsze));

@@ -21,6 +21,8 @@ public:
     // Forgets everything (other rows, other texts).
     void wyczysc();
     int gotowe() const { return static_cast<int>(m_poczatki.size()) - 1; }
+    // Bytes held (texts and row starts).
+    size_t rozmiar() const { return m_bajty.size() + m_poczatki.size() * sizeof(size_t); }
     // Makes the rows from gotowe() up to doWiersza (source rows) of the columns given.
     void buduj(const RowsModel& model, const std::vector<int>& kolumny, int doWiersza);
     std::string_view tekst(int wiersz) const

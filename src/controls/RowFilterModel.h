@@ -33,6 +33,7 @@ public:
     void budujWTle(bool buduj);
     // True when the index has every row of the list.
     bool indeksGotowy() const { return m_indeks.gotowe() >= m_zrodlo.liczbaWierszy(); }
+    size_t rozmiarIndeksu() const { return m_indeks.rozmiar(); }
     const QString& filtr() const { return m_filtr; }
     bool aktywny() const { return !m_slowa.isEmpty(); }
 

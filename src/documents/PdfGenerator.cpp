@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "hostlink/ProcessRunner.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace kovrel {
@@ -72,9 +73,9 @@ QString jsonNapis(const QString& tekst)
 
 } // namespace
 
-QString opcjeGeneratora(const QString& nrKsef, const QString& link)
+QString opcjeGeneratora(const QString& nrKsef, const QString& link, const CertificateCode& kodCertyfikatu)
 {
-    if (nrKsef.isEmpty() && link.isEmpty())
+    if (nrKsef.isEmpty() && link.isEmpty() && kodCertyfikatu.link.isEmpty())
         return {};
     // Written by hand: the generator expects "nrKSeF" before "qrCode", and a JSON object type gives no order.
     QStringList czlony;
@@ -82,6 +83,11 @@ QString opcjeGeneratora(const QString& nrKsef, const QString& link)
         czlony << QStringLiteral("\"nrKSeF\":") + jsonNapis(nrKsef);
     if (!link.isEmpty())
         czlony << QStringLiteral("\"qrCode\":") + jsonNapis(link);
+    if (!kodCertyfikatu.link.isEmpty()) {
+        czlony << QStringLiteral("\"qrCodeCert\":") + jsonNapis(kodCertyfikatu.link);
+        if (!kodCertyfikatu.nrSeryjny.isEmpty())
+            czlony << QStringLiteral("\"certSerial\":") + jsonNapis(kodCertyfikatu.nrSeryjny);
+    }
     return QLatin1Char('{') + czlony.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
@@ -90,11 +96,12 @@ QString skryptGeneratora()
     return sesja().folderWizualizacji + nazwy::kSkryptGeneratora;
 }
 
-QStringList argumentyGeneratora(const QString& wejscie, const QString& nrKsef, const QString& link)
+QStringList argumentyGeneratora(const QString& wejscie, const QString& nrKsef, const QString& link,
+                                const CertificateCode& kodCertyfikatu)
 {
     const bool upo = rozszerzenie(wejscie).toUpper() == kRozszerzenieUpo;
     QStringList argumenty{skryptGeneratora(), upo ? kRodzajUpo : kRodzajFaktura, wejscie, wejscie + kRozszerzeniePdf};
-    const QString opcje = opcjeGeneratora(nrKsef, link);
+    const QString opcje = opcjeGeneratora(nrKsef, link, kodCertyfikatu);
     if (!opcje.isEmpty())
         argumenty << opcje;
     return argumenty;
@@ -117,23 +124,43 @@ bool uruchomZPrzechwyceniem(const QString& program, const QStringList& argumenty
     return true;
 }
 
-bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link)
+bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link,
+                const CertificateCode& kodCertyfikatu)
 {
     if (!QFileInfo::exists(skryptGeneratora())) {
         ostrzezenie(kBrakGeneratora);
         return false;
     }
-    return uruchomGenerator(wejscie, nrKsef, link);
+    return uruchomGenerator(wejscie, nrKsef, link, -1, kodCertyfikatu) == PrzebiegGeneratora::Zrobiony;
 }
 
-bool uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link)
+void usunNieaktualnyPdf(const QString& pdf)
 {
-    // The arguments travel as a list, so every value reaches the generator exactly, whatever it contains.
-    // What the generator prints and its exit code tell nothing more than the output file does.
-    QString wyjscie;
-    int kod = 0;
-    uruchomZPrzechwyceniem(ustawienia().nodeWykonywalny(), argumentyGeneratora(wejscie, nrKsef, link), wyjscie, kod);
-    return QFileInfo::exists(wejscie + kRozszerzeniePdf);
+    // One that cannot be removed (held open by another program) is still not shown as the file's.
+    if (QFileInfo::exists(pdf))
+        (void)QFile::remove(pdf);
+}
+
+PrzebiegGeneratora uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link, int limitMs,
+                                    const CertificateCode& kodCertyfikatu)
+{
+    // The arguments travel as a list, so every value reaches the generator exactly, whatever it contains. The
+    // generator writes the new PDF under a temporary name and puts it in place only when it is complete, so a
+    // failed run leaves any older PDF as it was: that one is not this file's and goes.
+    ProcessRequest zadanie;
+    zadanie.program = ustawienia().nodeWykonywalny();
+    zadanie.argumenty = argumentyGeneratora(wejscie, nrKsef, link, kodCertyfikatu);
+    zadanie.przechwyc = true; // what it prints is not used
+    zadanie.opis = kGenerowaniePdf;
+    zadanie.limitCzasu = limitMs;
+    const ProcessResult wynik = uruchomICzekaj(zadanie);
+    if (!wynik.uruchomiono)
+        return PrzebiegGeneratora::NieUruchomiono;
+    const QString pdf = wejscie + kRozszerzeniePdf;
+    if (!wynik.przekroczono && wynik.kodWyjscia == 0 && QFileInfo::exists(pdf))
+        return PrzebiegGeneratora::Zrobiony;
+    usunNieaktualnyPdf(pdf);
+    return wynik.przekroczono ? PrzebiegGeneratora::Przerwany : PrzebiegGeneratora::Odmowil;
 }
 
 bool zapewnijBibliotekePdf()

@@ -193,9 +193,9 @@ private slots:
 
         DataGrid* g = okno.dbgCertyfikaty;
         QCOMPARE(g->accessibleName(), S("Certyfikacje w KSeF"));
-        QCOMPARE(naglowki(g).mid(1),
-                 (QStringList{S("Nazwa własna certyfikacji/140"), S("Środowisko/158"), S("Przeznaczenie/171"),
-                              S("Numer seryjny certyfikatu/101"), S("Ważny od/90"), S("Ważny do/88")}));
+        QCOMPARE(naglowki(g).mid(1), (QStringList{S("Nazwa własna certyfikacji/140"), S("Środowisko/158"),
+                                                  S("Przeznaczenie/171"), S("Numer seryjny certyfikatu/101"),
+                                                  S("Ważny od/90"), S("Ważny do/88"), S("Pozostało dni/120")}));
         QCOMPARE(g->kolumny().first().tytul, S("Lp."));
         // All three environments, each with its word; the token record never.
         QCOMPARE(kolumnaTekstow(g, 0), (QStringList{S("1."), S("2."), S("3.")}));
@@ -228,6 +228,34 @@ private slots:
         QCOMPARE(wybor.bbWybor->geometry(), QRect(4, 10, 109, 27));
         QCOMPARE(wybor.bbEdycja->geometry(), QRect(4, 47, 109, 27));
         QCOMPARE(wybor.bbUsuwanie->geometry(), QRect(4, 180, 109, 31));
+    }
+
+    // Rows that cannot be read are reported, not shown as a company without certificates; the list keeps what it
+    // showed and shows the records again once they can be read.
+    void listaNieodczytana()
+    {
+        dodaj(S("pierwszy"), 0);
+        dodaj(S("drugi"), 1);
+        QVERIFY(wlasna.exec(S("alter table cer rename to cer_niedostepna")));
+        {
+            CertificateListDialog okno(false, kNip, *host);
+            QCOMPARE(okno.dbgCertyfikaty->rows().rowCount(), 0);
+            QCOMPARE(prompter->wywolania().size(), 1);
+            const auto w = prompter->wywolania().front();
+            QCOMPARE(w.rodzaj, S("blad"));
+            QVERIFY2(w.tresc.startsWith(S("Nie można odczytać listy certyfikacji: ")), qPrintable(w.tresc));
+            QVERIFY2(
+                w.tresc.endsWith(S(".\rZapisane certyfikacje pozostają w bazie; nie trzeba ich wprowadzać ponownie.")),
+                qPrintable(w.tresc));
+        }
+        QVERIFY(wlasna.exec(S("alter table cer_niedostepna rename to cer")));
+        CertificateListDialog okno(false, kNip, *host);
+        QCOMPARE(kolumnaTekstow(okno.dbgCertyfikaty, 1), (QStringList{S("pierwszy"), S("drugi")}));
+        QVERIFY(wlasna.exec(S("alter table cer rename to cer_niedostepna")));
+        okno.odswiez();
+        QCOMPARE(prompter->wywolania().size(), 2);
+        QCOMPARE(kolumnaTekstow(okno.dbgCertyfikaty, 1), (QStringList{S("pierwszy"), S("drugi")}));
+        QVERIFY(wlasna.exec(S("alter table cer_niedostepna rename to cer")));
     }
 
     void wyborZwracaRekord()

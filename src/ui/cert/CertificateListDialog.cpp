@@ -1,6 +1,9 @@
 #include "CertificateListDialog.h"
 #include "CertificateEditDialog.h"
+#include "app/Clock.h"
 #include "app/Helpers.h"
+#include "app/Prompter.h"
+#include "certificates/CertificateValidity.h"
 #include "controls/DataGrid.h"
 #include "data/CertificateStore.h"
 #include "hostlink/HostRunner.h"
@@ -11,6 +14,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionViewItem>
 
 namespace kovrel {
 
@@ -38,8 +42,11 @@ QList<GridColumn> kolumnyCertyfikatow()
             kolumna("Przeznaczenie", "ce_rodzaj", 171),
             kolumna("Numer seryjny certyfikatu", "ce_nrsercrt", 101),
             kolumna("Ważny od", "ce_od", 90),
-            kolumna("Ważny do", "ce_do", 88)};
+            kolumna("Ważny do", "ce_do", 88),
+            kolumna("Pozostało dni", "dni_waznosci", 120)};
 }
+
+const QString kPoleDni = QStringLiteral("dni_waznosci");
 
 // The stored number of an environment or a purpose as its word; other numbers as they are.
 QString slowo(const QString& pole, const QString& tekst)
@@ -94,7 +101,19 @@ CertificateListDialog::CertificateListDialog(bool trybWyboru, const QString& nip
     dbgCertyfikaty->ustawKolorTla(QColor(248, 248, 248));
     dbgCertyfikaty->tylkoZnacznikSortowania = true;
     dbgCertyfikaty->setKolumny(kolumnyCertyfikatow());
-    dbgCertyfikaty->tekstKomorki = [](const GridColumn& k, int, const QString& tekst) { return slowo(k.pole, tekst); };
+    dbgCertyfikaty->tekstKomorki = [this](const GridColumn& k, int wiersz, const QString& tekst) {
+        return k.pole == kPoleDni ? waznosc(wiersz).tekstDni() : slowo(k.pole, tekst);
+    };
+    // Expired records and those near their end stand out; the days column says which is which in words.
+    dbgCertyfikaty->rysowanieKomorki = [this](QPainter*, QStyleOptionViewItem& o, const GridColumn&, int wiersz,
+                                              const std::function<void()>& domyslne) {
+        const auto stan = waznosc(wiersz).stan();
+        if (stan == CertificateValidity::Stan::Wygasly)
+            o.backgroundBrush = QColor(255, 205, 205);
+        else if (stan == CertificateValidity::Stan::Wygasajacy)
+            o.backgroundBrush = QColor(255, 236, 179);
+        domyslne();
+    };
     dbgCertyfikaty->usuwanieRekordow = [this] {
         usuwanie();
         return true;
@@ -142,7 +161,12 @@ void CertificateListDialog::ulozPrzyciski()
 void CertificateListDialog::odswiez()
 {
     auto wiersze = m_host.certyfikaty().lista(m_host.sesja().wlasciciel);
-    dbgCertyfikaty->setRows(wiersze ? std::move(wiersze).value() : db::Rows());
+    if (!wiersze) {
+        // An empty list would look like a company without certificates and invite entering them again.
+        prompter().blad(kNieOdczytano.arg(wiersze.error()));
+        return;
+    }
+    dbgCertyfikaty->setRows(std::move(wiersze).value());
     dopasujLp();
 }
 
@@ -172,6 +196,15 @@ void CertificateListDialog::dopasujLp()
     const int szerokosc =
         qMax(m.horizontalAdvance(QString::number(qMax(n, 1)) + QLatin1Char('.')), m.horizontalAdvance(S("Lp."))) + 10;
     dbgCertyfikaty->ustawSzerokosc(0, szerokosc);
+}
+
+CertificateValidity CertificateListDialog::waznosc(int wiersz) const
+{
+    const db::Rows& w = dbgCertyfikaty->rows();
+    if (wiersz < 0 || wiersz >= w.rowCount())
+        return CertificateValidity::z({}, {}, zegar().today());
+    return CertificateValidity::z(w.text(wiersz, QStringLiteral("ce_od")), w.text(wiersz, QStringLiteral("ce_do")),
+                                  zegar().today());
 }
 
 int CertificateListDialog::biezacyRekord() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "certificates/CertificateValidity.h"
+
 #include <QDialog>
 
 class QFrame;
@@ -19,6 +21,9 @@ public:
     static inline const QString kTytul = QStringLiteral("Certyfikacje w KSeF");
     static inline const QString kPytanieUsun =
         QStringLiteral("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną certyfikację?");
+    static inline const QString kNieOdczytano = QStringLiteral(
+        "Nie można odczytać listy certyfikacji: %1.\rZapisane certyfikacje pozostają w bazie; nie trzeba "
+        "ich wprowadzać ponownie.");
 
     // The records are those of the runner's store for the session's company, module and user.
     CertificateListDialog(bool trybWyboru, const QString& nip, HostRunner& host, QWidget* parent = nullptr);
@@ -26,7 +31,7 @@ public:
     // The chosen record id: set by "Wybór", 0 otherwise.
     int wybranyRekord() const { return m_wybrany; }
 
-    // Runs the list's statement again.
+    // Runs the list's statement again. Rows that cannot be read are reported; the list then keeps what it showed.
     void odswiez();
     // The id of the current row, 0 when the list is empty.
     int biezacyRekord() const;
@@ -54,6 +59,8 @@ private:
     // Re-reads the current row alone from the database.
     void odswiezBiezacy();
     void dopasujLp();
+    // How long the row's record stays valid, from its days and the clock's today.
+    CertificateValidity waznosc(int wiersz) const;
 
     QString m_nip;
     HostRunner& m_host;

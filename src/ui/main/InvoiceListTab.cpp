@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kovrel {
@@ -73,7 +74,20 @@ InvoiceListTab::InvoiceListTab(const QString& tytul, const Names& nazwy, QWidget
     connect(pliki, &QAction::triggered, this, &InvoiceListTab::eksportPlikow);
 
     connect(m_lista, &DataGrid::kolkoMyszy, this, &InvoiceListTab::kolkoNadLista);
-    connect(m_lista, &DataGrid::poPrzewinieciu, this, &InvoiceListTab::przesunietoBiezacy);
+    // A held arrow key moves the cursor many times a second: only where it rests is loaded.
+    m_podazanie = new QTimer(this);
+    m_podazanie->setSingleShot(true);
+    m_podazanie->setInterval(0);
+    connect(m_podazanie, &QTimer::timeout, this, [this] {
+        if (podgladOtwarty())
+            podgladZaBiezacym();
+    });
+    connect(m_lista, &DataGrid::poPrzewinieciu, m_podazanie, qOverload<>(&QTimer::start));
+}
+
+bool InvoiceListTab::podgladOtwarty() const
+{
+    return !m_podglad->isHidden();
 }
 
 int InvoiceListTab::dopasujKolumny()

@@ -11,6 +11,7 @@ class QFrame;
 class QHBoxLayout;
 class QPushButton;
 class QSplitter;
+class QTimer;
 
 namespace kovrel {
 
@@ -53,8 +54,6 @@ public:
 signals:
     // The wheel turned over the list.
     void kolkoNadLista();
-    // The list's current row moved.
-    void przesunietoBiezacy();
 
 protected:
     InvoiceListTab(const QString& tytul, const Names& nazwy, QWidget* parent);
@@ -82,6 +81,12 @@ protected:
 
     void otworzPodglad();
     void zamknijPodglad();
+    // The XML view is open (on its tab, whether or not the tab is in sight).
+    bool podgladOtwarty() const;
+    // The XML view follows the current row however it got there (mouse, keys, search, a list read again): called
+    // with the view open, once the moves of one turn of the event loop are over.
+    virtual void podgladZaBiezacym() {}
+    XmlView* podglad() const { return m_podglad; }
     // Shows the file in the XML view (WczytajFileWeb); the window handles what is pending once, so the view has
     // started before the caller goes on.
     void wczytajPlik(const QString& sciezka);
@@ -98,6 +103,7 @@ private:
     DataGrid* m_lista = nullptr;
     QSplitter* m_rozdzielacz = nullptr;
     XmlView* m_podglad = nullptr;
+    QTimer* m_podazanie = nullptr;
 };
 
 } // namespace kovrel

@@ -11,11 +11,13 @@
 #include "controls/DataGrid.h"
 #include "controls/DateEdit.h"
 #include "data/DataModule.h"
+#include "documents/PdfBatch.h"
 #include "documents/PdfGenerator.h"
 #include "documents/PurchaseTakeOver.h"
 #include "hostlink/HostRunner.h"
 #include "hostlink/PurchaseInvoiceXml.h"
 #include "protocol/HostProtocol.h"
+#include "ui/documents/XmlView.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -43,8 +45,8 @@ const QString kOpisPobraniaListy = QStringLiteral("Pobieranie listy faktur z KSe
 
 } // namespace
 
-PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent)
-    : InvoiceListTab(S("Zakupowe"), kNazwy, parent), m_dm(dm), m_host(host)
+PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent)
+    : InvoiceListTab(S("Zakupowe"), kNazwy, parent), m_dm(dm), m_host(host), m_pdf(pdf)
 {
     panel()->setFixedHeight(73);
     m_pobranie = new QFrame(panel());
@@ -245,7 +247,7 @@ void PurchaseTab::przejmijZaznaczone()
     wstrzymajAkcje(true);
     PurchaseTakeOver::Podsumowanie wynik;
     {
-        PurchaseTakeOver przejecie(m_host, m_dm.opcjeWlasne(), m_dm.zakupy());
+        PurchaseTakeOver przejecie(m_host, m_dm.opcjeWlasne(), m_dm.zakupy(), m_pdf);
         wynik = przejecie.przejmij(faktury);
     }
     // Nothing marked, nothing to read again: a host database held by another program would only keep the window
@@ -255,6 +257,9 @@ void PurchaseTab::przejmijZaznaczone()
     else
         lista()->wyczyscZaznaczenie();
     wstrzymajAkcje(false);
+    // The user chose not to go on with an expired certificate before anything was taken over: nothing to tell.
+    if (m_host.odmowiono() && wynik.przejete == 0)
+        return;
     if (!wynik.blad.isEmpty())
         prompter().blad(wynik.blad);
     BatchReport raport(
@@ -414,7 +419,7 @@ void PurchaseTab::podgladPdf()
         xml = p.odebrany;
     else if (QFile::exists(p.podpisany) || pobierzXmlZakupu(m_host, m_dm.opcjeWlasne(), nr, p.podpisany))
         xml = p.podpisany;
-    if (!xml.isEmpty() && generujPdf(xml, nr, link))
+    if (!xml.isEmpty() && m_pdf.generujPdf(xml, nr, link))
         pokazPdf(xml + S(".pdf"), tytul);
 }
 
@@ -437,6 +442,21 @@ void PurchaseTab::podgladXml()
     wczytajPlik(xml);
     m_poleXml->setChecked(true);
     ukladPodgladu();
+}
+
+void PurchaseTab::podgladZaBiezacym()
+{
+    if (lista()->biezacyWiersz() < 0) {
+        podglad()->pokazUwage(QString(kNieWskazano).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        return;
+    }
+    const PurchaseFiles p = plikiZakupu(biezacePole(S("KsefNumber")));
+    for (const QString& xml : {p.podpisany, p.odebrany})
+        if (QFile::exists(xml)) {
+            wczytajPlik(xml);
+            return;
+        }
+    podglad()->pokazUwage(kXmlNiePobrany);
 }
 
 void PurchaseTab::ukladPodgladu()

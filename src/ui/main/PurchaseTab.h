@@ -15,6 +15,7 @@ namespace kovrel {
 class DataModule;
 class DateEdit;
 class HostRunner;
+class PdfBatch;
 class PanelButton;
 
 // "Zakupowe": the purchase invoices that KSeF holds for the company, fetched for a date range, taken over (XML,
@@ -23,7 +24,7 @@ class PurchaseTab : public InvoiceListTab
 {
     Q_OBJECT
 public:
-    PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent = nullptr);
+    PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent = nullptr);
     // A reading of the list still under way is stopped: nothing is left to show it.
     ~PurchaseTab() override;
 
@@ -65,10 +66,17 @@ public:
     static inline const QString kNieprzejeteKoniec =
         QStringLiteral("Faktur tych nie oznaczono jako przekazane. Można je przekazać ponownie.");
 
+    static inline const QString kXmlNiePobrany =
+        QStringLiteral("Pliku XML tej faktury nie ma jeszcze na dysku.\nNaciśnij \"Podgląd XML\", aby pobrać go z "
+                       "KSeF.");
+
 signals:
     void zmienionoTytul(const QString& tytul);
 
 protected:
+    // The open XML view shows the current invoice's file when it is on the disk, and says how to fetch it when not
+    // (a host run for every row the cursor passes would keep the window waiting).
+    void podgladZaBiezacym() override;
     // The received XML and its PDF (or, before the take-over, the copy fetched for a preview, or a rejected copy).
     QStringList plikiWiersza(int wiersz) const override;
     QString opisWiersza(int wiersz) const override { return nazwaFaktury(wiersz); }
@@ -109,6 +117,7 @@ private:
 
     DataModule& m_dm;
     HostRunner& m_host;
+    PdfBatch& m_pdf;
     QFrame* m_pobranie = nullptr;
     DateEdit* m_dataOd = nullptr;
     DateEdit* m_dataDo = nullptr;

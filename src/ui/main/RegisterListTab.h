@@ -33,6 +33,7 @@ protected:
 
     // The current row's file as the XML view shows it: InvoiceFN in the tab's folder.
     virtual QString plikBiezacy() const;
+    void podgladZaBiezacym() override { pokazBiezacyPlik(); }
 
     // The check box goes last in the panel's row.
     void dodajPoleXml();

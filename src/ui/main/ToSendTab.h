@@ -11,6 +11,7 @@ namespace kovrel {
 
 class DataModule;
 class HostRunner;
+class PdfBatch;
 
 // "Do wysłania": the outgoing invoices that wait to be sent to KSeF, their files in the handed-over folder. Sends
 // the ticked ones (or all) through the host, one run per invoice, and shows an invoice as PDF.
@@ -18,7 +19,7 @@ class ToSendTab : public RegisterListTab
 {
     Q_OBJECT
 public:
-    ToSendTab(DataModule& dm, HostRunner& host, QWidget* parent = nullptr);
+    ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent = nullptr);
 
     static inline const QString kNicNieZaznaczono =
         QStringLiteral("UWAGA!\rNie zaznaczono żadnej faktury do wysłania.\rZaznacz faktury w kolumnie \"Sel.\" "
@@ -48,6 +49,9 @@ private:
     void przekazWszystkie();
     // "Podgląd ": the current invoice as PDF, without KSeF number and link (bbPodgDolWysyluClick).
     void podgladPdf();
+    // "Wydruk offline": the current invoice as PDF with both verification codes of an invoice issued offline, KOD I
+    // over "OFFLINE" (or its KSeF number) and KOD II signed with the session's verification record.
+    void wydrukOffline();
     // The module's name for its number (dbgDoWysyluColGetText), and the status of a refused invoice.
     QString tekstKomorki(const GridColumn& kolumna, const QString& tekst) const;
     // What the user is told at the end of a batch.
@@ -55,9 +59,11 @@ private:
 
     DataModule& m_dm;
     HostRunner& m_host;
+    PdfBatch& m_pdf;
     QPushButton* m_przekazWszystkie = nullptr;
     QPushButton* m_przekazZaznaczone = nullptr;
     QPushButton* m_podgladPdf = nullptr;
+    QPushButton* m_wydrukOffline = nullptr;
 };
 
 } // namespace kovrel
