@@ -359,6 +359,17 @@ private slots:
         // The same words with their letters find the same rows.
         pole->setText(S("wrocławskie spożywcze"));
         QCOMPARE(s.kolumna("SellerName"), sprzedawcy);
+        // As the user sees it: one of them ticked, another ticked row hidden by the filter.
+        g->zaznacz(g->wierszPokazany(1));
+        for (int w = 0; w < n; ++w)
+            if (!g->czyPokazany(w)) {
+                g->zaznacz(w);
+                break;
+            }
+        QApplication::processEvents();
+        const QString zrzut = test::artifactsDir() + S("/okno-zakupowe-filtr.png");
+        QVERIFY2(s.okno->grab().save(zrzut), qPrintable(zrzut));
+        QCOMPARE(g->stopka()->tekstZaznaczonych(), S("Zaznaczono: 1 z %1 (i 1 ukryty przez filtr)").arg(oczekiwane));
         // Esc shows everything again.
         QTest::keyClick(pole, Qt::Key_Escape);
         QCOMPARE(g->liczbaPokazanych(), n);
