@@ -103,6 +103,14 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
         emit pokazaneZmienione();
     });
     connect(m_pasekFiltru, &FilterBar::zmieniono, this, &DataGrid::zastosujFiltr);
+    // The cursor keeps its row when other texts make the filter look again, as when the filter changes.
+    connect(m_filtr, &RowFilterModel::przefiltrowanoPoZmianie, this, [this] {
+        const int pozycja = pozycjaPokazana(m_ostatniWiersz);
+        if (liczbaPokazanych() > 0)
+            ustawPozycje(pozycja >= 0 ? pozycja : 0, -1);
+        else
+            poZmianieBiezacej();
+    });
     connect(m_pasekFiltru, &FilterBar::doListy, this, [this] { m_widok->setFocus(Qt::OtherFocusReason); });
     connect(m_szukanie, &SearchBar::szukaj, this, &DataGrid::szukaj);
     connect(m_szukanie, &SearchBar::zamknij, this, &DataGrid::ukryjSzukanie);

@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kZnaneOdpowiedzi = 64;
 // Rows of the index made in one idle moment (a few milliseconds).
 constexpr int kKawalekIndeksu = 4000;
-// Words beyond these are not looked for (the remaining words of a row are kept as bits).
+// Words beyond these are not looked for (a paragraph pasted into the field would otherwise cost a search each).
 constexpr qsizetype kMaksSlow = 64;
 
 // Every row that passes the newer words also passes the older ones: each older word is part of a newer one.
@@ -146,18 +146,12 @@ void RowFilterModel::poResecie()
 
 void RowFilterModel::kolumnyDoSzukania()
 {
-    // What the user sees: visible columns with a field. Stored texts shown as they are cost least, texts the hook
-    // makes most; a row passes as soon as every word is found, so the cheap ones go first.
+    // What the user sees: the visible columns with a field (not the row numbers, not the ticks).
     m_kolumny.clear();
     const QList<GridColumn>& k = m_zrodlo.kolumny();
-    for (int klasa = 0; klasa < 3; ++klasa)
-        for (int c = 0; c < k.size(); ++c) {
-            if (!k.at(c).widoczna || k.at(c).rodzaj != GridColumn::Pole || m_zrodlo.indeksPola(c) < 0)
-                continue;
-            const int jej = m_zrodlo.hakDotyczy(c) ? 2 : (m_zrodlo.tekstBezZmian(c) ? 0 : 1);
-            if (jej == klasa)
-                m_kolumny.push_back(c);
-        }
+    for (int c = 0; c < k.size(); ++c)
+        if (k.at(c).widoczna && k.at(c).rodzaj == GridColumn::Pole && m_zrodlo.indeksPola(c) >= 0)
+            m_kolumny.push_back(c);
 }
 
 bool RowFilterModel::sprawdz(int wiersz, const QList<std::string>& slowa) const
@@ -247,6 +241,7 @@ void RowFilterModel::poZmianieDanych(const QModelIndex& od, const QModelIndex& d
         przelicz();
         endResetModel();
         emit pokazaneZmienione();
+        emit przefiltrowanoPoZmianie();
         return;
     }
     const int n = liczbaPokazanych();

@@ -57,6 +57,8 @@ public:
 signals:
     // The shown rows changed (another filter, other rows, another order).
     void pokazaneZmienione();
+    // The list's texts changed under an active filter, which has looked again (the view lost its current row).
+    void przefiltrowanoPoZmianie();
 
 private:
     struct Answer
@@ -84,7 +86,7 @@ private:
     std::vector<bool> m_pasuje;  // by source row; empty while nothing is filtered
     std::vector<int> m_pozycje;  // shown position -> position in the list's model
     std::vector<int> m_odwrotne; // position in the list's model -> shown position, -1 when hidden
-    std::vector<int> m_kolumny;  // the columns searched, the cheap ones first
+    std::vector<int> m_kolumny;  // the columns searched, in their order
     std::vector<Answer> m_znane; // the latest first
     quint64 m_wersja = ~quint64(0);
     FilterIndex m_indeks;
