@@ -54,6 +54,8 @@ private:
     // Re-reads the current row alone from the database.
     void odswiezBiezacy();
     void dopasujLp();
+    // The name and the serial number are as wide as their longest texts as far as the list has room.
+    void dopasujNazweINumer();
 
     QString m_nip;
     HostRunner& m_host;

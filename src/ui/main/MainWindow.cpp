@@ -50,6 +50,8 @@ MainWindow::MainWindow(DataModule& dm, QWidget* parent)
     m_karty->addTab(m_sprzedaz, m_sprzedaz->tytul());
     m_karty->addTab(m_doWysylania, m_doWysylania->tytul());
     m_karty->addTab(m_wyslane, m_wyslane->tytul());
+    for (InvoiceListTab* karta : std::initializer_list<InvoiceListTab*>{m_zakupy, m_doWysylania, m_wyslane})
+        karta->ustawUkladyList(&dm.ukladyList());
 
     // After a send the invoices KSeF accepted are on "Wysłane", which the batch ends on when there are any: a batch
     // of refusals stays where the refused invoices show their reasons.
@@ -139,7 +141,9 @@ void MainWindow::przygotujOkno()
     if (tryb == 0 || tryb == 2)
         if (auto s = ustawStroneSprzedazy(k.kseffv); !s)
             return przerwij(s.error());
-    // 8. Column widths.
+    // 8. The columns the user chose to see, then the widths.
+    for (InvoiceListTab* karta : std::initializer_list<InvoiceListTab*>{m_zakupy, m_doWysylania, m_wyslane})
+        karta->przywrocKolumny();
     m_zakupy->dopasujKolumny();
     m_sprzedaz->dopasujKolumny();
     m_doWysylania->dopasujKolumny();
