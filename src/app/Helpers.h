@@ -25,6 +25,9 @@ QString liczbaNaTekst(double wartosc, int szerokosc, int miejsca);
 QString calkowitaNaTekst(double wartosc);
 QString powtorzZnak(QChar znak, int ile);
 QString zerami(int szerokosc, long long wartosc);
+// The Polish form of a word for a count: jeden for 1, kilka for 2-4 (but not 12-14, and so on for 22-24 …),
+// wiele for the rest ("1 nowa", "3 nowe", "5 nowych").
+QString odmiana(long long ile, const QString& jeden, const QString& kilka, const QString& wiele);
 
 QString dzisiaj();
 PackedDate dataNaLiczbe(const QString& data);

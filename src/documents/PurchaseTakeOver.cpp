@@ -38,12 +38,16 @@ Status przeniesDoOdebranych(const QString& podpisana, const QString& odebrana)
 
 } // namespace
 
-PurchaseTakeOver::PurchaseTakeOver(HostRunner& host, OptionStore& opcjeWlasne, PurchaseList& zakupy)
-    : m_host(host), m_opcjeWlasne(opcjeWlasne), m_zakupy(zakupy)
+PurchaseTakeOver::PurchaseTakeOver(HostRunner& host, OptionStore& opcjeWlasne, PurchaseList& zakupy, PdfBatch& pdf)
+    : m_host(host), m_opcjeWlasne(opcjeWlasne), m_zakupy(zakupy), m_pdf(pdf)
 {
+    m_pdf.zacznijPartie();
 }
 
-PurchaseTakeOver::~PurchaseTakeOver() = default;
+PurchaseTakeOver::~PurchaseTakeOver()
+{
+    m_pdf.zakonczPartie();
+}
 
 Result<PurchaseTakeOver::Wynik> PurchaseTakeOver::pobierzFaktureZakupu(const PurchaseInvoice& faktura)
 {

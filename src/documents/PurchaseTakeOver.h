@@ -27,7 +27,8 @@ struct PurchaseInvoice
 // invoice whose file the host did not save is not marked. The folders are the session's, the module and ledger
 // of the file name the configuration's.
 //
-// One object serves one batch: the PDFs of the batch come from one generator process, which ends with it.
+// One object serves one batch; the PDFs come from the session's generator, which warns of a missing generator once
+// per batch.
 class PurchaseTakeOver
 {
 public:
@@ -63,7 +64,7 @@ public:
     // What the wait notice says while the host fetches an invoice; the notice adds which of how many it is.
     static inline const QString kCzynnosc = QStringLiteral("Pobieranie faktury");
 
-    PurchaseTakeOver(HostRunner& host, OptionStore& opcjeWlasne, PurchaseList& zakupy);
+    PurchaseTakeOver(HostRunner& host, OptionStore& opcjeWlasne, PurchaseList& zakupy, PdfBatch& pdf);
     ~PurchaseTakeOver();
     PurchaseTakeOver(const PurchaseTakeOver&) = delete;
     PurchaseTakeOver& operator=(const PurchaseTakeOver&) = delete;
@@ -81,7 +82,7 @@ private:
     HostRunner& m_host;
     OptionStore& m_opcjeWlasne;
     PurchaseList& m_zakupy;
-    PdfBatch m_pdf;
+    PdfBatch& m_pdf;
 };
 
 } // namespace kovrel

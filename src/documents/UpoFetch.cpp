@@ -20,7 +20,16 @@ int UpoFetch::Summary::pobrane() const
     return int(std::count(powody.begin(), powody.end(), QString()));
 }
 
-UpoFetch::UpoFetch(HostRunner& host, OptionStore& opcjeWlasne) : m_host(host), m_opcjeWlasne(opcjeWlasne) {}
+UpoFetch::UpoFetch(HostRunner& host, OptionStore& opcjeWlasne, PdfBatch& pdf)
+    : m_host(host), m_opcjeWlasne(opcjeWlasne), m_pdf(pdf)
+{
+    m_pdf.zacznijPartie();
+}
+
+UpoFetch::~UpoFetch()
+{
+    m_pdf.zakonczPartie();
+}
 
 bool UpoFetch::pobierzUPO(const SentInvoice& faktura)
 {

@@ -25,7 +25,8 @@ struct SentInvoice
 // (InvoiceFN + "." + KSeF number + ".upo") and marks the invoice; its PDF is made beside it, with the KSeF number
 // and the invoice's verification link, and the host's answer is kept as the own option "upofaktury".
 //
-// One object serves one batch: the PDFs of the batch come from one generator process, which ends with it.
+// One object serves one batch; the PDFs come from the session's generator, which warns of a missing generator once
+// per batch.
 class UpoFetch
 {
 public:
@@ -48,7 +49,10 @@ public:
         int pobrane() const;
     };
 
-    UpoFetch(HostRunner& host, OptionStore& opcjeWlasne);
+    UpoFetch(HostRunner& host, OptionStore& opcjeWlasne, PdfBatch& pdf);
+    ~UpoFetch();
+    UpoFetch(const UpoFetch&) = delete;
+    UpoFetch& operator=(const UpoFetch&) = delete;
 
     // One invoice; false when the host did not run (no PDF is made then and the own option is left alone).
     bool pobierzUPO(const SentInvoice& faktura);
@@ -61,7 +65,7 @@ public:
 private:
     HostRunner& m_host;
     OptionStore& m_opcjeWlasne;
-    PdfBatch m_pdf;
+    PdfBatch& m_pdf;
 };
 
 } // namespace kovrel

@@ -83,6 +83,28 @@ private:
     }
 };
 
+#ifdef Q_OS_LINUX
+// The process ids of this program's children that run the PDF generator's batch.
+QList<qint64> generatoryPdf()
+{
+    QList<qint64> wynik;
+    const QByteArray rodzic = QByteArray::number(QCoreApplication::applicationPid());
+    for (const QString& pid : QDir(S("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(S("/proc/%1/stat").arg(pid));
+        QFile polecenie(S("/proc/%1/cmdline").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly) || !polecenie.open(QIODevice::ReadOnly))
+            continue;
+        // After the name in brackets: the state, then the parent's id.
+        const QList<QByteArray> pola = stat.readAll().split(')').last().trimmed().split(' ');
+        const QByteArray argumenty = polecenie.readAll();
+        if (pola.value(1) == rodzic && pola.value(0) != "Z" && argumenty.contains("generate-pdf-wrapper.mjs") &&
+            argumenty.contains("--batch"))
+            wynik << pid.toLongLong();
+    }
+    return wynik;
+}
+#endif
+
 // Pixels of the cell drawn in a strong red, as the user sees the cell.
 int czerwonePiksele(DataGrid* g, int wiersz, int kolumna)
 {
@@ -379,6 +401,37 @@ private slots:
         s.kliknij("bbPodgladUpo");
         QCOMPARE(s.prompter.wywolania(S("pokazPdf")).last().tytul, S("UPO faktury ") + nr1);
         QVERIFY(s.prompter.wywolania(S("komunikat")).isEmpty());
+    }
+
+    // The host changed a handed-over file after its preview, and the generator refuses the new one: no PDF is
+    // shown, and the old one beside the file, which is not the file's any more, is gone. Every preview goes through
+    // the one generator of the session, which starts in the background with the window and ends with it.
+    void podgladZmienionegoPliku()
+    {
+        SalesFixture s;
+        QVERIFY2(s.uruchom(1), "simulator, generator or window not ready");
+#ifdef Q_OS_LINUX
+        const QList<qint64> generator = generatoryPdf();
+        QCOMPARE(generator.size(), 1);
+#endif
+        const QString nazwa = s.kolumna("dbgDoWysylu", "InvoiceFN").value(0);
+        const QString pdf = sesja().folderPrzekazane + nazwa + S(".pdf");
+        s.ustawBiezacy("dbgDoWysylu", 0);
+        s.kliknij("bbPodgDolWysylu");
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 1);
+        QVERIFY(QFile::exists(pdf));
+
+        s.folder.zapisz(S("FA_VAT/przekazane/") + nazwa, "<Faktura><Fa></Faktura>");
+        s.kliknij("bbPodgDolWysylu");
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 1);
+        QVERIFY(!QFile::exists(pdf));
+        // A refusal is no news for a message: the preview shows nothing, as when no generator is there.
+        QCOMPARE(s.prompter.wywolania().size(), 1);
+#ifdef Q_OS_LINUX
+        QCOMPARE(generatoryPdf(), generator);
+        s.okno.reset();
+        QVERIFY(generatoryPdf().isEmpty());
+#endif
     }
 
     // With the setting off, a batch leaves the numbers to "Pobierz numery KSeF": the files move under their plain

@@ -107,10 +107,10 @@ export async function generate(options) {
 
 /**
  * Loads the reader, the layouts and the engine at once, for a process that makes many documents:
- * it can do so while it waits for its first request, which is then made as quickly as the next.
+ * it can do so while it waits for its first request.
  */
 export async function loadEverything() {
-    await Promise.all([import('./xml.mjs'), import('./upo.mjs'), import('./invoice.mjs')]);
+    await Promise.all([import('./xml.mjs'), import('./upo.mjs'), import('./invoice.mjs'), import('./pdf.mjs')]);
     const { pdfEngine } = await import('./engine.mjs');
     pdfEngine();
 }

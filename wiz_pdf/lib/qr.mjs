@@ -21,8 +21,10 @@ export function encodeNonAscii(link) {
 }
 
 /**
- * A pdfmake canvas node `size` points wide holding the QR code of `text` (quiet zone included):
- * a light square, and the dark modules merged into runs along each row, one rectangle a run.
+ * A pdfmake node `size` points wide holding the QR code of `text` (quiet zone included): a light
+ * square and, on it, the dark modules merged into runs along each row, drawn in module units as
+ * one shape filled at once. Filled one by one, neighbouring runs would show thin light seams
+ * between them at screen resolutions.
  */
 export function qrCanvas(text, size) {
     let symbol;
@@ -34,7 +36,7 @@ export function qrCanvas(text, size) {
     }
     const n = symbol.modules.size;
     const data = symbol.modules.data;
-    const cell = size / (n + 2 * QUIET_ZONE);
+    const side = n + 2 * QUIET_ZONE;
     const runs = [];
     for (let row = 0; row < n; row++) {
         let col = 0;
@@ -47,12 +49,11 @@ export function qrCanvas(text, size) {
             while (col < n && data[row * n + col]) {
                 col++;
             }
-            runs.push({ type: 'rect', x: (QUIET_ZONE + start) * cell, y: (QUIET_ZONE + row) * cell, w: (col - start) * cell, h: cell, color: '#000000' });
+            runs.push(`M${QUIET_ZONE + start} ${QUIET_ZONE + row}h${col - start}v1h${start - col}z`);
         }
     }
-    return {
-        canvas: [{ type: 'rect', x: 0, y: 0, w: size, h: size, color: '#ffffff' }, ...runs],
-        width: size,
-        height: size,
-    };
+    const svg =
+        `<svg xmlns="http://www.w3.org/2000/svg" width="${size}" height="${size}" viewBox="0 0 ${side} ${side}">` +
+        `<rect width="${side}" height="${side}" fill="#ffffff"/><path fill="#000000" d="${runs.join('')}"/></svg>`;
+    return { svg, width: size, height: size };
 }

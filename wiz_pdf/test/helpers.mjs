@@ -170,29 +170,60 @@ export function pdfContent(bytes) {
 }
 
 const NUMBER = '-?[\\d.]+';
-const RECTANGLE = `${NUMBER} ${NUMBER} ${NUMBER} ${NUMBER} re`;
-// Dark rectangles filled in one go (one path, one fill) or one by one, each with its own line
-// and colour settings: the same picture, written two ways.
-const DARK_IN_ONE_FILL = new RegExp(`((?:${RECTANGLE}\\n)+)/DeviceRGB cs\\n0 0 0 scn\\nf\\n`, 'g');
-const DARK_ONE_BY_ONE = new RegExp(`(?:1 w\\n\\[\\] 0 d\\n0 j\\n0 J\\n${RECTANGLE}\\n/DeviceRGB cs\\n0 0 0 scn\\n/Gs\\d+ gs\\nf\\n)+`, 'g');
-const RECTANGLE_LINE = new RegExp(RECTANGLE, 'g');
+const RECTANGLE_RE = `(${NUMBER}) (${NUMBER}) (${NUMBER}) (${NUMBER}) re\\n`;
+const POINT = `(${NUMBER}) (${NUMBER})`;
+// A QR code is a light square with dark rectangles on it, drawn in one of two ways: the dark
+// rectangles in page coordinates, filled in one go after the square; or the symbol as a drawing
+// of its own, scaled from module units, clipped to the square, the square and the dark
+// rectangles one fill each.
+const QR_IN_PAGE_UNITS = new RegExp(
+    `1 w\\n\\[\\] 0 d\\n0 j\\n0 J\\n${RECTANGLE_RE}/DeviceRGB cs\\n1 1 1 scn\\n/Gs\\d+ gs\\nf\\n` +
+        `((?:${NUMBER} ${NUMBER} ${NUMBER} ${NUMBER} re\\n)+)/DeviceRGB cs\\n0 0 0 scn\\nf\\n`,
+    'g',
+);
+const QR_IN_MODULES = new RegExp(
+    `q\\n1 0 0 1 ${POINT} cm\\nq\\n0 0 m\\n(${NUMBER}) 0 l\\n[^\\n]+ l\\n[^\\n]+ l\\nh\\nW n\\n` +
+        `(${NUMBER}) 0 0 (${NUMBER}) 0 0 cm\\nq\\n/DeviceRGB cs\\n1 1 1 scn\\n/Gs\\d+ gs\\n0 0 m\\n(${NUMBER}) 0 l\\n` +
+        `[^\\n]+ l\\n[^\\n]+ l\\nh\\nf\\nQ\\nq\\n/DeviceRGB cs\\n0 0 0 scn\\n/Gs\\d+ gs\\n` +
+        `((?:${POINT} m\\n${POINT} l\\n${POINT} l\\n${POINT} l\\nh\\n)+)f\\nQ\\nQ\\nQ\\n`,
+    'g',
+);
+const SUBPATH = new RegExp(`${POINT} m\\n${POINT} l\\n${POINT} l\\n${POINT} l\\nh\\n`, 'g');
+
+const qrText = (x, y, size, modules, rectangles) =>
+    `QR code at ${x} ${y}, ${size} points, ${modules} modules a side:\n${rectangles.map((r) => r.join(' ')).join('\n')}\n`;
 
 /**
- * The content with every series of dark rectangles (the modules of a QR code) written as the
- * list of its rectangles, however the page fills them.
+ * The content with every QR code written as what it shows: its place, its size and its dark
+ * rectangles in module units, however the page draws it.
  */
-export function withDarkRectanglesListed(content) {
-    const listed = (rectangles) => `dark rectangles\n${rectangles.join('\n')}\n`;
+export function withQrCodesDescribed(content) {
     const text = content
         .toString('latin1')
-        .replace(DARK_IN_ONE_FILL, (_, lines) => listed(lines.trimEnd().split('\n')))
-        .replace(DARK_ONE_BY_ONE, (block) => listed(block.match(RECTANGLE_LINE)));
+        .replace(QR_IN_PAGE_UNITS, (whole, x, y, size, height, dark) => {
+            const rows = [...dark.matchAll(new RegExp(RECTANGLE_RE, 'g'))].map((m) => m.slice(1, 5).map(Number));
+            const cell = rows[0][3];
+            const modules = (v, origin = 0) => Math.round((v - origin) / cell);
+            const rectangles = rows.map(([rx, ry, w, h]) => [modules(rx, Number(x)), modules(ry, Number(y)), modules(w), modules(h)]);
+            return size === height ? qrText(x, y, size, modules(Number(size)), rectangles) : whole;
+        })
+        .replace(QR_IN_MODULES, (whole, x, y, size, scaleX, scaleY, side, dark) => {
+            const rectangles = [];
+            for (const m of dark.matchAll(SUBPATH)) {
+                const [x0, y0, x1, y1, x2, y2, x3, y3] = m.slice(1, 9).map(Number);
+                if (y1 !== y0 || x2 !== x1 || x3 !== x0 || y3 !== y2) {
+                    return whole;
+                }
+                rectangles.push([x0, y0, x1 - x0, y2 - y0]);
+            }
+            return scaleX === scaleY ? qrText(x, y, size, side, rectangles) : whole;
+        });
     return Buffer.from(text, 'latin1');
 }
 
-/** SHA-256 of what a PDF file shows (pdfContent, dark rectangles listed), in hex. */
+/** SHA-256 of what a PDF file shows (pdfContent, QR codes described), in hex. */
 export function pdfContentDigest(file) {
-    return createHash('sha256').update(withDarkRectanglesListed(pdfContent(readFileSync(file)))).digest('hex');
+    return createHash('sha256').update(withQrCodesDescribed(pdfContent(readFileSync(file)))).digest('hex');
 }
 
 /** The KSeF number and verification link (KOD I) that KSeF would give this invoice file. */

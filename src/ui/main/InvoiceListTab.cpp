@@ -35,6 +35,7 @@ InvoiceListTab::InvoiceListTab(const QString& tytul, const Names& nazwy, QWidget
     m_lista = new DataGrid(this);
     m_lista->setObjectName(nazwy.lista);
     m_lista->setAccessibleName(nazwy.opisListy);
+    m_lista->pokazFiltrIStopke(true);
     podlaczListe(m_lista);
     m_podglad = new XmlView(this);
     m_podglad->setObjectName(nazwy.podglad);

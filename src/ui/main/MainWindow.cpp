@@ -42,10 +42,10 @@ MainWindow::MainWindow(DataModule& dm, QWidget* parent)
     m_karty->setAccessibleName(S("Listy faktur"));
     m_karty->setStyleSheet(QStringLiteral("QTabBar::tab { width: 200px; height: 50px; }"));
     uklad->addWidget(m_karty, 1);
-    m_zakupy = new PurchaseTab(dm, m_host);
+    m_zakupy = new PurchaseTab(dm, m_host, m_pdf);
     m_sprzedaz = new SalesTab(dm.sprzedaz());
-    m_doWysylania = new ToSendTab(dm, m_host);
-    m_wyslane = new SentTab(dm, m_host);
+    m_doWysylania = new ToSendTab(dm, m_host, m_pdf);
+    m_wyslane = new SentTab(dm, m_host, m_pdf);
     m_karty->addTab(m_zakupy, m_zakupy->tytul());
     m_karty->addTab(m_sprzedaz, m_sprzedaz->tytul());
     m_karty->addTab(m_doWysylania, m_doWysylania->tytul());
@@ -205,6 +205,8 @@ Status MainWindow::ustawStroneSprzedazy(const QString& kseffv)
 
 void MainWindow::zakonczUstawianie()
 {
+    // Loaded while the user looks at the lists, the generator makes the first preview as quickly as the next.
+    m_pdf.uruchomWTle();
     emit ustawionoOkno();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/PdfBatch.h"
 #include "hostlink/HostRunner.h"
 
 #include <QWidget>
@@ -17,8 +18,9 @@ class SentTab;
 class ToSendTab;
 
 // Kovrel's main window: the header over the pages of purchase invoices, sales invoices (always hidden), invoices
-// to send and invoices sent. It owns the host runner the tabs' actions go through, sets everything up when it is
-// first shown, and starts the purchase download by itself once for the modules that ask for it.
+// to send and invoices sent. It owns the host runner and the PDF generator the tabs' actions go through, sets
+// everything up when it is first shown, and starts the purchase download by itself once for the modules that ask
+// for it. The generator starts in the background once the window is set up and ends with the window.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -51,6 +53,7 @@ private:
 
     DataModule& m_dm;
     HostRunner m_host;
+    PdfBatch m_pdf;
     HeaderPanel* m_naglowek = nullptr;
     QTabWidget* m_karty = nullptr;
     PurchaseTab* m_zakupy = nullptr;

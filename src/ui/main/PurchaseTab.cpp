@@ -9,6 +9,7 @@
 #include "controls/DataGrid.h"
 #include "controls/DateEdit.h"
 #include "data/DataModule.h"
+#include "documents/PdfBatch.h"
 #include "documents/PdfGenerator.h"
 #include "documents/PurchaseTakeOver.h"
 #include "hostlink/HostRunner.h"
@@ -42,8 +43,8 @@ const QString kOpisPobraniaListy = QStringLiteral("Pobieranie listy faktur z KSe
 
 } // namespace
 
-PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent)
-    : InvoiceListTab(S("Zakupowe"), kNazwy, parent), m_dm(dm), m_host(host)
+PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent)
+    : InvoiceListTab(S("Zakupowe"), kNazwy, parent), m_dm(dm), m_host(host), m_pdf(pdf)
 {
     panel()->setFixedHeight(73);
     m_pobranie = new QFrame(panel());
@@ -84,6 +85,8 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent)
         grid->ustawFormat(S(pole), kFormatKwoty);
     for (const char* pole : {"IssueDate", "InvoicingDate", "AcquisitionDate"})
         grid->ustawFormat(S(pole), kFormatDaty);
+    // Purchase invoices come in other currencies too: their totals are kept apart.
+    grid->ustawPolaSum(S("NetAmount"), S("VatAmount"), S("GrossAmount"), S("Currency"));
     grid->tekstKomorki = [this](const GridColumn& k, int, const QString& t) { return tekstKomorki(k, t); };
     grid->ustawPolaTekstuKomorki({S("status"), S("odrzut"), S("pobor"), S("modulpob")});
     // Taken-over invoices show their status in green, rejected ones in red (not on the cursor row).
@@ -206,7 +209,7 @@ void PurchaseTab::przejmijZaznaczone()
     wstrzymajAkcje(true);
     PurchaseTakeOver::Podsumowanie wynik;
     {
-        PurchaseTakeOver przejecie(m_host, m_dm.opcjeWlasne(), m_dm.zakupy());
+        PurchaseTakeOver przejecie(m_host, m_dm.opcjeWlasne(), m_dm.zakupy(), m_pdf);
         wynik = przejecie.przejmij(faktury);
     }
     // Nothing marked, nothing to read again: a host database held by another program would only keep the window
@@ -320,7 +323,7 @@ void PurchaseTab::podgladPdf()
         xml = p.odebrany;
     else if (QFile::exists(p.podpisany) || pobierzXmlZakupu(m_host, m_dm.opcjeWlasne(), nr, p.podpisany))
         xml = p.podpisany;
-    if (!xml.isEmpty() && generujPdf(xml, nr, link))
+    if (!xml.isEmpty() && m_pdf.generujPdf(xml, nr, link))
         pokazPdf(xml + S(".pdf"), tytul);
 }
 

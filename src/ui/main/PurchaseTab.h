@@ -13,6 +13,7 @@ namespace kovrel {
 class DataModule;
 class DateEdit;
 class HostRunner;
+class PdfBatch;
 class PanelButton;
 
 // "Zakupowe": the purchase invoices that KSeF holds for the company, fetched for a date range, taken over (XML,
@@ -21,7 +22,7 @@ class PurchaseTab : public InvoiceListTab
 {
     Q_OBJECT
 public:
-    PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent = nullptr);
+    PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent = nullptr);
     // A reading of the list still under way is stopped: nothing is left to show it.
     ~PurchaseTab() override;
 
@@ -95,6 +96,7 @@ private:
 
     DataModule& m_dm;
     HostRunner& m_host;
+    PdfBatch& m_pdf;
     QFrame* m_pobranie = nullptr;
     DateEdit* m_dataOd = nullptr;
     DateEdit* m_dataDo = nullptr;

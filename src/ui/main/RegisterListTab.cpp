@@ -71,6 +71,7 @@ void RegisterListTab::pokazListe()
     lista()->setKolumny(m_kolumny);
     for (const char* pole : {"brutto", "vat", "netto"})
         lista()->ustawFormat(S(pole), kFormatKwoty);
+    lista()->ustawPolaSum(S("netto"), S("vat"), S("brutto"));
     pokazWiersze(m_zapytanie);
 }
 

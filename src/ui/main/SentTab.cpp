@@ -7,6 +7,7 @@
 #include "app/Session.h"
 #include "controls/DataGrid.h"
 #include "data/DataModule.h"
+#include "documents/PdfBatch.h"
 #include "documents/PdfGenerator.h"
 #include "documents/UpoFetch.h"
 #include "hostlink/HostRunner.h"
@@ -33,10 +34,10 @@ const InvoiceListTab::Names kNazwy{S("kartaWyslane"),
 
 } // namespace
 
-SentTab::SentTab(DataModule& dm, HostRunner& host, QWidget* parent)
+SentTab::SentTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent)
     : RegisterListTab(S("Wysłane"), kNazwy, dm.rejestr().listaWyslanych(), kolumnyWyslanych(), sesja().folderWyslane,
                       S("cbWyslanePodglXml"), parent),
-      m_dm(dm), m_host(host)
+      m_dm(dm), m_host(host), m_pdf(pdf)
 {
     m_pobierzNumery = przycisk(S("Pobierz numery KSeF"), S("bbPobierzNrKsef"), panel());
     m_pobierzUpo = przyciskPanelu(S("Pobierz UPO dla zaznaczonych"), S("pPobierzUPOwyslanych"), panel());
@@ -143,7 +144,7 @@ void SentTab::pobierzUpoZaznaczonych()
     wstrzymajAkcje(true);
     std::optional<Result<UpoFetch::Summary>> wynik;
     {
-        UpoFetch upo(m_host, m_dm.opcjeWlasne());
+        UpoFetch upo(m_host, m_dm.opcjeWlasne(), m_pdf);
         wynik.emplace(upo.pobierz(faktury));
     }
     wstrzymajAkcje(false);
@@ -173,10 +174,9 @@ void SentTab::podgladUpo()
         return;
     }
     const QString pdf = upo + S(".pdf");
-    if (!QFile::exists(pdf))
-        generujPdf(upo, nr, biezacePole(S("InvoiceLinkWer")));
-    if (QFile::exists(pdf))
-        pokazPdf(pdf, S("UPO faktury ") + nr);
+    if (!QFile::exists(pdf) && !m_pdf.generujPdf(upo, nr, biezacePole(S("InvoiceLinkWer"))))
+        return;
+    pokazPdf(pdf, S("UPO faktury ") + nr);
 }
 
 QString SentTab::plikBiezacy() const
@@ -197,7 +197,7 @@ void SentTab::podgladFaktury()
         ostrzezenie(kBrakPliku);
         return;
     }
-    if (generujPdf(xml, nr, biezacePole(S("InvoiceLinkWer"))))
+    if (m_pdf.generujPdf(xml, nr, biezacePole(S("InvoiceLinkWer"))))
         pokazPdf(xml + S(".pdf"), S("faktura ") + nr);
 }
 

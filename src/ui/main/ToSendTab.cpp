@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "controls/DataGrid.h"
 #include "data/DataModule.h"
+#include "documents/PdfBatch.h"
 #include "documents/PdfGenerator.h"
 #include "hostlink/OutgoingSend.h"
 
@@ -37,10 +38,10 @@ bool kolumnaStatusu(const GridColumn& k)
 
 } // namespace
 
-ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, QWidget* parent)
+ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent)
     : RegisterListTab(S("Do wysłania"), kNazwy, dm.rejestr().listaDoWysylania(), kolumnyDoWysylania(),
                       sesja().folderPrzekazane, S("cbPodglXml"), parent),
-      m_dm(dm), m_host(host)
+      m_dm(dm), m_host(host), m_pdf(pdf)
 {
     m_przekazWszystkie = przycisk(S("Przekaż wszystkie do KSeF"), S("bbPrzekazAllDoKsef"), panel());
     m_przekazZaznaczone = przycisk(S("Przekaż zaznaczone do KSeF"), S("bbPrzekazDoKsef"), panel());
@@ -141,8 +142,8 @@ void ToSendTab::podgladPdf()
         return;
     const QString nazwa = biezacePole(S("InvoiceFN"));
     const QString xml = sesja().folderPrzekazane + nazwa;
-    // The generator reports its own failures.
-    if (generujPdf(xml, QString(), QString()))
+    // The file may have changed since its last preview: only a PDF made of it now is shown.
+    if (m_pdf.generujPdf(xml, QString(), QString()))
         pokazPdf(xml + S(".pdf"), S("faktura ") + nazwa);
 }
 

@@ -11,6 +11,7 @@ namespace kovrel {
 
 class DataModule;
 class HostRunner;
+class PdfBatch;
 
 // "Do wysłania": the outgoing invoices that wait to be sent to KSeF, their files in the handed-over folder. Sends
 // the ticked ones (or all) through the host, one run per invoice, and shows an invoice as PDF.
@@ -18,7 +19,7 @@ class ToSendTab : public RegisterListTab
 {
     Q_OBJECT
 public:
-    ToSendTab(DataModule& dm, HostRunner& host, QWidget* parent = nullptr);
+    ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent = nullptr);
 
     static inline const QString kNicNieZaznaczono =
         QStringLiteral("UWAGA!\rNie zaznaczono żadnej faktury do wysłania.\rZaznacz faktury w kolumnie \"Sel.\" "
@@ -51,6 +52,7 @@ private:
 
     DataModule& m_dm;
     HostRunner& m_host;
+    PdfBatch& m_pdf;
     QPushButton* m_przekazWszystkie = nullptr;
     QPushButton* m_przekazZaznaczone = nullptr;
     QPushButton* m_podgladPdf = nullptr;
