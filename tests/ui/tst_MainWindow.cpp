@@ -15,6 +15,7 @@
 #include "ui/WidgetPrompter.h"
 #include "ui/cert/CertificateListDialog.h"
 #include "ui/documents/XmlView.h"
+#include "ui/main/BatchReport.h"
 #include "ui/main/ListBehaviour.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PanelButton.h"
@@ -706,6 +707,29 @@ private slots:
         oczekiwane.removeOne(S("Data wyst."));
         QCOMPARE(widoczneTytuly(g2), oczekiwane);
         QCOMPARE(s.dm->ukladyList().czytaj(S("dbgDoWysylu")).size(), oferowane.size());
+    }
+
+    // A batch's closing message: the count's noun in its case, good news as information, a failure as a warning,
+    // and a long batch names its first failures and counts the rest.
+    void podsumowaniePartii()
+    {
+        QCOMPARE(BatchReport::zliczenie(S("Wysłano %1 z %2 %3."), 1, 1), S("Wysłano 1 z 1 faktury."));
+        QCOMPARE(BatchReport::zliczenie(S("Wysłano %1 z %2 %3."), 0, 5), S("Wysłano 0 z 5 faktur."));
+        BatchReport dobry(S("Pobrano UPO dla 2 z 2 faktur."));
+        dobry.dodajGrupe(S("Pominięto:"), {{S("FV/1"), QString()}}, false);
+        QCOMPARE(dobry.tytul(), S("INFORMACJA"));
+        QCOMPARE(dobry.tekst(), S("Pobrano UPO dla 2 z 2 faktur.\r\rPominięto:\r- FV/1"));
+        BatchReport zly(S("Wysłano 0 z 20 faktur."));
+        QList<BatchReport::Pozycja> bledy;
+        for (int i = 1; i <= 20; ++i)
+            bledy.append({S("FV/%1").arg(i), S("odmowa (kod 405)")});
+        zly.dodajGrupe(S("Nie wysłano:"), bledy);
+        zly.dodajGrupe(S("Bez numeru KSeF:"), {});
+        QCOMPARE(zly.tytul(), S("OSTRZEŻENIE"));
+        const QStringList linie = zly.tekst().split(QLatin1Char('\r'));
+        QCOMPARE(linie.size(), 3 + BatchReport::kMaksPozycji + 1);
+        QCOMPARE(linie[3], S("- FV/1: odmowa (kod 405)"));
+        QCOMPARE(linie.last(), S("- … oraz 8 innych"));
     }
 
     void podgladUpo()
