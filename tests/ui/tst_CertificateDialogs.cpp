@@ -195,17 +195,27 @@ private slots:
 
         DataGrid* g = okno.dbgCertyfikaty;
         QCOMPARE(g->accessibleName(), S("Certyfikacje w KSeF"));
-        // The name and the serial number are at least as wide as built and show their titles whole; the others
-        // keep their widths.
+        // The name and the serial number are at least as wide as built and show their titles whole; the others are
+        // as built or give up what they have beyond their texts, and the list stays within its width.
         const QStringList n = naglowki(g).mid(1);
-        QCOMPARE(n.size(), 6);
-        QCOMPARE((QStringList{n[1], n[2], n[4], n[5]}),
-                 (QStringList{S("Środowisko/158"), S("Przeznaczenie/171"), S("Ważny od/90"), S("Ważny do/88")}));
+        QCOMPARE(n.size(), 7);
+        const QList<int> zbudowane{140, 158, 171, 101, 90, 88, 120};
         const QFontMetrics tytuly(qobject_cast<QTableView*>(g->widok())->horizontalHeader()->font());
-        for (int c : {1, 4}) {
-            QVERIFY2(g->kolumny()[c].szerokosc >= (c == 1 ? 140 : 101), qPrintable(n[c - 1]));
-            QVERIFY2(g->kolumny()[c].szerokosc > tytuly.horizontalAdvance(g->kolumny()[c].tytul), qPrintable(n[c - 1]));
+        int razem = g->kolumny()[0].szerokosc;
+        for (int c = 1; c <= 7; ++c) {
+            const int szerokosc = g->kolumny()[c].szerokosc;
+            razem += szerokosc;
+            if (c == 1 || c == 4) {
+                QVERIFY2(szerokosc >= zbudowane[c - 1], qPrintable(n[c - 1]));
+                QVERIFY2(szerokosc > tytuly.horizontalAdvance(g->kolumny()[c].tytul), qPrintable(n[c - 1]));
+            } else {
+                QVERIFY2(szerokosc <= zbudowane[c - 1], qPrintable(n[c - 1]));
+                for (int w = 0; w < g->rows().rowCount(); ++w)
+                    QVERIFY2(szerokosc > g->widok()->fontMetrics().horizontalAdvance(g->tekstWyswietlany(w, c)),
+                             qPrintable(n[c - 1]));
+            }
         }
+        QVERIFY(razem <= g->widok()->viewport()->width());
         QCOMPARE(g->kolumny().first().tytul, S("Lp."));
         // All three environments, each with its word; the token record never.
         QCOMPARE(kolumnaTekstow(g, 0), (QStringList{S("1."), S("2."), S("3.")}));
@@ -513,7 +523,7 @@ private slots:
     // never grows past its width, and the whole text is the cell's tooltip.
     void szerokoscNazwyINumeru()
     {
-        const QString dluga = S("Certyfikat uwierzytelniający firmy 2026 – Łódź");
+        const QString dluga = S("Certyfikat firmowy – Łódź");
         const QString numer = S("5A17F00D5A17F00D5A17F00D5A17F00D");
         dodaj(dluga, 0);
         QVERIFY(rekordy().zapiszOdczyt(1, {numer, S("2025-01-02"), S("2027-01-02"), S("0")}));

@@ -1,7 +1,9 @@
 #include "CertificateListDialog.h"
 #include "CertificateEditDialog.h"
+#include "app/Clock.h"
 #include "app/Helpers.h"
 #include "app/Prompter.h"
+#include "certificates/CertificateValidity.h"
 #include "controls/DataGrid.h"
 #include "data/CertificateStore.h"
 #include "hostlink/HostRunner.h"
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <numeric>
@@ -52,8 +55,11 @@ QList<GridColumn> kolumnyCertyfikatow()
             kolumna("Przeznaczenie", "ce_rodzaj", 171),
             kolumna("Numer seryjny certyfikatu", "ce_nrsercrt", kSzerokosciCzytane[1]),
             kolumna("Ważny od", "ce_od", 90),
-            kolumna("Ważny do", "ce_do", 88)};
+            kolumna("Ważny do", "ce_do", 88),
+            kolumna("Pozostało dni", "dni_waznosci", 120)};
 }
+
+const QString kPoleDni = QStringLiteral("dni_waznosci");
 
 // The stored number of an environment or a purpose as its word; other numbers as they are.
 QString slowo(const QString& pole, const QString& tekst)
@@ -108,12 +114,24 @@ CertificateListDialog::CertificateListDialog(bool trybWyboru, const QString& nip
     dbgCertyfikaty->ustawKolorTla(QColor(248, 248, 248));
     dbgCertyfikaty->tylkoZnacznikSortowania = true;
     dbgCertyfikaty->setKolumny(kolumnyCertyfikatow());
-    dbgCertyfikaty->tekstKomorki = [](const GridColumn& k, int, const QString& tekst) { return slowo(k.pole, tekst); };
+    dbgCertyfikaty->tekstKomorki = [this](const GridColumn& k, int wiersz, const QString& tekst) {
+        return k.pole == kPoleDni ? waznosc(wiersz).tekstDni() : slowo(k.pole, tekst);
+    };
     // A name or serial number longer than the window has room for is whole in its tooltip.
     dbgCertyfikaty->podpowiedzKomorki = [this](const GridColumn& k, int w) {
         if (k.pole != QLatin1String("ce_nazwa") && k.pole != QLatin1String("ce_nrsercrt"))
             return QString();
         return dbgCertyfikaty->rows().text(w, k.pole);
+    };
+    // Expired records and those near their end stand out; the days column says which is which in words.
+    dbgCertyfikaty->rysowanieKomorki = [this](QPainter*, QStyleOptionViewItem& o, const GridColumn&, int wiersz,
+                                              const std::function<void()>& domyslne) {
+        const auto stan = waznosc(wiersz).stan();
+        if (stan == CertificateValidity::Stan::Wygasly)
+            o.backgroundBrush = QColor(255, 205, 205);
+        else if (stan == CertificateValidity::Stan::Wygasajacy)
+            o.backgroundBrush = QColor(255, 236, 179);
+        domyslne();
     };
     dbgCertyfikaty->usuwanieRekordow = [this] {
         usuwanie();
@@ -245,6 +263,15 @@ void CertificateListDialog::dopasujNazweINumer()
     }
     for (int c = 1; c < k.size(); ++c)
         g->ustawSzerokosc(c, szerokosci[size_t(c)]);
+}
+
+CertificateValidity CertificateListDialog::waznosc(int wiersz) const
+{
+    const db::Rows& w = dbgCertyfikaty->rows();
+    if (wiersz < 0 || wiersz >= w.rowCount())
+        return CertificateValidity::z({}, {}, zegar().today());
+    return CertificateValidity::z(w.text(wiersz, QStringLiteral("ce_od")), w.text(wiersz, QStringLiteral("ce_do")),
+                                  zegar().today());
 }
 
 int CertificateListDialog::biezacyRekord() const

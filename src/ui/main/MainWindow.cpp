@@ -126,6 +126,8 @@ void MainWindow::przygotujOkno()
     // 3. The own database.
     if (auto s = m_dm.otworzBaze(); !s)
         return przerwij(s.error());
+    // The certificate records are in it: the header says which of them expire soon.
+    m_naglowek->pokazWaznoscCertyfikatow();
     // 4. The download range.
     m_zakupy->ustawZakresPobrania();
     // 5. The host's database, with the purchase and sales lists of the company; the purchase list, which can be

@@ -45,6 +45,9 @@ private:
     void przekazWszystkie();
     // "Podgląd ": the current invoice as PDF, without KSeF number and link (bbPodgDolWysyluClick).
     void podgladPdf();
+    // "Wydruk offline": the current invoice as PDF with both verification codes of an invoice issued offline, KOD I
+    // over "OFFLINE" (or its KSeF number) and KOD II signed with the session's verification record.
+    void wydrukOffline();
     // The module's name for its number (dbgDoWysyluColGetText), and the status of a refused invoice.
     QString tekstKomorki(const GridColumn& kolumna, const QString& tekst) const;
     // What the user is told at the end of a batch.
@@ -56,6 +59,7 @@ private:
     QPushButton* m_przekazWszystkie = nullptr;
     QPushButton* m_przekazZaznaczone = nullptr;
     QPushButton* m_podgladPdf = nullptr;
+    QPushButton* m_wydrukOffline = nullptr;
 };
 
 } // namespace kovrel
