@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CertificateStore.h"
+#include "ListLayoutStore.h"
 #include "OptionStore.h"
 #include "OutgoingRegister.h"
 #include "PurchaseList.h"
@@ -45,6 +46,7 @@ public:
     SalesList& sprzedaz() { return m_sprzedaz; }
     CertificateStore& certyfikaty() { return m_certyfikaty; }
     SeenPurchases& widziane() { return m_widziane; }
+    ListLayoutStore& ukladyList() { return m_ukladyList; }
 
 private:
     [[nodiscard]] Status polacz(bool istnieje, bool zKluczem);
@@ -62,6 +64,7 @@ private:
     SalesList m_sprzedaz{m_holmo};
     CertificateStore m_certyfikaty{m_wlasna, m_holmo};
     SeenPurchases m_widziane{m_wlasna};
+    ListLayoutStore m_ukladyList{m_wlasna};
 };
 
 } // namespace kovrel

@@ -52,14 +52,18 @@ constexpr Column kZakupywidziane[] = {{"zw_nip", "TEXT NOT NULL"},
                                       {"zw_nowe", "SMALLINT"},
                                       {"zw_numery", "BLOB"},
                                       {"zw_pobrano", "TEXT"}};
+// The columns of each list the user chose to see.
+constexpr Column kKolumnylist[] = {
+    {"kl_lista", "TEXT NOT NULL"}, {"kl_tytul", "TEXT NOT NULL"}, {"kl_widoczna", "INTEGER"}};
 
 constexpr Table kTabelaCer{"cer", kCer, nullptr, {}, kCerDodane};
+constexpr Table kTabelaKolumnylist{"kolumnylist", kKolumnylist, "CONSTRAINT kl_UNIQUE UNIQUE (kl_lista, kl_tytul)"};
 constexpr Table kTabelaPobfvks{"pobfvks", kPobfvks, "CONSTRAINT id_UNIQUE UNIQUE (pb_KsefNumber)", {}, kPobfvksDodane};
 
 constexpr Table kTabelaZakupywidziane{"zakupywidziane", kZakupywidziane};
 
-constexpr const Table* kTabeleWlasne[] = {&protocol::kTabelaFa, &kTabelaCer, &kTabelaPobfvks, &protocol::kTabelaOpcje,
-                                          &kTabelaZakupywidziane};
+constexpr const Table* kTabeleWlasne[] = {&protocol::kTabelaFa,    &kTabelaCer,         &kTabelaPobfvks,
+                                          &protocol::kTabelaOpcje, &kTabelaKolumnylist, &kTabelaZakupywidziane};
 
 QString nazwa(const char* n)
 {

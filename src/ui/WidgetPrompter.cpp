@@ -1,5 +1,6 @@
 #include "WidgetPrompter.h"
 
+#include "controls/ColumnChooserDialog.h"
 #include "ui/documents/PdfPreviewDialog.h"
 
 #include <QApplication>
@@ -179,6 +180,14 @@ QString WidgetPrompter::wybierzPlikDoZapisu(const QString& tytul, const QString&
 QString WidgetPrompter::wybierzFolder(const QString& tytul, const QString& folder)
 {
     return QFileDialog::getExistingDirectory(rodzic(), tytul, folder);
+}
+
+QList<bool> WidgetPrompter::wybierzKolumny(const QStringList& tytuly, const QList<bool>& widoczne)
+{
+    ColumnChooserDialog okno(tytuly, widoczne, rodzic());
+    if (okno.exec() != QDialog::Accepted)
+        return {};
+    return okno.widoczne();
 }
 
 bool WidgetPrompter::pokazPdf(const QString& sciezka, const QString& tytul)

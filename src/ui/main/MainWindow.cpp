@@ -56,6 +56,8 @@ MainWindow::MainWindow(DataModule& dm, QWidget* parent)
         m_karty->setTabText(i, tytul);
         m_karty->setTabToolTip(i, tytul);
     });
+    for (InvoiceListTab* karta : std::initializer_list<InvoiceListTab*>{m_zakupy, m_doWysylania, m_wyslane})
+        karta->ustawUkladyList(&dm.ukladyList());
 
     // After a send the invoices KSeF accepted are on "Wysłane", which the batch ends on when there are any: a batch
     // of refusals stays where the refused invoices show their reasons.
@@ -147,7 +149,9 @@ void MainWindow::przygotujOkno()
     if (tryb == 0 || tryb == 2)
         if (auto s = ustawStroneSprzedazy(k.kseffv); !s)
             return przerwij(s.error());
-    // 8. Column widths.
+    // 8. The columns the user chose to see, then the widths.
+    for (InvoiceListTab* karta : std::initializer_list<InvoiceListTab*>{m_zakupy, m_doWysylania, m_wyslane})
+        karta->przywrocKolumny();
     m_zakupy->dopasujKolumny();
     m_sprzedaz->dopasujKolumny();
     m_doWysylania->dopasujKolumny();

@@ -42,12 +42,6 @@ bool kolumnaStatusu(const GridColumn& k)
     return k.tytul == kTytulStatusu && k.pole.compare(QLatin1String("opis"), Qt::CaseInsensitive) == 0;
 }
 
-// The whole reason wraps in its tooltip instead of running across the screen.
-QString podpowiedz(const QString& opis)
-{
-    return opis.isEmpty() ? QString() : QStringLiteral("<qt>") + opis.toHtmlEscaped() + QStringLiteral("</qt>");
-}
-
 } // namespace
 
 ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent)
@@ -72,7 +66,7 @@ ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* p
     lista()->podpowiedzKomorki = [this](const GridColumn& k, int w) {
         if (k.pole.compare(QLatin1String("opis"), Qt::CaseInsensitive) != 0)
             return QString();
-        return podpowiedz(lista()->rows().text(w, S("opis")));
+        return tekstPodpowiedzi(lista()->rows().text(w, S("opis")));
     };
     DataGrid* grid = lista();
     grid->rysowanieKomorki = [grid](QPainter*, QStyleOptionViewItem& o, const GridColumn& k, int w,
