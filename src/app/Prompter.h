@@ -14,7 +14,8 @@ enum Button : int {
 };
 
 // Button sets a question can offer.
-enum class ButtonSet { Ok, OkAnuluj, TakNie, TakNieAnuluj };
+// TakNieDomyslnieNie: Yes and No with No as the default button, for questions whose Yes does what cannot be undone.
+enum class ButtonSet { Ok, OkAnuluj, TakNie, TakNieAnuluj, TakNieDomyslnieNie };
 
 // Everything modal that the program shows goes through this seam: the core calls it, the UI implements it with
 // real dialogs, and tests install a scripted implementation so that no scenario ever blocks on a modal window.

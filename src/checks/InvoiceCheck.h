@@ -29,6 +29,8 @@ struct InvoiceCheck
     const CheckProblem* pierwszyProblem() const;
     // Adds a finding, keeping the errors ahead of the warnings (each group in the order found).
     void dodaj(CheckProblem p);
+    // The same check without its duplicate findings, which depend on the other invoices and are made again.
+    InvoiceCheck bezDuplikatow() const;
 };
 
 } // namespace kovrel

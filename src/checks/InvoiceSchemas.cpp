@@ -43,9 +43,13 @@ xmlParserInputPtr bezpiecznyLoader(const char* url, const char* id, xmlParserCtx
 {
     if (url == nullptr || t_dozwolonyFolder.isEmpty() || g_domyslnyLoader == nullptr)
         return nullptr;
-    const QString sciezka = sciezkaLokalna(url);
+    QString sciezka = sciezkaLokalna(url);
     if (sciezka.isEmpty())
         return nullptr;
+    // libxml2 resolves an import against the schema's address, escaping what a URI may not hold (blanks, Polish
+    // letters).
+    if (!QFileInfo::exists(sciezka))
+        sciezka = QUrl::fromPercentEncoding(sciezka.toUtf8());
     const QFileInfo plik(sciezka);
     const QString kanoniczna = plik.canonicalFilePath();
     if (kanoniczna.isEmpty() || !plik.isFile() || !kanoniczna.startsWith(t_dozwolonyFolder))

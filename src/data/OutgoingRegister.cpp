@@ -139,6 +139,12 @@ Result<QStringList> OutgoingRegister::przyjmijFaktury(const QString& kseffv, con
     return pominiete;
 }
 
+Result<db::Rows> OutgoingRegister::wyslaneDoKontroli()
+{
+    return m_holmo.query(QStringLiteral("select InvoiceFN, KsefNumber, ReferenceNumber, nrfakt from fakturywysyl "
+                                        "where ReferenceNumber<>'' or KsefNumber<>''"));
+}
+
 QString OutgoingRegister::nazwaPlikuWyslanego(const QString& nazwaPliku, const QString& nrKsef)
 {
     return nazwaJakWindows(nazwaPliku + QLatin1Char('.') + nrKsef);

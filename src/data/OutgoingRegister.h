@@ -40,6 +40,10 @@ public:
     [[nodiscard]] Result<QStringList> przyjmijFaktury(const QString& kseffv, const QString& folderPrzekazane,
                                                       int srodowisko);
 
+    // The rows KSeF has (a reference or a KSeF number), for the duplicate check: InvoiceFN, KsefNumber,
+    // ReferenceNumber, nrfakt.
+    [[nodiscard]] Result<db::Rows> wyslaneDoKontroli();
+
     // The name of a sent invoice's file in the sent folder: its file name, "." and its KSeF number, or the plain
     // file name while the number is not known (as Windows names it).
     static QString nazwaPlikuWyslanego(const QString& nazwaPliku, const QString& nrKsef);

@@ -69,6 +69,7 @@ int naPrzycisk(int standardowy, ButtonSet przyciski)
         case ButtonSet::Ok:
             return PrzyciskOk;
         case ButtonSet::TakNie:
+        case ButtonSet::TakNieDomyslnieNie:
             return PrzyciskNie;
         case ButtonSet::OkAnuluj:
         case ButtonSet::TakNieAnuluj:
@@ -86,6 +87,7 @@ QMessageBox::StandardButtons naZestaw(ButtonSet przyciski)
     case ButtonSet::OkAnuluj:
         return QMessageBox::Ok | QMessageBox::Cancel;
     case ButtonSet::TakNie:
+    case ButtonSet::TakNieDomyslnieNie:
         return QMessageBox::Yes | QMessageBox::No;
     case ButtonSet::TakNieAnuluj:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
@@ -135,6 +137,8 @@ int WidgetPrompter::pytanie(const QString& tresc, const QString& tytul, ButtonSe
 {
     LoweredWindows obnizone;
     QMessageBox okno(QMessageBox::NoIcon, tytul, tekstOkna(tresc), naZestaw(przyciski), rodzic());
+    if (przyciski == ButtonSet::TakNieDomyslnieNie)
+        okno.setDefaultButton(QMessageBox::No);
     return naPrzycisk(okno.exec(), przyciski);
 }
 

@@ -361,7 +361,7 @@ private slots:
                                  S("ID księgi=KsiegaFaktury"),
                                  S("ID tabeli=ZbiorFaktury"),
                                  S("Nr rekordu=RekordFaktury")};
-        const QStringList doWysylu = QStringList{S("Lp.="), S("Sel.="), S("Nr KSeF=KsefNumber")} + wspolne +
+        const QStringList doWysylu = QStringList{S("Lp.="), S("Sel.="), S("Kontrola=kontrola"), S("Nr KSeF=KsefNumber")} + wspolne +
                                      QStringList{S("Opis=opis")} + koniec;
         QCOMPARE(tytuly(znajdz<DataGrid>(w, "dbgDoWysylu")), doWysylu);
         const QStringList wyslane =

@@ -91,6 +91,14 @@ struct SalesFixture : test::MainWindowFixture
     }
     ~SalesFixture() { ustawObserwatoraOczekiwania(nullptr); }
 
+    // "Przekaż wszystkie do KSeF", answering its question how many go with Yes (asked only when some can go).
+    void przekazWszystkie()
+    {
+        prompter.setNextAnswer(PrzyciskTak);
+        kliknij("bbPrzekazAllDoKsef");
+        prompter.wyczyscOdpowiedzi();
+    }
+
     // The host hands over n invoices of the company (their names with dopisek after the document's 25 characters)
     // and starts Kovrel, which has the company's certificate record when asked to; the window is up, on
     // "Do wysłania".
@@ -325,7 +333,7 @@ private slots:
         s.kliknij("bbPodgDolWysylu");
         QVERIFY(s.folder.czytaj(S("FA_VAT/przekazane/") + nazwy[0] + S(".pdf")).startsWith("%PDF-"));
 
-        s.kliknij("bbPrzekazAllDoKsef");
+        s.przekazWszystkie();
         QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN"), QStringList());
         s.kliknij("bbPobierzNrKsef");
         const QStringList wyslane = s.kolumna("dbgWyslane", "InvoiceFN");
@@ -384,7 +392,7 @@ private slots:
         SalesFixture s;
         QVERIFY2(s.uruchom(ile, certyfikat, blad), "simulator, generator or window not ready");
         const QStringList nazwy = s.kolumna("dbgDoWysylu", "InvoiceFN");
-        s.kliknij("bbPrzekazAllDoKsef");
+        s.przekazWszystkie();
 
         QCOMPARE(s.akcjeGospodarza(), uruchomienia);
         const auto komunikaty = s.prompter.wywolania(S("komunikat"));
@@ -414,7 +422,7 @@ private slots:
         QFile::remove(s.folder.plik(S("holmo-fault.txt")));
         if (!certyfikat)
             QVERIFY(s.dodajCertyfikat());
-        s.kliknij("bbPrzekazAllDoKsef");
+        s.przekazWszystkie();
         QVERIFY(s.kolumna("dbgDoWysylu", "InvoiceFN").isEmpty());
         QVERIFY(s.pliki(S("FA_VAT/przekazane")).isEmpty());
         QCOMPARE(s.pliki(S("FA_VAT/wyslane")).size(), ile);
@@ -435,7 +443,7 @@ private slots:
         QFETCH(int, ktora);
         SalesFixture s;
         QVERIFY2(s.uruchom(3), "simulator, generator or window not ready");
-        s.kliknij("bbPrzekazAllDoKsef");
+        s.przekazWszystkie();
         s.kliknij("bbPobierzNrKsef");
         const QStringList pliki = s.kolumna("dbgWyslane", "InvoiceFN");
         const QStringList numery = s.kolumna("dbgWyslane", "KsefNumber");
@@ -446,6 +454,7 @@ private slots:
         const int run = int(s.folder.wywolaniaGospodarza().size()) + 1 + ktora;
         s.folder.zapisz(S("holmo-fault.txt"), blad + " at " + QByteArray::number(run) + '\n');
         s.zaznacz("dbgWyslane", {0, 1, 2});
+        s.prompter.wyczysc();
         s.kliknij("pPobierzUPOwyslanych");
 
         QCOMPARE(s.akcjeGospodarza(), 3 + 1 + 3);
@@ -486,12 +495,12 @@ private slots:
         QVERIFY2(s.uruchom(2), "simulator, generator or window not ready");
         const QString sciezka = s.folder.plik(S("FA_VAT/") + QString::fromLatin1(folder));
         if (!wyslane) {
-            s.kliknij("bbPrzekazAllDoKsef");
+            s.przekazWszystkie();
             s.kliknij("bbPobierzNrKsef");
         }
         QVERIFY(QDir(sciezka).removeRecursively());
         if (wyslane) {
-            s.kliknij("bbPrzekazAllDoKsef");
+            s.przekazWszystkie();
             QCOMPARE(s.akcjeGospodarza(), 2);
             QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 2); // accepted; the files wait
         } else {
@@ -511,7 +520,7 @@ private slots:
         QVERIFY(QDir().mkpath(sciezka));
         s.prompter.wyczysc();
         if (wyslane) {
-            s.kliknij("bbPrzekazAllDoKsef"); // nothing left to send; the files of the accepted ones move
+            s.przekazWszystkie(); // nothing left to send; the files of the accepted ones move
             QCOMPARE(s.pliki(S("FA_VAT/wyslane")).size(), 2);
             QVERIFY(s.pliki(S("FA_VAT/przekazane")).isEmpty());
         } else {
@@ -538,7 +547,7 @@ private slots:
         SalesFixture s;
         QVERIFY2(s.uruchom(2), "simulator, generator or window not ready");
         if (!wysylka) {
-            s.kliknij("bbPrzekazAllDoKsef");
+            s.przekazWszystkie();
             s.kliknij("bbPobierzNrKsef");
             s.zaznacz("dbgWyslane", {0, 1});
         }
@@ -548,10 +557,16 @@ private slots:
         const QString zrob = s.dm->opcjeHolmo().czytajOpcje(protocol::klucz::zrob);
         test::HostLock blokada(s.folder);
         QVERIFY(blokada.zablokuj());
+        s.prompter.wyczysc();
+        // Sending all first asks how many go.
+        const int pytania = wysylka ? 1 : 0;
+        if (wysylka)
+            s.prompter.setNextAnswer(PrzyciskTak);
         s.kliknij(przycisk.constData());
 
         const auto bledy = s.prompter.wywolania(S("blad"));
-        QCOMPARE(s.prompter.wywolania().size(), 1);
+        QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), pytania);
+        QCOMPARE(s.prompter.wywolania().size(), 1 + pytania);
         QCOMPARE(bledy.size(), 1);
         QVERIFY2(bledy[0].tresc.startsWith(S("Nie można zapisać żądania dla programu Holmo: ")),
                  qPrintable(bledy[0].tresc));
@@ -570,8 +585,10 @@ private slots:
         QCOMPARE(s.sprawdzBaze(), QString());
 
         s.prompter.wyczysc();
+        if (wysylka)
+            s.prompter.setNextAnswer(PrzyciskTak);
         s.kliknij(przycisk.constData());
-        QVERIFY(s.prompter.wywolania().isEmpty());
+        QCOMPARE(s.prompter.wywolania().size(), pytania);
         QCOMPARE(s.akcjeGospodarza(), akcje + 2);
         if (wysylka)
             QVERIFY(s.kolumna("dbgDoWysylu", "InvoiceFN").isEmpty());
@@ -589,15 +606,19 @@ private slots:
         s.dodajDoRejestru(S("A.xml"), faktura);
         s.dodajDoRejestru(S("B.xml"), faktura);
         s.dodajDoRejestru(S("C.xml"), faktura);
-        s.dodajDoRejestru(S("D.xml"), faktura); // refused by the host: no seller in it
+        s.dodajDoRejestru(S("D.xml"), faktura); // held back by the checks: not an invoice of the schema
         s.folder.zapisz(S("FA_VAT/wyslane/C.xml.K-C"), "bez zmian");
         db::Database b;
         QVERIFY(b.open(s.folder.plik(S("holmodb"))));
         QVERIFY(b.exec(S("update fakturywysyl set ReferenceNumber='R-'||InvoiceFN, KsefNumber=case InvoiceFN "
                          "when 'B.xml' then '' else 'K-'||substr(InvoiceFN, 1, 1) end where InvoiceFN<>'D.xml'")));
         znajdz<ToSendTab>(*s.okno, "kartaDoWyslania")->odswiezListe();
-        s.kliknij("bbPrzekazAllDoKsef");
-        QCOMPARE(s.akcjeGospodarza(), 1);
+        s.przekazWszystkie();
+        QCOMPARE(s.akcjeGospodarza(), 0);
+        const auto komunikaty = s.prompter.wywolania(S("komunikat"));
+        QCOMPARE(komunikaty.size(), 1);
+        QVERIFY2(komunikaty[0].tresc.contains(S("Nie przekazano do KSeF 1 faktur:\rD.xml: ")),
+                 qPrintable(komunikaty[0].tresc));
         QCOMPARE(s.pliki(S("FA_VAT/wyslane")), (QStringList{S("A.xml.K-A"), S("B.xml"), S("C.xml.K-C")}));
         QCOMPARE(s.folder.czytaj(S("FA_VAT/wyslane/C.xml.K-C")), QByteArray("bez zmian"));
         QCOMPARE(s.pliki(S("FA_VAT/przekazane")), (QStringList{S("C.xml"), S("D.xml")}));
@@ -621,6 +642,7 @@ private slots:
         const int c = s.kolumna("dbgWyslane", "InvoiceFN").indexOf(S("C.xml"));
         QFile::remove(s.folder.plik(S("FA_VAT/wyslane/C.xml.K-C")));
         s.ustawBiezacy("dbgWyslane", c);
+        s.prompter.wyczysc();
         s.kliknij("bbPodglWyslane");
         QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
         QCOMPARE(s.prompter.wywolania(S("komunikat"))[0].tresc, S("UWAGA!\rBrak pliku xml dokumentu wysłanego."));

@@ -136,6 +136,7 @@ private slots:
         test::karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaDoWyslania"));
         QCOMPARE(lista("dbgDoWysylu")->rows().rowCount(), 4);
         zapisz(w, "okno-do-wyslania");
+        m_s->prompter.setNextAnswer(PrzyciskTak);
         kliknij("bbPrzekazAllDoKsef");
         QTRY_COMPARE_WITH_TIMEOUT(test::karty(w)->currentWidget()->objectName(), S("kartaWyslane"), 60000);
         kliknij("bbPobierzNrKsef");

@@ -92,7 +92,11 @@ QList<GridColumn> kolumnyZakupow()
 
 QList<GridColumn> kolumnyDoWysylania()
 {
-    return QList<GridColumn>{kolumnaLp(), kolumnaSel(), kolumna("Nr KSeF", "KsefNumber")} + kolumnyKontrahenta() +
+    // The outcome of the invoice checks: no field holds it, the tab gives each row's text.
+    GridColumn kontrola = kolumna("Kontrola", "kontrola");
+    kontrola.rodzaj = GridColumn::Wyliczana;
+    return QList<GridColumn>{kolumnaLp(), kolumnaSel(), kontrola, kolumna("Nr KSeF", "KsefNumber")} +
+           kolumnyKontrahenta() +
            QList<GridColumn>{kolumna("Opis", "opis")} + kolumnyDokumentu();
 }
 
