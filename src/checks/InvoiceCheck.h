@@ -13,7 +13,7 @@ namespace kovrel {
 // The outcome of checking one invoice file: every finding, errors first, and what the duplicate check needs.
 struct InvoiceCheck
 {
-    QString plik;       // full path as checked
+    QString plik;        // full path as checked
     qint64 rozmiar = -1; // bytes, -1 when the file could not be read
     QDateTime zmieniony; // the file's modification time when it was read
     QList<CheckProblem> problemy;

@@ -131,8 +131,9 @@ Result<std::shared_ptr<const InvoiceSchemas>> InvoiceSchemas::wczytaj(const QStr
         }
         t_dozwolonyFolder.clear();
         if (!f.schemat)
-            return Wynik::failure(QStringLiteral("Nie można wczytać schematu %1 (%2): %3")
-                                      .arg(f.nazwa, QDir::toNativeSeparators(sciezka), bledy.join(QStringLiteral("; "))));
+            return Wynik::failure(
+                QStringLiteral("Nie można wczytać schematu %1 (%2): %3")
+                    .arg(f.nazwa, QDir::toNativeSeparators(sciezka), bledy.join(QStringLiteral("; "))));
         zestaw->m_formularze.push_back(std::move(f));
     }
     return std::shared_ptr<const InvoiceSchemas>(std::move(zestaw));

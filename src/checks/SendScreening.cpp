@@ -55,8 +55,8 @@ void SendScreening::zapytajODuplikaty()
                 break;
             }
         const QString plik = QFileInfo(w.plik).fileName();
-        if (pytanie(kPytanieDuplikat.arg(w.klucz.numer, plik, numer), kTytulPytania,
-                    ButtonSet::TakNieDomyslnieNie) == PrzyciskTak)
+        if (pytanie(kPytanieDuplikat.arg(w.klucz.numer, plik, numer), kTytulPytania, ButtonSet::TakNieDomyslnieNie) ==
+            PrzyciskTak)
             continue;
         m_idzie[i] = false;
         m_wstrzymane.append({plik, w.klucz.numer,

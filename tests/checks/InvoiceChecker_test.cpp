@@ -109,7 +109,8 @@ struct Zepsuty
 };
 
 class ZepsutePliki : public ::testing::TestWithParam<Zepsuty>
-{};
+{
+};
 
 TEST_P(ZepsutePliki, KazdyMaSwojKomunikat)
 {
@@ -156,38 +157,46 @@ const Zepsuty kZepsute[] = {
      "znacznik zamykający", 47, "/Faktura/Fa/P_2"},
     {"BOM", [] { return "\xEF\xBB\xBF" + fa3(); }, CheckProblem::Kodowanie, "BOM", 1, ""},
     {"UTF-16", [] { return QByteArray("\xFF\xFE<\0?\0", 6); }, CheckProblem::Kodowanie, "UTF-16", 1, ""},
-    {"windows-1250 zamiast UTF-8", [] { return zeZnakiem("\xB3\xF3"); }, CheckProblem::Kodowanie, "bajt 0xB3", 47,
-     ""},
-    {"prolog z innym kodowaniem",
-     [] { return zamien(fa3(), "encoding=\"UTF-8\"", "encoding=\"windows-1250\""); }, CheckProblem::Prolog,
-     "windows-1250", 1, ""},
+    {"windows-1250 zamiast UTF-8", [] { return zeZnakiem("\xB3\xF3"); }, CheckProblem::Kodowanie, "bajt 0xB3", 47, ""},
+    {"prolog z innym kodowaniem", [] { return zamien(fa3(), "encoding=\"UTF-8\"", "encoding=\"windows-1250\""); },
+     CheckProblem::Prolog, "windows-1250", 1, ""},
     {"XML 1.1", [] { return zamien(fa3(), "version=\"1.0\"", "version=\"1.1\""); }, CheckProblem::Xml,
      "wersję XML „1.1”", 1, ""},
     {"instrukcja przetwarzania", [] { return zamien(fa3(), "<P_2>", "<?xml-stylesheet href=\"a.xsl\"?><P_2>"); },
      CheckProblem::InstrukcjaPrzetwarzania, "xml-stylesheet", 47, "/Faktura/Fa"},
     {"niezalecany znak U+0080", [] { return zeZnakiem("\xC2\x80"); }, CheckProblem::NiezalecanyZnak, "U+0080", 47,
      "/Faktura/Fa/P_2"},
-    {"niezalecany znak U+FDD0", [] { return zeZnakiem("\xEF\xB7\x90"); }, CheckProblem::NiezalecanyZnak, "U+FDD0",
+    {"niezalecany znak U+FDD0", [] { return zeZnakiem("\xEF\xB7\x90"); }, CheckProblem::NiezalecanyZnak, "U+FDD0", 47,
+     "/Faktura/Fa/P_2"},
+    {"niezalecany znak U+1FFFE", [] { return zeZnakiem("\xF0\x9F\xBF\xBE"); }, CheckProblem::NiezalecanyZnak, "U+1FFFE",
      47, "/Faktura/Fa/P_2"},
-    {"niezalecany znak U+1FFFE", [] { return zeZnakiem("\xF0\x9F\xBF\xBE"); }, CheckProblem::NiezalecanyZnak,
-     "U+1FFFE", 47, "/Faktura/Fa/P_2"},
     {"brak wymaganego elementu", [] { return zamien(fa3(), "<P_2>FV2026/02/150</P_2>", ""); }, CheckProblem::Schemat,
      "oczekiwano: P_2", 48, "/Faktura/Fa/P_6"},
     {"wartość spoza słownika", [] { return zamien(fa3(), "<RodzajFaktury>VAT<", "<RodzajFaktury>XYZ<"); },
      CheckProblem::Schemat, "„XYZ” elementu RodzajFaktury nie należy do dozwolonych", 70, "/Faktura/Fa/RodzajFaktury"},
-    {"zły formularz w KodFormularza", [] { return zamien(fa3(), "kodSystemowy=\"FA (3)\"", "kodSystemowy=\"FA (2)\""); },
-     CheckProblem::Schemat, "różni się od wymaganej „FA (3)”", 5, "/Faktura/Naglowek/KodFormularza"},
+    {"zły formularz w KodFormularza",
+     [] { return zamien(fa3(), "kodSystemowy=\"FA (3)\"", "kodSystemowy=\"FA (2)\""); }, CheckProblem::Schemat,
+     "różni się od wymaganej „FA (3)”", 5, "/Faktura/Naglowek/KodFormularza"},
     {"obca przestrzeń nazw",
      [] { return zamien(fa3(), "http://crd.gov.pl/wzor/2025/06/25/13775/", "http://example.com/faktura/"); },
      CheckProblem::Schemat, "nie jest fakturą FA(3) ani FA(2)", 3, "/Faktura"},
     {"ponad 1 MB bez załączników", [] { return napompowany(fa3(), 1'000'100); }, CheckProblem::Rozmiar,
      "bez załączników KSeF przyjmuje najwyżej 1000000", 0, ""},
     {"ponad 3 MB", [] { return napompowany(fa3(), 3'000'001); }, CheckProblem::Rozmiar, "najwyżej 3000000", 0, ""},
-    {"data wystawienia z przyszłości", [] { return fa3(); }, CheckProblem::DataWystawienia, "2026-02-15", 45,
-     "/Faktura/Fa/P_1", {0, QDate(2026, 2, 14)}},
-    {"zła cyfra kontrolna NIP (produkcja)", [] { return zamien(fa3(), "<NIP>1111111111</NIP>", "<NIP>1111111112</NIP>"); },
-     CheckProblem::Nip, "NIP 1111111112 (Podmiot2) ma błędną cyfrę kontrolną", 27,
-     "/Faktura/Podmiot2/DaneIdentyfikacyjne/NIP", {2, QDate(2027, 1, 15)}},
+    {"data wystawienia z przyszłości",
+     [] { return fa3(); },
+     CheckProblem::DataWystawienia,
+     "2026-02-15",
+     45,
+     "/Faktura/Fa/P_1",
+     {0, QDate(2026, 2, 14)}},
+    {"zła cyfra kontrolna NIP (produkcja)",
+     [] { return zamien(fa3(), "<NIP>1111111111</NIP>", "<NIP>1111111112</NIP>"); },
+     CheckProblem::Nip,
+     "NIP 1111111112 (Podmiot2) ma błędną cyfrę kontrolną",
+     27,
+     "/Faktura/Podmiot2/DaneIdentyfikacyjne/NIP",
+     {2, QDate(2027, 1, 15)}},
     {"DOCTYPE", [] { return zamien(fa3(), "<Faktura ", "<!DOCTYPE Faktura>\r\n<Faktura "); }, CheckProblem::Xml,
      "DOCTYPE", 2, ""},
     {"bomba encji",
@@ -259,7 +268,8 @@ TEST(InvoiceChecker, PolozenieSchematuPozaFolderemNieJestCzytane)
                                         miejsce.toUtf8() + "\" ");
         const InvoiceCheck w = sprawdzacz().sprawdzBajty(b, kontekst());
         EXPECT_TRUE(w.przechodzi()) << bledy(w).join(u'\n').toStdString();
-        const QByteArray d = zamien(fa3(), "<Faktura ", "<!DOCTYPE Faktura SYSTEM \"" + miejsce.toUtf8() + "\">\n<Faktura ");
+        const QByteArray d =
+            zamien(fa3(), "<Faktura ", "<!DOCTYPE Faktura SYSTEM \"" + miejsce.toUtf8() + "\">\n<Faktura ");
         const InvoiceCheck z = sprawdzacz().sprawdzBajty(d, kontekst());
         ASSERT_FALSE(z.przechodzi());
         EXPECT_TRUE(z.problemy[0].tresc.contains(S("DOCTYPE")));

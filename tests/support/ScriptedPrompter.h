@@ -17,7 +17,7 @@ public:
         QString rodzaj; // "komunikat", "pytanie", "blad", "wybierzPlik", "wybierzPlikDoZapisu", "pokazPdf"
         QString tytul;
         QString tresc;
-        QString filtr; // file dialogs only
+        QString filtr;                       // file dialogs only
         ButtonSet przyciski = ButtonSet::Ok; // questions only
     };
 

@@ -22,6 +22,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace kovrel;
 using test::S;
 using test::znajdz;
@@ -91,6 +93,34 @@ struct SalesFixture : test::MainWindowFixture
     }
     ~SalesFixture() { ustawObserwatoraOczekiwania(nullptr); }
 
+    // Run once the host has handed the invoices over, before the window starts.
+    std::function<void()> poPrzekazaniu;
+
+    ToSendTab* doWyslania() const { return znajdz<ToSendTab>(*okno, "kartaDoWyslania"); }
+    // The checks of the list, which run off the window's thread, are in.
+    bool sprawdzono() const
+    {
+        return QTest::qWaitFor([this] { return !doWyslania()->kontrolaTrwa(); }, 30000);
+    }
+    // The text of the column "Kontrola" for an invoice file.
+    QString kontrola(const QString& plik) const
+    {
+        DataGrid* g = lista("dbgDoWysylu");
+        for (int i = 0; i < g->rows().rowCount(); ++i)
+            if (g->rows().text(i, S("InvoiceFN")) == plik)
+                return g->tekstWyswietlany(i, g->indeksKolumny(S("kontrola")));
+        return S("(brak wiersza)");
+    }
+    // The files the host was asked to send, in order.
+    QStringList wysylaneGospodarzowi() const
+    {
+        QStringList wynik;
+        for (const QStringList& z : obserwator.zadania)
+            if (z.value(0) == protocol::zrob::wyslijfvdoksef)
+                wynik << QFileInfo(z.value(1)).fileName();
+        return wynik;
+    }
+
     // "Przekaż wszystkie do KSeF", answering its question how many go with Yes (asked only when some can go).
     void przekazWszystkie()
     {
@@ -128,6 +158,8 @@ struct SalesFixture : test::MainWindowFixture
                 kseffv += "<fv>" + platform::naAnsi(plik) + "</fv>";
             }
         }
+        if (poPrzekazaniu)
+            poPrzekazaniu();
         if (!blad.isEmpty())
             folder.zapisz(S("holmo-fault.txt"), blad);
         zapiszKonfiguracje(5, kseffv, "<ksefUs>2</ksefUs>");
@@ -647,6 +679,187 @@ private slots:
         QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
         QCOMPARE(s.prompter.wywolania(S("komunikat"))[0].tresc, S("UWAGA!\rBrak pliku xml dokumentu wysłanego."));
         QVERIFY(s.prompter.wywolania(S("pokazPdf")).isEmpty());
+    }
+
+    // One broken file per rule KSeF checks, handed over with one sound invoice, in production (where a NIP's check
+    // digit is an error): the column "Kontrola" names each file's problem once the checks off the window's thread
+    // are in, "Błędy" lists them with their places, and sending all hands only the sound one to the host, asking
+    // first how many go and ending with one message that names every file held back.
+    void kontrolaZatrzymujeZepsute()
+    {
+        SalesFixture s;
+        sesja().srodowisko = 2;
+        const QByteArray jutro = QDate::currentDate().addDays(1).toString(Qt::ISODate).toLatin1();
+        QTemporaryDir obcy;
+        const QByteArray fifo = QFile::encodeName(obcy.filePath(S("obcy.xsd")));
+        QVERIFY(mkfifo(fifo.constData(), 0600) == 0);
+        struct Zepsucie
+        {
+            const char* fragment;
+            std::function<QByteArray(QByteArray)> zmien;
+        };
+        auto zamien = [](const char* co, QByteArray na) {
+            return std::function<QByteArray(QByteArray)>([co, na](QByteArray b) -> QByteArray {
+                const qsizetype i = b.indexOf(co);
+                if (i < 0)
+                    return QByteArray("(brak ") + co + ")";
+                return b.replace(i, qsizetype(strlen(co)), na);
+            });
+        };
+        const QList<Zepsucie> zepsucia{
+            {"nie jest poprawnym dokumentem XML", [](QByteArray) { return QByteArray("to nie XML"); }},
+            {"pusty", [](QByteArray) { return QByteArray(); }},
+            {"BOM", [](QByteArray b) -> QByteArray { return "\xEF\xBB\xBF" + b; }},
+            {"nie jest poprawnym tekstem UTF-8", zamien("<P_2>", "<P_2>\xB3")},
+            {"deklaruje kodowanie", zamien("encoding=\"UTF-8\"", "encoding=\"ISO-8859-2\"")},
+            {"Instrukcja przetwarzania", zamien("<P_2>", "<?php echo 1; ?><P_2>")},
+            {"Niezalecany znak U+0080", zamien("<P_2>", "<P_2>\xC2\x80")},
+            {"Niezgodność ze schematem FA(3)", zamien("<RodzajFaktury>", "<RodzajFaktury>X")},
+            {"nie jest fakturą FA(3) ani FA(2)",
+             zamien("xmlns=\"http://crd.gov.pl/wzor/2025/06/25/13775/\"",
+                    "xmlns=\"http://example.com/obca/\" xsi:schemaLocation=\"http://example.com/obca/ file://" +
+                        fifo + "\"")},
+            {"bez załączników KSeF przyjmuje najwyżej",
+             [](QByteArray b) {
+                 const QByteArray komentarz = "<!--" + QByteArray(1'000'000, ' ') + "--><Naglowek>";
+                 return b.replace("<Naglowek>", komentarz);
+             }},
+            {"najwyżej 3000000 bajtów", [](QByteArray b) -> QByteArray { return b + QByteArray(3'000'000, ' '); }},
+            {"DOCTYPE",
+             zamien("<Faktura", "<!DOCTYPE Faktura [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                                "<!ENTITY x SYSTEM \"file:///etc/passwd\">]><Faktura")},
+            {"późniejsza niż dzisiejsza", [jutro](QByteArray b) -> QByteArray {
+                 const qsizetype i = b.indexOf("<P_1>") + 5;
+                 return b.replace(i, 10, jutro);
+             }},
+            {"ma błędną cyfrę kontrolną", [](QByteArray b) -> QByteArray {
+                 // The buyer's NIP, whatever it is, with its check digit changed.
+                 const qsizetype i = b.indexOf("<NIP>", b.indexOf("<Podmiot2>")) + 5 + 9;
+                 b[i] = b[i] == '0' ? '1' : '0';
+                 return b;
+             }},
+        };
+        const int n = int(zepsucia.size()) + 3;
+        QStringList nazwy;
+        s.poPrzekazaniu = [&] {
+            nazwy = s.pliki(S("FA_VAT/przekazane"));
+            auto plik = [&](int i) { return S("FA_VAT/przekazane/") + nazwy[i]; };
+            for (int i = 0; i < zepsucia.size(); ++i)
+                s.folder.zapisz(plik(i), zepsucia[i].zmien(s.folder.czytaj(plik(i))));
+            // The last two: the same invoice twice (one of them under another document's name).
+            s.folder.zapisz(plik(n - 1), s.folder.czytaj(plik(n - 2)));
+        };
+        QVERIFY2(s.uruchom(n), "simulator, generator or window not ready");
+        QCOMPARE(nazwy.size(), n);
+        QVERIFY(s.sprawdzono());
+        for (int i = 0; i < zepsucia.size(); ++i) {
+            const QString tekst = s.kontrola(nazwy[i]);
+            QVERIFY2(tekst.startsWith(S("BŁĄD: ")) && tekst.contains(S(zepsucia[i].fragment)),
+                     qPrintable(nazwy[i] + S(": ") + tekst));
+        }
+        QCOMPARE(s.kontrola(nazwy[n - 3]), ToSendTab::kOk);
+        for (int i : {n - 2, n - 1})
+            QVERIFY2(s.kontrola(nazwy[i]).startsWith(S("BŁĄD: Duplikat faktury")), qPrintable(s.kontrola(nazwy[i])));
+
+        // "Błędy" on a row with a schema error: every finding, with its element and line.
+        s.ustawBiezacy("dbgDoWysylu", s.kolumna("dbgDoWysylu", "InvoiceFN").indexOf(nazwy[7]));
+        s.kliknij("bbBledy");
+        auto komunikaty = s.prompter.wywolania(S("komunikat"));
+        QCOMPARE(komunikaty.size(), 1);
+        QCOMPARE(komunikaty[0].tytul, ToSendTab::kTytulBledow);
+        QVERIFY2(komunikaty[0].tresc.contains(S("nie przejdzie kontroli KSeF")) &&
+                     komunikaty[0].tresc.contains(S("\r1. Błąd: Niezgodność ze schematem FA(3)")) &&
+                     komunikaty[0].tresc.contains(S("element /Faktura/Fa/RodzajFaktury, wiersz ")),
+                 qPrintable(komunikaty[0].tresc));
+        s.prompter.wyczysc();
+
+        s.obserwator.klucze = {protocol::klucz::zrob, protocol::klucz::fnwyslijfvxml};
+        s.przekazWszystkie();
+        const auto pytania = s.prompter.wywolania(S("pytanie"));
+        QCOMPARE(pytania.size(), 1);
+        QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 1 faktur?\r\rNie zostanie przekazanych %1 faktur, które nie "
+                                     "przeszły kontroli (kolumna „Kontrola”, przycisk „Błędy”).")
+                                       .arg(n - 1));
+        QCOMPARE(s.wysylaneGospodarzowi(), QStringList{nazwy[n - 3]});
+        komunikaty = s.prompter.wywolania(S("komunikat"));
+        QCOMPARE(komunikaty.size(), 1);
+        QVERIFY(komunikaty[0].tresc.startsWith(S("UWAGA!\rNie przekazano do KSeF %1 faktur:").arg(n - 1)));
+        for (int i = 0; i < n; ++i)
+            if (i != n - 3)
+                QVERIFY2(komunikaty[0].tresc.contains(S("\r") + nazwy[i]), qPrintable(nazwy[i]));
+        QStringList zostaly = nazwy;
+        zostaly.removeAt(n - 3);
+        QStringList naLiscie = s.kolumna("dbgDoWysylu", "InvoiceFN");
+        naLiscie.sort();
+        QCOMPARE(naLiscie, zostaly);
+        QCOMPARE(s.biezacaKarta(), S("kartaWyslane"));
+    }
+
+    // An invoice KSeF already has, handed over again as another document: sending it asks first, naming the KSeF
+    // number; No (the default, and a box closed without a button) holds it back, Yes hands it to the host.
+    void duplikatWyslanejPyta()
+    {
+        SalesFixture s;
+        QVERIFY2(s.uruchom(1), "simulator, generator or window not ready");
+        const QString pierwsza = s.kolumna("dbgDoWysylu", "InvoiceFN").value(0);
+        const QByteArray tresc = s.folder.czytaj(S("FA_VAT/przekazane/") + pierwsza);
+        s.przekazWszystkie();
+        s.kliknij("bbPobierzNrKsef");
+        const QString nrKsef = s.pole("dbgWyslane", pierwsza, "KsefNumber");
+        QVERIFY(!nrKsef.isEmpty());
+
+        const QString druga = S("FksefFA1800001001000000777.xml");
+        s.dodajDoRejestru(druga, tresc);
+        s.doWyslania()->odswiezListe();
+        s.doWyslania()->rozpocznijKontrole();
+        QVERIFY(s.sprawdzono());
+        QVERIFY2(s.kontrola(druga).startsWith(S("BŁĄD: Duplikat faktury wysłanej")) && s.kontrola(druga).contains(nrKsef),
+                 qPrintable(s.kontrola(druga)));
+
+        s.obserwator.klucze = {protocol::klucz::zrob, protocol::klucz::fnwyslijfvxml};
+        for (int odpowiedz : {int(PrzyciskNie), int(PrzyciskAnuluj), 0, int(PrzyciskTak)}) {
+            s.prompter.wyczysc();
+            s.obserwator.zadania.clear();
+            s.zaznacz("dbgDoWysylu", {0});
+            s.prompter.setNextAnswer(odpowiedz);
+            s.kliknij("bbPrzekazDoKsef");
+            const auto pytania = s.prompter.wywolania(S("pytanie"));
+            QCOMPARE(pytania.size(), 1);
+            QCOMPARE(pytania[0].przyciski, ButtonSet::TakNieDomyslnieNie);
+            QVERIFY2(pytania[0].tresc.contains(S("została już wysłana do KSeF pod numerem ") + nrKsef),
+                     qPrintable(pytania[0].tresc));
+            if (odpowiedz != PrzyciskTak) {
+                QVERIFY(s.wysylaneGospodarzowi().isEmpty());
+                QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN"), QStringList{druga});
+                const auto komunikaty = s.prompter.wywolania(S("komunikat"));
+                QCOMPARE(komunikaty.size(), 1);
+                QVERIFY2(komunikaty[0].tresc.contains(druga + S(" (nr ")) &&
+                             komunikaty[0].tresc.contains(S("nie przekazano na życzenie użytkownika")),
+                         qPrintable(komunikaty[0].tresc));
+            } else {
+                QCOMPARE(s.wysylaneGospodarzowi(), QStringList{druga});
+            }
+        }
+    }
+
+    // "Przekaż wszystkie do KSeF" answered No, or closed without a button: nothing is sent, nothing ticked, the
+    // tab stays.
+    void wszystkieBezZgody()
+    {
+        SalesFixture s;
+        QVERIFY2(s.uruchom(2), "simulator, generator or window not ready");
+        for (int odpowiedz : {int(PrzyciskNie), int(PrzyciskAnuluj), 0}) {
+            s.prompter.wyczysc();
+            s.prompter.setNextAnswer(odpowiedz);
+            s.kliknij("bbPrzekazAllDoKsef");
+            const auto pytania = s.prompter.wywolania(S("pytanie"));
+            QCOMPARE(pytania.size(), 1);
+            QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 2 faktur?"));
+            QCOMPARE(s.akcjeGospodarza(), 0);
+            QCOMPARE(s.lista("dbgDoWysylu")->liczbaZaznaczonych(), 0);
+            QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN").size(), 2);
+            QCOMPARE(s.biezacaKarta(), S("kartaDoWyslania"));
+        }
     }
 };
 

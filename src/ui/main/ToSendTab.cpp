@@ -118,7 +118,8 @@ void ToSendTab::rozpocznijKontrole()
     QSet<QString> nazwy;
     for (const QString& p : std::as_const(pliki))
         nazwy.insert(QFileInfo(p).fileName());
-    m_kontrola.removeIf([&nazwy](const QHash<QString, InvoiceCheck>::iterator& it) { return !nazwy.contains(it.key()); });
+    m_kontrola.removeIf(
+        [&nazwy](const QHash<QString, InvoiceCheck>::iterator& it) { return !nazwy.contains(it.key()); });
     // The register is read here, on its connection's thread; the files are read off it.
     DuplicateCheck duplikaty(DuplicateCheck::wyslane(m_dm.rejestr()), sesja().folderWyslane, sesja().folderPrzekazane,
                              sesja().nipPolecenia);
@@ -133,8 +134,8 @@ void ToSendTab::rozpocznijKontrole()
         QList<InvoiceCheck> wyniki = InvoiceCheckBatch::sprawdz(
             sprawdzacz, pliki, kontekst,
             [this, pokolenie](int, const InvoiceCheck& w) {
-                QMetaObject::invokeMethod(this, [this, pokolenie, w] { przyjmijWynik(pokolenie, w); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, pokolenie, w] { przyjmijWynik(pokolenie, w); }, Qt::QueuedConnection);
             },
             &m_przerwij, watki);
         if (m_przerwij)
@@ -178,8 +179,8 @@ void ToSendTab::odswiezKolumneKontroli()
     // The column grows with its texts, up to a width that leaves room for the rest of the row.
     int szerokosc = QFontMetrics(lista()->font()).horizontalAdvance(kSprawdzanie) + 10;
     for (int w = 0; w < lista()->rows().rowCount(); ++w)
-        szerokosc = qMax(szerokosc, QFontMetrics(lista()->font()).horizontalAdvance(
-                                        lista()->tekstWyswietlany(w, kolumna)) + 10);
+        szerokosc = qMax(szerokosc,
+                         QFontMetrics(lista()->font()).horizontalAdvance(lista()->tekstWyswietlany(w, kolumna)) + 10);
     lista()->ustawSzerokosc(kolumna, qMin(szerokosc, kNajszerszaKontrola));
 }
 
@@ -217,8 +218,7 @@ QList<InvoiceCheck> ToSendTab::sprawdzTeraz(const QList<int>& wybrane)
             pozostale << sesja().folderPrzekazane + nazwa;
     }
     const InvoiceChecker sprawdzacz = InvoiceChecker::dlaFolderu(folderSchematow());
-    QList<InvoiceCheck> wszystkie =
-        InvoiceCheckBatch::sprawdz(sprawdzacz, pliki + pozostale, kontekstKontroli());
+    QList<InvoiceCheck> wszystkie = InvoiceCheckBatch::sprawdz(sprawdzacz, pliki + pozostale, kontekstKontroli());
     wszystkie += znane;
     DuplicateCheck(DuplicateCheck::wyslane(m_dm.rejestr()), sesja().folderWyslane, sesja().folderPrzekazane,
                    sesja().nipPolecenia)
