@@ -743,7 +743,7 @@ private slots:
         QStringList nazwy;
         s.poPrzekazaniu = [&] {
             nazwy = s.pliki(S("FA_VAT/przekazane"));
-            auto plik = [&](int i) { return S("FA_VAT/przekazane/") + nazwy[i]; };
+            auto plik = [&](int i) -> QString { return S("FA_VAT/przekazane/") + nazwy[i]; };
             for (int i = 0; i < zepsucia.size(); ++i)
                 s.folder.zapisz(plik(i), zepsucia[i].zmien(s.folder.czytaj(plik(i))));
             // The last two: the same invoice twice (one of them under another document's name).
