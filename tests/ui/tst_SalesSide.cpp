@@ -717,8 +717,8 @@ private slots:
             {"Niezgodność ze schematem FA(3)", zamien("<RodzajFaktury>", "<RodzajFaktury>X")},
             {"nie jest fakturą FA(3) ani FA(2)",
              zamien("xmlns=\"http://crd.gov.pl/wzor/2025/06/25/13775/\"",
-                    "xmlns=\"http://example.com/obca/\" xsi:schemaLocation=\"http://example.com/obca/ file://" +
-                        fifo + "\"")},
+                    "xmlns=\"http://example.com/obca/\" xsi:schemaLocation=\"http://example.com/obca/ file://" + fifo +
+                        "\"")},
             {"bez załączników KSeF przyjmuje najwyżej",
              [](QByteArray b) {
                  const QByteArray komentarz = "<!--" + QByteArray(1'000'000, ' ') + "--><Naglowek>";
@@ -728,11 +728,13 @@ private slots:
             {"DOCTYPE",
              zamien("<Faktura", "<!DOCTYPE Faktura [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
                                 "<!ENTITY x SYSTEM \"file:///etc/passwd\">]><Faktura")},
-            {"późniejsza niż dzisiejsza", [jutro](QByteArray b) -> QByteArray {
+            {"późniejsza niż dzisiejsza",
+             [jutro](QByteArray b) -> QByteArray {
                  const qsizetype i = b.indexOf("<P_1>") + 5;
                  return b.replace(i, 10, jutro);
              }},
-            {"ma błędną cyfrę kontrolną", [](QByteArray b) -> QByteArray {
+            {"ma błędną cyfrę kontrolną",
+             [](QByteArray b) -> QByteArray {
                  // The buyer's NIP, whatever it is, with its check digit changed.
                  const qsizetype i = b.indexOf("<NIP>", b.indexOf("<Podmiot2>")) + 5 + 9;
                  b[i] = b[i] == '0' ? '1' : '0';
@@ -813,7 +815,8 @@ private slots:
         s.doWyslania()->odswiezListe();
         s.doWyslania()->rozpocznijKontrole();
         QVERIFY(s.sprawdzono());
-        QVERIFY2(s.kontrola(druga).startsWith(S("BŁĄD: Duplikat faktury wysłanej")) && s.kontrola(druga).contains(nrKsef),
+        QVERIFY2(s.kontrola(druga).startsWith(S("BŁĄD: Duplikat faktury wysłanej")) &&
+                     s.kontrola(druga).contains(nrKsef),
                  qPrintable(s.kontrola(druga)));
 
         s.obserwator.klucze = {protocol::klucz::zrob, protocol::klucz::fnwyslijfvxml};
