@@ -61,8 +61,9 @@ QString przezAnsi(const QString& tekst)
 #include <QFileInfo>
 #ifdef Q_OS_WIN
 #include <io.h>
-#include <shellapi.h>
+// <windows.h> first: the other Windows headers rely on its types and macros.
 #include <windows.h>
+#include <shellapi.h>
 #else
 #include <sys/mman.h>
 #include <unistd.h>
@@ -148,6 +149,8 @@ void zwolnijDuzyBlok(void* blok, std::size_t bajty)
         munmap(blok, bajty);
         return;
     }
+#else
+    (void)bajty;
 #endif
     std::free(blok);
 }

@@ -55,7 +55,7 @@ void SendScreening::zapytajODuplikaty()
                 break;
             }
         const QString plik = QFileInfo(w.plik).fileName();
-        if (pytanie(kPytanieDuplikat.arg(w.klucz.numer, plik, numer), kTytulPytania, ButtonSet::TakNieDomyslnieNie) ==
+        if (pytanie(kPytanieDuplikat.arg(w.klucz.numer, plik, numer), kTytulPytania, ButtonSet::TakNie, PrzyciskNie) ==
             PrzyciskTak)
             continue;
         m_idzie[i] = false;
@@ -73,20 +73,6 @@ QStringList SendScreening::doWyslania() const
         if (m_idzie[i])
             pliki << m_wyniki[i].plik;
     return pliki;
-}
-
-QString SendScreening::podsumowanie() const
-{
-    if (m_wstrzymane.isEmpty())
-        return {};
-    QString tekst = kPodsumowanie.arg(m_wstrzymane.size());
-    for (const Held& h : m_wstrzymane) {
-        tekst += QLatin1Char('\r') + h.plik;
-        if (!h.numer.isEmpty())
-            tekst += QStringLiteral(" (nr ") + h.numer + QLatin1Char(')');
-        tekst += QStringLiteral(": ") + h.powod;
-    }
-    return tekst;
 }
 
 } // namespace kovrel

@@ -9,9 +9,9 @@
 namespace kovrel {
 
 // What a send does with the invoices the checks have just seen: an invoice with an error is not handed to the host
-// (the rest go on), a duplicate of an invoice already sent goes only when the user says so, and the batch ends with
-// one message naming each invoice held back and why. Every question asked here counts as "No" unless its Yes
-// button was pressed.
+// (the rest go on), a duplicate of an invoice already sent goes only when the user says so, and the caller's closing
+// message names each invoice held back and why. Every question asked here counts as "No" unless its Yes button was
+// pressed.
 class SendScreening
 {
 public:
@@ -22,7 +22,6 @@ public:
     static inline const QString kPytanieDuplikat =
         QStringLiteral("Faktura %1 (plik %2) została już wysłana do KSeF pod numerem %3.\rKSeF odrzuci ją jako "
                        "duplikat (kod 440).\r\rPrzekazać ją do KSeF mimo to?");
-    static inline const QString kPodsumowanie = QStringLiteral("UWAGA!\rNie przekazano do KSeF %1 faktur:");
 
     struct Held
     {
@@ -46,8 +45,6 @@ public:
     // The files (full paths) the host gets, in order.
     QStringList doWyslania() const;
     const QList<Held>& wstrzymane() const { return m_wstrzymane; }
-    // The closing message; empty when nothing was held back.
-    QString podsumowanie() const;
 
 private:
     QList<InvoiceCheck> m_wyniki;

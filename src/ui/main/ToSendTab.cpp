@@ -1,15 +1,18 @@
 #include "ToSendTab.h"
+#include "BatchReport.h"
 #include "ListColumns.h"
 #include "MainWindowParts.h"
 #include "app/Clock.h"
 #include "app/Helpers.h"
 #include "app/Prompter.h"
 #include "app/Session.h"
+#include "app/Settings.h"
 #include "checks/DuplicateCheck.h"
 #include "checks/InvoiceCheckBatch.h"
 #include "checks/SendScreening.h"
 #include "controls/DataGrid.h"
 #include "data/DataModule.h"
+#include "documents/PdfBatch.h"
 #include "documents/PdfGenerator.h"
 #include "hostlink/OutgoingSend.h"
 
@@ -18,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -38,12 +42,27 @@ const InvoiceListTab::Names kNazwy{S("kartaDoWyslania"),
 const QString kPoleKontroli = QStringLiteral("kontrola");
 // A long first finding is cut in the column; "Błędy" shows it whole.
 constexpr int kNajszerszaKontrola = 420;
+
+const QString kTytulStatusu = QStringLiteral("Status");
+const QColor kKolorOdrzuconej(255, 0, 0);
+
+bool kolumnaStatusu(const GridColumn& k)
+{
+    return k.tytul == kTytulStatusu && k.pole.compare(QLatin1String("opis"), Qt::CaseInsensitive) == 0;
+}
+
+// The whole reason wraps in its tooltip instead of running across the screen.
+QString podpowiedz(const QString& opis)
+{
+    return opis.isEmpty() ? QString() : QStringLiteral("<qt>") + opis.toHtmlEscaped() + QStringLiteral("</qt>");
+}
+
 } // namespace
 
-ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, QWidget* parent)
+ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent)
     : RegisterListTab(S("Do wysłania"), kNazwy, dm.rejestr().listaDoWysylania(), kolumnyDoWysylania(),
                       sesja().folderPrzekazane, S("cbPodglXml"), parent),
-      m_dm(dm), m_host(host)
+      m_dm(dm), m_host(host), m_pdf(pdf)
 {
     m_przekazWszystkie = przycisk(S("Przekaż wszystkie do KSeF"), S("bbPrzekazAllDoKsef"), panel());
     m_przekazZaznaczone = przycisk(S("Przekaż zaznaczone do KSeF"), S("bbPrzekazDoKsef"), panel());
@@ -56,18 +75,34 @@ ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, QWidget* parent)
     dodajPoleXml();
     DataGrid* grid = lista();
     grid->tekstKomorki = [this](const GridColumn& k, int w, const QString& t) { return tekstKomorki(k, w, t); };
-    grid->ustawPolaTekstuKomorki({S("ModulFaktury"), kPoleKontroli});
-    // A row that will not pass shows its first finding in red (a warning in brown), as the statuses of the purchase
-    // list are coloured; the text says the same for those who do not see the colour.
-    grid->rysowanieKomorki = [this](QPainter*, QStyleOptionViewItem& o, const GridColumn& k, int w,
-                                    const std::function<void()>& domyslne) {
-        if (k.rodzaj == GridColumn::Wyliczana && !(o.state & QStyle::State_Selected))
-            if (const InvoiceCheck* c = kontrolaWiersza(w)) {
-                if (!c->przechodzi())
-                    o.palette.setColor(QPalette::Text, QColor(200, 0, 0));
-                else if (!c->problemy.isEmpty())
-                    o.palette.setColor(QPalette::Text, QColor(150, 80, 0));
+    grid->ustawPolaTekstuKomorki({S("ModulFaktury"), S("opis"), kPoleKontroli});
+    // An invoice KSeF refused reads so in red, whatever else the row shows; the host's whole reason is the
+    // tooltip of its status and of its description. A row that will not pass the checks shows its first finding in
+    // red too (a warning in brown); the text says the same for those who do not see the colour.
+    grid->podpowiedzKomorki = [this](const GridColumn& k, int w) {
+        if (k.rodzaj == GridColumn::Wyliczana) {
+            const InvoiceCheck* c = kontrolaWiersza(w);
+            const CheckProblem* p = c ? c->pierwszyProblem() : nullptr;
+            return p ? podpowiedz(p->opis()) : QString();
+        }
+        if (k.pole.compare(QLatin1String("opis"), Qt::CaseInsensitive) != 0)
+            return QString();
+        return podpowiedz(lista()->rows().text(w, S("opis")));
+    };
+    grid->rysowanieKomorki = [this, grid](QPainter*, QStyleOptionViewItem& o, const GridColumn& k, int w,
+                                          const std::function<void()>& domyslne) {
+        if (!(o.state & QStyle::State_Selected)) {
+            if (kolumnaStatusu(k) && !grid->rows().text(w, S("opis")).isEmpty()) {
+                o.palette.setColor(QPalette::Text, kKolorOdrzuconej);
+            } else if (k.rodzaj == GridColumn::Wyliczana) {
+                if (const InvoiceCheck* c = kontrolaWiersza(w)) {
+                    if (!c->przechodzi())
+                        o.palette.setColor(QPalette::Text, QColor(200, 0, 0));
+                    else if (!c->problemy.isEmpty())
+                        o.palette.setColor(QPalette::Text, QColor(150, 80, 0));
+                }
             }
+        }
         domyslne();
     };
     m_odswiezenie = new QTimer(this);
@@ -244,8 +279,23 @@ void ToSendTab::przekazWszystkie()
 
 void ToSendTab::przekaz(const QList<int>& wiersze, bool wszystkie)
 {
+    const db::Rows& rows = lista()->rows();
+    if (wiersze.isEmpty()) {
+        const bool pusta = rows.rowCount() == 0;
+        // Nothing to send, but the files of invoices accepted earlier that could not move then (no sent folder)
+        // still go now, as after any batch.
+        const Result<OutgoingSend::Summary> porzadek =
+            OutgoingSend(m_host, m_dm.opcjeHolmo(), m_dm.rejestr()).wyslij({});
+        if (porzadek && porzadek->przeniesione > 0) {
+            odswiezPoAkcji();
+            emit wyslano(false);
+            rozpocznijKontrole();
+        }
+        ostrzezenie(pusta ? kPustaListaDoWyslania : kNicNieZaznaczono);
+        return;
+    }
     // The files may have changed since the list was checked: they are checked again, and only those that pass go.
-    SendScreening przeglad(lista()->rows().hasColumn(S("InvoiceFN")) ? sprawdzTeraz(wiersze) : QList<InvoiceCheck>());
+    SendScreening przeglad(rows.hasColumn(S("InvoiceFN")) ? sprawdzTeraz(wiersze) : QList<InvoiceCheck>());
     if (wszystkie) {
         if (przeglad.liczbaDoWyslania() > 0 && !przeglad.zapytajOWszystkie())
             return;
@@ -253,28 +303,59 @@ void ToSendTab::przekaz(const QList<int>& wiersze, bool wszystkie)
         lista()->zaznaczWszystkie();
     }
     przeglad.zapytajODuplikaty();
+    // How the summary names each invoice: its number and buyer, as the list shows them.
+    QHash<QString, QString> nazwy;
+    for (int w : wiersze)
+        nazwy.insert(rows.text(w, S("InvoiceFN")), nazwaFaktury(w));
+    QList<BatchReport::Pozycja> wstrzymane;
+    for (const SendScreening::Held& h : przeglad.wstrzymane())
+        wstrzymane.append({nazwy.value(h.plik, h.plik), h.powod});
     wstrzymajAkcje(true);
-    const Result<int> wynik = OutgoingSend(m_host, m_dm.opcjeHolmo(), m_dm.rejestr()).wyslij(przeglad.doWyslania());
+    OutgoingSend wysylka(m_host, m_dm.opcjeHolmo(), m_dm.rejestr());
+    wysylka.ustawPobieranieNumerow(ustawienia().numeryPoWysylce);
+    const Result<OutgoingSend::Summary> wynik = wysylka.wyslij(przeglad.doWyslania());
     wstrzymajAkcje(false);
     // Stopped before anything was sent (the user has been told why): the list is as it was, ticks included, for
     // the next try.
     if (!wynik)
         return;
     odswiezPoAkcji();
-    emit wyslano();
+    // Nothing accepted, nothing to see on "Wysłane": the refused and held-back invoices stay in sight with their
+    // reasons.
+    emit wyslano(wynik->wyslane() > 0);
     rozpocznijKontrole();
-    if (const QString podsumowanie = przeglad.podsumowanie(); !podsumowanie.isEmpty())
-        ostrzezenie(podsumowanie);
+    pokazPodsumowanie(wynik.value(), nazwy, wstrzymane, int(wiersze.size()));
+}
+
+void ToSendTab::pokazPodsumowanie(const OutgoingSend::Summary& wynik, const QHash<QString, QString>& nazwy,
+                                  const QList<std::pair<QString, QString>>& wstrzymane, int wszystkich) const
+{
+    BatchReport raport(BatchReport::zliczenie(S("Wysłano %1 z %2 %3."), wynik.wyslane(), wszystkich));
+    if (wynik.pobranoNumery)
+        raport.dodajLinie(BatchReport::zliczenie(S("Numery KSeF pobrano dla %1 z %2 %3 wysłanych."), wynik.zNumerem(),
+                                                 wynik.wyslane()));
+    QList<BatchReport::Pozycja> nieWyslane, bezNumeru;
+    for (const OutgoingSend::Outcome& o : wynik.faktury) {
+        const QString nazwa = nazwy.value(o.plik, o.plik);
+        if (!o.wyslano)
+            nieWyslane.append({nazwa, o.powod});
+        else if (wynik.pobranoNumery && o.nrKsef.isEmpty())
+            bezNumeru.append({nazwa, o.bezNumeru});
+    }
+    raport.dodajGrupe(kWstrzymane, wstrzymane);
+    raport.dodajGrupe(S("Nie wysłano:"), nieWyslane);
+    raport.dodajGrupe(S("Bez numeru KSeF:"), bezNumeru, false);
+    raport.pokaz();
 }
 
 void ToSendTab::podgladPdf()
 {
-    if (lista()->biezacyWiersz() < 0 || !lista()->rows().hasColumn(S("InvoiceFN")))
+    if (!sprawdzBiezacy() || !lista()->rows().hasColumn(S("InvoiceFN")))
         return;
     const QString nazwa = biezacePole(S("InvoiceFN"));
     const QString xml = sesja().folderPrzekazane + nazwa;
-    // The generator reports its own failures.
-    if (generujPdf(xml, QString(), QString()))
+    // The file may have changed since its last preview: only a PDF made of it now is shown.
+    if (m_pdf.generujPdf(xml, QString(), QString()))
         pokazPdf(xml + S(".pdf"), S("faktura ") + nazwa);
 }
 
@@ -318,7 +399,24 @@ QString ToSendTab::tekstKomorki(const GridColumn& kolumna, int wiersz, const QSt
     }
     if (kolumna.pole.compare(S("ModulFaktury"), Qt::CaseInsensitive) == 0)
         return tekstModulu(tekst);
+    // On this list a reason means KSeF (or the host) did not take the invoice.
+    if (kolumnaStatusu(kolumna))
+        return tekst.isEmpty() ? tekst : kOdrzucona + S(": ") + krotkiPowod(tekst);
     return tekst;
+}
+
+QString ToSendTab::krotkiPowod(const QString& opis)
+{
+    static const QRegularExpression kKod(QStringLiteral("\\(kod \\d+\\)"));
+    constexpr qsizetype kNajdluzszy = 120;
+    const QString t = opis.simplified();
+    if (const QRegularExpressionMatch m = kKod.match(t); m.hasMatch() && m.capturedEnd() <= kNajdluzszy)
+        return t.left(m.capturedEnd());
+    qsizetype koniec = t.indexOf(QStringLiteral(". "));
+    koniec = koniec < 0 ? t.size() : koniec + 1;
+    if (koniec <= kNajdluzszy)
+        return t.left(koniec);
+    return t.left(kNajdluzszy - 1) + QChar(0x2026);
 }
 
 } // namespace kovrel

@@ -3,6 +3,7 @@
 #include "RegisterListTab.h"
 #include "checks/InvoiceCheck.h"
 #include "checks/InvoiceChecker.h"
+#include "hostlink/OutgoingSend.h"
 
 #include <QHash>
 
@@ -16,6 +17,7 @@ namespace kovrel {
 
 class DataModule;
 class HostRunner;
+class PdfBatch;
 
 // "Do wysłania": the outgoing invoices that wait to be sent to KSeF, their files in the handed-over folder. Sends
 // the ticked ones (or all) through the host, one run per invoice, and shows an invoice as PDF.
@@ -27,23 +29,35 @@ class ToSendTab : public RegisterListTab
 {
     Q_OBJECT
 public:
-    ToSendTab(DataModule& dm, HostRunner& host, QWidget* parent = nullptr);
+    ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent = nullptr);
     ~ToSendTab() override;
+
+    static inline const QString kNicNieZaznaczono =
+        QStringLiteral("UWAGA!\rNie zaznaczono żadnej faktury do wysłania.\rZaznacz faktury w kolumnie \"Sel.\" "
+                       "(spacja, kliknięcie) albo użyj przycisku \"Przekaż wszystkie do KSeF\".");
+    static inline const QString kPustaListaDoWyslania = QStringLiteral("UWAGA!\rBrak faktur do wysłania.");
+    // The status of an invoice KSeF refused, followed by the reason's first part and its code when it has one.
+    static inline const QString kOdrzucona = QStringLiteral("Odrzucona");
+    // Texts of the column "Kontrola".
+    static inline const QString kOk = QStringLiteral("OK");
+    static inline const QString kSprawdzanie = QStringLiteral("Sprawdzanie…");
+    static inline const QString kTytulBledow = QStringLiteral("Kontrola faktury");
+    // The batch's closing message names the invoices the checks held back under this heading.
+    static inline const QString kWstrzymane = QStringLiteral("Nie przekazano do KSeF (kontrola przed wysłaniem):");
+
+    // The short form of the host's reason that the status column shows: its description up to the code ("Błąd
+    // weryfikacji semantyki dokumentu faktury. (kod 450)"), or its first sentence.
+    static QString krotkiPowod(const QString& opis);
 
     // Checks every listed invoice off this thread; a check still running for an earlier list is stopped first.
     void rozpocznijKontrole();
     // True while the checks of the list run off this thread.
     bool kontrolaTrwa() const { return m_trwa; }
 
-    // Texts of the column "Kontrola".
-    static inline const QString kOk = QStringLiteral("OK");
-    static inline const QString kSprawdzanie = QStringLiteral("Sprawdzanie…");
-    static inline const QString kTytulBledow = QStringLiteral("Kontrola faktury");
-
 signals:
-    // A batch has ended (whatever came of it) and this list has been read again: the sent list is to be read
-    // again and shown.
-    void wyslano();
+    // A batch has ended and this list has been read again: the sent list is to be read again, and shown when KSeF
+    // accepted any invoice.
+    void wyslano(bool przyjeto);
     // Every listed invoice's check is in (duplicates included).
     void sprawdzono();
 
@@ -59,8 +73,12 @@ private:
     void podgladPdf();
     // "Błędy" and a double click: every finding of the current invoice's check.
     void pokazBledy();
-    // The module's name for its number (dbgDoWysyluColGetText); the check's outcome in "Kontrola".
+    // The module's name for its number (dbgDoWysyluColGetText), the status of a refused invoice, and the check's
+    // outcome in "Kontrola".
     QString tekstKomorki(const GridColumn& kolumna, int wiersz, const QString& tekst) const;
+    // What the user is told at the end of a batch: what the host did, and what the checks held back.
+    void pokazPodsumowanie(const OutgoingSend::Summary& wynik, const QHash<QString, QString>& nazwy,
+                           const QList<std::pair<QString, QString>>& wstrzymane, int wszystkich) const;
 
     InvoiceChecker::Context kontekstKontroli() const;
     QString folderSchematow() const;
@@ -75,6 +93,7 @@ private:
 
     DataModule& m_dm;
     HostRunner& m_host;
+    PdfBatch& m_pdf;
     QPushButton* m_przekazWszystkie = nullptr;
     QPushButton* m_przekazZaznaczone = nullptr;
     QPushButton* m_podgladPdf = nullptr;
