@@ -160,8 +160,9 @@ void ToSendTab::rozpocznijKontrole()
                              sesja().nipPolecenia);
     const InvoiceChecker::Context kontekst = kontekstKontroli();
     const QString folder = folderSchematow();
-    // One core stays free for the window.
-    const int watki = qMax(1, QThread::idealThreadCount() - 1);
+    // One core stays free for the window; past four threads the checks get no quicker (the parser's allocations
+    // meet).
+    const int watki = qBound(1, QThread::idealThreadCount() - 1, 4);
     m_trwa = true;
     odswiezKolumneKontroli();
     m_watek = std::thread([this, pliki, duplikaty = std::move(duplikaty), kontekst, folder, pokolenie, watki] {
