@@ -10,6 +10,7 @@
 #include "hostlink/HostRunner.h"
 #include "protocol/HostProtocol.h"
 #include "ui/BusyWaitObserver.h"
+#include "ui/WidgetPrompter.h"
 #include "ui/documents/XmlView.h"
 #include "ui/main/BatchReport.h"
 #include "ui/main/ToSendTab.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -1012,6 +1014,7 @@ private slots:
         QCOMPARE(s.kontrola(nazwy[n - 3]), ToSendTab::kOk);
         for (int i : {n - 2, n - 1})
             QVERIFY2(s.kontrola(nazwy[i]).startsWith(S("BŁĄD: Duplikat faktury")), qPrintable(s.kontrola(nazwy[i])));
+        QVERIFY(s.okno->grab().save(test::artifactsDir() + S("/okno-do-wyslania-kontrola.png")));
 
         // "Błędy" on a row with a schema error: every finding, with its element and line.
         s.ustawBiezacy("dbgDoWysylu", s.kolumna("dbgDoWysylu", "InvoiceFN").indexOf(nazwy[7]));
@@ -1023,6 +1026,14 @@ private slots:
                      komunikaty[0].tresc.contains(S("\r1. Błąd: Niezgodność ze schematem FA(3)")) &&
                      komunikaty[0].tresc.contains(S("element /Faktura/Fa/RodzajFaktury, wiersz ")),
                  qPrintable(komunikaty[0].tresc));
+        {
+            // As the user sees it.
+            QMessageBox okno(QMessageBox::NoIcon, komunikaty[0].tytul, WidgetPrompter::tekstOkna(komunikaty[0].tresc),
+                             QMessageBox::Ok);
+            okno.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&okno));
+            QVERIFY(okno.grab().save(test::artifactsDir() + S("/kontrola-bledy.png")));
+        }
         s.prompter.wyczysc();
 
         s.obserwator.klucze = {protocol::klucz::zrob, protocol::klucz::fnwyslijfvxml};
