@@ -59,6 +59,11 @@ foreach(i RANGE ${last})
     string(REGEX REPLACE " -fPIC( |$)" "\\1" flags "${flags}")
     string(REGEX REPLACE " -g( |$)" "\\1" flags "${flags}")
     string(REPLACE "/mkspecs/linux-g++" "/mkspecs/win32-g++" flags "${flags}")
+    # The build machine's libxml2 headers name iconv and ICU, which MinGW-w64 lacks: stand-ins of their types let
+    # the sources that use libxml2 be read.
+    if(flags MATCHES "-isystem /usr/include/libxml2")
+        string(APPEND flags " -isystem ${SOURCE_DIR}/cmake/windows-check-include")
+    endif()
     string(REPLACE "$" "$$" flags "${flags}")
     file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
     ninja_path("${file}" src)
