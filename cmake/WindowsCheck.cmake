@@ -1,5 +1,5 @@
 # cmake -DSOURCE_DIR=<checkout> -DBUILD_DIR=<ordinary build> -DOUT_DIR=<folder> -DCOMPILER=<MinGW g++>
-#       [-DLAUNCHER=<ccache>] -P WindowsCheck.cmake
+#       [-DLAUNCHER=<ccache>] [-DEXTRA_INCLUDE=<folder of further system headers>] -P WindowsCheck.cmake
 #
 # Writes a Ninja file that compiles every source of src/, app/ and tools/certimport for Windows, each with the flags
 # the ordinary build gives it (from the build's compile_commands.json), so that code behind the Windows branches is
@@ -59,6 +59,9 @@ foreach(i RANGE ${last})
     string(REGEX REPLACE " -fPIC( |$)" "\\1" flags "${flags}")
     string(REGEX REPLACE " -g( |$)" "\\1" flags "${flags}")
     string(REPLACE "/mkspecs/linux-g++" "/mkspecs/win32-g++" flags "${flags}")
+    if(DEFINED EXTRA_INCLUDE)
+        string(APPEND flags " -isystem ${EXTRA_INCLUDE}")
+    endif()
     # The build machine's libxml2 headers name iconv and ICU, which MinGW-w64 lacks: stand-ins of their types let
     # the sources that use libxml2 be read.
     if(flags MATCHES "-isystem /usr/include/libxml2")

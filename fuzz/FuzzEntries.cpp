@@ -8,7 +8,10 @@
 #include "checks/InvoiceChecker.h"
 #include "data/RegisterRow.h"
 #include "ui/documents/XmlTreeModel.h"
+#include "verification/InvoiceFacts.h"
+#include "verification/VerificationLinks.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QFont>
 #include <QGuiApplication>
@@ -217,6 +220,22 @@ void invoiceCheck(const std::uint8_t* data, std::size_t size)
     }
 }
 
+// What the verification codes read from an invoice file: a file is refused with a reason, or gives a seller's NIP, a
+// valid day and the file's digest, from which a link without blanks is made.
+void invoiceFacts(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray b = bajty(data, size);
+    const auto f = InvoiceFacts::zPliku(b);
+    if (!f) {
+        sprawdz(!f.error().isEmpty(), "a refused invoice says why");
+        return;
+    }
+    sprawdz(!f->nipSprzedawcy.isEmpty() && f->dataWystawienia.isValid(), "an accepted invoice has its NIP and day");
+    sprawdz(f->skrot == QCryptographicHash::hash(b, QCryptographicHash::Sha256), "the digest is of the bytes given");
+    const QString link = linkFaktury(0, f->nipSprzedawcy, f->dataWystawienia, f->skrot);
+    sprawdz(link.startsWith(adresKodowQr(0) + QStringLiteral("/invoice/")), "the link has its address");
+}
+
 constexpr FuzzEntry kEntries[] = {
     {"tagged_text", taggedText},
     {"file_decoding", fileDecoding},
@@ -226,6 +245,7 @@ constexpr FuzzEntry kEntries[] = {
     {"xml_preview", xmlPreview},
     {"hostsim_invoice", hostsimInvoice},
     {"invoice_check", invoiceCheck},
+    {"invoice_facts", invoiceFacts},
 };
 
 } // namespace

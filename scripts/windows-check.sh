@@ -23,10 +23,20 @@ fi
 ninja -C "$build" build.ninja >/dev/null
 
 mkdir -p "$out"
+# OpenSSL's headers for the sources that use its C API (the signatures of offline invoices): the machine's, gathered
+# into one folder of their own, since the multiarch layout splits them and the cross compiler must not see the rest of
+# the system's include folder. Only objects are made, so their Linux configuration header is good enough here.
+ssl="$out/openssl-include/openssl"
+rm -rf "$ssl"
+mkdir -p "$ssl"
+for header in /usr/include/openssl/*.h /usr/include/*/openssl/*.h; do
+    [ -f "$header" ] && ln -sf "$header" "$ssl/"
+done
 launcher=""
 command -v ccache >/dev/null 2>&1 && launcher=ccache
 count="$(cmake -DSOURCE_DIR="$root" -DBUILD_DIR="$build" -DOUT_DIR="$out" -DCOMPILER="$compiler" \
-    -DLAUNCHER="$launcher" -P "$root/cmake/WindowsCheck.cmake" | sed 's/^-- //')"
+    -DLAUNCHER="$launcher" -DEXTRA_INCLUDE="$out/openssl-include" -P "$root/cmake/WindowsCheck.cmake" |
+    sed 's/^-- //')"
 echo "windows-check: $count sources for Windows"
 if ! ninja -C "$out" -k 0 -j "${KOVREL_JOBS:-$(nproc)}" --quiet; then
     echo "windows-check: the sources above do not compile cleanly for Windows" >&2

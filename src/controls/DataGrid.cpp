@@ -8,6 +8,7 @@
 #include "RowFilterModel.h"
 
 #include "SearchBar.h"
+#include "app/Prompter.h"
 #include <QStyle>
 
 #include <QAbstractButton>
@@ -481,6 +482,63 @@ bool DataGrid::wywolajObslugeMyszy(QMouseEvent* event, QWidget* zrodlo)
     QMouseEvent kopia(event->type(), punkt, event->scenePosition(), event->globalPosition(), event->button(),
                       event->buttons(), event->modifiers(), event->pointingDevice());
     return obslugaMyszy(&kopia);
+}
+
+// --- column chooser --------------------------------------------------------------------------------------
+
+namespace {
+
+bool oferowana(const GridColumn& k)
+{
+    return k.rodzaj == GridColumn::Pole;
+}
+
+} // namespace
+
+QList<std::pair<QString, bool>> DataGrid::stanKolumn() const
+{
+    QList<std::pair<QString, bool>> stan;
+    for (const GridColumn& k : m_model->kolumny())
+        if (oferowana(k))
+            stan.append({k.tytul, k.widoczna});
+    return stan;
+}
+
+void DataGrid::ustawStanKolumn(const QList<std::pair<QString, bool>>& stan)
+{
+    const QList<GridColumn>& k = m_model->kolumny();
+    bool pokazano = false;
+    for (const auto& [tytul, widoczna] : stan)
+        for (int i = 0; i < k.size(); ++i)
+            if (oferowana(k.at(i)) && k.at(i).tytul == tytul && k.at(i).widoczna != widoczna) {
+                ustawWidocznosc(i, widoczna);
+                pokazano = pokazano || widoczna;
+            }
+    // A column shown again gets the width its texts need.
+    if (pokazano && m_model->rows().columnCount() > 0)
+        dopasujKolumny();
+}
+
+void DataGrid::wybierzKolumny()
+{
+    const QList<std::pair<QString, bool>> przed = stanKolumn();
+    if (przed.isEmpty())
+        return;
+    QStringList tytuly;
+    QList<bool> widoczne;
+    for (const auto& [tytul, widoczna] : przed) {
+        tytuly << tytul;
+        widoczne << widoczna;
+    }
+    const QList<bool> wybor = prompter().wybierzKolumny(tytuly, widoczne);
+    // Left without a choice, or a choice that does not fit the columns: everything stays as it is.
+    if (wybor.size() != widoczne.size() || wybor == widoczne || !wybor.contains(true))
+        return;
+    QList<std::pair<QString, bool>> stan;
+    for (qsizetype i = 0; i < tytuly.size(); ++i)
+        stan.append({tytuly[i], wybor[i]});
+    ustawStanKolumn(stan);
+    emit wybranoKolumny();
 }
 
 // --- column fitting --------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CertificateStore.h"
+#include "ListLayoutStore.h"
 #include "OptionStore.h"
 #include "OutgoingRegister.h"
 #include "PurchaseList.h"
@@ -43,6 +44,7 @@ public:
     PurchaseList& zakupy() { return m_zakupy; }
     SalesList& sprzedaz() { return m_sprzedaz; }
     CertificateStore& certyfikaty() { return m_certyfikaty; }
+    ListLayoutStore& ukladyList() { return m_ukladyList; }
 
 private:
     [[nodiscard]] Status polacz(bool istnieje, bool zKluczem);
@@ -59,6 +61,7 @@ private:
     PurchaseList m_zakupy{m_holmo, m_wlasna};
     SalesList m_sprzedaz{m_holmo};
     CertificateStore m_certyfikaty{m_wlasna, m_holmo};
+    ListLayoutStore m_ukladyList{m_wlasna};
 };
 
 } // namespace kovrel

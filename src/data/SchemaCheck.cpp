@@ -46,10 +46,16 @@ constexpr Column kPobfvks[] = {
 };
 constexpr Column kPobfvksDodane[] = {{"pb_nip", "TEXT"}, {"pb_pobrano", "SMALLINT"}, {"pb_linkwer", "TEXT"}};
 
+// The columns of each list the user chose to see.
+constexpr Column kKolumnylist[] = {
+    {"kl_lista", "TEXT NOT NULL"}, {"kl_tytul", "TEXT NOT NULL"}, {"kl_widoczna", "INTEGER"}};
+
 constexpr Table kTabelaCer{"cer", kCer, nullptr, {}, kCerDodane};
+constexpr Table kTabelaKolumnylist{"kolumnylist", kKolumnylist, "CONSTRAINT kl_UNIQUE UNIQUE (kl_lista, kl_tytul)"};
 constexpr Table kTabelaPobfvks{"pobfvks", kPobfvks, "CONSTRAINT id_UNIQUE UNIQUE (pb_KsefNumber)", {}, kPobfvksDodane};
 
-constexpr const Table* kTabeleWlasne[] = {&protocol::kTabelaFa, &kTabelaCer, &kTabelaPobfvks, &protocol::kTabelaOpcje};
+constexpr const Table* kTabeleWlasne[] = {&protocol::kTabelaFa, &kTabelaCer, &kTabelaPobfvks, &protocol::kTabelaOpcje,
+                                          &kTabelaKolumnylist};
 
 QString nazwa(const char* n)
 {

@@ -59,6 +59,17 @@ QString ScriptedPrompter::wybierzPlikDoZapisu(const QString& tytul, const QStrin
     return p;
 }
 
+QList<bool> ScriptedPrompter::wybierzKolumny(const QStringList& tytuly, const QList<bool>& widoczne)
+{
+    m_wywolania.append({QStringLiteral("wybierzKolumny"), QString(), tytuly.join(QLatin1Char('\n'))});
+    ostatnioWidoczne = widoczne;
+    if (m_kolumny.empty())
+        return {};
+    QList<bool> w = m_kolumny.front();
+    m_kolumny.pop_front();
+    return w;
+}
+
 bool ScriptedPrompter::pokazPdf(const QString& sciezka, const QString& tytul)
 {
     m_wywolania.append({QStringLiteral("pokazPdf"), tytul, sciezka});

@@ -650,7 +650,7 @@ private slots:
                              ->index(doWysylu->model()->pozycjaWiersza(i), status)
                              .data(Qt::ToolTipRole)
                              .toString(),
-                         S("<qt>") + opis.toHtmlEscaped() + S("</qt>"));
+                         opis);
             } else {
                 QCOMPARE(doWysylu->tekstWyswietlany(i, status), QString());
             }

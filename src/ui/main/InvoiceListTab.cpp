@@ -2,6 +2,7 @@
 #include "ListBehaviour.h"
 #include "app/Helpers.h"
 #include "controls/DataGrid.h"
+#include "data/ListLayoutStore.h"
 #include "data/Query.h"
 #include "ui/documents/XmlView.h"
 
@@ -59,6 +60,21 @@ InvoiceListTab::InvoiceListTab(const QString& tytul, const Names& nazwy, QWidget
             podgladZaBiezacym();
     });
     connect(m_lista, &DataGrid::poPrzewinieciu, m_podazanie, qOverload<>(&QTimer::start));
+
+    m_lista->wyborKolumn = true;
+    connect(m_lista, &DataGrid::wybranoKolumny, this, [this] {
+        if (!m_uklady)
+            return;
+        // The list shows the choice either way; only the next start would not.
+        if (auto s = m_uklady->zapisz(m_lista->objectName(), m_lista->stanKolumn()); !s)
+            prompter().blad(kNieZapisanoKolumn.arg(s.error()));
+    });
+}
+
+void InvoiceListTab::przywrocKolumny()
+{
+    if (m_uklady)
+        m_lista->ustawStanKolumn(m_uklady->czytaj(m_lista->objectName()));
 }
 
 bool InvoiceListTab::podgladOtwarty() const

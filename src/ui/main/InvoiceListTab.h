@@ -11,6 +11,7 @@ class QTimer;
 namespace kovrel {
 
 class DataGrid;
+class ListLayoutStore;
 class Query;
 class XmlView;
 
@@ -35,10 +36,16 @@ public:
 
     static inline const QString kNieWskazano = QStringLiteral("UWAGA!\rNie wskazano faktury na liście.");
     static inline const QString kPustaLista = QStringLiteral("UWAGA!\rLista faktur jest pusta.");
+    static inline const QString kNieZapisanoKolumn =
+        QStringLiteral("Nie zapisano wyboru kolumn: %1.\rPo ponownym uruchomieniu lista pokaże poprzednie kolumny.");
 
     // The tab's caption, as its page shows it.
     QString tytul() const { return m_tytul; }
     int dopasujKolumny();
+    // The columns the user chooses with a right click on the list's title row are kept in the store, under the
+    // list's name, and shown so again by przywrocKolumny (once the list has its columns).
+    void ustawUkladyList(ListLayoutStore* uklady) { m_uklady = uklady; }
+    void przywrocKolumny();
 
 signals:
     // The wheel turned over the list.
@@ -79,6 +86,7 @@ private:
     QSplitter* m_rozdzielacz = nullptr;
     XmlView* m_podglad = nullptr;
     QTimer* m_podazanie = nullptr;
+    ListLayoutStore* m_uklady = nullptr;
 };
 
 } // namespace kovrel

@@ -110,6 +110,23 @@ QList<GridColumn> kolumnyWyslanych()
            kolumnyDokumentu();
 }
 
+QString tekstPodpowiedzi(const QString& tekst)
+{
+    constexpr qsizetype kDlugoscLinii = 90;
+    QStringList linie;
+    QString linia;
+    for (const QString& slowo : tekst.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!linia.isEmpty() && linia.size() + 1 + slowo.size() > kDlugoscLinii) {
+            linie << linia;
+            linia.clear();
+        }
+        linia += (linia.isEmpty() ? QString() : QStringLiteral(" ")) + slowo;
+    }
+    if (!linia.isEmpty())
+        linie << linia;
+    return linie.join(QLatin1Char('\n'));
+}
+
 QString tekstModulu(const QString& tekst)
 {
     return tekst.isEmpty() ? tekst : nazwaModulu(naLiczbe(tekst));

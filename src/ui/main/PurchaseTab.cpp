@@ -219,6 +219,9 @@ void PurchaseTab::przejmijZaznaczone()
     else
         lista()->wyczyscZaznaczenie();
     wstrzymajAkcje(false);
+    // The user chose not to go on with an expired certificate before anything was taken over: nothing to tell.
+    if (m_host.odmowiono() && wynik.przejete == 0)
+        return;
     if (!wynik.blad.isEmpty())
         prompter().blad(wynik.blad);
     BatchReport raport(

@@ -32,11 +32,6 @@ const InvoiceListTab::Names kNazwy{S("kartaWyslane"),
                                    S("podgladWyslane"),
                                    S("Podgląd XML faktury wysłanej")};
 
-// The whole reason wraps in its tooltip instead of running across the screen.
-QString podpowiedz(const QString& opis)
-{
-    return opis.isEmpty() ? QString() : QStringLiteral("<qt>") + opis.toHtmlEscaped() + QStringLiteral("</qt>");
-}
 } // namespace
 
 SentTab::SentTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent)
@@ -58,7 +53,7 @@ SentTab::SentTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* paren
     lista()->podpowiedzKomorki = [this](const GridColumn& k, int w) {
         if (k.pole.compare(QLatin1String("opis"), Qt::CaseInsensitive) != 0)
             return QString();
-        return podpowiedz(lista()->rows().text(w, S("opis")));
+        return tekstPodpowiedzi(lista()->rows().text(w, S("opis")));
     };
     connect(m_pobierzNumery, &QPushButton::clicked, this, &SentTab::pobierzNumeryKsef);
     connect(m_pobierzUpo, &QPushButton::clicked, this, &SentTab::pobierzUpoZaznaczonych);

@@ -11,11 +11,16 @@
 #include "checks/InvoiceCheckBatch.h"
 #include "checks/SendScreening.h"
 #include "controls/DataGrid.h"
+#include "data/CertificateStore.h"
 #include "data/DataModule.h"
+#include "documents/OfflineCodes.h"
 #include "documents/PdfBatch.h"
 #include "documents/PdfGenerator.h"
+#include "hostlink/HostRunner.h"
 #include "hostlink/OutgoingSend.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -51,12 +56,6 @@ bool kolumnaStatusu(const GridColumn& k)
     return k.tytul == kTytulStatusu && k.pole.compare(QLatin1String("opis"), Qt::CaseInsensitive) == 0;
 }
 
-// The whole reason wraps in its tooltip instead of running across the screen.
-QString podpowiedz(const QString& opis)
-{
-    return opis.isEmpty() ? QString() : QStringLiteral("<qt>") + opis.toHtmlEscaped() + QStringLiteral("</qt>");
-}
-
 } // namespace
 
 ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent)
@@ -67,9 +66,13 @@ ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* p
     m_przekazWszystkie = przycisk(S("Przekaż wszystkie do KSeF"), S("bbPrzekazAllDoKsef"), panel());
     m_przekazZaznaczone = przycisk(S("Przekaż zaznaczone do KSeF"), S("bbPrzekazDoKsef"), panel());
     m_podgladPdf = przycisk(S("Podgląd "), S("bbPodgDolWysylu"), panel());
+    m_wydrukOffline = przycisk(S("Wydruk offline"), S("bbWydrukOffline"), panel());
+    m_wydrukOffline->setToolTip(S("Faktura z kodami QR faktury wystawionej w trybie offline: KOD I (OFFLINE) i KOD II "
+                                  "podpisany certyfikatem weryfikacyjnym"));
     m_bledy = przycisk(S("Błędy"), S("bbBledy"), panel());
     m_bledy->setToolTip(S("Wszystkie uwagi kontroli bieżącej faktury (także dwuklik na liście)"));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_przekazWszystkie, m_przekazZaznaczone, m_podgladPdf})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_przekazWszystkie, m_przekazZaznaczone, m_podgladPdf, m_wydrukOffline})
         dodajAkcje(w);
     rzadPanelu()->addWidget(m_bledy);
     dodajPoleXml();
@@ -83,11 +86,11 @@ ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* p
         if (k.rodzaj == GridColumn::Wyliczana) {
             const InvoiceCheck* c = kontrolaWiersza(w);
             const CheckProblem* p = c ? c->pierwszyProblem() : nullptr;
-            return p ? podpowiedz(p->opis()) : QString();
+            return p ? tekstPodpowiedzi(p->opis()) : QString();
         }
         if (k.pole.compare(QLatin1String("opis"), Qt::CaseInsensitive) != 0)
             return QString();
-        return podpowiedz(lista()->rows().text(w, S("opis")));
+        return tekstPodpowiedzi(lista()->rows().text(w, S("opis")));
     };
     grid->rysowanieKomorki = [this, grid](QPainter*, QStyleOptionViewItem& o, const GridColumn& k, int w,
                                           const std::function<void()>& domyslne) {
@@ -112,6 +115,7 @@ ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* p
     connect(m_przekazWszystkie, &QPushButton::clicked, this, &ToSendTab::przekazWszystkie);
     connect(m_przekazZaznaczone, &QPushButton::clicked, this, &ToSendTab::przekazZaznaczone);
     connect(m_podgladPdf, &QPushButton::clicked, this, &ToSendTab::podgladPdf);
+    connect(m_wydrukOffline, &QPushButton::clicked, this, &ToSendTab::wydrukOffline);
     connect(m_bledy, &QPushButton::clicked, this, &ToSendTab::pokazBledy);
     connect(grid, &DataGrid::podwojneKlikniecie, this, &ToSendTab::pokazBledy);
 }
@@ -358,6 +362,35 @@ void ToSendTab::podgladPdf()
     // The file may have changed since its last preview: only a PDF made of it now is shown.
     if (m_pdf.generujPdf(xml, QString(), QString()))
         pokazPdf(xml + S(".pdf"), S("faktura ") + nazwa);
+}
+
+void ToSendTab::wydrukOffline()
+{
+    if (lista()->biezacyWiersz() < 0 || !lista()->rows().hasColumn(S("InvoiceFN")))
+        return;
+    const QString nazwa = biezacePole(S("InvoiceFN"));
+    const QString xml = sesja().folderPrzekazane + nazwa;
+    // The codes are of the bytes the host will send: the file as it lies, read once.
+    QFile plik(xml);
+    if (!plik.open(QIODevice::ReadOnly)) {
+        ostrzezenie(
+            S("UWAGA!\rNie można odczytać pliku faktury %1. Działanie przerwane.").arg(QDir::toNativeSeparators(xml)));
+        return;
+    }
+    const QByteArray bajty = plik.readAll();
+    plik.close();
+    const CertificateOwner& wlasciciel = m_host.sesja().wlasciciel;
+    const auto kody =
+        OfflineCodes::przygotuj(bajty, m_dm.certyfikaty().znajdzRekord(CertificatePurpose::Weryfikacja, wlasciciel),
+                                wlasciciel.srodowisko, wlasciciel.nip, zegar().today());
+    if (!kody) {
+        ostrzezenie(kody.error());
+        return;
+    }
+    // Only a PDF made now, with the codes, is shown: the session's generator answers whether it made one. Once the
+    // invoice has its KSeF number, the number stands under KOD I instead of "OFFLINE".
+    if (m_pdf.generujPdf(xml, biezacePole(S("KsefNumber")), kody->kodI, {kody->kodII, kody->nrSeryjny}))
+        pokazPdf(xml + S(".pdf"), S("faktura offline ") + nazwa);
 }
 
 void ToSendTab::pokazBledy()

@@ -71,6 +71,9 @@ private:
     void przekaz(const QList<int>& wiersze, bool wszystkie);
     // "Podgląd ": the current invoice as PDF, without KSeF number and link (bbPodgDolWysyluClick).
     void podgladPdf();
+    // "Wydruk offline": the current invoice as PDF with both verification codes of an invoice issued offline, KOD I
+    // over "OFFLINE" (or its KSeF number) and KOD II signed with the session's verification record.
+    void wydrukOffline();
     // "Błędy" and a double click: every finding of the current invoice's check.
     void pokazBledy();
     // The module's name for its number (dbgDoWysyluColGetText), the status of a refused invoice, and the check's
@@ -97,6 +100,7 @@ private:
     QPushButton* m_przekazWszystkie = nullptr;
     QPushButton* m_przekazZaznaczone = nullptr;
     QPushButton* m_podgladPdf = nullptr;
+    QPushButton* m_wydrukOffline = nullptr;
     QPushButton* m_bledy = nullptr;
     QTimer* m_odswiezenie = nullptr;
 
