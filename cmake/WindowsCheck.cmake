@@ -62,6 +62,11 @@ foreach(i RANGE ${last})
     if(DEFINED EXTRA_INCLUDE)
         string(APPEND flags " -isystem ${EXTRA_INCLUDE}")
     endif()
+    # The build machine's libxml2 headers name iconv and ICU, which MinGW-w64 lacks: stand-ins of their types let
+    # the sources that use libxml2 be read.
+    if(flags MATCHES "-isystem /usr/include/libxml2")
+        string(APPEND flags " -isystem ${SOURCE_DIR}/cmake/windows-check-include")
+    endif()
     string(REPLACE "$" "$$" flags "${flags}")
     file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
     ninja_path("${file}" src)

@@ -5,6 +5,7 @@
 #include "app/Helpers.h"
 #include "app/Platform.h"
 #include "app/TaggedText.h"
+#include "checks/InvoiceChecker.h"
 #include "data/RegisterRow.h"
 #include "ui/documents/XmlTreeModel.h"
 #include "verification/InvoiceFacts.h"
@@ -191,6 +192,34 @@ void hostsimInvoice(const std::uint8_t* data, std::size_t size)
     sprawdz(f.wellFormed || !f.error.isEmpty(), "a refused invoice says why");
 }
 
+// The invoice checks before sending: any bytes get an answer, never a crash, a hang or a fetch; the answer keeps
+// its own rules (errors first, every finding worded and placed sensibly, a passing invoice without errors).
+void invoiceCheck(const std::uint8_t* data, std::size_t size)
+{
+    static const InvoiceChecker sprawdzacz = InvoiceChecker::dlaFolderu(QStringLiteral(KOVREL_FUZZ_SCHEMAS));
+    const QByteArray b = bajty(data, size);
+    for (int srodowisko : {0, 2}) {
+        const InvoiceCheck w = sprawdzacz.sprawdzBajty(b, {srodowisko, QDate(2026, 6, 30)});
+        sprawdz(w.rozmiar == b.size(), "the size is the input's");
+        sprawdz(w.problemy.size() <= InvoiceChecker::kMaksProblemow + 8, "the findings are capped");
+        bool ostrzezenia = false;
+        int bledy = 0;
+        for (const CheckProblem& p : w.problemy) {
+            sprawdz(!p.tresc.isEmpty(), "every finding is worded");
+            sprawdz(p.wiersz >= 0, "a line is never negative");
+            sprawdz(p.sciezka.isEmpty() || p.sciezka.startsWith(QLatin1Char('/')), "a path starts at the root");
+            if (p.waga == CheckProblem::Ostrzezenie) {
+                ostrzezenia = true;
+            } else {
+                sprawdz(!ostrzezenia, "errors come before warnings");
+                ++bledy;
+            }
+        }
+        sprawdz(w.przechodzi() == (bledy == 0), "an invoice passes exactly when it has no error");
+        sprawdz(!w.przechodzi() || (!b.isEmpty() && !b.startsWith("\xEF\xBB\xBF")), "an empty file or a BOM fails");
+    }
+}
+
 // What the verification codes read from an invoice file: a file is refused with a reason, or gives a seller's NIP, a
 // valid day and the file's digest, from which a link without blanks is made.
 void invoiceFacts(const std::uint8_t* data, std::size_t size)
@@ -215,6 +244,7 @@ constexpr FuzzEntry kEntries[] = {
     {"dates", dates},
     {"xml_preview", xmlPreview},
     {"hostsim_invoice", hostsimInvoice},
+    {"invoice_check", invoiceCheck},
     {"invoice_facts", invoiceFacts},
 };
 

@@ -615,6 +615,13 @@ int DataGrid::dopasujKolumny()
         if (kolumna.rodzaj == GridColumn::Zaznaczenie) {
             szerokosci[static_cast<size_t>(c)] =
                 QFontMetrics(czcionka).horizontalAdvance(kolumna.tytul) + kDodatekSzerokosci;
+        } else if (kolumna.rodzaj == GridColumn::Wyliczana) {
+            // Its texts exist only as the hook makes them.
+            const QFontMetrics miara(czcionka);
+            int najszerszy = 0;
+            for (int r = 0; r < n; ++r)
+                najszerszy = std::max(najszerszy, miara.horizontalAdvance(m_model->tekstWyswietlany(r, c)));
+            szerokosci[static_cast<size_t>(c)] = najszerszy + kDodatekSzerokosci;
         } else if (const int pole = m_model->indeksPola(c); pole >= 0) {
             TextMeter& m = miernik(czcionka);
             pomiary.push_back(

@@ -443,7 +443,9 @@ void RowsModel::powiazKolumny()
 {
     m_pola.clear();
     for (const GridColumn& k : std::as_const(m_kolumny))
-        m_pola.push_back(k.rodzaj == GridColumn::Zaznaczenie || k.pole.isEmpty() ? -1 : m_rows->column(k.pole));
+        m_pola.push_back(k.rodzaj == GridColumn::Zaznaczenie || k.rodzaj == GridColumn::Wyliczana || k.pole.isEmpty()
+                             ? -1
+                             : m_rows->column(k.pole));
 }
 
 void RowsModel::setPolaTekstuKomorki(QStringList pola)
@@ -686,6 +688,12 @@ bool RowsModel::czyZaznaczony(int wiersz) const
     return wiersz >= 0 && wiersz < static_cast<int>(m_zaznaczone.size()) && m_zaznaczone[static_cast<size_t>(wiersz)];
 }
 
+void RowsModel::zmienionoTeksty(int kolumna)
+{
+    if (kolumna >= 0 && kolumna < m_kolumny.size() && rowCount() > 0)
+        emit dataChanged(index(0, kolumna), index(rowCount() - 1, kolumna), {Qt::DisplayRole, Qt::AccessibleTextRole});
+}
+
 void RowsModel::ustawZaznaczenie(int wiersz, bool zaznaczony)
 {
     if (wiersz < 0 || wiersz >= static_cast<int>(m_zaznaczone.size()) || czyZaznaczony(wiersz) == zaznaczony)
@@ -836,6 +844,8 @@ QString RowsModel::tekstWyswietlany(int wiersz, int kolumna) const
         return {};
     case GridColumn::AutoNumer:
         return tekstNumeru(wiersz, pozycjaWiersza(wiersz), kolumna);
+    case GridColumn::Wyliczana:
+        return hakDotyczy(kolumna) ? (*m_tekstKomorki)(k, wiersz, QString()) : QString();
     case GridColumn::Pole:
         break;
     }

@@ -37,6 +37,8 @@ public:
     const QList<Call>& wywolania() const { return m_wywolania; }
     QList<Call> wywolania(const QString& rodzaj) const;
     void wyczysc() { m_wywolania.clear(); }
+    // Answers queued and not asked for.
+    void wyczyscOdpowiedzi() { m_odpowiedzi.clear(); }
 
     void komunikat(const QString& tytul, const QString& tresc) override;
     int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski, int domyslny) override;

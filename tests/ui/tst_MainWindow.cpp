@@ -390,9 +390,11 @@ private slots:
                                  S("ID księgi=KsiegaFaktury"),
                                  S("ID tabeli=ZbiorFaktury"),
                                  S("Nr rekordu=RekordFaktury")};
-        // "Do wysłania" shows first whether KSeF refused an invoice (the host's reason, "opis").
-        const QStringList doWysylu = QStringList{S("Lp.="), S("Sel.="), S("Status=opis"), S("Nr KSeF=KsefNumber")} +
-                                     wspolne + QStringList{S("Opis=opis")} + koniec;
+        // "Do wysłania" shows first whether KSeF refused an invoice (the host's reason, "opis"), then what the
+        // checks found.
+        const QStringList doWysylu =
+            QStringList{S("Lp.="), S("Sel.="), S("Status=opis"), S("Kontrola=kontrola"), S("Nr KSeF=KsefNumber")} +
+            wspolne + QStringList{S("Opis=opis")} + koniec;
         QCOMPARE(tytuly(znajdz<DataGrid>(w, "dbgDoWysylu")), doWysylu);
         const QStringList wyslane =
             QStringList{S("Lp.="), S("Sel.="), S("Nr KSeF=KsefNumber"), S("Tryb wysłania=InvoicingMode"),

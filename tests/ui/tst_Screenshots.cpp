@@ -152,6 +152,8 @@ private slots:
         // KSeF refuses the second of the four; the others are numbered at once.
         s.folder.zapisz(S("holmo-fault.txt"),
                         "refuse-send at " + QByteArray::number(s.folder.wywolaniaGospodarza().size() + 2) + '\n');
+        // The question how many go is answered Yes.
+        s.prompter.setNextAnswer(PrzyciskTak);
         kliknij("bbPrzekazAllDoKsef");
         QTRY_COMPARE_WITH_TIMEOUT(test::karty(w)->currentWidget()->objectName(), S("kartaWyslane"), 60000);
         QFile::remove(s.folder.plik(S("holmo-fault.txt")));

@@ -92,8 +92,12 @@ QList<GridColumn> kolumnyZakupow()
 
 QList<GridColumn> kolumnyDoWysylania()
 {
-    // The status, in sight before the buyer, says whether KSeF refused the invoice and why (the host's "opis").
-    return QList<GridColumn>{kolumnaLp(), kolumnaSel(), kolumna("Status", "opis"), kolumna("Nr KSeF", "KsefNumber")} +
+    // The status, in sight before the buyer, says whether KSeF refused the invoice and why (the host's "opis"); the
+    // outcome of the invoice checks follows it (no field holds that, the tab gives each row's text).
+    GridColumn kontrola = kolumna("Kontrola", "kontrola");
+    kontrola.rodzaj = GridColumn::Wyliczana;
+    return QList<GridColumn>{kolumnaLp(), kolumnaSel(), kolumna("Status", "opis"), kontrola,
+                             kolumna("Nr KSeF", "KsefNumber")} +
            kolumnyKontrahenta() + QList<GridColumn>{kolumna("Opis", "opis")} + kolumnyDokumentu();
 }
 
