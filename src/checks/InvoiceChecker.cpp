@@ -87,8 +87,11 @@ qsizetype dekodujUtf8(const char* s, qsizetype n, const std::function<void(char3
         if (b < 0x80) {
             if (b == '\n')
                 ++wiersze;
+            // Of ASCII only U+007F is discouraged.
+            if (b == 0x7F && znak)
+                znak(char32_t(b), wiersze);
             ++i;
-            continue; // ASCII holds only the discouraged U+007F, checked here
+            continue;
         }
         if ((b & 0xE0) == 0xC0) {
             c = b & 0x1F;
@@ -203,6 +206,9 @@ QString opisBleduParsera(int kod)
         return QStringLiteral("ciąg „]]>” w treści elementu");
     case XML_NS_ERR_UNDEFINED_NAMESPACE:
         return QStringLiteral("prefiks przestrzeni nazw bez deklaracji");
+    case XML_WAR_NS_URI:
+    case XML_WAR_NS_URI_RELATIVE:
+        return QStringLiteral("nazwa przestrzeni nazw nie jest poprawnym adresem URI");
     case XML_NS_ERR_QNAME:
         return QStringLiteral("niepoprawna nazwa kwalifikowana");
     case XML_ERR_HYPHEN_IN_COMMENT:
@@ -639,12 +645,15 @@ void InvoiceChecker::sprawdz(const QByteArray& wszystkie, const Context& konteks
                 QStringLiteral("Prolog XML deklaruje wersję XML „%1”; KSeF przyjmuje XML 1.0.").arg(wersja), 1));
     }
     bool saNiezalecane = false;
-    const qsizetype zly = dekodujUtf8(bajty.constData(), bajty.size(), [&](char32_t c, int) {
-        if (niezalecany(c))
+    char32_t pierwszyNiezalecany = 0;
+    int wierszNiezalecanego = 0;
+    const qsizetype zly = dekodujUtf8(bajty.constData(), bajty.size(), [&](char32_t c, int wiersze) {
+        if (niezalecany(c) && !saNiezalecane) {
             saNiezalecane = true;
+            pierwszyNiezalecany = c;
+            wierszNiezalecanego = wiersze + 1;
+        }
     });
-    if (!saNiezalecane && bajty.contains('\x7F'))
-        saNiezalecane = true;
     if (zly >= 0) {
         wynik.dodaj(problem(
             CheckProblem::Kodowanie,
@@ -672,6 +681,14 @@ void InvoiceChecker::sprawdz(const QByteArray& wszystkie, const Context& konteks
     const bool instrukcje = bajty.indexOf("<?", bajty.startsWith("<?xml") ? 2 : 0) >= 0;
     if (saNiezalecane || instrukcje)
         sprawdzWezly(doc, saNiezalecane, instrukcje, z);
+    // A character the walk over the tree does not reach (in a namespace's name, say) is still found.
+    if (saNiezalecane && std::none_of(z.problemy.begin(), z.problemy.end(),
+                                      [](const CheckProblem& p) { return p.regula == CheckProblem::NiezalecanyZnak; }))
+        z.dodaj(problem(CheckProblem::NiezalecanyZnak,
+                        QStringLiteral("Niezalecany znak %1; KSeF nie przyjmuje znaków z zakresów wskazanych w "
+                                       "specyfikacji XML.")
+                            .arg(kodZnaku(pierwszyNiezalecany)),
+                        wierszNiezalecanego));
     przepisz();
 
     // The form: by the root's namespace, which also decides the schema.

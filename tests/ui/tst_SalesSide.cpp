@@ -1080,7 +1080,6 @@ private slots:
         const QString druga = S("FksefFA1800001001000000777.xml");
         s.dodajDoRejestru(druga, tresc);
         s.doWyslania()->odswiezListe();
-        s.doWyslania()->rozpocznijKontrole();
         QVERIFY(s.sprawdzono());
         QVERIFY2(s.kontrola(druga).startsWith(S("BŁĄD: Duplikat faktury wysłanej")) &&
                      s.kontrola(druga).contains(nrKsef),

@@ -208,8 +208,6 @@ Status MainWindow::ustawStroneSprzedazy(const QString& kseffv)
         return s;
     m_doWysylania->pokazListe();
     m_wyslane->pokazListe();
-    // The checks of the handed-over invoices fill in after the window is shown.
-    m_doWysylania->rozpocznijKontrole();
     return {};
 }
 

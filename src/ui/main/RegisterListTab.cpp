@@ -75,6 +75,7 @@ void RegisterListTab::pokazListe()
         lista()->ustawFormat(S(pole), kFormatKwoty);
     lista()->ustawPolaSum(S("netto"), S("vat"), S("brutto"));
     pokazWiersze(m_zapytanie);
+    poPokazaniuWierszy();
 }
 
 void RegisterListTab::odswiezListe()
@@ -82,6 +83,7 @@ void RegisterListTab::odswiezListe()
     // A list that cannot be read again keeps showing its last rows.
     (void)m_zapytanie.odswiez();
     pokazWiersze(m_zapytanie);
+    poPokazaniuWierszy();
 }
 
 void RegisterListTab::ukladPodgladu()

@@ -49,6 +49,8 @@ protected:
     void wstrzymajAkcje(bool wstrzymaj);
     // After an action: the list read again, no tick left, its columns fitted.
     void odswiezPoAkcji();
+    // Each time the list shows rows read anew (at first and after every reading again).
+    virtual void poPokazaniuWierszy() {}
 
 private:
     Query& m_zapytanie;

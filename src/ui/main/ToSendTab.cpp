@@ -303,7 +303,6 @@ void ToSendTab::przekaz(const QList<int>& wiersze, bool wszystkie)
         if (porzadek && porzadek->przeniesione > 0) {
             odswiezPoAkcji();
             emit wyslano(false);
-            rozpocznijKontrole();
         }
         ostrzezenie(pusta ? kPustaListaDoWyslania : kNicNieZaznaczono);
         return;
@@ -337,7 +336,6 @@ void ToSendTab::przekaz(const QList<int>& wiersze, bool wszystkie)
     // Nothing accepted, nothing to see on "Wysłane": the refused and held-back invoices stay in sight with their
     // reasons.
     emit wyslano(wynik->wyslane() > 0);
-    rozpocznijKontrole();
     pokazPodsumowanie(wynik.value(), nazwy, wstrzymane, int(wiersze.size()));
 }
 

@@ -49,7 +49,8 @@ public:
     // weryfikacji semantyki dokumentu faktury. (kod 450)"), or its first sentence.
     static QString krotkiPowod(const QString& opis);
 
-    // Checks every listed invoice off this thread; a check still running for an earlier list is stopped first.
+    // Checks every listed invoice off this thread; a check still running for an earlier list is stopped first. Done
+    // each time the list shows rows read anew.
     void rozpocznijKontrole();
     // True while the checks of the list run off this thread.
     bool kontrolaTrwa() const { return m_trwa; }
@@ -64,6 +65,9 @@ signals:
     void wyslano(bool przyjeto);
     // Every listed invoice's check is in (duplicates included).
     void sprawdzono();
+
+protected:
+    void poPokazaniuWierszy() override { rozpocznijKontrole(); }
 
 private:
     // "Przekaż zaznaczone do KSeF": one host run per ticked invoice in the list's order that passes the checks,
