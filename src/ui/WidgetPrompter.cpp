@@ -17,16 +17,29 @@ namespace {
 
 // Lowers the application's top-most windows for the lifetime of a box and raises them again afterwards; then the
 // events that piled up meanwhile are handled, so the window behind is repainted before the caller goes on.
+//
+// A modal window (a dialog in its own event loop, such as the date dialog asking for help) is never touched:
+// changing its flags hides it, and hiding a dialog ends its loop, so the dialog would close under the user's hands
+// and come back as a modal window nobody waits for. The box is that window's child instead, and stays on top
+// with it.
 class LoweredWindows
 {
 public:
-    LoweredWindows()
+    explicit LoweredWindows(QMessageBox& okno)
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-                m_okna.append(w);
-                przestaw(w, false);
+        bool nadNaWierzchu = false;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) || w == &okno)
+                continue;
+            if (w->isModal() || w == QApplication::activeModalWidget()) {
+                nadNaWierzchu = true;
+                continue;
             }
+            m_okna.append(w);
+            przestaw(w, false);
+        }
+        if (nadNaWierzchu)
+            okno.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     ~LoweredWindows()
     {
@@ -134,15 +147,15 @@ QWidget* WidgetPrompter::rodzic()
 
 void WidgetPrompter::komunikat(const QString& tytul, const QString& tresc)
 {
-    LoweredWindows obnizone;
     QMessageBox okno(QMessageBox::NoIcon, tytul, tekstOkna(tresc), QMessageBox::Ok, rodzic());
+    LoweredWindows obnizone(okno);
     okno.exec();
 }
 
 int WidgetPrompter::pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski, int domyslny)
 {
-    LoweredWindows obnizone;
     QMessageBox okno(QMessageBox::NoIcon, tytul, tekstOkna(tresc), naZestaw(przyciski), rodzic());
+    LoweredWindows obnizone(okno);
     if (const QMessageBox::StandardButton d = naStandardowy(domyslny); d != QMessageBox::NoButton && okno.button(d))
         okno.setDefaultButton(d);
     // Left alone, the box takes "No" or "Cancel" for Esc and the window's close button, and a question that asks
@@ -160,10 +173,10 @@ int WidgetPrompter::pytanie(const QString& tresc, const QString& tytul, ButtonSe
 
 void WidgetPrompter::blad(const QString& tresc)
 {
-    LoweredWindows obnizone;
     const QString nazwa = QGuiApplication::applicationDisplayName();
     QMessageBox okno(QMessageBox::Critical, nazwa.isEmpty() ? kTytulBledu : nazwa, tekstOkna(tresc), QMessageBox::Ok,
                      rodzic());
+    LoweredWindows obnizone(okno);
     okno.exec();
 }
 

@@ -1,3 +1,6 @@
+#include "controls/DateDialog.h"
+#include "controls/DateEdit.h"
+#include "controls/MonthGrid.h"
 #include "hostlink/BatchProgress.h"
 #include "hostlink/WaitObserver.h"
 #include "ui/BusyWaitObserver.h"
@@ -8,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -65,6 +69,18 @@ private:
     QPointer<QWidget> m_obsluzone;
     QElapsedTimer m_odObsluzenia;
 };
+
+// Runs the step once the condition holds (looked at every 10 ms, for at most ten seconds), from a timer of its own,
+// so that a step that opens a modal window of its own does not keep the next step from running.
+void gdy(QObject* kontekst, std::function<bool()> warunek, std::function<void()> krok, int proby = 1000)
+{
+    QTimer::singleShot(10, kontekst, [=] {
+        if (warunek())
+            krok();
+        else if (proby > 0)
+            gdy(kontekst, warunek, krok, proby - 1);
+    });
+}
 
 } // namespace
 
@@ -197,6 +213,70 @@ private Q_SLOTS:
         QVERIFY(naWierzchu.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(naWierzchu.isVisible());
         QCOMPARE(naWierzchu.geometry(), polozenie);
+    }
+
+    // A box over a modal dialog that stays on top (the date dialog's "Pomoc") leaves that dialog running: the user
+    // picks a day after reading the help, and afterwards the window behind takes input again.
+    void boxOverAModalDialogLeavesItRunning()
+    {
+        QWidget okno;
+        auto* uklad = new QHBoxLayout(&okno);
+        auto* edycja = new DateEdit(QStringLiteral("Data "), &okno);
+        auto* przycisk = new QPushButton(QStringLiteral("Pobierz"), &okno);
+        uklad->addWidget(edycja);
+        uklad->addWidget(przycisk);
+        int klikniecia = 0;
+        connect(przycisk, &QPushButton::clicked, &okno, [&] { ++klikniecia; });
+        okno.show();
+        okno.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&okno));
+        edycja->setDate(spakujDate(15, 3, 2024));
+
+        WidgetPrompter widgetowy;
+        Prompter* poprzedni = ustawPrompter(&widgetowy);
+        DateEdit::przywrocKalendarz();
+        QPointer<DateDialog> dialog;
+        bool pomocNadDialogiem = false;
+        bool dialogPoPomocy = false;
+        auto jestDialog = [] { return qobject_cast<DateDialog*>(QApplication::activeModalWidget()) != nullptr; };
+        auto jestPomoc = [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box && box->isVisible();
+        };
+        gdy(this, jestDialog, [&] {
+            dialog = qobject_cast<DateDialog*>(QApplication::activeModalWidget());
+            gdy(this, jestPomoc, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                // Over the dialog, which keeps its place on top, and on top with it.
+                pomocNadDialogiem = box->windowTitle() == QStringLiteral("Pomoc") && dialog && dialog->isVisible() &&
+                                    dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+                                    box->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+                                    box->parentWidget() == dialog;
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            });
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("pomoc")), Qt::LeftButton);
+            // Back from the help: the same dialog, still waiting for a day.
+            gdy(
+                this, [] { return true; },
+                [&] {
+                    dialogPoPomocy = dialog && dialog->isVisible() && QApplication::activeModalWidget() == dialog;
+                    if (!dialog)
+                        return;
+                    QTest::mouseClick(dialog->kalendarz(), Qt::LeftButton, {},
+                                      dialog->kalendarz()->prostokatDnia(22).center());
+                    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("wpis")), Qt::LeftButton);
+                });
+        });
+        QTest::mouseClick(edycja, Qt::RightButton, {}, QPoint(5, 5));
+        ustawPrompter(poprzedni);
+        DateEdit::ustawHakKalendarza({});
+
+        QVERIFY(pomocNadDialogiem);
+        QVERIFY(dialogPoPomocy);
+        QCOMPARE(edycja->text(), QStringLiteral("22/03/2024"));
+        QVERIFY(!QApplication::activeModalWidget());
+        QTest::mouseClick(przycisk, Qt::LeftButton);
+        QCOMPARE(klikniecia, 1);
     }
 
     void filePickerAnswersTheChosenFile()
