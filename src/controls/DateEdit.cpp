@@ -62,9 +62,14 @@ QPointer<DateEdit>& odzyskujacy()
     return e;
 }
 
+// "Wyjście" (Esc) chooses nothing: the edit keeps what it shows, typed or not, instead of taking the date the dialog
+// opened with.
 std::optional<PackedDate> oknoDaty(const CalendarParameters& p)
 {
-    return wybierzDate(p.pozycja.x(), p.pozycja.y(), p.data, p.min, p.max, p.canEarlier, p.canLater, p.trybZakresu);
+    DateDialog okno({p.pozycja.x(), p.pozycja.y(), p.data, p.min, p.max, p.canEarlier, p.canLater, p.trybZakresu});
+    if (okno.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return okno.wynik();
 }
 
 HakKalendarza& hakKalendarza()
@@ -499,18 +504,26 @@ void DateEdit::wyczysc()
     ustawKursor(0);
 }
 
+qint32 DateEdit::dataPola() const
+{
+    if (const auto c = sprawdzTekst(text()))
+        return dlugaZCzesci(c->dzien, c->miesiac, c->rok);
+    return m_zapamietanaL;
+}
+
 void DateEdit::krok(int dni)
 {
     int dzien = 0;
     int miesiac = 0;
     int rok = 0;
-    if (m_zapamietanaL == 0) {
-        // Nothing stored yet: the first step lands on today.
+    const qint32 od = dataPola();
+    if (od == 0) {
+        // No date yet: the first step lands on today.
         const QDate dzis = zegar().today();
         wpiszDate(dlugaZCzesci(dzis.day(), dzis.month(), dzis.year()));
         return;
     }
-    const QString t = tekstDatyL(m_zapamietanaL);
+    const QString t = tekstDatyL(od);
     dzien = t.mid(0, 2).toInt();
     miesiac = t.mid(3, 2).toInt();
     rok = t.mid(6).toInt();
@@ -550,7 +563,7 @@ void DateEdit::otworzKalendarz()
     CalendarParameters p;
     const QPoint rog = mapToGlobal(QPoint(0, 0));
     p.pozycja = QPoint(rog.x() + width(), rog.y() - 10);
-    p.data = naKrotka(m_zapamietanaL);
+    p.data = naKrotka(dataPola());
     p.min = dateMin();
     p.max = dateMax();
     p.canEarlier = m_canEarlier;

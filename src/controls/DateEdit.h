@@ -21,7 +21,7 @@ namespace kovrel {
 struct CalendarParameters
 {
     QPoint pozycja;  // left: the edit's right edge, top: 10 pixels above the edit (screen coordinates)
-    PackedDate data; // the stored date, 0 when there is none
+    PackedDate data; // the date the edit shows (typed or stored), 0 when there is none
     PackedDate min;  // DateMin, 0 for no bound
     PackedDate max;  // DateMax, 0 for no bound
     bool canEarlier;
@@ -128,7 +128,7 @@ public:
     static QString tekstDaty(PackedDate wartosc);
     static QString tekstDatyL(qint32 wartosc);
 
-    // Up, Down and the right mouse button open the date dialog (wybierzDate). Tests script it here instead; an empty
+    // Up, Down and the right mouse button open the date dialog. Tests script it here instead; an empty
     // hook shows nothing. przywrocKalendarz puts the date dialog back.
     static void ustawHakKalendarza(HakKalendarza hak);
     static void przywrocKalendarz();
@@ -185,6 +185,9 @@ private:
     void odrzucZnak();
     void naEnter();
     void wyczysc();
+    // The date the user sees: the text's when it holds one (typed or not), else the stored date. The steps of
+    // PageUp and PageDown and the date dialog start from it.
+    qint32 dataPola() const;
     void krok(int dni);
     void otworzKalendarz();
 

@@ -101,7 +101,8 @@ private slots:
     void krawedzEkranu();
     void pomoc();
     void edycjaZMaskaIDialogiem();
-    void anulowaniePustejEdycjiDajeDzis();
+    void oknoNaDaciePola_data();
+    void oknoNaDaciePola();
     void edycjaPrawymPrzyciskiem();
     void zrzutEkranu();
 
@@ -627,9 +628,8 @@ void TstDateDialog::pomoc()
     const auto komunikaty = m_prompter->wywolania(S("komunikat"));
     QCOMPARE(komunikaty.size(), 1);
     QCOMPARE(komunikaty.at(0).tytul, S("Pomoc"));
-    // What Esc does (see anulowaniePustejEdycjiDajeDzis): the date the dialog opened with, today for none.
-    QVERIFY2(komunikaty.at(0).tresc.endsWith(S("\"Wyjście\" (Esc) zamyka okno i wpisuje do pola datę, z którą okno "
-                                               "otwarto, a gdy pole było puste – dzisiejszą.")),
+    // What Esc does (see oknoNaDaciePola): the field stays as it was.
+    QVERIFY2(komunikaty.at(0).tresc.endsWith(S("\"Wyjście\" (Esc) zamyka okno i zostawia datę w polu bez zmian.")),
              qPrintable(komunikaty.at(0).tresc));
     QVERIFY(okno.result() != QDialog::Accepted);
 }
@@ -663,23 +663,62 @@ void TstDateDialog::edycjaZMaskaIDialogiem()
     QCOMPARE(edycja->date(), spakujDate(15, 3, 2024));
 }
 
-void TstDateDialog::anulowaniePustejEdycjiDajeDzis()
+void TstDateDialog::oknoNaDaciePola_data()
 {
+    QTest::addColumn<QString>("wpisane"); // digits typed from the first place, after Delete when it starts with "-"
+    QTest::addColumn<QDate>("pokazana");  // the day the dialog opens on
+    QTest::addColumn<bool>("wpis");       // "&Wpis" on day 20 of the shown month, else Esc
+    QTest::addColumn<QString>("tekst");   // the edit's text afterwards
+
+    // The edit holds 01/03/2026 (set by the program); today is 06/04/2026.
+    QTest::newRow("typed date, Esc") << S("15022026") << QDate(2026, 2, 15) << false << S("15/02/2026");
+    QTest::newRow("typed date, Wpis") << S("15022026") << QDate(2026, 2, 15) << true << S("20/02/2026");
+    QTest::newRow("set date, Esc") << QString() << QDate(2026, 3, 1) << false << S("01/03/2026");
+    QTest::newRow("impossible typed date: the set one") << S("32") << QDate(2026, 3, 1) << false << S("32/03/2026");
+    QTest::newRow("empty edit, Esc") << S("-") << kDzis << false << S("__/__/____");
+    QTest::newRow("incomplete text, Esc") << S("-1") << kDzis << false << S("1_/__/____");
+    QTest::newRow("empty edit, Wpis") << S("-") << kDzis << true << S("20/04/2026");
+}
+
+void TstDateDialog::oknoNaDaciePola()
+{
+    QFETCH(QString, wpisane);
+    QFETCH(QDate, pokazana);
+    QFETCH(bool, wpis);
+    QFETCH(QString, tekst);
+
     QWidget okno;
     auto* uklad = new QHBoxLayout(&okno);
     auto* edycja = new DateEdit(S("Data "), &okno);
     uklad->addWidget(edycja);
     okno.show();
     QVERIFY(QTest::qWaitForWindowExposed(&okno));
-    QCOMPARE(edycja->text(), S("__/__/____"));
+    edycja->setDate(spakujDate(1, 3, 2026));
+    edycja->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&okno));
+    edycja->setCursorPosition(0);
+    if (wpisane.startsWith(u'-')) {
+        QTest::keyClick(edycja, Qt::Key_Delete);
+        wpisane.remove(0, 1);
+    }
+    for (QChar c : std::as_const(wpisane))
+        QTest::keyClick(edycja, c.toLatin1());
 
+    QDate otwarta;
     QPoint miejsce;
-    wOknieDaty(this, [&miejsce](DateDialog* d) {
+    wOknieDaty(this, [&](DateDialog* d) {
+        otwarta = d->kalendarz()->calendarDate();
         miejsce = d->pos();
-        przycisk(d, "wyjscie")->click();
+        if (wpis) {
+            kliknijDzien(d->kalendarz(), 20);
+            przycisk(d, "wpis")->click();
+        } else {
+            QTest::keyClick(d->kalendarz(), Qt::Key_Escape);
+        }
     });
     QTest::keyClick(edycja, Qt::Key_Down);
-    QCOMPARE(edycja->text(), S("06/04/2026"));
+    QCOMPARE(otwarta, pokazana);
+    QCOMPARE(edycja->text(), tekst);
     // Opened at the edit's right edge, 10 pixels above it.
     const QPoint rog = edycja->mapToGlobal(QPoint(0, 0));
     QCOMPARE(miejsce, QPoint(rog.x() + edycja->width(), rog.y() - 10));

@@ -568,8 +568,13 @@ void TstDateEdit::kartkowanie_data()
     QTest::newRow("year-end pseudo-date forward") << quint16(120 * 416) << nic << int(Qt::Key_PageDown) << "01/01/2020";
     QTest::newRow("year-end pseudo-date back") << quint16(120 * 416) << nic << int(Qt::Key_PageUp) << "31/12/2019";
     QTest::newRow("no date lands on today") << quint16(0) << nic << int(Qt::Key_PageDown) << "06/04/2026";
-    QTest::newRow("typing leaves the stored date")
-        << d(31, 1, 2024) << QList<int>{Qt::Key_1, Qt::Key_5} << int(Qt::Key_PageDown) << "01/02/2024";
+    // What the user sees is where a step starts; only a text that holds no date leaves it to the stored one.
+    QTest::newRow("from the typed date") << d(31, 1, 2024) << QList<int>{Qt::Key_1, Qt::Key_5} << int(Qt::Key_PageDown)
+                                         << "16/01/2024";
+    QTest::newRow("back from the typed date")
+        << d(31, 1, 2024) << QList<int>{Qt::Key_0, Qt::Key_1} << int(Qt::Key_PageUp) << "31/12/2023";
+    QTest::newRow("typed text no date: from the stored one")
+        << d(31, 1, 2024) << QList<int>{Qt::Key_9, Qt::Key_9} << int(Qt::Key_PageDown) << "01/02/2024";
 }
 
 void TstDateEdit::kartkowanie()
@@ -879,7 +884,7 @@ void TstDateEdit::kalendarz()
     m_edit->setDateMax(spakujDate(20, 12, 2024));
     m_edit->setDate(spakujDate(15, 3, 2024));
     wejdz();
-    QTest::keyClick(m_edit, Qt::Key_5); // typed text does not reach the dialog; the stored date does
+    QTest::keyClick(m_edit, Qt::Key_5); // 55/03/2024 holds no date: the dialog gets the stored one
 
     if (sposob == 2)
         QTest::mouseClick(m_edit, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
@@ -919,6 +924,20 @@ void TstDateEdit::kalendarzBezWyboru()
     QTest::keyClick(m_edit, Qt::Key_9);
     QTest::keyClick(m_edit, Qt::Key_Up);
     QCOMPARE(m_edit->text(), QStringLiteral("15/03/2024"));
+
+    // A date typed in is the one the dialog opens on; nothing chosen leaves the typed text as it is.
+    QList<PackedDate> otwarte;
+    DateEdit::ustawHakKalendarza([&otwarte](const CalendarParameters& p) -> std::optional<PackedDate> {
+        otwarte.append(p.data);
+        return std::nullopt;
+    });
+    m_edit->setCursorPosition(0);
+    for (int k : {Qt::Key_2, Qt::Key_8, Qt::Key_0, Qt::Key_2})
+        QTest::keyClick(m_edit, Qt::Key(k));
+    QTest::keyClick(m_edit, Qt::Key_Down);
+    QCOMPARE(otwarte, QList<PackedDate>{spakujDate(28, 2, 2024)});
+    QCOMPARE(m_edit->text(), QStringLiteral("28/02/2024"));
+    QCOMPARE(m_edit->zapamietanaData(), spakujDate(15, 3, 2024));
 }
 
 void TstDateEdit::malowanie()
