@@ -12,12 +12,12 @@ void pokazPomoc(KontekstPomocy kontekst)
     switch (kontekst) {
     case KontekstPomocy::WyborKolumn:
         tresc = QStringLiteral("Zaznaczone kolumny będą widoczne w tabeli, pozostałe zostaną ukryte.\r"
-                               "Spacja zaznacza lub odznacza kolumnę, \"&Wpis\" zapisuje wybór, "
+                               "Spacja zaznacza lub odznacza kolumnę, \"Wpis\" zapisuje wybór, "
                                "\"Wyjście\" zamyka okno bez zmian.\rMusi pozostać widoczna co najmniej jedna kolumna.");
         break;
     case KontekstPomocy::WyborDaty:
         tresc =
-            QStringLiteral("Kliknij dzień albo wybierz go strzałkami i naciśnij Enter lub \"&Wpis\".\r"
+            QStringLiteral("Kliknij dzień albo wybierz go strzałkami i naciśnij Enter lub \"Wpis\".\r"
                            "PageUp i PageDown zmieniają miesiąc, strzałki w polu miesiąca i roku "
                            "zmieniają miesiąc i rok.\r\"Wyjście\" (Esc) zamyka okno i zostawia datę w polu bez zmian.");
         break;

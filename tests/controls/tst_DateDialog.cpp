@@ -1,4 +1,5 @@
 #include "controls/CalendarDays.h"
+#include "controls/ControlsHelp.h"
 #include "controls/DateDialog.h"
 #include "controls/DateEdit.h"
 #include "controls/MonthGrid.h"
@@ -100,6 +101,8 @@ private slots:
     void wynik();
     void krawedzEkranu();
     void pomoc();
+    void tekstyPomocy_data();
+    void tekstyPomocy();
     void edycjaZMaskaIDialogiem();
     void oknoNaDaciePola_data();
     void oknoNaDaciePola();
@@ -632,6 +635,26 @@ void TstDateDialog::pomoc()
     QVERIFY2(komunikaty.at(0).tresc.endsWith(S("\"Wyjście\" (Esc) zamyka okno i zostawia datę w polu bez zmian.")),
              qPrintable(komunikaty.at(0).tresc));
     QVERIFY(okno.result() != QDialog::Accepted);
+}
+
+// The help of the controls' dialogs names their buttons as the user reads them: "Wpis", without the mark of the
+// mnemonic the button's caption carries.
+void TstDateDialog::tekstyPomocy_data()
+{
+    QTest::addColumn<int>("kontekst");
+    QTest::newRow("date dialog") << int(KontekstPomocy::WyborDaty);
+    QTest::newRow("column chooser") << int(KontekstPomocy::WyborKolumn);
+}
+
+void TstDateDialog::tekstyPomocy()
+{
+    QFETCH(int, kontekst);
+    pokazPomoc(KontekstPomocy(kontekst));
+    const auto komunikaty = m_prompter->wywolania(S("komunikat"));
+    QCOMPARE(komunikaty.size(), 1);
+    const QString tresc = komunikaty.at(0).tresc;
+    QVERIFY2(tresc.contains(S("\"Wpis\"")), qPrintable(tresc));
+    QVERIFY2(!tresc.contains(u'&'), qPrintable(tresc));
 }
 
 // ---- with the date edit ----
