@@ -145,6 +145,22 @@ QWidget* WidgetPrompter::rodzic()
     return QApplication::activeWindow();
 }
 
+QString WidgetPrompter::tytulBledu()
+{
+    // The program's main window is a window, its dialogs are dialogs: the one the box is over first, then any shown.
+    auto tytulOkna = [](const QWidget* w) {
+        return w->isWindow() && w->windowType() == Qt::Window ? w->windowTitle() : QString();
+    };
+    for (const QWidget* w = rodzic(); w; w = w->parentWidget())
+        if (const QString t = tytulOkna(w); !t.isEmpty())
+            return t;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (const QString t = tytulOkna(w); w->isVisible() && !t.isEmpty())
+            return t;
+    const QString nazwa = QGuiApplication::applicationDisplayName();
+    return nazwa.isEmpty() ? kTytulBledu : nazwa;
+}
+
 void WidgetPrompter::komunikat(const QString& tytul, const QString& tresc)
 {
     QMessageBox okno(QMessageBox::NoIcon, tytul, tekstOkna(tresc), QMessageBox::Ok, rodzic());
@@ -173,9 +189,7 @@ int WidgetPrompter::pytanie(const QString& tresc, const QString& tytul, ButtonSe
 
 void WidgetPrompter::blad(const QString& tresc)
 {
-    const QString nazwa = QGuiApplication::applicationDisplayName();
-    QMessageBox okno(QMessageBox::Critical, nazwa.isEmpty() ? kTytulBledu : nazwa, tekstOkna(tresc), QMessageBox::Ok,
-                     rodzic());
+    QMessageBox okno(QMessageBox::Critical, tytulBledu(), tekstOkna(tresc), QMessageBox::Ok, rodzic());
     LoweredWindows obnizone(okno);
     okno.exec();
 }

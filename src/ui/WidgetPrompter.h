@@ -31,6 +31,8 @@ public:
 
 private:
     static QWidget* rodzic();
+    // The caption of an error box: the title of the program's main window, else the application's name.
+    static QString tytulBledu();
 };
 
 } // namespace kovrel

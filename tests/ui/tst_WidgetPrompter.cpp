@@ -176,22 +176,46 @@ private Q_SLOTS:
         QCOMPARE(przyciski, liczbaPrzyciskow);
     }
 
-    void errorBoxCarriesTheApplicationTitle()
+    // The error box speaks for the program: it carries the main window's title, also over a dialog of that window;
+    // without a window, the application's name.
+    void errorBoxCarriesTheMainWindowsTitle()
     {
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("Kovrel - komunikator KSeF"));
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("kovrel"));
         WidgetPrompter prompter;
-        QString tytul, tekst;
+        QStringList tytuly;
+        QString tekst;
         QMessageBox::Icon ikona = QMessageBox::NoIcon;
-        WindowHandler obsluga([&](QWidget* okno) {
+        auto zapisz = [&](QWidget* okno) {
             auto* box = qobject_cast<QMessageBox*>(okno);
             QVERIFY(box);
-            tytul = box->windowTitle();
+            tytuly << box->windowTitle();
             tekst = box->text();
             ikona = box->icon();
             box->button(QMessageBox::Ok)->click();
+        };
+        {
+            WindowHandler obsluga(zapisz);
+            prompter.blad(QStringLiteral("Nie można otworzyć bazy."));
+        }
+        QWidget glowne;
+        glowne.setWindowTitle(QStringLiteral("Kovrel - komunikator KSeF"));
+        glowne.show();
+        glowne.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&glowne));
+        {
+            WindowHandler obsluga(zapisz);
+            prompter.blad(QStringLiteral("Nie można otworzyć bazy."));
+        }
+        QDialog dialog(&glowne);
+        dialog.setWindowTitle(QStringLiteral("Certyfikaty"));
+        QTimer::singleShot(0, &dialog, [&] {
+            WindowHandler obsluga(zapisz);
+            prompter.blad(QStringLiteral("Nie można otworzyć bazy."));
+            dialog.reject();
         });
-        prompter.blad(QStringLiteral("Nie można otworzyć bazy."));
-        QCOMPARE(tytul, QStringLiteral("Kovrel - komunikator KSeF"));
+        dialog.exec();
+        QCOMPARE(tytuly, (QStringList{QStringLiteral("kovrel"), QStringLiteral("Kovrel - komunikator KSeF"),
+                                      QStringLiteral("Kovrel - komunikator KSeF")}));
         QCOMPARE(tekst, QStringLiteral("Nie można otworzyć bazy."));
         QCOMPARE(ikona, QMessageBox::Critical);
     }
