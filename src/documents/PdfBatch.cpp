@@ -20,6 +20,8 @@ const QString kTrybWsadowy = QStringLiteral("--batch");
 // Milliseconds a generator is given to end once its input ends: one that waits for a request ends at once; one
 // still loading has no work to lose and is not waited for.
 constexpr int kCzasNaZakonczenie = 200;
+const QString kNieUruchomionoNode = QStringLiteral("nie można uruchomić programu Node.js (%1)");
+const QString kBezPowodu = QStringLiteral("generator plików PDF nie utworzył pliku i nie podał powodu");
 
 // The request line of one file: the kind, input and output of the single run's arguments, and the KSeF number,
 // the link and an offline invoice's second code only when given.
@@ -85,11 +87,14 @@ void PdfBatch::ostrzez(const QString& tresc, bool& ostrzezono)
 bool PdfBatch::generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link,
                           const CertificateCode& kodCertyfikatu)
 {
+    m_ostatniBlad.clear();
+    m_bladZgloszony = false;
     if (!QFileInfo::exists(skryptGeneratora())) {
         ostrzez(kBrakGeneratora, m_ostrzezonoOBraku);
+        m_ostatniBlad = kBrakGeneratora;
+        m_bladZgloszony = true;
         return false;
     }
-    m_ostatniBlad.clear();
     if (m_pojedynczo || m_trwa)
         return pojedynczo(wejscie, nrKsef, link, kodCertyfikatu);
 
@@ -99,12 +104,15 @@ bool PdfBatch::generujPdf(const QString& wejscie, const QString& nrKsef, const Q
         if (m_ostatniBlad.isEmpty() && QFileInfo::exists(pdf))
             return true;
         usunNieaktualnyPdf(pdf);
+        if (m_ostatniBlad.isEmpty())
+            m_ostatniBlad = kBezPowodu;
         return false;
     case Odpowiedz::BrakOdpowiedzi:
         m_proces->kill();
         zakoncz();
         usunNieaktualnyPdf(pdf);
         m_ostatniBlad = kGeneratorNieOdpowiada;
+        m_bladZgloszony = true;
         ostrzez(kGeneratorNieOdpowiada, m_ostrzezonoOCzasie);
         return false;
     case Odpowiedz::ProcesPadl:
@@ -122,12 +130,26 @@ bool PdfBatch::generujPdf(const QString& wejscie, const QString& nrKsef, const Q
 bool PdfBatch::pojedynczo(const QString& wejscie, const QString& nrKsef, const QString& link,
                           const CertificateCode& kodCertyfikatu)
 {
-    const PrzebiegGeneratora przebieg = uruchomGenerator(wejscie, nrKsef, link, m_czasOdpowiedzi, kodCertyfikatu);
-    if (przebieg == PrzebiegGeneratora::Przerwany) {
+    QString powod;
+    const PrzebiegGeneratora przebieg =
+        uruchomGenerator(wejscie, nrKsef, link, m_czasOdpowiedzi, kodCertyfikatu, &powod);
+    switch (przebieg) {
+    case PrzebiegGeneratora::Zrobiony:
+        m_ostatniBlad.clear();
+        return true;
+    case PrzebiegGeneratora::Przerwany:
         m_ostatniBlad = kGeneratorNieOdpowiada;
+        m_bladZgloszony = true;
         ostrzez(kGeneratorNieOdpowiada, m_ostrzezonoOCzasie);
+        return false;
+    case PrzebiegGeneratora::NieUruchomiono:
+        m_ostatniBlad = kNieUruchomionoNode.arg(ustawienia().nodeWykonywalny());
+        return false;
+    case PrzebiegGeneratora::Odmowil:
+        m_ostatniBlad = powod.isEmpty() ? kBezPowodu : powod;
+        return false;
     }
-    return przebieg == PrzebiegGeneratora::Zrobiony;
+    return false;
 }
 
 void PdfBatch::uruchom()

@@ -64,8 +64,12 @@ public:
     // How long a file may take (milliseconds).
     void ustawCzasOdpowiedzi(int ms) { m_czasOdpowiedzi = ms; }
 
-    // The generator's message about the last file it could not render; empty after a success.
+    // Why the last file got no PDF, in Polish (the generator's own message when it refused the file); empty after
+    // a success.
     QString ostatniBlad() const { return m_ostatniBlad; }
+    // Whether the user has been told of that already (no generator, one that does not answer), so that a caller
+    // need not say it again.
+    bool bladZgloszony() const { return m_bladZgloszony; }
     // The process id of the running generator, 0 when none runs (for diagnostics and tests).
     qint64 idProcesu() const;
 
@@ -92,6 +96,7 @@ private:
     bool m_ostrzezonoOCzasie = false;
     int m_czasOdpowiedzi = kCzasOdpowiedzi;
     QString m_ostatniBlad;
+    bool m_bladZgloszony = false;
 };
 
 } // namespace kovrel

@@ -141,8 +141,20 @@ void usunNieaktualnyPdf(const QString& pdf)
         (void)QFile::remove(pdf);
 }
 
+QString powodOdmowyGeneratora(const QString& wyjscie)
+{
+    static const QString kPrzedrostek = QStringLiteral("generate-pdf-wrapper: ");
+    const QStringList linie = wyjscie.split(QLatin1Char('\n'));
+    for (qsizetype i = linie.size(); i-- > 0;) {
+        const QString linia = linie[i].trimmed();
+        if (linia.startsWith(kPrzedrostek))
+            return linia.mid(kPrzedrostek.size());
+    }
+    return {};
+}
+
 PrzebiegGeneratora uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link, int limitMs,
-                                    const CertificateCode& kodCertyfikatu)
+                                    const CertificateCode& kodCertyfikatu, QString* powod)
 {
     // The arguments travel as a list, so every value reaches the generator exactly, whatever it contains. The
     // generator writes the new PDF under a temporary name and puts it in place only when it is complete, so a
@@ -150,7 +162,7 @@ PrzebiegGeneratora uruchomGenerator(const QString& wejscie, const QString& nrKse
     ProcessRequest zadanie;
     zadanie.program = ustawienia().nodeWykonywalny();
     zadanie.argumenty = argumentyGeneratora(wejscie, nrKsef, link, kodCertyfikatu);
-    zadanie.przechwyc = true; // what it prints is not used
+    zadanie.przechwyc = true; // what it prints is read only for its reason of a refusal
     zadanie.opis = kGenerowaniePdf;
     zadanie.limitCzasu = limitMs;
     const ProcessResult wynik = uruchomICzekaj(zadanie);
@@ -160,6 +172,8 @@ PrzebiegGeneratora uruchomGenerator(const QString& wejscie, const QString& nrKse
     if (!wynik.przekroczono && wynik.kodWyjscia == 0 && QFileInfo::exists(pdf))
         return PrzebiegGeneratora::Zrobiony;
     usunNieaktualnyPdf(pdf);
+    if (powod && !wynik.przekroczono)
+        *powod = powodOdmowyGeneratora(QString::fromUtf8(wynik.wyjscie));
     return wynik.przekroczono ? PrzebiegGeneratora::Przerwany : PrzebiegGeneratora::Odmowil;
 }
 

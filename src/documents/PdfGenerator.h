@@ -42,9 +42,15 @@ enum class PrzebiegGeneratora {
 
 // One run of the generator for one file, without looking for the script first, waiting at most limitMs
 // milliseconds (-1: no limit). Unless node could not be started, an older PDF beside the file is removed when none
-// was made. For many files PdfBatch keeps one generator running instead.
+// was made. When the generator refuses the file, its reason (the one line it writes) goes into powod when given.
+// For many files PdfBatch keeps one generator running instead.
 PrzebiegGeneratora uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link,
-                                    int limitMs = -1, const CertificateCode& kodCertyfikatu = {});
+                                    int limitMs = -1, const CertificateCode& kodCertyfikatu = {},
+                                    QString* powod = nullptr);
+
+// The reason a run of the generator gives for a file it refused: its line "generate-pdf-wrapper: …" without the
+// prefix; empty when the output holds none.
+QString powodOdmowyGeneratora(const QString& wyjscie);
 
 // Removes the PDF of a file the generator did not make it for this time.
 void usunNieaktualnyPdf(const QString& pdf);

@@ -191,7 +191,10 @@ TEST_F(PdfBatchTest, AFileTheGeneratorRefusesLeavesNoPdfNotEvenAnOlderOneAndTheB
 
     PdfBatch partia;
     EXPECT_FALSE(partia.generujPdf(m_folder.plik(S("FA_VAT/odebrane/zla.xml")), kNr, QString()));
-    EXPECT_TRUE(partia.ostatniBlad().contains(S("XML"))) << partia.ostatniBlad().toStdString();
+    // The generator's own reason, naming the file, for the caller to tell.
+    EXPECT_TRUE(partia.ostatniBlad().contains(S("nie jest poprawnym XML"))) << partia.ostatniBlad().toStdString();
+    EXPECT_TRUE(partia.ostatniBlad().contains(S("zla.xml"))) << partia.ostatniBlad().toStdString();
+    EXPECT_FALSE(partia.bladZgloszony());
     const qint64 pid = partia.idProcesu();
     EXPECT_NE(pid, 0);
     EXPECT_FALSE(partia.generujPdf(m_folder.plik(S("FA_VAT/odebrane/stara.xml")), QString(), QString()));
@@ -227,6 +230,8 @@ TEST_F(PdfBatchTest, AMissingGeneratorIsWarnedAboutOncePerBatch)
     ASSERT_EQ(m_prompter.wywolania().size(), 4);
     for (const auto& w : m_prompter.wywolania())
         EXPECT_EQ(w.tresc, kBrakGeneratora);
+    EXPECT_EQ(generator.ostatniBlad(), kBrakGeneratora);
+    EXPECT_TRUE(generator.bladZgloszony());
     EXPECT_EQ(obserwator.rozpoczete, 0);
     EXPECT_EQ(generator.idProcesu(), 0);
     EXPECT_FALSE(QFileInfo::exists(plik + S(".pdf")));
@@ -281,6 +286,7 @@ TEST_F(PdfBatchTest, AGeneratorThatStopsAnsweringIsEndedAndTheUserIsTold)
     EXPECT_FALSE(QFileInfo::exists(wstrzymany + S(".pdf")));
     ASSERT_EQ(m_prompter.wywolania().size(), 1);
     EXPECT_EQ(m_prompter.wywolania().front().tresc, PdfBatch::kGeneratorNieOdpowiada);
+    EXPECT_TRUE(generator.bladZgloszony());
     EXPECT_TRUE(obserwator.trwaloPodczasKroku);
 
     generator.zacznijPartie();
@@ -306,6 +312,9 @@ TEST_F(PdfBatchTest, ANodeThatCannotStartMakesNoPdfAndNoMessage)
     EXPECT_EQ(partia.idProcesu(), 0);
     EXPECT_TRUE(m_prompter.wywolania().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(plik + S(".pdf")));
+    // Why, for the caller to tell.
+    EXPECT_EQ(partia.ostatniBlad(), S("nie można uruchomić programu Node.js (%1)").arg(ustawienia().node));
+    EXPECT_FALSE(partia.bladZgloszony());
 }
 
 // The process dies while it works on the second file: that file is made by a single run, the third by a fresh
@@ -364,4 +373,23 @@ TEST_F(PdfBatchTest, AGeneratorThatCannotKeepRunningLeavesTheRestToSingleRuns)
         EXPECT_EQ(partia.idProcesu(), 0);
     }
     EXPECT_EQ(m_folder.czytaj(S("wiz_pdf/runs.log")), QByteArray("--batch\ninvoice\ninvoice\ninvoice\n"));
+}
+
+// A generator that runs file by file gives its reason for a refusal on its standard error: that is the reason too.
+TEST_F(PdfBatchTest, ARefusalInASingleRunGivesTheGeneratorsReason)
+{
+    m_folder.zapisz(S("wiz_pdf/generate-pdf-wrapper.mjs"),
+                    "if (process.argv.length < 5) process.exit(1);\n"
+                    "process.stdout.write('wczytywanie\\n');\n"
+                    "process.stderr.write('generate-pdf-wrapper: plik \"' + process.argv[3] + '\" nie jest "
+                    "poprawnym XML (wiersz 3, kolumna 1): brak znacznika zamykającego\\n');\n"
+                    "process.exit(1);\n");
+    const QString plik = m_folder.plik(S("FA_VAT/odebrane/zła ą.xml"));
+    m_folder.zapisz(S("FA_VAT/odebrane/zła ą.xml"), "<Faktura>");
+    PdfBatch partia;
+    EXPECT_FALSE(partia.generujPdf(plik, kNr, QString()));
+    EXPECT_EQ(partia.ostatniBlad(),
+              S("plik \"%1\" nie jest poprawnym XML (wiersz 3, kolumna 1): brak znacznika zamykającego").arg(plik));
+    EXPECT_FALSE(partia.bladZgloszony());
+    EXPECT_TRUE(m_prompter.wywolania().isEmpty());
 }

@@ -257,7 +257,12 @@ private slots:
         s.folder.zapisz(wzgledny, xml.insert(poDeklaracji, "\r\n<!DOCTYPE Faktura>"));
         s.prompter.wyczysc();
         s.kliknij("bbWydrukOffline");
-        QVERIFY(s.prompter.wywolania(S("komunikat")).isEmpty()); // the codes were made
+        // The codes were made; the generator's refusal is told in its words.
+        QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
+        QVERIFY2(s.ostatnieOstrzezenie().startsWith(
+                     S("UWAGA!\rNie można przygotować podglądu pliku %1: plik \"%2\" zawiera deklarację <!DOCTYPE")
+                         .arg(s.plik, sesja().folderPrzekazane + s.plik)),
+                 qPrintable(s.ostatnieOstrzezenie()));
         QVERIFY(!QFile::exists(s.pdf()));
         QVERIFY(s.prompter.wywolania(S("pokazPdf")).isEmpty());
         QVERIFY(s.folder.wywolaniaGospodarza().isEmpty());

@@ -351,6 +351,27 @@ private slots:
         QCOMPARE(s.dziennik().size(), 4);
     }
 
+    // "Podgląd " of an invoice whose file the generator refuses says which file and why; nothing is shown.
+    void podgladOdmowiony()
+    {
+        PurchaseWindow s(18, 1, 2, S("FksefFA1800001.xml."));
+        const QString nr = s.numery().value(0);
+        QFile f(s.odebrany(nr));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("<Faktura><Fa>") > 0);
+        f.close();
+        s.ustawKursor(nr);
+        s.kliknij("bbPodgladXml");
+        QVERIFY(s.prompter.wywolania(S("pokazPdf")).isEmpty());
+        const QString nazwa = QFileInfo(s.odebrany(nr)).fileName();
+        const QStringList komunikaty = s.ostrzezenia();
+        QCOMPARE(komunikaty.size(), 1);
+        QVERIFY2(komunikaty[0].startsWith(S("OSTRZEŻENIE: UWAGA!\rNie można przygotować podglądu pliku %1: plik \"%2\"")
+                                              .arg(nazwa, s.odebrany(nr))),
+                 qPrintable(komunikaty[0]));
+        QVERIFY2(komunikaty[0].endsWith(S(".\rDziałanie przerwane.")), qPrintable(komunikaty[0]));
+        QVERIFY(!QFile::exists(s.odebrany(nr) + S(".pdf")));
+    }
+
     // A host that refuses, ends without a file or crashes for one invoice: that one is not marked and is named in
     // the batch's summary with the reason, the others are taken over; a host that cannot run stops the batch and
     // all are named.

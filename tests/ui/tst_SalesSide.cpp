@@ -447,8 +447,9 @@ private slots:
     }
 
     // The host changed a handed-over file after its preview, and the generator refuses the new one: no PDF is
-    // shown, and the old one beside the file, which is not the file's any more, is gone. Every preview goes through
-    // the one generator of the session, which starts in the background with the window and ends with it.
+    // shown, the old one beside the file, which is not the file's any more, is gone, and the user is told which file
+    // and why, in the generator's words. Every preview goes through the one generator of the session, which starts
+    // in the background with the window and ends with it.
     void podgladZmienionegoPliku()
     {
         SalesFixture s;
@@ -468,13 +469,56 @@ private slots:
         s.kliknij("bbPodgDolWysylu");
         QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 1);
         QVERIFY(!QFile::exists(pdf));
-        // A refusal is no news for a message: the preview shows nothing, as when no generator is there.
-        QCOMPARE(s.prompter.wywolania().size(), 1);
+        QCOMPARE(s.prompter.wywolania().size(), 2);
+        const QStringList komunikaty = s.komunikaty();
+        QCOMPARE(komunikaty.size(), 1);
+        const QString poczatek = S("OSTRZEŻENIE: UWAGA!\rNie można przygotować podglądu pliku %1: plik \"%2\" nie "
+                                   "jest poprawnym XML (wiersz ")
+                                     .arg(nazwa, sesja().folderPrzekazane + nazwa);
+        QVERIFY2(komunikaty[0].startsWith(poczatek), qPrintable(komunikaty[0]));
+        QVERIFY2(komunikaty[0].endsWith(S(".\rDziałanie przerwane.")), qPrintable(komunikaty[0]));
+        QVERIFY2(!komunikaty[0].contains(S("..")), qPrintable(komunikaty[0]));
 #ifdef Q_OS_LINUX
         QCOMPARE(generatoryPdf(), generator);
         s.okno.reset();
         QVERIFY(generatoryPdf().isEmpty());
 #endif
+    }
+
+    // A sent invoice and its UPO whose files the generator refuses: "Podgląd faktury" and "Podgląd UPO" say which
+    // file and why instead of doing nothing.
+    void podgladyWyslanychOdmowione()
+    {
+        SalesFixture s;
+        QVERIFY2(s.uruchom(1), "simulator, generator or window not ready");
+        s.przekazWszystkie();
+        s.zaznacz("dbgWyslane", {0});
+        s.kliknij("pPobierzUPOwyslanych");
+        const QString plik = s.kolumna("dbgWyslane", "InvoiceFN").value(0);
+        const QString nr = s.kolumna("dbgWyslane", "KsefNumber").value(0);
+        QVERIFY(!nr.isEmpty());
+        const QString wyslany = plik + S(".") + nr;
+        const QString upo = wyslany + S(".upo");
+        QVERIFY(QFile::exists(sesja().folderUpo + upo));
+        s.folder.zapisz(S("FA_VAT/wyslane/") + wyslany, "<Faktura><Fa></Faktura>");
+        s.folder.zapisz(S("FA_VAT/upo/") + upo, "to nie jest XML");
+        QFile::remove(sesja().folderUpo + upo + S(".pdf"));
+
+        s.prompter.wyczysc();
+        s.ustawBiezacy("dbgWyslane", 0);
+        s.kliknij("bbPodglWyslane");
+        s.kliknij("bbPodgladUpo");
+        QVERIFY(s.prompter.wywolania(S("pokazPdf")).isEmpty());
+        const QStringList komunikaty = s.komunikaty();
+        QCOMPARE(komunikaty.size(), 2);
+        QVERIFY2(komunikaty[0].startsWith(S("OSTRZEŻENIE: UWAGA!\rNie można przygotować podglądu pliku %1: plik \"%2\"")
+                                              .arg(wyslany, sesja().folderWyslane + wyslany)),
+                 qPrintable(komunikaty[0]));
+        QVERIFY2(komunikaty[1].startsWith(S("OSTRZEŻENIE: UWAGA!\rNie można przygotować podglądu pliku %1: plik \"%2\"")
+                                              .arg(upo, sesja().folderUpo + upo)),
+                 qPrintable(komunikaty[1]));
+        for (const QString& k : komunikaty)
+            QVERIFY2(k.endsWith(S(".\rDziałanie przerwane.")), qPrintable(k));
     }
 
     // With the setting off, a batch leaves the numbers to "Pobierz numery KSeF": the files move under their plain

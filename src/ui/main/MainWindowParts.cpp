@@ -1,7 +1,10 @@
 #include "MainWindowParts.h"
 #include "PanelButton.h"
+#include "app/Helpers.h"
+#include "documents/PdfBatch.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace kovrel {
@@ -40,6 +43,20 @@ PanelButton* przyciskPanelu(const QString& tekst, const QString& nazwa, QWidget*
 void nieczynny(QWidget* przycisk)
 {
     przycisk->setEnabled(false);
+}
+
+bool przygotujPodgladPdf(PdfBatch& pdf, const QString& plik, const QString& nrKsef, const QString& link,
+                         const CertificateCode& kod)
+{
+    if (pdf.generujPdf(plik, nrKsef, link, kod))
+        return true;
+    if (!pdf.bladZgloszony()) {
+        QString powod = pdf.ostatniBlad().trimmed();
+        while (powod.endsWith(QLatin1Char('.')))
+            powod.chop(1);
+        ostrzezenie(kNiePrzygotowanoPodgladu.arg(QFileInfo(plik).fileName(), powod));
+    }
+    return false;
 }
 
 } // namespace kovrel

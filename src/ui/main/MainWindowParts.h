@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/CertificateCode.h"
+
 #include <QFont>
 #include <QString>
 
@@ -10,6 +12,7 @@ class QWidget;
 namespace kovrel {
 
 class PanelButton;
+class PdfBatch;
 
 // Pieces every pane of the main window is built from. Each control carries its caption as its accessible name and
 // gets an object name by which tests and tools find it.
@@ -26,5 +29,12 @@ QCheckBox* poleWyboru(const QString& tekst, const QString& nazwa, QWidget* rodzi
 PanelButton* przyciskPanelu(const QString& tekst, const QString& nazwa, QWidget* rodzic);
 // A button whose action is not built yet: in place, with its caption, and visibly disabled.
 void nieczynny(QWidget* przycisk);
+
+inline const QString kNiePrzygotowanoPodgladu =
+    QStringLiteral("UWAGA!\rNie można przygotować podglądu pliku %1: %2.\rDziałanie przerwane.");
+// Makes the PDF of a file for its preview with the session's generator. When it makes none, the user is told which
+// file and why (the generator's reason), unless the generator has said so already, and the answer is false.
+bool przygotujPodgladPdf(PdfBatch& pdf, const QString& plik, const QString& nrKsef, const QString& link,
+                         const CertificateCode& kod = {});
 
 } // namespace kovrel

@@ -419,7 +419,7 @@ void PurchaseTab::podgladPdf()
         xml = p.odebrany;
     else if (QFile::exists(p.podpisany) || pobierzXmlZakupu(m_host, m_dm.opcjeWlasne(), nr, p.podpisany))
         xml = p.podpisany;
-    if (!xml.isEmpty() && m_pdf.generujPdf(xml, nr, link))
+    if (!xml.isEmpty() && przygotujPodgladPdf(m_pdf, xml, nr, link))
         pokazPdf(xml + S(".pdf"), tytul);
 }
 

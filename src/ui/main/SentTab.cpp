@@ -177,7 +177,7 @@ void SentTab::podgladUpo()
         return;
     }
     const QString pdf = upo + S(".pdf");
-    if (!QFile::exists(pdf) && !m_pdf.generujPdf(upo, nr, biezacePole(S("InvoiceLinkWer"))))
+    if (!QFile::exists(pdf) && !przygotujPodgladPdf(m_pdf, upo, nr, biezacePole(S("InvoiceLinkWer"))))
         return;
     pokazPdf(pdf, S("UPO faktury ") + nr);
 }
@@ -217,7 +217,7 @@ void SentTab::podgladFaktury()
         ostrzezenie(kBrakPliku);
         return;
     }
-    if (m_pdf.generujPdf(xml, nr, biezacePole(S("InvoiceLinkWer"))))
+    if (przygotujPodgladPdf(m_pdf, xml, nr, biezacePole(S("InvoiceLinkWer"))))
         pokazPdf(xml + S(".pdf"), S("faktura ") + nr);
 }
 

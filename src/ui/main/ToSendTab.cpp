@@ -367,7 +367,7 @@ void ToSendTab::podgladPdf()
     const QString nazwa = biezacePole(S("InvoiceFN"));
     const QString xml = sesja().folderPrzekazane + nazwa;
     // The file may have changed since its last preview: only a PDF made of it now is shown.
-    if (m_pdf.generujPdf(xml, QString(), QString()))
+    if (przygotujPodgladPdf(m_pdf, xml, QString(), QString()))
         pokazPdf(xml + S(".pdf"), S("faktura ") + nazwa);
 }
 
@@ -396,7 +396,7 @@ void ToSendTab::wydrukOffline()
     }
     // Only a PDF made now, with the codes, is shown: the session's generator answers whether it made one. Once the
     // invoice has its KSeF number, the number stands under KOD I instead of "OFFLINE".
-    if (m_pdf.generujPdf(xml, biezacePole(S("KsefNumber")), kody->kodI, {kody->kodII, kody->nrSeryjny}))
+    if (przygotujPodgladPdf(m_pdf, xml, biezacePole(S("KsefNumber")), kody->kodI, {kody->kodII, kody->nrSeryjny}))
         pokazPdf(xml + S(".pdf"), S("faktura offline ") + nazwa);
 }
 
