@@ -1,5 +1,6 @@
 #include "PdfPreviewDialog.h"
 
+#include "PdfPageView.h"
 #include "app/Helpers.h"
 #include "app/Prompter.h"
 #include "controls/SearchBar.h"
@@ -43,6 +44,7 @@ const QString kFiltrEksportu = QStringLiteral("Obrazy PNG (*.png);;Pliki PDF (*.
 const QString kRozszerzeniePdf = QStringLiteral(".pdf");
 const QString kNieZapisano = QStringLiteral("Nie udało się zapisać pliku ");
 const QString kNieOtwarto = QStringLiteral("Nie udało się otworzyć pliku ");
+const QString kBrakSpisu = QStringLiteral("Dokument nie ma spisu treści");
 
 constexpr double kKrokSkali = 1.25;
 constexpr double kSkalaMin = 0.1;
@@ -83,11 +85,14 @@ PdfPreviewDialog::PdfPreviewDialog(QWidget* parent) : QDialog(parent)
     m_modelZakladek = new QPdfBookmarkModel(this);
     m_modelZakladek->setDocument(m_dokument);
 
-    m_widok = new QPdfView(this);
+    m_widok = new PdfPageView(this);
+    m_widok->setObjectName(QStringLiteral("widokStron"));
     m_widok->setDocument(m_dokument);
     m_widok->setPageMode(QPdfView::PageMode::MultiPage);
+    m_widok->ustawWyszukiwanie(m_modelSzukania);
 
     m_spis = new QTreeView(this);
+    m_spis->setObjectName(QStringLiteral("spisTresci"));
     m_spis->setModel(m_modelZakladek);
     m_spis->setHeaderHidden(true);
     m_spis->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -167,6 +172,7 @@ void PdfPreviewDialog::zbudujPasek()
     m_pasek->addSeparator();
 
     m_akcjaSzukaj = m_pasek->addAction(QStringLiteral("Znajdź"));
+    m_akcjaSzukaj->setObjectName(QStringLiteral("akcjaSzukaj"));
     m_akcjaSzukaj->setCheckable(true);
     m_akcjaSzukaj->setShortcut(QKeySequence::Find);
     connect(m_akcjaSzukaj, &QAction::toggled, this, [this](bool wlaczone) {
@@ -177,6 +183,7 @@ void PdfPreviewDialog::zbudujPasek()
         }
     });
     m_akcjaSpis = m_pasek->addAction(QStringLiteral("Spis treści"));
+    m_akcjaSpis->setObjectName(QStringLiteral("akcjaSpis"));
     m_akcjaSpis->setCheckable(true);
     connect(m_akcjaSpis, &QAction::toggled, m_spis, &QWidget::setVisible);
     m_pasek->addAction(QStringLiteral("Ustawienia strony"), this, &PdfPreviewDialog::ustawieniaStrony);
@@ -243,6 +250,12 @@ bool PdfPreviewDialog::wczytaj(const QString& sciezka, const QString& tytul)
     m_numerStrony->setRange(1, m_dokument->pageCount());
     m_liczbaStron->setText(QStringLiteral(" z %1 ").arg(m_dokument->pageCount()));
     m_spis->expandAll();
+    // A document without an outline (the generated invoices) has nothing to show in the pane.
+    const bool maSpis = m_modelZakladek->rowCount(QModelIndex()) > 0;
+    if (!maSpis)
+        m_akcjaSpis->setChecked(false);
+    m_akcjaSpis->setEnabled(maSpis);
+    m_akcjaSpis->setToolTip(maSpis ? m_akcjaSpis->text() : kBrakSpisu);
     ustawTryb(trybOkna(*m_dokument));
     idzDoStrony(0);
     return true;
@@ -352,6 +365,7 @@ void PdfPreviewDialog::szukaj(const QString& tekst)
     if (m_pasekSzukania->pole()->text() != tekst)
         m_pasekSzukania->pole()->setText(tekst);
     m_wynik = -1;
+    m_widok->ustawBiezacyWynik(-1);
     m_modelSzukania->setSearchString(tekst);
     odswiezWyniki();
 }
@@ -364,8 +378,10 @@ int PdfPreviewDialog::liczbaWynikow() const
 void PdfPreviewDialog::odswiezWyniki()
 {
     const int liczba = liczbaWynikow();
-    if (m_wynik >= liczba)
+    if (m_wynik >= liczba) {
         m_wynik = -1;
+        m_widok->ustawBiezacyWynik(-1);
+    }
     // The model finds results page by page in the background: the first one found is shown at once.
     if (m_wynik < 0 && liczba > 0) {
         pokazWynik(0);
@@ -386,6 +402,8 @@ void PdfPreviewDialog::pokazWynik(int indeks)
         return;
     m_wynik = (indeks % liczba + liczba) % liczba;
     m_widok->pageNavigator()->jump(m_modelSzukania->resultAtIndex(m_wynik));
+    // The view goes to the hit's page only; the hit itself is marked and brought into sight.
+    m_widok->ustawBiezacyWynik(m_wynik);
     odswiezStrone();
     m_pasekSzukania->pokazOpisWyniku(opisWyniku(m_wynik, liczba));
 }

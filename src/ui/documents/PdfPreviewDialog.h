@@ -21,6 +21,7 @@ class QWidget;
 
 namespace kovrel {
 
+class PdfPageView;
 class SearchBar;
 
 // Modal preview of one PDF file: print, open, save, export, zoom, find, outline, page set-up and page navigation;
@@ -49,7 +50,7 @@ public:
     bool wczytaj(const QString& sciezka, const QString& tytul);
 
     QPdfDocument* dokument() const { return m_dokument; }
-    QPdfView* widok() const { return m_widok; }
+    PdfPageView* widok() const { return m_widok; }
     QPdfSearchModel* modelWyszukiwania() const { return m_modelSzukania; }
     WindowMode tryb() const { return m_tryb; }
     bool przyciskSkaliWidoczny() const;
@@ -90,7 +91,7 @@ private:
     bool eksportujObrazy(const QString& cel);
 
     QPdfDocument* m_dokument = nullptr;
-    QPdfView* m_widok = nullptr;
+    PdfPageView* m_widok = nullptr;
     QPdfSearchModel* m_modelSzukania = nullptr;
     QPdfBookmarkModel* m_modelZakladek = nullptr;
     QTreeView* m_spis = nullptr;
