@@ -6,11 +6,14 @@
 #include "app/Platform.h"
 #include "app/TaggedText.h"
 #include "data/RegisterRow.h"
+#ifdef KOVREL_FUZZ_XML_PREVIEW
 #include "ui/documents/XmlTreeModel.h"
 
-#include <QDate>
 #include <QFont>
 #include <QGuiApplication>
+#endif
+
+#include <QDate>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -139,6 +142,7 @@ void dates(const std::uint8_t* data, std::size_t size)
     sprawdz(poprzedni == d.addDays(-1).toString(format), "the day before is the calendar's");
 }
 
+#ifdef KOVREL_FUZZ_XML_PREVIEW
 void zapewnijAplikacje()
 {
     if (QCoreApplication::instance())
@@ -181,6 +185,7 @@ void xmlPreview(const std::uint8_t* data, std::size_t size)
         (void)model.data(model.indeksWezla(i, XmlTreeModel::KolumnaWartosc), Qt::DisplayRole);
     }
 }
+#endif
 
 void hostsimInvoice(const std::uint8_t* data, std::size_t size)
 {
@@ -194,7 +199,9 @@ constexpr FuzzEntry kEntries[] = {
     {"configuration", configuration},
     {"intake", intake},
     {"dates", dates},
+#ifdef KOVREL_FUZZ_XML_PREVIEW
     {"xml_preview", xmlPreview},
+#endif
     {"hostsim_invoice", hostsimInvoice},
 };
 

@@ -57,12 +57,17 @@ QString przezAnsi(const QString& tekst)
 
 } // namespace kovrel::platform
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #ifdef Q_OS_WIN
-#include <io.h>
-// <windows.h> first: the other Windows headers rely on its types and macros.
+#ifndef NOMINMAX
+#define NOMINMAX // std::min and std::max stay functions
+#endif
+// <windows.h> first, apart from the others so that sorting keeps it there: they rely on its types and macros.
 #include <windows.h>
+
+#include <io.h>
 #include <shellapi.h>
 #else
 #include <sys/mman.h>
@@ -74,6 +79,11 @@ QString przezAnsi(const QString& tekst)
 #include <new>
 
 namespace kovrel::platform {
+
+QString sciezkaSystemu(const QString& sciezka)
+{
+    return QDir::toNativeSeparators(sciezka);
+}
 
 QString folderWykonywalnego(const char* argv0)
 {

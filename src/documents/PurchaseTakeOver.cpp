@@ -51,9 +51,11 @@ Result<PurchaseTakeOver::Wynik> PurchaseTakeOver::pobierzFaktureZakupu(const Pur
     // nowhere to write. One that cannot be made fails the moves and the host's write, which say so.
     (void)utworzFolder(sesja().folderOdebrane);
     const QString& nr = faktura.nrKsef;
-    const PurchaseFiles pliki = plikiZakupu(nr);
-    const QString& P = pliki.podpisany;
-    const QString& R = pliki.odebrany;
+    const std::optional<PurchaseFiles> pliki = plikiZakupu(nr);
+    if (!pliki)
+        return Wynik::ZlyNumer;
+    const QString& P = pliki->podpisany;
+    const QString& R = pliki->odebrany;
     if (auto s = przeniesDoOdebranych(P + kPdf, R + kPdf); !s)
         return Result<Wynik>::failure(s.error());
     if (auto s = przeniesDoOdebranych(P, R); !s)
@@ -114,6 +116,7 @@ PurchaseTakeOver::Podsumowanie PurchaseTakeOver::przejmij(const QList<PurchaseIn
             ++wynik.przejete;
             break;
         case Wynik::BrakPliku:
+        case Wynik::ZlyNumer:
             wynik.nieprzejete << faktury[i].nrKsef;
             break;
         case Wynik::KopiaOdrzucona:

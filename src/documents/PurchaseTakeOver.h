@@ -36,14 +36,15 @@ public:
         KopiaOdrzucona, // only a rejected copy is there: its PDF is made and the invoice is left unmarked
         BrakPliku,      // the host ran but saved no file: not marked
         NieUruchomiono, // the host could not run (the runner has said why): not marked
+        ZlyNumer,       // the KSeF number would lead the file name out of its folder: nothing done, not marked
     };
 
     // What a batch came to.
     struct Podsumowanie
     {
         int przejete = 0;
-        // KSeF numbers of the invoices not taken over, in the batch's order: those the host saved no file for and,
-        // when the batch stopped early, the one it stopped at and those after it.
+        // KSeF numbers of the invoices not taken over, in the batch's order: those the host saved no file for (or
+        // that cannot name a file) and, when the batch stopped early, the one it stopped at and those after it.
         QStringList nieprzejete;
         // The batch stopped early: the host could not run (a missing certificate record the runner has warned
         // about; a host program that cannot start is silent) or a file could not be moved or an invoice marked

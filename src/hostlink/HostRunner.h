@@ -28,6 +28,8 @@ inline const QString kGdzieDodacCertyfikat =
 QString liniaPolecenHolmo(const HostSession& sesja, int operacja, const KeyPasswords& hasla);
 // The host's executable and the arguments part of its command line, from the blank after the executable on.
 QString programHolmo(const HostSession& sesja);
+// A command line of the program (quoted) and the arguments part that follows it.
+QString liniaPolecen(const QString& program, const QString& argumenty);
 QString argumentyHolmo(const HostSession& sesja, int operacja, const KeyPasswords& hasla);
 // One item of a command line that the Windows parser gives back unchanged: as it is when it holds no blank, tab or
 // double quote, otherwise quoted with its quotes escaped.
@@ -46,9 +48,10 @@ inline const QString kNiePrzekazanoCertyfikatu =
 // What the wait notice says while the host runs, unless the caller says more.
 inline const QString kOpisOperacji = QStringLiteral("Trwa wykonywanie operacji KSeF…");
 
-// Starts the program with the arguments part of a command line in the working folder and waits for it without a
-// time limit; false when it cannot start. Kovrel's own current folder is left alone. The wait notice says opis
-// (empty: kOpisOperacji).
+// Starts the program with the arguments part of a command line in the working folder, shown or hidden, and waits
+// for it without a time limit; false when it cannot start. On Windows the process receives exactly the command line
+// of the two; elsewhere the arguments the Windows parser finds in the arguments part. Kovrel's own current folder is
+// left alone. The wait notice says opis (empty: kOpisOperacji).
 bool uruchomProces(const QString& program, const QString& argumenty, bool pokaz, const QString& folderRoboczy,
                    const QString& opis = QString());
 

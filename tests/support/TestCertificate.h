@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 
+#include <cstdint>
 #include <memory>
 
 namespace kovrel::test {
@@ -14,7 +15,7 @@ class TestCertificate
 public:
     enum KeyForm { Pkcs8Pem, TraditionalPem, Pkcs8Der, PlainDer };
 
-    TestCertificate(long serial, int dniOd, int dniDo);
+    TestCertificate(std::int64_t serial, int dniOd, int dniDo);
     ~TestCertificate();
     TestCertificate(const TestCertificate&) = delete;
     TestCertificate& operator=(const TestCertificate&) = delete;

@@ -249,7 +249,10 @@ void PurchaseTab::podgladPdf()
         return;
     const QString nr = biezacePole(S("KsefNumber"));
     const QString link = biezacePole(S("linkwer"));
-    const PurchaseFiles p = plikiZakupu(nr);
+    const std::optional<PurchaseFiles> pliki = plikiZakupu(nr);
+    if (!pliki)
+        return;
+    const PurchaseFiles& p = *pliki;
     const QString tytul = S("faktura: ") + nr;
     for (const QString& pdf : {QString(p.podpisany + S(".pdf")), QString(p.odebrany + S(".pdf"))})
         if (QFile::exists(pdf)) {
@@ -271,7 +274,10 @@ void PurchaseTab::podgladXml()
     if (lista()->biezacyWiersz() < 0)
         return;
     const QString nr = biezacePole(S("KsefNumber"));
-    const PurchaseFiles p = plikiZakupu(nr);
+    const std::optional<PurchaseFiles> pliki = plikiZakupu(nr);
+    if (!pliki)
+        return;
+    const PurchaseFiles& p = *pliki;
     QString xml;
     if (QFile::exists(p.podpisany))
         xml = p.podpisany;
