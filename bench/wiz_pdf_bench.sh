@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Time of one invoice PDF from the generator's command line, node's start included, against a one-page pdfmake
 # document made by a plain node program (pdfmake_one_page.mjs: same pdfmake, same fonts), measured in the same run
-# with the two runs interleaved, so that the machine's load weighs on both alike. Prints medians and the ratio
-# (goal: at most 1.1). Environment:
+# with the two runs interleaved, so that the machine's load weighs on both alike. Prints medians and the ratio:
+# what a single run costs beyond pdfmake's own start. Kovrel makes its PDFs through one generator kept for the
+# session (pdf_preview_bench has the goals); a single run is what it falls back to. Environment:
 #   BENCH_RUNS        runs per command (default 31: the host's slow phases make fewer runs' medians wander)
 #   BENCH_INVOICE     invoice XML to render (default: FA(3) example 1, with a KSeF number and a link)
 set -euo pipefail
@@ -54,8 +55,4 @@ echo "wiz_pdf: bare node start (node -e ''): median ${b} ms"
 awk -v g="$gq" -v o="$oq" 'BEGIN {
     printf "wiz_pdf: quickest quarter of the runs: invoice %.1f ms, one-page document %.1f ms, ratio %.2f\n", g, o, g / o
 }'
-awk -v g="$g" -v o="$o" 'BEGIN {
-    r = g / o
-    printf "wiz_pdf: ratio invoice / one-page document: %.2f (goal <= 1.10: %s)\n", r, r <= 1.1 ? "met" : "NOT met"
-    printf "FIGURE|one invoice PDF, node start included|%s|ms|one-page pdfmake|%s|%.2f|<= 1.10x|%s\n", g, o, r, r <= 1.1 ? "met" : "NOT met"
-}'
+awk -v g="$g" -v o="$o" 'BEGIN { printf "wiz_pdf: ratio invoice / one-page document: %.2f\n", g / o }'

@@ -82,6 +82,15 @@ QString obetnij(const QString& tekst)
     return tekst.mid(poczatek, koniec - poczatek);
 }
 
+QString odmiana(long long ile, const QString& jeden, const QString& kilka, const QString& wiele)
+{
+    const long long n = ile < 0 ? -ile : ile;
+    if (n == 1)
+        return jeden;
+    const long long j = n % 10, d = n % 100;
+    return j >= 2 && j <= 4 && (d < 12 || d > 14) ? kilka : wiele;
+}
+
 std::int32_t naLiczbe(const QString& tekst)
 {
     const QString t = obetnij(tekst);
@@ -361,9 +370,9 @@ void ostrzezenie(const QString& tresc)
     prompter().komunikat(kTytulOstrzezenia, tresc);
 }
 
-int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski)
+int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski, int domyslny)
 {
-    return prompter().pytanie(tresc, tytul, przyciski);
+    return prompter().pytanie(tresc, tytul, przyciski, domyslny);
 }
 
 } // namespace kovrel

@@ -25,6 +25,9 @@ QString liczbaNaTekst(double wartosc, int szerokosc, int miejsca);
 QString calkowitaNaTekst(double wartosc);
 QString powtorzZnak(QChar znak, int ile);
 QString zerami(int szerokosc, long long wartosc);
+// The Polish form of a word for a count: jeden for 1, kilka for 2-4 (but not 12-14, and so on for 22-24 …),
+// wiele for the rest ("1 nowa", "3 nowe", "5 nowych").
+QString odmiana(long long ile, const QString& jeden, const QString& kilka, const QString& wiele);
 
 QString dzisiaj();
 PackedDate dataNaLiczbe(const QString& data);
@@ -53,6 +56,7 @@ bool usunPlik(const QString& sciezka);
 bool utworzFolder(const QString& sciezka);
 
 void ostrzezenie(const QString& tresc);
-int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski);
+// A question closed without a button answers PrzyciskBrak: callers go on only on the button that says so.
+int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski, int domyslny = PrzyciskBrak);
 
 } // namespace kovrel

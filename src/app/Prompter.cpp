@@ -4,12 +4,12 @@ namespace kovrel {
 
 namespace {
 
-// Until the UI installs its dialogs nothing is shown and every question is answered "No".
+// Until the UI installs its dialogs nothing is shown and no question gets an answer.
 class SilentPrompter : public Prompter
 {
 public:
     void komunikat(const QString&, const QString&) override {}
-    int pytanie(const QString&, const QString&, ButtonSet) override { return PrzyciskNie; }
+    int pytanie(const QString&, const QString&, ButtonSet, int) override { return PrzyciskBrak; }
     void blad(const QString&) override {}
     QString wybierzPlik(const QString&, const QString&, const QString&) override { return {}; }
     bool pokazPdf(const QString&, const QString&) override { return false; }

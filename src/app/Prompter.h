@@ -7,6 +7,9 @@ namespace kovrel {
 
 // Standard button identifiers, as the message boxes of the host platform number them.
 enum Button : int {
+    // No button was pressed: the question was closed with Esc or the window's close button. Whatever the question's
+    // wording, it means "leave everything as it is"; a caller acts only on the one button that says go on.
+    PrzyciskBrak = 0,
     PrzyciskOk = 1,
     PrzyciskAnuluj = 2,
     PrzyciskTak = 6,
@@ -25,8 +28,9 @@ public:
 
     // A message box with one OK button (warnings "OSTRZEŻENIE", the date edit's "BŁĄD" boxes).
     virtual void komunikat(const QString& tytul, const QString& tresc) = 0;
-    // A question; answers the identifier of the pressed button (Przycisk).
-    virtual int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski) = 0;
+    // A question; answers the identifier of the pressed button (Przycisk), PrzyciskBrak when it was closed without
+    // one. domyslny is the button Enter presses (PrzyciskBrak: the set's first).
+    virtual int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski, int domyslny) = 0;
     // The platform's standard error dialog for an error that a handler did not catch.
     virtual void blad(const QString& tresc) = 0;
     // Standard open-file dialog; empty text when cancelled.

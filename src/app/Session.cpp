@@ -21,6 +21,7 @@ void Session::ustawFolderProgramu(const QString& folder)
     folderPrzekazane = folderFaktur + nazwy::kFolderPrzekazane;
     folderWyslane = folderFaktur + nazwy::kFolderWyslane;
     folderUpo = folderFaktur + nazwy::kFolderUpo;
+    folderSchematow = folderProgramu + nazwy::kFolderSchematow;
 }
 
 } // namespace kovrel

@@ -14,6 +14,8 @@ inline const QString kFolderPodpisane = QStringLiteral("podpisane/");
 inline const QString kFolderPrzekazane = QStringLiteral("przekazane/");
 inline const QString kFolderWyslane = QStringLiteral("wyslane/");
 inline const QString kFolderUpo = QStringLiteral("upo/");
+// The official KSeF schemas the invoices are checked against (the FA forms in "FA/", their type libraries below).
+inline const QString kFolderSchematow = QStringLiteral("schematy/");
 inline const QString kPlikKonfiguracji = QStringLiteral("Kovrel.ini");
 inline const QString kPlikHolmo = QStringLiteral("holmo.exe");
 inline const QString kBazaHolmo = QStringLiteral("holmodb");
@@ -40,6 +42,7 @@ struct Session
     QString folderPrzekazane;
     QString folderWyslane;
     QString folderUpo;
+    QString folderSchematow;
 
     // Derives every working folder from the program folder (a trailing separator is added when missing).
     void ustawFolderProgramu(const QString& folder);

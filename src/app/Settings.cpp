@@ -61,6 +61,8 @@ Result<Settings> Settings::wczytaj(const QString& sciezkaPliku)
             u.node = wartosc.trimmed();
         else if (klucz == u"stronaKodowa")
             u.stronaKodowa = wartosc.trimmed();
+        else if (klucz == u"numeryPoWysylce")
+            u.numeryPoWysylce = naPrzelacznik(wartosc, u.numeryPoWysylce);
     }
     return u;
 }

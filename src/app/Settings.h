@@ -18,6 +18,7 @@ struct Settings
     bool szyfrowanie = true;
     QString node;                                          // Node.js executable; empty = the platform default
     QString stronaKodowa = QStringLiteral("windows-1250"); // stands for the system's ANSI code page off Windows
+    bool numeryPoWysylce = true;                           // fetch the KSeF numbers once after a send batch
 
     QString nodeWykonywalny() const;
 

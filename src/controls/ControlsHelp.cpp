@@ -16,9 +16,11 @@ void pokazPomoc(KontekstPomocy kontekst)
                                "\"Wyjście\" zamyka okno bez zmian.\rMusi pozostać widoczna co najmniej jedna kolumna.");
         break;
     case KontekstPomocy::WyborDaty:
-        tresc = QStringLiteral("Kliknij dzień albo wybierz go strzałkami i naciśnij Enter lub \"&Wpis\".\r"
-                               "PageUp i PageDown zmieniają miesiąc, strzałki w polu miesiąca i roku "
-                               "zmieniają miesiąc i rok.\r\"Wyjście\" (Esc) zostawia datę bez zmian.");
+        tresc = QStringLiteral(
+            "Kliknij dzień albo wybierz go strzałkami i naciśnij Enter lub \"&Wpis\".\r"
+            "PageUp i PageDown zmieniają miesiąc, strzałki w polu miesiąca i roku "
+            "zmieniają miesiąc i rok.\r\"Wyjście\" (Esc) zamyka okno i wpisuje do pola datę, z którą okno "
+            "otwarto, a gdy pole było puste – dzisiejszą.");
         break;
     }
     prompter().komunikat(QStringLiteral("Pomoc"), tresc);

@@ -1,7 +1,11 @@
 #include "DataGrid.h"
 
+#include "AmountTotals.h"
 #include "DataGridParts.h"
 #include "DataGridWidths.h"
+#include "FilterBar.h"
+#include "ListFooter.h"
+#include "RowFilterModel.h"
 
 #include "SearchBar.h"
 #include <QStyle>
@@ -24,7 +28,6 @@ const QString kTekstMemo = QStringLiteral("(WIDEMEMO)");
 constexpr int kDodatekSzerokosci = 10;
 constexpr int kOdstepKolumny = 2;
 constexpr int kMaksSzerokoscTytulu = 150;
-constexpr int kWysokoscStopki = 6;
 const QString kPodpisSzukania = QStringLiteral("Szukaj:");
 
 } // namespace
@@ -33,6 +36,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 {
     m_model = new RowsModel(this);
     m_model->setTekstKomorki(&tekstKomorki);
+    m_model->setPodpowiedzKomorki(&podpowiedzKomorki);
 
     m_widok = new DataGridView(*this);
     m_widok->setObjectName(QStringLiteral("widokSiatki"));
@@ -40,7 +44,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     m_wskaznik = new DataGridIndicator(*this);
     m_widok->setHorizontalHeader(m_naglowek);
     m_widok->setVerticalHeader(m_wskaznik);
-    m_widok->setModel(m_model);
+    m_filtr = new RowFilterModel(*m_model, this);
+    m_widok->setModel(m_filtr);
     m_widok->setItemDelegate(new DataGridDelegate(*this, m_widok));
 
     m_widok->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -74,14 +79,15 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     m_szukanie->setFrameShape(QFrame::StyledPanel);
     m_szukanie->ustawPodpis(kPodpisSzukania);
     m_szukanie->hide();
-    m_stopka = new QFrame(this);
-    m_stopka->setObjectName(QStringLiteral("stopkaSiatki"));
-    m_stopka->setFrameShape(QFrame::StyledPanel);
-    m_stopka->setFixedHeight(kWysokoscStopki);
+    m_pasekFiltru = new FilterBar(this);
+    m_pasekFiltru->hide();
+    m_stopka = new ListFooter(this);
+    m_stopka->hide();
 
     auto* uklad = new QVBoxLayout(this);
     uklad->setContentsMargins(0, 0, 0, 0);
     uklad->setSpacing(0);
+    uklad->addWidget(m_pasekFiltru);
     uklad->addWidget(m_widok, 1);
     uklad->addWidget(m_stopka);
     uklad->addWidget(m_szukanie);
@@ -91,12 +97,20 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 
     connect(m_widok->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::poZmianieBiezacej);
     connect(m_model, &RowsModel::zaznaczenieZmienione, this, &DataGrid::zaznaczenieZmienione);
+    connect(m_model, &RowsModel::zaznaczenieZmienione, this, &DataGrid::aktualizujStopke);
+    connect(m_filtr, &RowFilterModel::pokazaneZmienione, this, [this] {
+        aktualizujStopke();
+        emit pokazaneZmienione();
+    });
+    connect(m_pasekFiltru, &FilterBar::zmieniono, this, &DataGrid::zastosujFiltr);
+    connect(m_pasekFiltru, &FilterBar::doListy, this, [this] { m_widok->setFocus(Qt::OtherFocusReason); });
     connect(m_szukanie, &SearchBar::szukaj, this, &DataGrid::szukaj);
     connect(m_szukanie, &SearchBar::zamknij, this, &DataGrid::ukryjSzukanie);
     connect(m_naglowek, &QHeaderView::sectionResized, this, [this](int kolumna, int, int nowa) {
         if (nowa > 0)
             m_model->ustawSzerokosc(kolumna, nowa);
     });
+    aktualizujStopke();
 }
 
 DataGrid::~DataGrid() = default;
@@ -116,7 +130,7 @@ void DataGrid::setRows(std::shared_ptr<const db::Rows> rows)
     m_model->setRows(std::move(rows));
     // The record under the cursor is a new one even at the same position.
     m_ostatniWiersz = -2;
-    const int n = m_model->liczbaWierszy();
+    const int n = liczbaPokazanych();
     if (n > 0)
         ustawPozycje(std::clamp(pozycja, 0, n - 1), kolumna);
     if (m_ostatniWiersz == -2)
@@ -147,8 +161,8 @@ void DataGrid::setKolumny(QList<GridColumn> kolumny)
         m_widok->setColumnHidden(i, !k.at(i).widoczna);
         m_model->ustawSzerokosc(i, szerokosc);
     }
-    if (m_model->liczbaWierszy() > 0)
-        ustawPozycje(std::max(0, m_model->pozycjaWiersza(wiersz)), -1);
+    if (liczbaPokazanych() > 0)
+        ustawPozycje(std::max(0, pozycjaPokazana(wiersz)), -1);
 }
 
 QList<GridColumn> DataGrid::kolumny() const
@@ -212,15 +226,154 @@ void DataGrid::zaznacz(int wiersz)
 }
 void DataGrid::zaznaczWszystkie()
 {
-    m_model->zaznaczWszystkie();
+    zmienZaznaczeniePokazanych(static_cast<int>(RowsModel::ZmianaZaznaczenia::Zaznacz));
 }
 void DataGrid::odwrocZaznaczenie()
 {
-    m_model->odwrocZaznaczenie();
+    zmienZaznaczeniePokazanych(static_cast<int>(RowsModel::ZmianaZaznaczenia::Odwroc));
 }
 void DataGrid::wyczyscZaznaczenie()
 {
-    m_model->wyczyscZaznaczenie();
+    zmienZaznaczeniePokazanych(static_cast<int>(RowsModel::ZmianaZaznaczenia::Odznacz));
+}
+
+void DataGrid::zmienZaznaczeniePokazanych(int zmiana)
+{
+    const auto z = static_cast<RowsModel::ZmianaZaznaczenia>(zmiana);
+    if (!m_filtr->aktywny()) {
+        switch (z) {
+        case RowsModel::ZmianaZaznaczenia::Zaznacz:
+            m_model->zaznaczWszystkie();
+            break;
+        case RowsModel::ZmianaZaznaczenia::Odwroc:
+            m_model->odwrocZaznaczenie();
+            break;
+        case RowsModel::ZmianaZaznaczenia::Odznacz:
+            m_model->wyczyscZaznaczenie();
+            break;
+        }
+        return;
+    }
+    // The rows the filter hides keep their ticks: what the user does not see is not changed.
+    m_model->zmienZaznaczenie(wierszePokazane(), z);
+}
+
+QList<int> DataGrid::zaznaczonePokazane() const
+{
+    QList<int> w = m_model->zaznaczone();
+    if (m_filtr->aktywny())
+        w.removeIf([this](int r) { return !m_filtr->pokazany(r); });
+    return w;
+}
+
+int DataGrid::liczbaZaznaczonychUkrytych() const
+{
+    return m_filtr->aktywny() ? m_model->liczbaZaznaczonych() - static_cast<int>(zaznaczonePokazane().size()) : 0;
+}
+
+// --- filter ----------------------------------------------------------------------------------------------
+
+void DataGrid::ustawFiltr(const QString& tekst)
+{
+    m_pasekFiltru->ustawTekst(tekst);
+}
+
+void DataGrid::pokazFiltrIStopke(bool pokaz)
+{
+    m_pasekFiltru->setVisible(pokaz);
+    m_stopka->setVisible(pokaz);
+    // A hidden field filters nothing that the user could not see.
+    if (!pokaz)
+        ustawFiltr(QString());
+}
+
+QString DataGrid::filtr() const
+{
+    return m_pasekFiltru->tekst();
+}
+
+bool DataGrid::filtrAktywny() const
+{
+    return m_filtr->aktywny();
+}
+
+int DataGrid::liczbaPokazanych() const
+{
+    return m_filtr->liczbaPokazanych();
+}
+
+bool DataGrid::czyPokazany(int wiersz) const
+{
+    return m_filtr->pokazany(wiersz);
+}
+
+int DataGrid::pozycjaPokazana(int wiersz) const
+{
+    return m_filtr->pozycjaPokazana(m_model->pozycjaWiersza(wiersz));
+}
+
+int DataGrid::wierszPokazany(int pozycja) const
+{
+    return m_model->wierszZrodlowy(m_filtr->pozycjaModelu(pozycja));
+}
+
+std::vector<int> DataGrid::wierszePokazane() const
+{
+    const int n = liczbaPokazanych();
+    std::vector<int> w(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p)
+        w[static_cast<size_t>(p)] = wierszPokazany(p);
+    return w;
+}
+
+void DataGrid::zastosujFiltr(const QString& tekst)
+{
+    const int wiersz = biezacyWiersz();
+    const int kolumna = biezacaKolumna();
+    m_filtr->ustawFiltr(tekst);
+    // The cursor stays on its row while the filter shows it, else goes to the first row shown.
+    const int pozycja = pozycjaPokazana(wiersz);
+    if (liczbaPokazanych() > 0)
+        ustawPozycje(pozycja >= 0 ? pozycja : 0, kolumna);
+    else
+        poZmianieBiezacej();
+}
+
+// --- footer ----------------------------------------------------------------------------------------------
+
+void DataGrid::ustawPolaSum(const QString& netto, const QString& vat, const QString& brutto, const QString& waluta)
+{
+    m_polaSum = {netto, vat, brutto, waluta};
+    aktualizujStopke();
+}
+
+void DataGrid::aktualizujStopke()
+{
+    ListFooter::Contents c;
+    c.pokazane = liczbaPokazanych();
+    c.wszystkie = m_model->liczbaWierszy();
+    const QList<int> zaznaczone = zaznaczonePokazane();
+    c.zaznaczonePokazane = static_cast<int>(zaznaczone.size());
+    c.zaznaczoneUkryte = m_model->liczbaZaznaczonych() - c.zaznaczonePokazane;
+    if (!m_polaSum.isEmpty()) {
+        const db::Rows& r = m_model->rows();
+        auto pole = [&](int i) { return m_polaSum.at(i).isEmpty() ? -1 : r.column(m_polaSum.at(i)); };
+        const AmountTotals::Fields pola{pole(0), pole(1), pole(2), pole(3)};
+        AmountTotals sumy;
+        if (!zaznaczone.isEmpty()) {
+            for (int w : zaznaczone)
+                sumy.dodaj(r, w, pola);
+        } else if (!m_filtr->aktywny()) {
+            for (int w = 0; w < c.wszystkie; ++w)
+                sumy.dodaj(r, w, pola);
+        } else {
+            for (int p = 0; p < c.pokazane; ++p)
+                sumy.dodaj(r, wierszPokazany(p), pola);
+        }
+        c.sumy = sumy.opis();
+    }
+    m_stopka->pokaz(c);
+    m_pasekFiltru->pokazLiczbe(c.pokazane, c.wszystkie);
 }
 
 // --- cursor ----------------------------------------------------------------------------------------------
@@ -228,7 +381,7 @@ void DataGrid::wyczyscZaznaczenie()
 int DataGrid::biezacyWiersz() const
 {
     const QModelIndex biezacy = m_widok->currentIndex();
-    return biezacy.isValid() ? m_model->wierszZrodlowy(biezacy.row()) : -1;
+    return biezacy.isValid() ? wierszPokazany(biezacy.row()) : -1;
 }
 
 int DataGrid::biezacaKolumna() const
@@ -239,7 +392,7 @@ int DataGrid::biezacaKolumna() const
 
 void DataGrid::ustawBiezacyWiersz(int wiersz)
 {
-    const int pozycja = m_model->pozycjaWiersza(wiersz);
+    const int pozycja = pozycjaPokazana(wiersz);
     if (pozycja >= 0)
         ustawPozycje(pozycja, biezacaKolumna());
 }
@@ -258,7 +411,7 @@ void DataGrid::ustawPozycje(int pozycja, int kolumna)
 {
     if (kolumna < 0 || kolumna >= m_model->columnCount() || m_naglowek->isSectionHidden(kolumna))
         kolumna = pierwszaWidocznaKolumna();
-    const QModelIndex indeks = m_model->index(pozycja, std::max(0, kolumna));
+    const QModelIndex indeks = m_filtr->index(pozycja, std::max(0, kolumna));
     if (!indeks.isValid())
         return;
     m_widok->selectionModel()->setCurrentIndex(indeks, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -267,7 +420,7 @@ void DataGrid::ustawPozycje(int pozycja, int kolumna)
 
 void DataGrid::przesunBiezacy(int oIle)
 {
-    const int n = m_model->liczbaWierszy();
+    const int n = liczbaPokazanych();
     if (n == 0)
         return;
     const QModelIndex biezacy = m_widok->currentIndex();
@@ -291,6 +444,10 @@ void DataGrid::poZmianieBiezacej()
 
 QString DataGrid::tekstWyswietlany(int wiersz, int kolumna) const
 {
+    if (m_filtr->aktywny() && kolumna >= 0 && kolumna < m_model->columnCount() &&
+        m_model->kolumny().at(kolumna).rodzaj == GridColumn::AutoNumer && wiersz >= 0 &&
+        wiersz < m_model->liczbaWierszy())
+        return m_model->tekstNumeru(wiersz, pozycjaPokazana(wiersz), kolumna);
     return m_model->tekstWyswietlany(wiersz, kolumna);
 }
 
@@ -306,14 +463,14 @@ DataGrid::Cell DataGrid::komorkaWPunkcie(QPoint punkt) const
     if (QRect(wskaznik.x(), tytuly.y(), wskaznik.width(), tytuly.height()).contains(wWidoku))
         return {-1, -1, true};
     if (wskaznik.contains(wWidoku))
-        return {m_model->wierszZrodlowy(m_wskaznik->logicalIndexAt(wWidoku.y() - wskaznik.y())), -1, false};
+        return {wierszPokazany(m_wskaznik->logicalIndexAt(wWidoku.y() - wskaznik.y())), -1, false};
     const QPoint wPolu = m_widok->viewport()->mapFrom(this, punkt);
     if (!m_widok->viewport()->rect().contains(wPolu))
         return {};
     const QModelIndex indeks = m_widok->indexAt(wPolu);
     if (!indeks.isValid())
         return {-1, m_widok->columnAt(wPolu.x()), false};
-    return {m_model->wierszZrodlowy(indeks.row()), indeks.column(), false};
+    return {wierszPokazany(indeks.row()), indeks.column(), false};
 }
 
 bool DataGrid::wywolajObslugeMyszy(QMouseEvent* event, QWidget* zrodlo)
@@ -500,10 +657,10 @@ void DataGrid::sortuj(QList<SortKey> klucze)
     const int wiersz = biezacyWiersz();
     const int kolumna = biezacaKolumna();
     m_znaczniki = klucze;
-    wyczyscZaznaczenie();
+    // The ticks stay: sorting only shows the same rows in another order.
     m_model->sortuj(std::move(klucze));
-    if (wiersz >= 0)
-        ustawPozycje(m_model->pozycjaWiersza(wiersz), kolumna);
+    if (wiersz >= 0 && pozycjaPokazana(wiersz) >= 0)
+        ustawPozycje(pozycjaPokazana(wiersz), kolumna);
     m_naglowek->viewport()->update();
 }
 
@@ -529,7 +686,7 @@ QWidget* DataGrid::panelSzukania() const
 
 bool DataGrid::szukaj(const QString& tekst, bool wPrzod, bool odBiezacej)
 {
-    const int n = m_model->liczbaWierszy();
+    const int n = liczbaPokazanych();
     std::vector<int> kolumny; // visible columns with texts, in their shown order
     for (int v = 0; v < m_naglowek->count(); ++v) {
         const int c = m_naglowek->logicalIndex(v);
@@ -553,7 +710,7 @@ bool DataGrid::szukaj(const QString& tekst, bool wPrzod, bool odBiezacej)
             const qint64 komorka = ((start + krok * i) % wszystkie + wszystkie) % wszystkie;
             const int pozycja = static_cast<int>(komorka / m);
             const int c = kolumny[static_cast<size_t>(komorka % m)];
-            if (m_model->tekstWyswietlany(m_model->wierszZrodlowy(pozycja), c).contains(tekst, Qt::CaseInsensitive)) {
+            if (tekstWyswietlany(wierszPokazany(pozycja), c).contains(tekst, Qt::CaseInsensitive)) {
                 ustawPozycje(pozycja, c);
                 znaleziono = true;
             }

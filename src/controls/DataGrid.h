@@ -23,6 +23,9 @@ class DataGridView;
 class DataGridHeader;
 class DataGridIndicator;
 class DataGridDelegate;
+class FilterBar;
+class ListFooter;
+class RowFilterModel;
 class TextMeter;
 class SearchBar;
 
@@ -30,6 +33,12 @@ class SearchBar;
 // auto-number column, a check-box column that ticks rows into the list of ticked rows, a whole-row cursor,
 // sorting by title clicks, a search panel (Ctrl+F), display-text and paint hooks, and column fitting.
 // Rows are always given as rows of the statement ("source rows"), whatever the display order.
+//
+// Above the rows the field "Filtr" narrows the list to the rows whose shown texts hold every word typed (Ctrl+L
+// gets there, Esc empties it); below them a footer counts the rows shown and ticked and adds up the amounts of the
+// ticked rows, or of every row shown when none is ticked (both shown on request). Ticks stay through sorting and
+// filtering. What acts on all
+// rows (ticking all, inverting, clearing) acts on the rows shown.
 class DataGrid : public QWidget
 {
     Q_OBJECT
@@ -72,6 +81,9 @@ public:
     // --- ticked rows (the check-box column)
     int liczbaZaznaczonych() const;
     QList<int> zaznaczone() const; // ascending source rows
+    // The ticked rows that the filter shows, ascending source rows; and how many ticked rows it hides.
+    QList<int> zaznaczonePokazane() const;
+    int liczbaZaznaczonychUkrytych() const;
     bool czyZaznaczony(int wiersz) const;
     void przelaczZaznaczenie(int wiersz);
     void zaznacz(int wiersz);
@@ -79,12 +91,36 @@ public:
     void odwrocZaznaczenie();
     void wyczyscZaznaczenie();
 
+    // --- filter
+    // Sets the text of the field "Filtr", which filters the list at once.
+    void ustawFiltr(const QString& tekst);
+    QString filtr() const;
+    bool filtrAktywny() const;
+    int liczbaPokazanych() const;
+    bool czyPokazany(int wiersz) const;
+    // Of a source row: its position among the rows shown (-1 when the filter hides it); and back.
+    int pozycjaPokazana(int wiersz) const;
+    int wierszPokazany(int pozycja) const;
+    // The rows shown, in the order shown.
+    std::vector<int> wierszePokazane() const;
+    FilterBar* pasekFiltru() const { return m_pasekFiltru; }
+    // The filter bar and the footer are shown only on lists that ask for them (the invoice lists do; a small list
+    // in a dialog needs neither). Off by default.
+    void pokazFiltrIStopke(bool pokaz);
+    RowFilterModel* filtrWierszy() const { return m_filtr; }
+
+    // --- footer
+    // The fields whose amounts the footer adds up, and the field of their currency (empty: none).
+    void ustawPolaSum(const QString& netto, const QString& vat, const QString& brutto, const QString& waluta = {});
+    ListFooter* stopka() const { return m_stopka; }
+
     // --- cursor
     int biezacyWiersz() const;
     void ustawBiezacyWiersz(int wiersz);
     int biezacaKolumna() const;
 
     // --- texts and cells
+    // What the cell shows (the auto-number column numbers the rows shown).
     QString tekstWyswietlany(int wiersz, int kolumna) const;
     Cell komorkaWPunkcie(QPoint punkt) const;
 
@@ -126,6 +162,8 @@ public:
     // field.
     void ustawPolaTekstuKomorki(const QStringList& pola);
     RysowanieKomorki rysowanieKomorki;
+    // Tooltip of a cell (given the column and the source row); empty for none.
+    RowsModel::PodpowiedzKomorki podpowiedzKomorki;
     // Called before the grid's own key handling; true consumes the key.
     std::function<bool(QKeyEvent*)> obslugaKlawisza;
     // Called on a button press anywhere in the grid (body, titles, indicator) before the grid handles it,
@@ -136,6 +174,8 @@ public:
 
 signals:
     void zaznaczenieZmienione();
+    // The filter shows other rows (another text, other rows of the list).
+    void pokazaneZmienione();
     void poPrzewinieciu();
     void klikniecieKomorki(int wiersz, int kolumna);
     void podwojneKlikniecie(int wiersz, int kolumna);
@@ -155,6 +195,10 @@ private:
 
     bool wywolajObslugeMyszy(QMouseEvent* event, QWidget* zrodlo);
     void poZmianieBiezacej();
+    void zastosujFiltr(const QString& tekst);
+    void aktualizujStopke();
+    // The rows shown (or every row) given the same change of their ticks.
+    void zmienZaznaczeniePokazanych(int zmiana);
     void ustawPozycje(int pozycja, int kolumna);
     void przesunBiezacy(int oIle);
     void ustawWysokoscWierszy();
@@ -163,11 +207,14 @@ private:
     TextMeter& miernik(const QFont& czcionka);
 
     RowsModel* m_model = nullptr;
+    RowFilterModel* m_filtr = nullptr;
     DataGridView* m_widok = nullptr;
     DataGridHeader* m_naglowek = nullptr;
     DataGridIndicator* m_wskaznik = nullptr;
     SearchBar* m_szukanie = nullptr;
-    QFrame* m_stopka = nullptr;
+    FilterBar* m_pasekFiltru = nullptr;
+    ListFooter* m_stopka = nullptr;
+    QStringList m_polaSum; // net, VAT, gross, currency
     QList<SortKey> m_znaczniki;
     int m_ostatniWiersz = -2;
     std::vector<std::unique_ptr<TextMeter>> m_mierniki;

@@ -52,7 +52,7 @@ void DataGridView::keyPressEvent(QKeyEvent* event)
 void DataGridView::przelaczPolePrzyKliknieciu(const QModelIndex& indeks)
 {
     if (indeks.isValid() && kolumnaZaznaczenia(m_siatka, indeks.column()))
-        m_siatka.przelaczZaznaczenie(m_siatka.model()->wierszZrodlowy(indeks.row()));
+        m_siatka.przelaczZaznaczenie(m_siatka.wierszPokazany(indeks.row()));
 }
 
 void DataGridView::mousePressEvent(QMouseEvent* event)
@@ -109,7 +109,7 @@ void DataGridView::mouseReleaseEvent(QMouseEvent* event)
         return;
     const QModelIndex indeks = indexAt(event->position().toPoint());
     if (indeks.isValid() && indeks == QModelIndex(m_nacisniety))
-        emit m_siatka.klikniecieKomorki(m_siatka.model()->wierszZrodlowy(indeks.row()), indeks.column());
+        emit m_siatka.klikniecieKomorki(m_siatka.wierszPokazany(indeks.row()), indeks.column());
 }
 
 void DataGridView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -123,7 +123,7 @@ void DataGridView::mouseDoubleClickEvent(QMouseEvent* event)
     const QModelIndex indeks = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && indeks.isValid()) {
         przelaczPolePrzyKliknieciu(indeks);
-        emit m_siatka.podwojneKlikniecie(m_siatka.model()->wierszZrodlowy(indeks.row()), indeks.column());
+        emit m_siatka.podwojneKlikniecie(m_siatka.wierszPokazany(indeks.row()), indeks.column());
     }
     event->accept();
 }
@@ -295,7 +295,7 @@ void DataGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
     painter->save();
     const std::function<void()> domyslne = [&] { rysujDomyslnie(painter, opcja, index); };
-    m_siatka.rysowanieKomorki(painter, opcja, kolumny.at(index.column()), m_siatka.model()->wierszZrodlowy(index.row()),
+    m_siatka.rysowanieKomorki(painter, opcja, kolumny.at(index.column()), m_siatka.wierszPokazany(index.row()),
                               domyslne);
     painter->restore();
 }

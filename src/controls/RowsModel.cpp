@@ -6,6 +6,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -66,8 +67,29 @@ DisplayFormat rozbierzFormat(const QString& format)
     return f;
 }
 
+// Where a number's text is written: a QString for the view, or UTF-8 bytes for searching and export.
+struct TextOut
+{
+    QString& t;
+    void reserve(qsizetype n) { t.reserve(n); }
+    void znak(char c) { t += QLatin1Char(c); }
+    void separator() { t += kSeparatorTysiecy; }
+    void przecinek() { t += kPrzecinek; }
+    void tekst(const QString& s) { t += s; }
+};
+struct Utf8Out
+{
+    QByteArray& t;
+    void reserve(qsizetype n) { t.reserve(t.size() + n); }
+    void znak(char c) { t += c; }
+    void separator() { t += "\xC2\xA0"; }
+    void przecinek() { t += ','; }
+    void tekst(const QString& s) { t += s.toUtf8(); }
+};
+
 // Builds the text of a decimal number given by its digits, rounded half away from zero.
-QString zlozLiczbe(bool ujemna, std::string calk, std::string ulamek, const DisplayFormat& f)
+template <typename Out>
+void zlozLiczbe(Out& wynik, bool ujemna, std::string calk, std::string ulamek, const DisplayFormat& f)
 {
     if (static_cast<int>(ulamek.size()) > f.miejscaMax) {
         const bool wGore = ulamek[static_cast<size_t>(f.miejscaMax)] >= '5';
@@ -110,22 +132,28 @@ QString zlozLiczbe(bool ujemna, std::string calk, std::string ulamek, const Disp
 
     const bool zero = std::all_of(calk.begin(), calk.end(), [](char c) { return c == '0'; }) &&
                       std::all_of(ulamek.begin(), ulamek.end(), [](char c) { return c == '0'; });
-    QString wynik;
     wynik.reserve(static_cast<qsizetype>(calk.size() + calk.size() / 3 + ulamek.size() + 2));
     if (ujemna && !zero)
-        wynik += u'-';
+        wynik.znak('-');
     const size_t n = calk.size();
     for (size_t i = 0; i < n; ++i) {
         if (f.grupy && i > 0 && (n - i) % 3 == 0)
-            wynik += kSeparatorTysiecy;
-        wynik += QLatin1Char(calk[i]);
+            wynik.separator();
+        wynik.znak(calk[i]);
     }
     if (!ulamek.empty()) {
-        wynik += kPrzecinek;
+        wynik.przecinek();
         for (char c : ulamek)
-            wynik += QLatin1Char(c);
+            wynik.znak(c);
     }
-    return wynik;
+}
+
+QString zlozLiczbe(bool ujemna, std::string calk, std::string ulamek, const DisplayFormat& f)
+{
+    QString t;
+    TextOut w{t};
+    zlozLiczbe(w, ujemna, std::move(calk), std::move(ulamek), f);
+    return t;
 }
 
 // Digits of a plain decimal text ("-12.50", "3", " 7.125 "); false when the text is not one.
@@ -160,10 +188,12 @@ bool rozbierzLiczbeTekstowa(const QString& tekst, double& wynik)
     return ok;
 }
 
-QString sformatujDouble(double d, const DisplayFormat& f)
+template <typename Out> void sformatujDouble(Out& wynik, double d, const DisplayFormat& f)
 {
-    if (!std::isfinite(d))
-        return QString::number(d);
+    if (!std::isfinite(d)) {
+        wynik.tekst(QString::number(d));
+        return;
+    }
     const bool ujemna = std::signbit(d);
     static constexpr double kPotegi[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -179,15 +209,26 @@ QString sformatujDouble(double d, const DisplayFormat& f)
             const size_t m = static_cast<size_t>(f.miejscaMax);
             if (cyfry.size() <= m)
                 cyfry.insert(0, m + 1 - cyfry.size(), '0');
-            return zlozLiczbe(ujemna, cyfry.substr(0, cyfry.size() - m), cyfry.substr(cyfry.size() - m), f);
+            zlozLiczbe(wynik, ujemna, cyfry.substr(0, cyfry.size() - m), cyfry.substr(cyfry.size() - m), f);
+            return;
         }
     }
     const QString tekst = QString::number(std::fabs(d), 'f', QLocale::FloatingPointShortest);
     bool znak = false;
     std::string calk, ulamek;
-    if (!rozbierzTekstLiczby(tekst, znak, calk, ulamek))
-        return QString::number(d);
-    return zlozLiczbe(ujemna, std::move(calk), std::move(ulamek), f);
+    if (!rozbierzTekstLiczby(tekst, znak, calk, ulamek)) {
+        wynik.tekst(QString::number(d));
+        return;
+    }
+    zlozLiczbe(wynik, ujemna, std::move(calk), std::move(ulamek), f);
+}
+
+QString sformatujDouble(double d, const DisplayFormat& f)
+{
+    QString t;
+    TextOut w{t};
+    sformatujDouble(w, d, f);
+    return t;
 }
 
 QString sformatujLiczbe(const QVariant& v, const DisplayFormat& f, bool& sformatowano)
@@ -345,6 +386,7 @@ void RowsModel::setRows(std::shared_ptr<const db::Rows> rows)
         rows = std::make_shared<const db::Rows>();
     const bool byloZaznaczenie = m_liczbaZaznaczonych > 0;
     beginResetModel();
+    ++m_wersjaTekstow;
     std::shared_ptr<const db::Rows> stare = std::exchange(m_rows, std::move(rows));
     powiazKolumny();
     m_zaznaczone.assign(static_cast<size_t>(m_rows->rowCount()), false);
@@ -362,6 +404,7 @@ void RowsModel::setRows(std::shared_ptr<const db::Rows> rows)
 void RowsModel::setKolumny(QList<GridColumn> kolumny)
 {
     beginResetModel();
+    ++m_wersjaTekstow;
     m_kolumny = std::move(kolumny);
     m_sortowanie.clear();
     m_formaty.clear();
@@ -383,6 +426,7 @@ void RowsModel::powiazKolumny()
 void RowsModel::setPolaTekstuKomorki(QStringList pola)
 {
     beginResetModel();
+    ++m_wersjaTekstow;
     m_polaHaka = std::move(pola);
     powiazPolaHaka();
     endResetModel();
@@ -408,8 +452,18 @@ void RowsModel::ustawSzerokosc(int kolumna, int szerokosc)
 
 void RowsModel::ustawWidocznosc(int kolumna, bool widoczna)
 {
-    if (kolumna >= 0 && kolumna < m_kolumny.size())
-        m_kolumny[kolumna].widoczna = widoczna;
+    if (kolumna < 0 || kolumna >= m_kolumny.size() || m_kolumny.at(kolumna).widoczna == widoczna)
+        return;
+    m_kolumny[kolumna].widoczna = widoczna;
+    // A filter looks at the texts the list shows: a column shown or hidden changes them.
+    odswiezTeksty();
+}
+
+void RowsModel::odswiezTeksty()
+{
+    ++m_wersjaTekstow;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void RowsModel::ustawFormat(int kolumna, const QString& format)
@@ -418,6 +472,7 @@ void RowsModel::ustawFormat(int kolumna, const QString& format)
         return;
     m_kolumny[kolumna].format = format;
     m_formaty[static_cast<size_t>(kolumna)] = rozbierzFormat(format);
+    ++m_wersjaTekstow;
     if (rowCount() > 0)
         emit dataChanged(index(0, kolumna), index(rowCount() - 1, kolumna));
 }
@@ -653,6 +708,25 @@ void RowsModel::wyczyscZaznaczenie()
     zmienionoZaznaczenieWszystkich();
 }
 
+void RowsModel::zmienZaznaczenie(const std::vector<int>& wiersze, ZmianaZaznaczenia zmiana)
+{
+    bool zmieniono = false;
+    const int n = static_cast<int>(m_zaznaczone.size());
+    for (int w : wiersze) {
+        if (w < 0 || w >= n)
+            continue;
+        const bool byl = m_zaznaczone[static_cast<size_t>(w)];
+        const bool bedzie = zmiana == ZmianaZaznaczenia::Odwroc ? !byl : zmiana == ZmianaZaznaczenia::Zaznacz;
+        if (byl == bedzie)
+            continue;
+        m_zaznaczone[static_cast<size_t>(w)] = bedzie;
+        m_liczbaZaznaczonych += bedzie ? 1 : -1;
+        zmieniono = true;
+    }
+    if (zmieniono)
+        zmienionoZaznaczenieWszystkich();
+}
+
 void RowsModel::zmienionoZaznaczenieWszystkich()
 {
     if (rowCount() > 0) {
@@ -737,16 +811,62 @@ QString RowsModel::tekstWyswietlany(int wiersz, int kolumna) const
     switch (k.rodzaj) {
     case GridColumn::Zaznaczenie:
         return {};
-    case GridColumn::AutoNumer: {
-        QString tekst = QString::number(pozycjaWiersza(wiersz) + 1) + u'.';
-        if (hakDotyczy(kolumna))
-            tekst = (*m_tekstKomorki)(k, wiersz, tekst);
-        return tekst;
-    }
+    case GridColumn::AutoNumer:
+        return tekstNumeru(wiersz, pozycjaWiersza(wiersz), kolumna);
     case GridColumn::Pole:
         break;
     }
     return tekstPola(wiersz, kolumna);
+}
+
+QString RowsModel::tekstNumeru(int wiersz, int pozycja, int kolumna) const
+{
+    QString tekst = QString::number(pozycja + 1) + u'.';
+    if (hakDotyczy(kolumna))
+        tekst = (*m_tekstKomorki)(m_kolumny.at(kolumna), wiersz, tekst);
+    return tekst;
+}
+
+bool RowsModel::kolumnaLiczbowa(int kolumna) const
+{
+    return kolumna >= 0 && kolumna < m_kolumny.size() &&
+           m_formaty[static_cast<size_t>(kolumna)].rodzaj == DisplayFormat::Liczba;
+}
+
+QByteArrayView RowsModel::tekstUtf8(int wiersz, int kolumna, QByteArray& bufor) const
+{
+    const int pole = indeksPola(kolumna);
+    if (pole < 0 || wiersz < 0 || wiersz >= liczbaWierszy())
+        return {};
+    const db::Cell& komorka = m_rows->cell(wiersz, pole);
+    bufor.clear();
+    if (!hakDotyczy(kolumna)) {
+        const DisplayFormat& f = m_formaty[static_cast<size_t>(kolumna)];
+        if (komorka.type == db::Cell::Null)
+            return {};
+        if (f.rodzaj == DisplayFormat::Brak && komorka.type == db::Cell::Text)
+            return m_rows->bytes(komorka);
+        if (komorka.type == db::Cell::Integer && f.rodzaj != DisplayFormat::Data) {
+            const qint64 n = komorka.integer;
+            if (f.rodzaj == DisplayFormat::Brak) {
+                char cyfry[24];
+                const auto koniec = std::to_chars(cyfry, cyfry + sizeof cyfry, n).ptr;
+                bufor.append(cyfry, koniec - cyfry);
+                return bufor;
+            }
+            const quint64 bez = n < 0 ? quint64(0) - static_cast<quint64>(n) : static_cast<quint64>(n);
+            Utf8Out w{bufor};
+            zlozLiczbe(w, n < 0, std::to_string(bez), std::string(), f);
+            return bufor;
+        }
+        if (komorka.type == db::Cell::Real && f.rodzaj == DisplayFormat::Liczba) {
+            Utf8Out w{bufor};
+            sformatujDouble(w, komorka.real, f);
+            return bufor;
+        }
+    }
+    bufor = tekstPola(wiersz, kolumna).toUtf8();
+    return bufor;
 }
 
 bool RowsModel::czyLiczbowa(int kolumna, const db::Cell& komorka) const
@@ -800,6 +920,13 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
         const int pole = indeksPola(kolumna);
         return pole >= 0 ? m_rows->value(wiersz, pole) : QVariant();
     }
+    case Qt::ToolTipRole:
+        if (m_podpowiedz && *m_podpowiedz) {
+            const QString t = (*m_podpowiedz)(k, wiersz);
+            if (!t.isEmpty())
+                return t;
+        }
+        return {};
     default:
         return {};
     }

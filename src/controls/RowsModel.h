@@ -60,6 +60,8 @@ class RowsModel : public QAbstractTableModel
     Q_OBJECT
 public:
     using TekstKomorki = std::function<QString(const GridColumn&, int wiersz, const QString& tekst)>;
+    // The tooltip of a cell (empty: none).
+    using PodpowiedzKomorki = std::function<QString(const GridColumn&, int wiersz)>;
 
     // Raw stored value of a cell (for owners that need it from an index).
     static constexpr int WartoscRole = Qt::UserRole + 1;
@@ -85,6 +87,8 @@ public:
 
     // The hook stays owned by the caller and must outlive the model; null for none.
     void setTekstKomorki(const TekstKomorki* hook) { m_tekstKomorki = hook; }
+    // The same for the tooltips.
+    void setPodpowiedzKomorki(const PodpowiedzKomorki* hook) { m_podpowiedz = hook; }
     // The fields (case-insensitive) whose texts the hook is asked for; the others show their formatted values. A
     // long list is fitted much faster when the hook is known to leave most columns alone. Empty: every field.
     void setPolaTekstuKomorki(QStringList pola);
@@ -100,6 +104,7 @@ public:
     const QList<SortKey>& sortowanie() const { return m_sortowanie; }
 
     // Ticked rows (source rows).
+    enum class ZmianaZaznaczenia { Zaznacz, Odznacz, Odwroc };
     int liczbaZaznaczonych() const { return m_liczbaZaznaczonych; }
     QList<int> zaznaczone() const;
     bool czyZaznaczony(int wiersz) const;
@@ -108,6 +113,15 @@ public:
     void zaznaczWszystkie();
     void odwrocZaznaczenie();
     void wyczyscZaznaczenie();
+    // The same change for each of the rows given (source rows), told once.
+    void zmienZaznaczenie(const std::vector<int>& wiersze, ZmianaZaznaczenia zmiana);
+
+    // Grows whenever what the cells show can have changed (rows, columns, formats, the hook's fields, or the owner
+    // saying so): whoever keeps something made of the texts (a filter) knows when to make it again. Sorting does
+    // not change it.
+    quint64 wersjaTekstow() const { return m_wersjaTekstow; }
+    // The hook answers differently now (the owner's marks changed): the views paint again, filters look again.
+    void odswiezTeksty();
 
     // Text of the column's field in a row: formatted, then passed through the text hook. Empty for a column
     // without a field.
@@ -121,6 +135,14 @@ public:
     int maksZnakowLiczby(int kolumna, const db::Cell& komorka) const;
     // What the cell shows: the field text, "%d." for an auto-number column, nothing for a check-box column.
     QString tekstWyswietlany(int wiersz, int kolumna) const;
+    // The auto-number text of a row shown at a position (a filtered list numbers what it shows).
+    QString tekstNumeru(int wiersz, int pozycja, int kolumna) const;
+    // The text of a field cell as UTF-8, as tekstPola gives it. A stored text shown as it is comes as a view of the
+    // rows' own bytes and numbers are written without a QString, so that a whole list can be searched or written out
+    // quickly; any other text is made into bufor, which the answer then views.
+    QByteArrayView tekstUtf8(int wiersz, int kolumna, QByteArray& bufor) const;
+    // True when the column shows its values as formatted numbers (amounts).
+    bool kolumnaLiczbowa(int kolumna) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -143,6 +165,7 @@ private:
     std::vector<int> m_pola; // field index of each column, -1 for none
     std::vector<DisplayFormat> m_formaty;
     const TekstKomorki* m_tekstKomorki = nullptr;
+    const PodpowiedzKomorki* m_podpowiedz = nullptr;
     QStringList m_polaHaka;
     std::vector<bool> m_kolumnyHaka; // the hook is asked for the column's texts (when set)
     QList<SortKey> m_sortowanie;
@@ -150,6 +173,7 @@ private:
     std::vector<int> m_pozycje;   // source row -> display position (empty: stored order)
     std::vector<bool> m_zaznaczone;
     int m_liczbaZaznaczonych = 0;
+    quint64 m_wersjaTekstow = 0;
 };
 
 } // namespace kovrel

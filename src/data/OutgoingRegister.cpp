@@ -139,6 +139,16 @@ Result<QStringList> OutgoingRegister::przyjmijFaktury(const QString& kseffv, con
     return pominiete;
 }
 
+SendState OutgoingRegister::stanWysylki(const QString& nazwaPliku) const
+{
+    auto r = m_holmo.query(QStringLiteral("select ReferenceNumber, KsefNumber, opis from fakturywysyl where "
+                                          "InvoiceFN=:fn order by ReferenceNumber desc limit 1"),
+                           {{QStringLiteral(":fn"), nazwaPliku}});
+    if (!r || r->isEmpty())
+        return {};
+    return {true, r->value(0, 0).toString(), r->value(0, 1).toString(), r->value(0, 2).toString()};
+}
+
 QString OutgoingRegister::nazwaPlikuWyslanego(const QString& nazwaPliku, const QString& nrKsef)
 {
     return nazwaJakWindows(nazwaPliku + QLatin1Char('.') + nrKsef);
@@ -172,8 +182,12 @@ Result<int> OutgoingRegister::przeniesWyslane(const QString& folderPrzekazane, c
             continue;
         const QString zrodlo = folderPrzekazane + nazwa;
         // A file that cannot move (target taken, no sent folder) stays; the next batch tries again.
-        if (QFile::exists(zrodlo) && przeniesPlik(zrodlo, folderWyslane + cel, true) && !QFile::exists(zrodlo))
+        if (QFile::exists(zrodlo) && przeniesPlik(zrodlo, folderWyslane + cel, true) && !QFile::exists(zrodlo)) {
             ++przeniesione;
+            // The preview made while the invoice waited has neither its KSeF number nor its code: it would only
+            // pass for the sent invoice. One that cannot be deleted is left; nothing reads it.
+            (void)usunPlik(zrodlo + QStringLiteral(".pdf"));
+        }
     }
     return przeniesione;
 }

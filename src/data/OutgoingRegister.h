@@ -2,6 +2,7 @@
 
 #include "Query.h"
 #include "RegisterRow.h"
+#include "SendState.h"
 #include "Sqlite.h"
 #include "app/Result.h"
 
@@ -40,6 +41,10 @@ public:
     [[nodiscard]] Result<QStringList> przyjmijFaktury(const QString& kseffv, const QString& folderPrzekazane,
                                                       int srodowisko);
 
+    // The row of the invoice file (an accepted one first, should there be two); jest is false when there is none or
+    // the register cannot be read.
+    SendState stanWysylki(const QString& nazwaPliku) const;
+
     // The name of a sent invoice's file in the sent folder: its file name, "." and its KSeF number, or the plain
     // file name while the number is not known (as Windows names it).
     static QString nazwaPlikuWyslanego(const QString& nazwaPliku, const QString& nrKsef);
@@ -53,8 +58,9 @@ public:
     // After a send: the files of the accepted invoices (a reference number) that still lie in the handed-over
     // folder move to the sent folder under nazwaPlikuWyslanego, also those accepted in an earlier batch. A file
     // is never lost: the source goes only once its copy is complete, a file already at the target is not
-    // overwritten, and a missing sent folder leaves every file where it is. Answers how many files moved; fails
-    // only when the register cannot be read.
+    // overwritten, and a missing sent folder leaves every file where it is. The preview PDF made beside a moved
+    // file in the handed-over folder is deleted. Answers how many files moved; fails only when the register cannot
+    // be read.
     [[nodiscard]] Result<int> przeniesWyslane(const QString& folderPrzekazane, const QString& folderWyslane);
 
 private:

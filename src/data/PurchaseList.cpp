@@ -13,7 +13,8 @@
 namespace kovrel {
 
 // Dates are kept by the host as day-month-year text; the list adds them as year.month.day for sorting, and a
-// status of 1 taken over (wins over a rejection), 2 rejected, 0 open.
+// status of 1 taken over (wins over a rejection), 2 rejected, 0 open. The newest come first by the date inside the
+// KSeF number (NIP, "-", yyyyMMdd, ...): its eight digits from the twelfth character.
 const QString PurchaseList::kSqlZakupy = QStringLiteral(
     "select "
     "case when datwyd is null then null else substr(datwyd,7,4)||'.'||substr(datwyd,4,2)||'.'||substr(datwyd,1,2) "
@@ -29,7 +30,7 @@ const QString PurchaseList::kSqlZakupy = QStringLiteral(
     "faktury.*, "
     "case when pobor=1 then 1 when odrzut=1 then 2 else 0 end as status "
     "from faktury where FakturaMod=1 and BuyerIdentifierValue=:nip) t "
-    "order by substr(t.KsefNumber,11,8) desc");
+    "order by substr(t.KsefNumber,12,8) desc");
 
 namespace {
 
@@ -38,7 +39,7 @@ namespace {
 // repeat a lot, are made here once per distinct date. The rows are read with room for the derived dates in front,
 // the key taking the place of the last of them once it has been used.
 const QString kSqlWiersze = QStringLiteral(
-    "select substr(KsefNumber,11,8), faktury.*, case when pobor=1 then 1 when odrzut=1 then 2 else 0 end as status "
+    "select substr(KsefNumber,12,8), faktury.*, case when pobor=1 then 1 when odrzut=1 then 2 else 0 end as status "
     "from faktury where FakturaMod=1 and BuyerIdentifierValue=:nip");
 
 // The engine's own derivation, for values the quick one below does not take (numbers with a fraction, blobs,

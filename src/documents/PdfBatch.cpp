@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "hostlink/ProcessWait.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,8 +17,9 @@ namespace kovrel {
 namespace {
 
 const QString kTrybWsadowy = QStringLiteral("--batch");
-// Milliseconds: a generator that reads its end of input ends at once; this only bounds a hung one.
-constexpr int kCzasNaZakonczenie = 5000;
+// Milliseconds a generator is given to end once its input ends: one that waits for a request ends at once; one
+// still loading has no work to lose and is not waited for.
+constexpr int kCzasNaZakonczenie = 200;
 
 // The request line of one file: the kind, input and output of the single run's arguments, and the KSeF number
 // and the link only when given.
@@ -49,31 +51,79 @@ qint64 PdfBatch::idProcesu() const
     return m_proces && m_proces->state() != QProcess::NotRunning ? m_proces->processId() : 0;
 }
 
+void PdfBatch::uruchomWTle()
+{
+    if (m_proces || m_pojedynczo || !QFileInfo::exists(skryptGeneratora()))
+        return;
+    uruchom();
+}
+
+void PdfBatch::zacznijPartie()
+{
+    ++m_partie;
+}
+
+void PdfBatch::zakonczPartie()
+{
+    if (m_partie > 0 && --m_partie == 0)
+        m_ostrzezonoOBraku = m_ostrzezonoOCzasie = false;
+}
+
+void PdfBatch::ostrzez(const QString& tresc, bool& ostrzezono)
+{
+    if (m_partie > 0 && ostrzezono)
+        return;
+    ostrzezenie(tresc);
+    ostrzezono = m_partie > 0;
+}
+
 bool PdfBatch::generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link)
 {
     if (!QFileInfo::exists(skryptGeneratora())) {
-        if (!m_ostrzezono)
-            ostrzezenie(kBrakGeneratora);
-        m_ostrzezono = true;
+        ostrzez(kBrakGeneratora, m_ostrzezonoOBraku);
         return false;
     }
     m_ostatniBlad.clear();
     if (m_pojedynczo || m_trwa)
-        return uruchomGenerator(wejscie, nrKsef, link);
+        return pojedynczo(wejscie, nrKsef, link);
 
-    if (zlec(zadanie(wejscie, nrKsef, link)) == Odpowiedz::ProcesPadl) {
-        const bool nieOdpowiedzial = !m_odpowiedzial;
+    const QString pdf = argumentyGeneratora(wejscie, nrKsef, link).at(3);
+    switch (zlec(zadanie(wejscie, nrKsef, link))) {
+    case Odpowiedz::Gotowe:
+        if (m_ostatniBlad.isEmpty() && QFileInfo::exists(pdf))
+            return true;
+        usunNieaktualnyPdf(pdf);
+        return false;
+    case Odpowiedz::BrakOdpowiedzi:
+        m_proces->kill();
         zakoncz();
-        const bool zrobiony = uruchomGenerator(wejscie, nrKsef, link);
-        // A process that ends before its first answer while the single run of the same file works cannot serve
-        // as a batch at all (for example an older generator): the rest goes file by file.
-        m_pojedynczo = zrobiony && nieOdpowiedzial;
-        return zrobiony;
+        usunNieaktualnyPdf(pdf);
+        m_ostatniBlad = kGeneratorNieOdpowiada;
+        ostrzez(kGeneratorNieOdpowiada, m_ostrzezonoOCzasie);
+        return false;
+    case Odpowiedz::ProcesPadl:
+        break;
     }
-    return QFileInfo::exists(argumentyGeneratora(wejscie, nrKsef, link).at(3));
+    const bool nieOdpowiedzial = !m_odpowiedzial;
+    zakoncz();
+    const bool zrobiony = pojedynczo(wejscie, nrKsef, link);
+    // A process that ends before its first answer while the single run of the same file works cannot serve as a
+    // batch at all (for example an older generator): the rest goes file by file.
+    m_pojedynczo = zrobiony && nieOdpowiedzial;
+    return zrobiony;
 }
 
-bool PdfBatch::uruchom()
+bool PdfBatch::pojedynczo(const QString& wejscie, const QString& nrKsef, const QString& link)
+{
+    const PrzebiegGeneratora przebieg = uruchomGenerator(wejscie, nrKsef, link, m_czasOdpowiedzi);
+    if (przebieg == PrzebiegGeneratora::Przerwany) {
+        m_ostatniBlad = kGeneratorNieOdpowiada;
+        ostrzez(kGeneratorNieOdpowiada, m_ostrzezonoOCzasie);
+    }
+    return przebieg == PrzebiegGeneratora::Zrobiony;
+}
+
+void PdfBatch::uruchom()
 {
     m_proces = std::make_unique<QProcess>();
     m_proces->setProgram(ustawienia().nodeWykonywalny());
@@ -82,10 +132,6 @@ bool PdfBatch::uruchom()
     m_proces->setStandardErrorFile(QProcess::nullDevice());
     m_odpowiedzial = false;
     m_proces->start();
-    if (m_proces->waitForStarted(-1))
-        return true;
-    m_proces.reset();
-    return false;
 }
 
 void PdfBatch::zakoncz()
@@ -96,7 +142,7 @@ void PdfBatch::zakoncz()
         m_proces->closeWriteChannel();
         if (!m_proces->waitForFinished(kCzasNaZakonczenie)) {
             m_proces->kill();
-            m_proces->waitForFinished(kCzasNaZakonczenie);
+            m_proces->waitForFinished(-1);
         }
     }
     m_proces.reset();
@@ -104,12 +150,21 @@ void PdfBatch::zakoncz()
 
 PdfBatch::Odpowiedz PdfBatch::zlec(const QByteArray& tresc)
 {
-    if (!m_proces && !uruchom())
-        return Odpowiedz::ProcesPadl;
+    // One known to have ended since the last file is replaced.
+    if (m_proces && m_proces->state() == QProcess::NotRunning)
+        zakoncz();
+    if (!m_proces)
+        uruchom();
     // A call that the wait lets run meanwhile gets a run of its own.
     m_trwa = true;
     const auto koniec = qScopeGuard([this] { m_trwa = false; });
     ProcessWait czekanie(kGenerowaniePdf);
+    const QDeadlineTimer termin(m_czasOdpowiedzi);
+    // Whether a process started in the background could be started at all is known once asked.
+    if (m_proces->state() == QProcess::Starting)
+        m_proces->waitForStarted(-1);
+    if (m_proces->state() == QProcess::NotRunning)
+        return Odpowiedz::ProcesPadl;
     m_proces->write(tresc);
     for (;;) {
         while (m_proces->canReadLine()) {
@@ -125,7 +180,9 @@ PdfBatch::Odpowiedz PdfBatch::zlec(const QByteArray& tresc)
         // What a process leaves behind when it ends is read in full before its state says so.
         if (m_proces->state() == QProcess::NotRunning)
             return Odpowiedz::ProcesPadl;
-        m_proces->waitForReadyRead(czekanie.krok());
+        if (termin.hasExpired())
+            return Odpowiedz::BrakOdpowiedzi;
+        m_proces->waitForReadyRead(czekanie.krok(termin));
         czekanie.czekam();
     }
 }

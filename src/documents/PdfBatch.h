@@ -9,36 +9,56 @@ class QProcess;
 
 namespace kovrel {
 
-// Makes the PDFs of many files in a row with one generator process, so that node and the PDF engine start once
-// rather than once per file (the UPO fetch of the sales side, the take-over of purchase invoices).
+// The PDF generator of a session: one generator process makes the PDFs of every file in turn, so that node and the
+// PDF engine start once rather than once per file. The main window keeps one for its whole life and starts it in
+// the background once it is set up, so that the first preview finds the engine loaded; the previews, the UPO fetch
+// and the take-over of purchase invoices all go through it.
 //
-//     PdfBatch pdf;
-//     for (const Invoice& f : chosen)
-//         pdf.generujPdf(f.xml, f.nrKsef, f.link);   // the same call, answer and files as generujPdf
+//     pdf.generujPdf(xml, nrKsef, link);   // the same call, answer and files as generujPdf
 //
-// Per file the contract is that of generujPdf: the PDF is written beside its XML under the XML's name + ".pdf"
-// (an existing one is replaced), the kind is "upo" for a ".UPO" input (any letter case), the KSeF number and the
-// link reach the generator only when given, and the answer is true when the PDF exists afterwards. A file the
-// generator cannot render gets no new or partial PDF and does not end the batch.
+// Per file the contract is that of generujPdf: the PDF is written beside its XML under the XML's name + ".pdf",
+// the kind is "upo" for a ".UPO" input (any letter case), the KSeF number and the link reach the generator only
+// when given, and the answer is true when the generator made the PDF. A file it makes no PDF of gets none: no new
+// or partial one, and an older one beside it is removed, as it is not this file's.
 //
-// The generator starts on the first call and ends when the object is destroyed. A missing generator script is
-// warned about once per object (kBrakGeneratora); later calls answer false silently. Should the generator
-// process die during a file, that file is made once more by a single run of the generator and the next file
-// starts a fresh process; a generator that cannot keep running at all leaves the rest of the batch to single
-// runs.
+// The process starts on the first call unless started before, and ends with the object. Should it die, the next
+// file starts a fresh one; should it die during a file, that file is made once more by a single run of the
+// generator, and a generator that cannot keep running at all leaves the rest to single runs. A generator that does
+// not answer within the time limit is ended, its file gets no PDF and the user is told (kGeneratorNieOdpowiada).
 //
-// Calls are made on the UI thread. Each one waits without a time limit, in short steps that the wait observer
-// is told of (as every wait for a child process), so the window keeps painting and trwaOczekiwanie() is true
-// meanwhile; user input waits until the call returns.
+// A missing generator script is warned about (kBrakGeneratora) on every call, but once only between
+// zacznijPartie() and zakonczPartie(), which a batch of files calls around its files; the same holds for a
+// generator that does not answer.
+//
+// Calls are made on the UI thread. Each one waits in short steps that the wait observer is told of (as every wait
+// for a child process), so the window keeps painting and trwaOczekiwanie() is true meanwhile; user input waits
+// until the call returns.
 class PdfBatch
 {
 public:
+    static inline const QString kGeneratorNieOdpowiada =
+        QStringLiteral("UWAGA!\rGenerator plików PDF nie odpowiada i został zatrzymany.\rPlik PDF nie powstał.");
+    // Milliseconds a file may take, node's start included: several times what the largest invoice the generator
+    // accepts takes on a slow machine.
+    static constexpr int kCzasOdpowiedzi = 60000;
+
     PdfBatch();
     ~PdfBatch();
     PdfBatch(const PdfBatch&) = delete;
     PdfBatch& operator=(const PdfBatch&) = delete;
 
+    // Starts the generator without waiting for it, so that it loads while the user does something else. Nothing
+    // happens when it runs already or its script is missing.
+    void uruchomWTle();
+
     bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link);
+
+    // A batch of files: each warning at most once until it ends. Batches may nest.
+    void zacznijPartie();
+    void zakonczPartie();
+
+    // How long a file may take (milliseconds).
+    void ustawCzasOdpowiedzi(int ms) { m_czasOdpowiedzi = ms; }
 
     // The generator's message about the last file it could not render; empty after a success.
     QString ostatniBlad() const { return m_ostatniBlad; }
@@ -47,19 +67,25 @@ public:
 
 private:
     enum class Odpowiedz {
-        Gotowe,     // the generator answered
-        ProcesPadl, // the process could not be started or ended without answering
+        Gotowe,         // the generator answered
+        ProcesPadl,     // the process could not be started or ended without answering
+        BrakOdpowiedzi, // no answer within the time limit
     };
 
-    bool uruchom();
+    void uruchom();
     void zakoncz();
     Odpowiedz zlec(const QByteArray& zadanie);
+    bool pojedynczo(const QString& wejscie, const QString& nrKsef, const QString& link);
+    void ostrzez(const QString& tresc, bool& ostrzezono);
 
     std::unique_ptr<QProcess> m_proces;
     bool m_odpowiedzial = false; // the running process has answered at least once
     bool m_pojedynczo = false;   // the generator cannot keep running: every file is a single run
-    bool m_ostrzezono = false;
     bool m_trwa = false;
+    int m_partie = 0;
+    bool m_ostrzezonoOBraku = false;
+    bool m_ostrzezonoOCzasie = false;
+    int m_czasOdpowiedzi = kCzasOdpowiedzi;
     QString m_ostatniBlad;
 };
 

@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "hostlink/ProcessRunner.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace kovrel {
@@ -123,17 +124,35 @@ bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& li
         ostrzezenie(kBrakGeneratora);
         return false;
     }
-    return uruchomGenerator(wejscie, nrKsef, link);
+    return uruchomGenerator(wejscie, nrKsef, link) == PrzebiegGeneratora::Zrobiony;
 }
 
-bool uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link)
+void usunNieaktualnyPdf(const QString& pdf)
 {
-    // The arguments travel as a list, so every value reaches the generator exactly, whatever it contains.
-    // What the generator prints and its exit code tell nothing more than the output file does.
-    QString wyjscie;
-    int kod = 0;
-    uruchomZPrzechwyceniem(ustawienia().nodeWykonywalny(), argumentyGeneratora(wejscie, nrKsef, link), wyjscie, kod);
-    return QFileInfo::exists(wejscie + kRozszerzeniePdf);
+    // One that cannot be removed (held open by another program) is still not shown as the file's.
+    if (QFileInfo::exists(pdf))
+        (void)QFile::remove(pdf);
+}
+
+PrzebiegGeneratora uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link, int limitMs)
+{
+    // The arguments travel as a list, so every value reaches the generator exactly, whatever it contains. The
+    // generator writes the new PDF under a temporary name and puts it in place only when it is complete, so a
+    // failed run leaves any older PDF as it was: that one is not this file's and goes.
+    ProcessRequest zadanie;
+    zadanie.program = ustawienia().nodeWykonywalny();
+    zadanie.argumenty = argumentyGeneratora(wejscie, nrKsef, link);
+    zadanie.przechwyc = true; // what it prints is not used
+    zadanie.opis = kGenerowaniePdf;
+    zadanie.limitCzasu = limitMs;
+    const ProcessResult wynik = uruchomICzekaj(zadanie);
+    if (!wynik.uruchomiono)
+        return PrzebiegGeneratora::NieUruchomiono;
+    const QString pdf = wejscie + kRozszerzeniePdf;
+    if (!wynik.przekroczono && wynik.kodWyjscia == 0 && QFileInfo::exists(pdf))
+        return PrzebiegGeneratora::Zrobiony;
+    usunNieaktualnyPdf(pdf);
+    return wynik.przekroczono ? PrzebiegGeneratora::Przerwany : PrzebiegGeneratora::Odmowil;
 }
 
 bool zapewnijBibliotekePdf()

@@ -22,12 +22,27 @@ QStringList argumentyGeneratora(const QString& wejscie, const QString& nrKsef, c
 // The JSON text of the generator's fifth argument; empty when neither value is given.
 QString opcjeGeneratora(const QString& nrKsef, const QString& link);
 
-// Runs the generator for one file; true when the PDF exists afterwards. A missing wrapper script is warned about.
+// Runs the generator for one file; true when the generator made the PDF. A missing wrapper script is warned about
+// (and nothing is run). When the generator ran and did not make the PDF, an older PDF beside the file is removed:
+// it is not this file's.
 bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link);
 
-// One run of the generator for one file, without looking for the script first; true when the PDF exists
-// afterwards. For many files in a row PdfBatch keeps one generator running instead.
-bool uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link);
+// What one run of the generator came to.
+enum class PrzebiegGeneratora {
+    Zrobiony,       // the generator made the PDF
+    Odmowil,        // it ran and made none (the input refused, or a failure of its own)
+    NieUruchomiono, // node could not be started
+    Przerwany,      // it ran past the time limit and was ended
+};
+
+// One run of the generator for one file, without looking for the script first, waiting at most limitMs
+// milliseconds (-1: no limit). Unless node could not be started, an older PDF beside the file is removed when none
+// was made. For many files PdfBatch keeps one generator running instead.
+PrzebiegGeneratora uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link,
+                                    int limitMs = -1);
+
+// Removes the PDF of a file the generator did not make it for this time.
+void usunNieaktualnyPdf(const QString& pdf);
 
 // Shows a PDF modally under a title; false when the file does not exist or could not be shown.
 bool pokazPdf(const QString& sciezka, const QString& tytul);

@@ -38,12 +38,16 @@ Status przeniesDoOdebranych(const QString& podpisana, const QString& odebrana)
 
 } // namespace
 
-PurchaseTakeOver::PurchaseTakeOver(HostRunner& host, OptionStore& opcjeWlasne, PurchaseList& zakupy)
-    : m_host(host), m_opcjeWlasne(opcjeWlasne), m_zakupy(zakupy)
+PurchaseTakeOver::PurchaseTakeOver(HostRunner& host, OptionStore& opcjeWlasne, PurchaseList& zakupy, PdfBatch& pdf)
+    : m_host(host), m_opcjeWlasne(opcjeWlasne), m_zakupy(zakupy), m_pdf(pdf)
 {
+    m_pdf.zacznijPartie();
 }
 
-PurchaseTakeOver::~PurchaseTakeOver() = default;
+PurchaseTakeOver::~PurchaseTakeOver()
+{
+    m_pdf.zakonczPartie();
+}
 
 Result<PurchaseTakeOver::Wynik> PurchaseTakeOver::pobierzFaktureZakupu(const PurchaseInvoice& faktura)
 {
@@ -95,6 +99,10 @@ Result<PurchaseTakeOver::Wynik> PurchaseTakeOver::pobierzFaktureZakupu(const Pur
 PurchaseTakeOver::Podsumowanie PurchaseTakeOver::przejmij(const QList<PurchaseInvoice>& faktury)
 {
     Podsumowanie wynik;
+    auto nieprzejeta = [&wynik](const QString& nr, const QString& powod) {
+        wynik.nieprzejete << nr;
+        wynik.powody << powod;
+    };
     // One notice for the whole batch, PDFs included; the host's runs wait under it.
     BatchProgress postep(kCzynnosc, int(faktury.size()));
     for (int i = 0; i < faktury.size(); ++i) {
@@ -107,8 +115,9 @@ PurchaseTakeOver::Podsumowanie PurchaseTakeOver::przejmij(const QList<PurchaseIn
             wynik.przerwano = true;
             if (!r)
                 wynik.blad = r.error();
-            for (int j = i; j < faktury.size(); ++j)
-                wynik.nieprzejete << faktury[j].nrKsef;
+            nieprzejeta(faktury[i].nrKsef, r ? m_host.powodNiewykonania() : r.error());
+            for (int j = i + 1; j < faktury.size(); ++j)
+                nieprzejeta(faktury[j].nrKsef, kPrzerwano);
             return wynik;
         }
         switch (r.value()) {
@@ -116,10 +125,14 @@ PurchaseTakeOver::Podsumowanie PurchaseTakeOver::przejmij(const QList<PurchaseIn
             ++wynik.przejete;
             break;
         case Wynik::BrakPliku:
+            nieprzejeta(faktury[i].nrKsef, m_host.awaria() ? kPowodAwaria : kBrakPliku);
+            break;
         case Wynik::ZlyNumer:
-            wynik.nieprzejete << faktury[i].nrKsef;
+            nieprzejeta(faktury[i].nrKsef, kZlyNumer);
             break;
         case Wynik::KopiaOdrzucona:
+            nieprzejeta(faktury[i].nrKsef, kTylkoKopiaOdrzucona);
+            break;
         case Wynik::NieUruchomiono:
             break;
         }

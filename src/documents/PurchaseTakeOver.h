@@ -27,7 +27,8 @@ struct PurchaseInvoice
 // invoice whose file the host did not save is not marked. The folders are the session's, the module and ledger
 // of the file name the configuration's.
 //
-// One object serves one batch: the PDFs of the batch come from one generator process, which ends with it.
+// One object serves one batch; the PDFs come from the session's generator, which warns of a missing generator once
+// per batch.
 class PurchaseTakeOver
 {
 public:
@@ -44,8 +45,10 @@ public:
     {
         int przejete = 0;
         // KSeF numbers of the invoices not taken over, in the batch's order: those the host saved no file for (or
-        // that cannot name a file) and, when the batch stopped early, the one it stopped at and those after it.
+        // that have only a rejected copy, or that cannot name a file) and, when the batch stopped early, the one it
+        // stopped at and those after it; and why, one reason each.
         QStringList nieprzejete;
+        QStringList powody;
         // The batch stopped early: the host could not run (a missing certificate record the runner has warned
         // about; a host program that cannot start is silent) or a file could not be moved or an invoice marked
         // (then blad tells which).
@@ -53,10 +56,17 @@ public:
         QString blad;
     };
 
+    // Why an invoice was not taken over, where the host left no reason of its own.
+    static inline const QString kBrakPliku = QStringLiteral("program Holmo nie zapisał pliku faktury");
+    static inline const QString kTylkoKopiaOdrzucona =
+        QStringLiteral("w folderze odebranych jest tylko odrzucona kopia faktury (.rej)");
+    static inline const QString kZlyNumer = QStringLiteral("numer KSeF nie nadaje się na nazwę pliku");
+    static inline const QString kPrzerwano = QStringLiteral("działanie przerwane przed pobraniem tej faktury");
+
     // What the wait notice says while the host fetches an invoice; the notice adds which of how many it is.
     static inline const QString kCzynnosc = QStringLiteral("Pobieranie faktury");
 
-    PurchaseTakeOver(HostRunner& host, OptionStore& opcjeWlasne, PurchaseList& zakupy);
+    PurchaseTakeOver(HostRunner& host, OptionStore& opcjeWlasne, PurchaseList& zakupy, PdfBatch& pdf);
     ~PurchaseTakeOver();
     PurchaseTakeOver(const PurchaseTakeOver&) = delete;
     PurchaseTakeOver& operator=(const PurchaseTakeOver&) = delete;
@@ -74,7 +84,7 @@ private:
     HostRunner& m_host;
     OptionStore& m_opcjeWlasne;
     PurchaseList& m_zakupy;
-    PdfBatch m_pdf;
+    PdfBatch& m_pdf;
 };
 
 } // namespace kovrel

@@ -9,11 +9,28 @@
 #include "protocol/HostProtocol.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace kovrel {
 
-UpoFetch::UpoFetch(HostRunner& host, OptionStore& opcjeWlasne) : m_host(host), m_opcjeWlasne(opcjeWlasne) {}
+int UpoFetch::Summary::pobrane() const
+{
+    return int(std::count(powody.begin(), powody.end(), QString()));
+}
+
+UpoFetch::UpoFetch(HostRunner& host, OptionStore& opcjeWlasne, PdfBatch& pdf)
+    : m_host(host), m_opcjeWlasne(opcjeWlasne), m_pdf(pdf)
+{
+    m_pdf.zacznijPartie();
+}
+
+UpoFetch::~UpoFetch()
+{
+    m_pdf.zakonczPartie();
+}
 
 bool UpoFetch::pobierzUPO(const SentInvoice& faktura)
 {
@@ -39,16 +56,35 @@ bool UpoFetch::pobierzUPO(const SentInvoice& faktura)
     return true;
 }
 
-Result<int> UpoFetch::pobierz(const QList<SentInvoice>& faktury)
+Result<UpoFetch::Summary> UpoFetch::pobierz(const QList<SentInvoice>& faktury)
 {
     // The UPO folder is the host's to make: without it the host has nowhere to write a receipt, and the user would
     // only see none arrive.
     if (!faktury.isEmpty() && !QFileInfo(sesja().folderUpo).isDir()) {
         ostrzezenie(kBrakFolderuUpo.arg(QDir::toNativeSeparators(sesja().folderUpo)));
-        return Result<int>::failure(QStringLiteral("brak folderu"));
+        return Result<Summary>::failure(QStringLiteral("brak folderu"));
     }
+    Summary wynik;
+    wynik.powody = QStringList(faktury.size(), kPrzerwano);
     // A missing certificate record has been warned about by the runner, once per invoice.
-    return m_host.uruchomPartie(kCzynnosc, int(faktury.size()), [&](int i) { return pobierzUPO(faktury[i]); });
+    const Result<int> uruchomienia = m_host.uruchomPartie(kCzynnosc, int(faktury.size()), [&](int i) {
+        const SentInvoice& f = faktury[i];
+        const QString nazwa = OutgoingRegister::nazwaPlikuUpo(f.nazwaPliku, f.nrKsef);
+        const bool uruchomiono = pobierzUPO(f);
+        // The receipt is the file: a host that crashed may have left one that is not whole.
+        if (!uruchomiono)
+            wynik.powody[i] = jestNazwaPliku(nazwa) ? m_host.powodNiewykonania() : kZlaNazwa;
+        else if (m_host.awaria())
+            wynik.powody[i] = kPowodAwaria;
+        else if (!QFile::exists(sesja().folderUpo + nazwa))
+            wynik.powody[i] = kBrakUpo;
+        else
+            wynik.powody[i].clear();
+        return uruchomiono;
+    });
+    if (!uruchomienia)
+        return Result<Summary>::failure(uruchomienia.error());
+    return wynik;
 }
 
 } // namespace kovrel

@@ -117,8 +117,10 @@ QStringList podzielJakWindows(const QString& linia)
 }
 
 bool uruchomProces(const QString& program, const QString& argumenty, bool pokaz, const QString& folderRoboczy,
-                   const QString& opis)
+                   const QString& opis, bool* awaria)
 {
+    if (awaria)
+        *awaria = false;
     if (program.isEmpty())
         return false;
     ProcessRequest z;
@@ -130,7 +132,10 @@ bool uruchomProces(const QString& program, const QString& argumenty, bool pokaz,
     z.pokaz = pokaz;
     z.folderRoboczy = folderRoboczy;
     z.opis = opis.isEmpty() ? kOpisOperacji : opis;
-    return uruchomICzekaj(z).uruchomiono;
+    const ProcessResult wynik = uruchomICzekaj(z);
+    if (awaria)
+        *awaria = wynik.uruchomiono && wynik.przerwany;
+    return wynik.uruchomiono;
 }
 
 HostRunner::HostRunner(CertificateStore& certyfikaty, OptionStore& opcjeHolmo)
@@ -154,54 +159,69 @@ bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
 {
     using namespace protocol;
     m_bladBazy = false;
+    m_awaria = false;
+    m_powod.clear();
     // One operation at a time: the host works on the request options of the one running.
-    if (trwaOczekiwanie())
+    if (trwaOczekiwanie()) {
+        m_powod = kPowodInnaOperacja;
         return false;
+    }
     // The passwords live for this run only: gone as soon as it has ended, whatever happened.
     const auto wyczysc = qScopeGuard([this] { m_hasla.wyczysc(); });
     const CertificateOwner& wlasciciel = m_sesja.wlasciciel;
     // The password of the purpose's record, once its files are with the host; nothing when the run cannot go on
     // (after the message).
-    auto przygotuj = [&](CertificatePurpose cel, const QString& brak) -> std::optional<QString> {
+    auto przygotuj = [&](CertificatePurpose cel, const QString& brak, const QString& powod) -> std::optional<QString> {
         Status przekazanie;
         const auto haslo = rekordCertyfikatu != 0
                                ? przygotujCertyfikat(m_certyfikaty, cel, wlasciciel, rekordCertyfikatu, przekazanie)
                                : przygotujCertyfikat(m_certyfikaty, cel, wlasciciel, przekazanie);
         if (!haslo) {
+            m_powod = powod;
             ostrzezenie(brak + QLatin1Char('\r') + kGdzieDodacCertyfikat);
             return std::nullopt;
         }
         // The host would read whatever the table held before: another certificate, or none.
         if (!przekazanie) {
             m_bladBazy = true;
+            m_powod = przekazanie.error();
             prompter().blad(kNiePrzekazanoCertyfikatu.arg(przekazanie.error()));
             return std::nullopt;
         }
         return haslo;
     };
     if (operacja != OperacjaDatyCertyfikatuWeryfikacji) {
-        const auto haslo = przygotuj(CertificatePurpose::Uwierzytelnienie, kBrakCertyfikatuUw);
+        const auto haslo = przygotuj(CertificatePurpose::Uwierzytelnienie, kBrakCertyfikatuUw, kPowodBrakCertyfikatuUw);
         if (!haslo)
             return false;
         m_hasla.uwierzytelniajace = *haslo;
     }
     if (operacja == OperacjaZObuCertyfikatami || operacja == OperacjaDatyCertyfikatuWeryfikacji) {
-        const auto haslo = przygotuj(CertificatePurpose::Weryfikacja, kBrakCertyfikatuWer);
+        const auto haslo = przygotuj(CertificatePurpose::Weryfikacja, kBrakCertyfikatuWer, kPowodBrakCertyfikatuWer);
         if (!haslo)
             return false;
         m_hasla.weryfikacyjne = *haslo;
     }
-    return uruchomProces(programHolmo(m_sesja), argumentyHolmo(m_sesja, operacja, m_hasla), true,
-                         m_sesja.folderProgramu, m_opis);
+    if (!uruchomProces(programHolmo(m_sesja), argumentyHolmo(m_sesja, operacja, m_hasla), true, m_sesja.folderProgramu,
+                       m_opis, &m_awaria)) {
+        m_powod = kPowodNieUruchomiono;
+        return false;
+    }
+    return true;
 }
 
 bool HostRunner::wykonajOperacje(int operacja, OptionStore& opcje, const OptionList& zadanie)
 {
     m_bladBazy = false;
-    if (trwaOczekiwanie())
+    m_awaria = false;
+    m_powod.clear();
+    if (trwaOczekiwanie()) {
+        m_powod = kPowodInnaOperacja;
         return false;
+    }
     if (auto s = opcje.ustawOpcje(zadanie); !s) {
         m_bladBazy = true;
+        m_powod = s.error();
         prompter().blad(kNieZapisanoZadania.arg(s.error()));
         return false;
     }

@@ -48,12 +48,20 @@ inline const QString kNiePrzekazanoCertyfikatu =
 // What the wait notice says while the host runs, unless the caller says more.
 inline const QString kOpisOperacji = QStringLiteral("Trwa wykonywanie operacji KSeF…");
 
+// Why a host action did not take place, or did not end as the host's own, as a batch's summary names it.
+inline const QString kPowodBrakCertyfikatuUw = QStringLiteral("brak certyfikatu uwierzytelniającego");
+inline const QString kPowodBrakCertyfikatuWer = QStringLiteral("brak certyfikatu weryfikacyjnego");
+inline const QString kPowodNieUruchomiono = QStringLiteral("nie można uruchomić programu Holmo");
+inline const QString kPowodInnaOperacja = QStringLiteral("trwa inna operacja programu Holmo");
+inline const QString kPowodAwaria = QStringLiteral("program Holmo przerwał działanie (awaria) bez odpowiedzi");
+
 // Starts the program with the arguments part of a command line in the working folder, shown or hidden, and waits
 // for it without a time limit; false when it cannot start. On Windows the process receives exactly the command line
 // of the two; elsewhere the arguments the Windows parser finds in the arguments part. Kovrel's own current folder is
-// left alone. The wait notice says opis (empty: kOpisOperacji).
+// left alone. The wait notice says opis (empty: kOpisOperacji). With awaria, tells whether the process ended by a
+// crash rather than by its own exit.
 bool uruchomProces(const QString& program, const QString& argumenty, bool pokaz, const QString& folderRoboczy,
-                   const QString& opis = QString());
+                   const QString& opis = QString(), bool* awaria = nullptr);
 
 // Runs the host for one operation at a time: the certificate records it needs, the request, the command line, the
 // run in the program folder and the wait.
@@ -98,6 +106,10 @@ public:
     // (another program holding it past the wait, as a rule); the error has been shown. A batch stops there: the next
     // item would meet the same.
     bool bladBazy() const { return m_bladBazy; }
+    // Why the last call did not run the host (kPowod…, or the database's error); empty when it ran.
+    const QString& powodNiewykonania() const { return m_powod; }
+    // The host of the last call ran but ended by a crash, so whatever it left is not its answer.
+    bool awaria() const { return m_awaria; }
 
     // A batch of host actions, one per item (uruchom(i) answers whether the host ran for item i), under one wait
     // notice saying opis. An item that fails does not stop the batch; a database that will not take a request does,
@@ -114,7 +126,9 @@ private:
     HostSession m_sesja;
     KeyPasswords m_hasla;
     QString m_opis;
+    QString m_powod;
     bool m_bladBazy = false;
+    bool m_awaria = false;
 };
 
 } // namespace kovrel

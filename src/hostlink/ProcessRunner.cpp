@@ -70,17 +70,27 @@ ProcessResult uruchomICzekaj(const ProcessRequest& zadanie)
     wynik.uruchomiono = true;
 
     ProcessWait czekanie(zadanie.opis);
-    // No time limit: poll in short steps so that an observer can keep the window painting.
-    while (!proces.waitForFinished(czekanie.krok())) {
+    const QDeadlineTimer koniec(zadanie.limitCzasu < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(zadanie.limitCzasu));
+    // Poll in short steps so that an observer can keep the window painting.
+    for (;;) {
+        if (proces.waitForFinished(czekanie.krok(koniec)))
+            break;
         if (proces.state() == QProcess::NotRunning)
             break;
+        if (koniec.hasExpired()) {
+            proces.kill();
+            proces.waitForFinished(-1);
+            wynik.przekroczono = true;
+            break;
+        }
         if (zadanie.przechwyc)
             wynik.wyjscie += proces.readAll();
         czekanie.czekam();
     }
     if (zadanie.przechwyc)
         wynik.wyjscie += proces.readAll();
-    wynik.kodWyjscia = proces.exitStatus() == QProcess::NormalExit ? proces.exitCode() : -1;
+    wynik.przerwany = proces.exitStatus() != QProcess::NormalExit;
+    wynik.kodWyjscia = wynik.przerwany ? -1 : proces.exitCode();
     return wynik;
 }
 

@@ -10,9 +10,11 @@ namespace kovrel {
 
 struct ProcessResult
 {
-    bool uruchomiono = false; // the process started (and has ended)
+    bool uruchomiono = false;  // the process started (and has ended)
+    bool przekroczono = false; // it ran past its time limit and was ended
     int kodWyjscia = 0;
-    QByteArray wyjscie; // standard output and error, merged (only when captured)
+    bool przerwany = false; // ended by a crash (or was killed), not by its own exit
+    QByteArray wyjscie;     // standard output and error, merged (only when captured)
 };
 
 struct ProcessRequest
@@ -27,9 +29,11 @@ struct ProcessRequest
     QString folderRoboczy;  // empty: the current folder
     bool przechwyc = false; // capture standard output and error (merged); otherwise they are discarded
     QString opis;           // what the wait observer is told
+    int limitCzasu = -1;    // milliseconds the process may run before it is ended; -1: no limit
 };
 
-// Starts a process and waits for it to end without a time limit, telling the wait observer meanwhile.
+// Starts a process and waits for it to end (without a time limit unless the request sets one), telling the wait
+// observer meanwhile.
 ProcessResult uruchomICzekaj(const ProcessRequest& zadanie);
 
 } // namespace kovrel

@@ -1,6 +1,8 @@
 #include "ProcessWait.h"
 #include "WaitObserver.h"
 
+#include <limits>
+
 namespace kovrel {
 
 namespace {
@@ -29,6 +31,14 @@ ProcessWait::~ProcessWait()
 int ProcessWait::krok() const
 {
     return m_obserwator ? 30 : -1;
+}
+
+int ProcessWait::krok(const QDeadlineTimer& koniec) const
+{
+    if (koniec.isForever())
+        return krok();
+    const int zostalo = int(qBound(qint64(0), koniec.remainingTime(), qint64(std::numeric_limits<int>::max())));
+    return krok() < 0 ? zostalo : qMin(krok(), zostalo);
 }
 
 void ProcessWait::czekam()

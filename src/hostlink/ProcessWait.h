@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QString>
 
 namespace kovrel {
@@ -21,6 +22,8 @@ public:
     // How long one step of the wait may block, in milliseconds: short while an observer is to be told, otherwise
     // no limit (-1).
     int krok() const;
+    // The same, but never past the deadline.
+    int krok(const QDeadlineTimer& koniec) const;
     // Called after every step.
     void czekam();
 

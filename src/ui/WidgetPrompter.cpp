@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 namespace kovrel {
@@ -52,7 +53,7 @@ private:
     QList<QPointer<QWidget>> m_okna;
 };
 
-int naPrzycisk(int standardowy, ButtonSet przyciski)
+int naPrzycisk(int standardowy)
 {
     switch (standardowy) {
     case QMessageBox::Ok:
@@ -64,18 +65,24 @@ int naPrzycisk(int standardowy, ButtonSet przyciski)
     case QMessageBox::No:
         return PrzyciskNie;
     default:
-        // A box closed without a button answers what its escape button would.
-        switch (przyciski) {
-        case ButtonSet::Ok:
-            return PrzyciskOk;
-        case ButtonSet::TakNie:
-            return PrzyciskNie;
-        case ButtonSet::OkAnuluj:
-        case ButtonSet::TakNieAnuluj:
-            return PrzyciskAnuluj;
-        }
+        return PrzyciskBrak;
     }
-    return PrzyciskAnuluj;
+}
+
+QMessageBox::StandardButton naStandardowy(int przycisk)
+{
+    switch (przycisk) {
+    case PrzyciskOk:
+        return QMessageBox::Ok;
+    case PrzyciskAnuluj:
+        return QMessageBox::Cancel;
+    case PrzyciskTak:
+        return QMessageBox::Yes;
+    case PrzyciskNie:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::NoButton;
+    }
 }
 
 QMessageBox::StandardButtons naZestaw(ButtonSet przyciski)
@@ -131,11 +138,23 @@ void WidgetPrompter::komunikat(const QString& tytul, const QString& tresc)
     okno.exec();
 }
 
-int WidgetPrompter::pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski)
+int WidgetPrompter::pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski, int domyslny)
 {
     LoweredWindows obnizone;
     QMessageBox okno(QMessageBox::NoIcon, tytul, tekstOkna(tresc), naZestaw(przyciski), rodzic());
-    return naPrzycisk(okno.exec(), przyciski);
+    if (const QMessageBox::StandardButton d = naStandardowy(domyslny); d != QMessageBox::NoButton && okno.button(d))
+        okno.setDefaultButton(d);
+    // Left alone, the box takes "No" or "Cancel" for Esc and the window's close button, and a question that asks
+    // whether to give up would go on. Both press a button of no meaning instead, which is never shown.
+    QPushButton* zamkniecie = okno.addButton(QString(), QMessageBox::RejectRole);
+    zamkniecie->setObjectName(kPrzyciskZamkniecia);
+    zamkniecie->hide();
+    okno.setEscapeButton(zamkniecie);
+    okno.exec();
+    QAbstractButton* wcisniety = okno.clickedButton();
+    if (!wcisniety || wcisniety == zamkniecie)
+        return PrzyciskBrak;
+    return naPrzycisk(okno.standardButton(wcisniety));
 }
 
 void WidgetPrompter::blad(const QString& tresc)

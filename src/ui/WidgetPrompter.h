@@ -12,9 +12,11 @@ class WidgetPrompter : public Prompter
 {
 public:
     static inline const QString kTytulBledu = QStringLiteral("Błąd");
+    // Object name of a question's unseen button that Esc and the window's close button press.
+    static inline const QString kPrzyciskZamkniecia = QStringLiteral("zamkniecieBezOdpowiedzi");
 
     void komunikat(const QString& tytul, const QString& tresc) override;
-    int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski) override;
+    int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski, int domyslny) override;
     void blad(const QString& tresc) override;
     QString wybierzPlik(const QString& tytul, const QString& folder, const QString& filtr) override;
     QString wybierzPlikDoZapisu(const QString& tytul, const QString& sciezka, const QString& filtr) override;

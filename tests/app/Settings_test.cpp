@@ -30,14 +30,16 @@ TEST(Settings, DomyslneIZPliku)
     EXPECT_EQ(brak->hasloBazy, QStringLiteral("rc4x512_907Kmop]+LtDbx"));
     EXPECT_TRUE(brak->szyfrowanie);
     EXPECT_EQ(brak->stronaKodowa, QStringLiteral("windows-1250"));
+    EXPECT_TRUE(brak->numeryPoWysylce);
 
     // Values are taken verbatim: a password may hold '=', ';', ',', '#', blanks and Polish letters.
     const Settings u = wczytaj("\xEF\xBB\xBF# komentarz\r\n[kovrel]\r\nhasloBazy= a=b;c,d #ż \r\nszyfrowanie=nie\r\n"
-                               "kodUruchomienia=Kod1\nnode=/opt/node/bin/node\nnieznany=x\n");
+                               "kodUruchomienia=Kod1\nnode=/opt/node/bin/node\nnieznany=x\nnumeryPoWysylce=0\n");
     EXPECT_EQ(u.hasloBazy, QStringLiteral(" a=b;c,d #ż "));
     EXPECT_FALSE(u.szyfrowanie);
     EXPECT_EQ(u.kodUruchomienia, QStringLiteral("Kod1"));
     EXPECT_EQ(u.nodeWykonywalny(), QStringLiteral("/opt/node/bin/node"));
+    EXPECT_FALSE(u.numeryPoWysylce);
 }
 
 TEST(Settings, PustyKodLubHasloToWartoscDomyslna)

@@ -105,7 +105,7 @@ struct Grid
     // Centre of a cell by source row and column, in the viewport's coordinates.
     QPoint srodek(int wiersz, int kolumna) const
     {
-        return widok()->visualRect(grid.model()->index(grid.model()->pozycjaWiersza(wiersz), kolumna)).center();
+        return widok()->visualRect(widok()->model()->index(grid.pozycjaPokazana(wiersz), kolumna)).center();
     }
     QList<QString> kolumna(int c) const
     {
@@ -254,7 +254,7 @@ void TstDataGrid::hakRysowaniaZmieniaKolor()
     const QImage obraz = s.pole()->grab().toImage();
     QVERIFY(wywolania > 0);
     auto zielone = [&](int wiersz) {
-        const QRect r = s.widok()->visualRect(g.model()->index(g.model()->pozycjaWiersza(wiersz), 5));
+        const QRect r = s.widok()->visualRect(s.widok()->model()->index(g.pozycjaPokazana(wiersz), 5));
         int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x) {
@@ -325,10 +325,10 @@ void TstDataGrid::sortowanieTytulami()
     g.zaznacz(0);
     g.ustawBiezacyWiersz(2);
 
-    // Texts by Polish collation, NULL first; the cursor stays on its record; the ticks are cleared.
+    // Texts by Polish collation, NULL first; the cursor stays on its record; the ticks stay.
     kliknij(2);
     QCOMPARE(s.kolumna(2), (QList<QString>{QString(), S("ananas"), S("Ąbc"), S("Lublin"), S("Łódź"), S("Mazury")}));
-    QCOMPARE(g.liczbaZaznaczonych(), 0);
+    QCOMPARE(g.zaznaczone(), (QList<int>{0}));
     QCOMPARE(g.biezacyWiersz(), 2);
     QCOMPARE(s.kolumna(0).first(), S("1.")); // numbering follows the display order
     QCOMPARE(g.tekstWyswietlany(2, 0), S("4."));

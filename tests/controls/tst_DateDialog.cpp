@@ -627,6 +627,10 @@ void TstDateDialog::pomoc()
     const auto komunikaty = m_prompter->wywolania(S("komunikat"));
     QCOMPARE(komunikaty.size(), 1);
     QCOMPARE(komunikaty.at(0).tytul, S("Pomoc"));
+    // What Esc does (see anulowaniePustejEdycjiDajeDzis): the date the dialog opened with, today for none.
+    QVERIFY2(komunikaty.at(0).tresc.endsWith(S("\"Wyjście\" (Esc) zamyka okno i wpisuje do pola datę, z którą okno "
+                                               "otwarto, a gdy pole było puste – dzisiejszą.")),
+             qPrintable(komunikaty.at(0).tresc));
     QVERIFY(okno.result() != QDialog::Accepted);
 }
 

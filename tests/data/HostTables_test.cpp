@@ -126,8 +126,8 @@ protected:
                                  S("31-12-1999")};
         const QVariant znaczniki[] = {QVariant(), 0, 1, 2, S("1"), 1.0};
         const QVariant kwoty[] = {QVariant(), 0, 1234.5, -0.01, 1e9, S("12,50")};
-        const QString srodki[] = {S("-2023080"), S("-2024010"), S("-2023080"), S("-2023121")};
-        const QString dziwne[] = {S("-2023ąę0"), S("-202😀08"), S("-20"), S("-ŁÓDŹ123"), S("")};
+        const QString srodki[] = {S("-20230805"), S("-20240102"), S("-20230805"), S("-20231215")};
+        const QString dziwne[] = {S("-2023ąę05"), S("-202😀0805"), S("-20"), S("-ŁÓDŹ1234"), S("")};
         quint32 los = 12345;
         auto nastepny = [&los](quint32 n) {
             los = los * 1103515245u + 12345u;

@@ -11,9 +11,11 @@
 #include "hostlink/WaitObserver.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,6 +50,23 @@ void zabijProces(qint64 pid)
 #else
     QProcess::execute(S("taskkill"), {S("/F"), S("/PID"), QString::number(pid)});
 #endif
+}
+
+// Kills a process and waits until it has ended (a zombie left for its parent to collect counts as ended).
+void zabijIZaczekaj(qint64 pid)
+{
+    zabijProces(pid);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray tresc = stat.readAll();
+        if (tresc.mid(tresc.lastIndexOf(')') + 2, 1) == "Z")
+            return;
+        QThread::msleep(20);
+    }
 }
 
 // Counts what a wait tells the observer; runs the hook once, at the next step.
@@ -161,7 +180,9 @@ TEST_F(PdfBatchTest, OneProcessMakesTheSamePdfsAsSingleRuns)
     }
 }
 
-TEST_F(PdfBatchTest, AFileTheGeneratorRefusesLeavesNoPdfAndTheBatchGoesOn)
+// A file the generator refuses gets no PDF, and an older one beside it (the PDF of the file as it was before the
+// host changed it) goes: it is not this file's.
+TEST_F(PdfBatchTest, AFileTheGeneratorRefusesLeavesNoPdfNotEvenAnOlderOneAndTheBatchGoesOn)
 {
     m_folder.zapisz(S("FA_VAT/odebrane/zla.xml"), "<Faktura><Fa></Faktura>");
     m_folder.zapisz(S("FA_VAT/odebrane/stara.xml"), "to nie jest XML");
@@ -173,32 +194,107 @@ TEST_F(PdfBatchTest, AFileTheGeneratorRefusesLeavesNoPdfAndTheBatchGoesOn)
     EXPECT_TRUE(partia.ostatniBlad().contains(S("XML"))) << partia.ostatniBlad().toStdString();
     const qint64 pid = partia.idProcesu();
     EXPECT_NE(pid, 0);
-    // An existing PDF stays as it was; the answer still tells that a PDF is there.
-    EXPECT_TRUE(partia.generujPdf(m_folder.plik(S("FA_VAT/odebrane/stara.xml")), QString(), QString()));
+    EXPECT_FALSE(partia.generujPdf(m_folder.plik(S("FA_VAT/odebrane/stara.xml")), QString(), QString()));
     EXPECT_FALSE(partia.ostatniBlad().isEmpty());
-    EXPECT_EQ(m_folder.czytaj(S("FA_VAT/odebrane/stara.xml.pdf")), QByteArray("poprzedni PDF"));
+    EXPECT_FALSE(QFileInfo::exists(m_folder.plik(S("FA_VAT/odebrane/stara.xml.pdf"))));
 
     EXPECT_TRUE(partia.generujPdf(dobra, kNr, kLink));
     EXPECT_TRUE(partia.ostatniBlad().isEmpty());
     EXPECT_EQ(partia.idProcesu(), pid);
     EXPECT_EQ(QDir(m_folder.plik(S("FA_VAT/odebrane"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{S("dobra.xml"), S("dobra.xml.pdf"), S("stara.xml"), S("stara.xml.pdf"), S("zla.xml")}));
+              (QStringList{S("dobra.xml"), S("dobra.xml.pdf"), S("stara.xml"), S("zla.xml")}));
+    EXPECT_TRUE(m_prompter.wywolania().isEmpty());
 }
 
-TEST_F(PdfBatchTest, AMissingGeneratorIsWarnedAboutOnce)
+// Every preview without a generator says so; a batch of files says it once.
+TEST_F(PdfBatchTest, AMissingGeneratorIsWarnedAboutOncePerBatch)
 {
     ASSERT_TRUE(QFile::remove(skryptGeneratora()));
     const QString plik = przyklad(S("FA3/FA_3_Przyklad_01.xml"), S("FA_VAT/odebrane/a.xml"));
     StepObserver obserwator;
-    PdfBatch partia;
-    EXPECT_FALSE(partia.generujPdf(plik, kNr, kLink));
-    EXPECT_FALSE(partia.generujPdf(plik, kNr, QString()));
-    ASSERT_EQ(m_prompter.wywolania().size(), 1);
-    EXPECT_EQ(m_prompter.wywolania().front().tresc, kBrakGeneratora);
+    PdfBatch generator;
+    generator.uruchomWTle();
+    EXPECT_EQ(generator.idProcesu(), 0);
+    EXPECT_TRUE(m_prompter.wywolania().isEmpty()) << "starting in the background is silent";
+    EXPECT_FALSE(generator.generujPdf(plik, kNr, kLink));
+    EXPECT_FALSE(generator.generujPdf(plik, kNr, QString()));
+    EXPECT_EQ(m_prompter.wywolania().size(), 2);
+    generator.zacznijPartie();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(generator.generujPdf(plik, kNr, kLink));
+    generator.zakonczPartie();
+    EXPECT_FALSE(generator.generujPdf(plik, kNr, kLink));
+    ASSERT_EQ(m_prompter.wywolania().size(), 4);
+    for (const auto& w : m_prompter.wywolania())
+        EXPECT_EQ(w.tresc, kBrakGeneratora);
     EXPECT_EQ(obserwator.rozpoczete, 0);
-    EXPECT_EQ(partia.idProcesu(), 0);
+    EXPECT_EQ(generator.idProcesu(), 0);
     EXPECT_FALSE(QFileInfo::exists(plik + S(".pdf")));
 }
+
+// Started in the background, the generator serves the first file and every one after it; killed while it waits
+// for the next file, it is replaced: the next file is made all the same, and the one after it by a fresh process.
+TEST_F(PdfBatchTest, AGeneratorStartedInTheBackgroundServesTheSessionAndIsReplacedWhenItDies)
+{
+    const QString a = przyklad(S("FA3/FA_3_Przyklad_01.xml"), S("FA_VAT/odebrane/a.xml"));
+    const QString b = przyklad(S("UPO/v4-3/upo-faktura-internal-id.xml"), S("FA_VAT/upo/b.upo"));
+    PdfBatch generator;
+    generator.uruchomWTle();
+    const qint64 pid = generator.idProcesu();
+    EXPECT_NE(pid, 0);
+    generator.uruchomWTle();
+    EXPECT_EQ(generator.idProcesu(), pid) << "one generator at a time";
+    EXPECT_TRUE(generator.generujPdf(a, kNr, kLink));
+    EXPECT_TRUE(generator.generujPdf(b, kNr, kLink));
+    EXPECT_EQ(generator.idProcesu(), pid);
+
+    zabijIZaczekaj(pid);
+    ASSERT_TRUE(QFile::remove(a + S(".pdf")) && QFile::remove(b + S(".pdf")));
+    EXPECT_TRUE(generator.generujPdf(a, kNr, kLink));
+    EXPECT_TRUE(generator.generujPdf(b, kNr, kLink));
+    EXPECT_NE(generator.idProcesu(), 0);
+    EXPECT_NE(generator.idProcesu(), pid);
+    EXPECT_TRUE(czytaj(a + S(".pdf")).startsWith("%PDF-"));
+    EXPECT_TRUE(czytaj(b + S(".pdf")).startsWith("%PDF-"));
+    EXPECT_TRUE(m_prompter.wywolania().isEmpty());
+}
+
+#ifdef Q_OS_UNIX
+// A generator that stops answering is ended: its file gets no PDF (the older one goes), the user is told, once in
+// a batch, and the next file gets a fresh generator.
+TEST_F(PdfBatchTest, AGeneratorThatStopsAnsweringIsEndedAndTheUserIsTold)
+{
+    // A named pipe without a writer holds the generator in the middle of reading the file.
+    const QString wstrzymany = m_folder.plik(S("FA_VAT/odebrane/wstrzymany.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(wstrzymany).constData(), 0600), 0);
+    m_folder.zapisz(S("FA_VAT/odebrane/wstrzymany.xml.pdf"), "poprzedni PDF");
+    const QString dobra = przyklad(S("FA3/FA_3_Przyklad_02.xml"), S("FA_VAT/odebrane/dobra.xml"));
+
+    StepObserver obserwator;
+    PdfBatch generator;
+    generator.ustawCzasOdpowiedzi(3000);
+    ASSERT_TRUE(generator.generujPdf(dobra, kNr, kLink));
+    const qint64 pid = generator.idProcesu();
+    EXPECT_FALSE(generator.generujPdf(wstrzymany, kNr, kLink));
+    EXPECT_FALSE(procesIstnieje(pid));
+    EXPECT_EQ(generator.idProcesu(), 0);
+    EXPECT_FALSE(QFileInfo::exists(wstrzymany + S(".pdf")));
+    ASSERT_EQ(m_prompter.wywolania().size(), 1);
+    EXPECT_EQ(m_prompter.wywolania().front().tresc, PdfBatch::kGeneratorNieOdpowiada);
+    EXPECT_TRUE(obserwator.trwaloPodczasKroku);
+
+    generator.zacznijPartie();
+    EXPECT_FALSE(generator.generujPdf(wstrzymany, kNr, kLink));
+    EXPECT_FALSE(generator.generujPdf(wstrzymany, kNr, QString()));
+    generator.zakonczPartie();
+    EXPECT_EQ(m_prompter.wywolania().size(), 2);
+
+    ASSERT_TRUE(QFile::remove(dobra + S(".pdf")));
+    EXPECT_TRUE(generator.generujPdf(dobra, kNr, kLink));
+    EXPECT_NE(generator.idProcesu(), 0);
+    EXPECT_TRUE(czytaj(dobra + S(".pdf")).startsWith("%PDF-"));
+}
+#endif
 
 TEST_F(PdfBatchTest, ANodeThatCannotStartMakesNoPdfAndNoMessage)
 {

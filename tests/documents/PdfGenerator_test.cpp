@@ -157,18 +157,44 @@ TEST_F(PdfGeneratorTest, EveryArgumentReachesTheGeneratorExactly)
     }
 }
 
-TEST_F(PdfGeneratorTest, GeneratorThatWritesNoPdfIsAFailure)
+// Success is the generator's: a PDF it did not make for the file now is not shown as the file's, and an older one
+// beside the file goes, unless the generator could not even be started.
+TEST_F(PdfGeneratorTest, TheGeneratorsAnswerIsTheSuccess)
 {
     ASSERT_TRUE(jestNode()) << "node is not installed";
-    zapisz(skrypt(), "process.exit(2);\n");
+    const QByteArray pisze = "require('node:fs').writeFileSync(process.argv[4], '%PDF-1.4 nowy');\n";
+    struct Case
+    {
+        const char* nazwa;
+        QByteArray skrypt;
+        bool node; // node can be started
+        PrzebiegGeneratora przebieg;
+        QByteArray pdfPotem; // empty: no PDF beside the file afterwards
+    };
+    const QList<Case> przypadki{
+        {"makes the PDF", pisze, true, PrzebiegGeneratora::Zrobiony, "%PDF-1.4 nowy"},
+        {"refuses the file", "process.exit(1);\n", true, PrzebiegGeneratora::Odmowil, {}},
+        {"fails inside", "throw new Error('x');\n", true, PrzebiegGeneratora::Odmowil, {}},
+        {"writes a PDF but says it failed", pisze + "process.exit(2);\n", true, PrzebiegGeneratora::Odmowil, {}},
+        {"does not end", "setTimeout(() => {}, 60000);\n", true, PrzebiegGeneratora::Przerwany, {}},
+        {"node cannot be started", pisze, false, PrzebiegGeneratora::NieUruchomiono, "%PDF-1.4 stary"},
+    };
+    ScriptedPrompter prompter;
     const QString wejscie = m_program + S("X.xml");
     zapisz(wejscie, "<Faktura/>");
-    EXPECT_FALSE(generujPdf(wejscie, S("K"), QString()));
+    for (const Case& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        zapisz(skrypt(), "const require = (await import('node:module')).createRequire(import.meta.url);\n" + p.skrypt);
+        zapisz(wejscie + S(".pdf"), "%PDF-1.4 stary");
+        ustawienia().node = p.node ? m_node : m_program + S("brak/node");
+        EXPECT_EQ(uruchomGenerator(wejscie, S("K"), QString(), 2000), p.przebieg);
+        QFile pdf(wejscie + S(".pdf"));
+        EXPECT_EQ(pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray(), p.pdfPotem);
 
-    // a Node.js executable that cannot be started: no PDF, no message
-    ScriptedPrompter prompter;
-    ustawienia().node = m_program + S("brak/node");
-    EXPECT_FALSE(generujPdf(wejscie, S("K"), QString()));
+        zapisz(wejscie + S(".pdf"), "%PDF-1.4 stary");
+        if (p.przebieg != PrzebiegGeneratora::Przerwany)
+            EXPECT_EQ(generujPdf(wejscie, S("K"), QString()), p.przebieg == PrzebiegGeneratora::Zrobiony);
+    }
     EXPECT_TRUE(prompter.wywolania().isEmpty());
 }
 

@@ -77,7 +77,8 @@ TEST_F(RequestPaths, WysylkaUpoIPobranieFakturyPodSciezkamiSystemu)
     const QString nr = wiersz->text(0, S("KsefNumber"));
     ASSERT_FALSE(nr.isEmpty());
 
-    UpoFetch upo(*host, dm->opcjeWlasne());
+    PdfBatch pdf;
+    UpoFetch upo(*host, dm->opcjeWlasne(), pdf);
     ASSERT_TRUE(upo.pobierzUPO({plik, nr, wiersz->text(0, S("SessionReferenceNumber")), QString()}));
     const QString nazwaUpo = OutgoingRegister::nazwaPlikuUpo(plik, nr);
     sprawdzSciezke(zadanie(protocol::klucz::fnpobierzupofvxml), sesja().folderUpo, nazwaUpo);
@@ -96,7 +97,8 @@ TEST_F(RequestPaths, WysylkaUpoIPobranieFakturyPodSciezkamiSystemu)
 TEST_F(RequestPaths, NumerWyprowadzajacyZFolderuNieJestPobierany)
 {
     const QString nr = S("../../dane/norvankf.sdb");
-    PurchaseTakeOver przejecie(*host, dm->opcjeWlasne(), dm->zakupy());
+    PdfBatch pdf;
+    PurchaseTakeOver przejecie(*host, dm->opcjeWlasne(), dm->zakupy(), pdf);
     const PurchaseTakeOver::Podsumowanie w = przejecie.przejmij({{S("5265877635"), nr, QString()}});
     EXPECT_EQ(w.przejete, 0);
     EXPECT_EQ(w.nieprzejete, QStringList{nr});

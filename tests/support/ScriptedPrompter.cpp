@@ -24,9 +24,9 @@ void ScriptedPrompter::komunikat(const QString& tytul, const QString& tresc)
     m_wywolania.append({QStringLiteral("komunikat"), tytul, tresc});
 }
 
-int ScriptedPrompter::pytanie(const QString& tresc, const QString& tytul, ButtonSet)
+int ScriptedPrompter::pytanie(const QString& tresc, const QString& tytul, ButtonSet, int domyslny)
 {
-    m_wywolania.append({QStringLiteral("pytanie"), tytul, tresc});
+    m_wywolania.append({QStringLiteral("pytanie"), tytul, tresc, QString(), domyslny});
     if (m_odpowiedzi.empty())
         return domyslnaOdpowiedz;
     const int odp = m_odpowiedzi.front();

@@ -17,13 +17,16 @@ public:
         QString rodzaj; // "komunikat", "pytanie", "blad", "wybierzPlik", "wybierzPlikDoZapisu", "pokazPdf"
         QString tytul;
         QString tresc;
-        QString filtr; // file dialogs only
+        QString filtr;    // file dialogs only
+        int domyslny = 0; // questions only: the button Enter presses
     };
 
     ScriptedPrompter();
     ~ScriptedPrompter() override;
 
     void setNextAnswer(int przycisk) { m_odpowiedzi.push_back(przycisk); }
+    // The next question is closed without a button (Esc, the window's close button).
+    void setNextDismissed() { m_odpowiedzi.push_back(PrzyciskBrak); }
     void setNextFile(const QString& sciezka) { m_pliki.push_back(sciezka); }
     void setPdfResult(bool wynik) { m_wynikPdf = wynik; }
     int domyslnaOdpowiedz = PrzyciskNie;
@@ -33,7 +36,7 @@ public:
     void wyczysc() { m_wywolania.clear(); }
 
     void komunikat(const QString& tytul, const QString& tresc) override;
-    int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski) override;
+    int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski, int domyslny) override;
     void blad(const QString& tresc) override;
     QString wybierzPlik(const QString& tytul, const QString& folder, const QString& filtr) override;
     // Answers from the same queue as wybierzPlik (setNextFile); recorded as "wybierzPlikDoZapisu".

@@ -230,6 +230,34 @@ private slots:
         QCOMPARE(wybor.bbUsuwanie->geometry(), QRect(4, 180, 109, 31));
     }
 
+    // Rows that cannot be read are reported, not shown as a company without certificates; the list keeps what it
+    // showed and shows the records again once they can be read.
+    void listaNieodczytana()
+    {
+        dodaj(S("pierwszy"), 0);
+        dodaj(S("drugi"), 1);
+        QVERIFY(wlasna.exec(S("alter table cer rename to cer_niedostepna")));
+        {
+            CertificateListDialog okno(false, kNip, *host);
+            QCOMPARE(okno.dbgCertyfikaty->rows().rowCount(), 0);
+            QCOMPARE(prompter->wywolania().size(), 1);
+            const auto w = prompter->wywolania().front();
+            QCOMPARE(w.rodzaj, S("blad"));
+            QVERIFY2(w.tresc.startsWith(S("Nie można odczytać listy certyfikacji: ")), qPrintable(w.tresc));
+            QVERIFY2(
+                w.tresc.endsWith(S(".\rZapisane certyfikacje pozostają w bazie; nie trzeba ich wprowadzać ponownie.")),
+                qPrintable(w.tresc));
+        }
+        QVERIFY(wlasna.exec(S("alter table cer_niedostepna rename to cer")));
+        CertificateListDialog okno(false, kNip, *host);
+        QCOMPARE(kolumnaTekstow(okno.dbgCertyfikaty, 1), (QStringList{S("pierwszy"), S("drugi")}));
+        QVERIFY(wlasna.exec(S("alter table cer rename to cer_niedostepna")));
+        okno.odswiez();
+        QCOMPARE(prompter->wywolania().size(), 2);
+        QCOMPARE(kolumnaTekstow(okno.dbgCertyfikaty, 1), (QStringList{S("pierwszy"), S("drugi")}));
+        QVERIFY(wlasna.exec(S("alter table cer_niedostepna rename to cer")));
+    }
+
     void wyborZwracaRekord()
     {
         dodaj(S("pierwszy"), 0);
@@ -357,7 +385,8 @@ private slots:
             okno->bbWpis->click();
         });
         // A double click on a cell edits, as "Edycja" does.
-        const QRect komorka = lista.dbgCertyfikaty->widok()->visualRect(lista.dbgCertyfikaty->model()->index(1, 1));
+        const QRect komorka =
+            lista.dbgCertyfikaty->widok()->visualRect(lista.dbgCertyfikaty->widok()->model()->index(1, 1));
         QTest::mouseDClick(lista.dbgCertyfikaty->widok()->viewport(), Qt::LeftButton, {}, komorka.center());
         QTRY_COMPARE(kolumnaTekstow(lista.dbgCertyfikaty, 1), (QStringList{S("pierwszy"), S("drugi, poprawiony")}));
         QCOMPARE(cer(2).value(0, S("ce_crt")).toByteArray(), crt);
@@ -483,6 +512,10 @@ private slots:
         QCOMPARE(prompter->wywolania()[0].rodzaj, S("pytanie"));
         QCOMPARE(prompter->wywolania()[0].tytul, S("PYTANIE"));
         QCOMPARE(prompter->wywolania()[0].tresc, S("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną certyfikację?"));
+        QCOMPARE(liczbaRekordow(), 2);
+        // Closed without an answer: nothing is deleted either.
+        prompter->setNextDismissed();
+        lista.bbUsuwanie->click();
         QCOMPARE(liczbaRekordow(), 2);
 
         prompter->setNextAnswer(PrzyciskTak);

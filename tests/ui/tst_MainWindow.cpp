@@ -361,8 +361,9 @@ private slots:
                                  S("ID księgi=KsiegaFaktury"),
                                  S("ID tabeli=ZbiorFaktury"),
                                  S("Nr rekordu=RekordFaktury")};
-        const QStringList doWysylu = QStringList{S("Lp.="), S("Sel.="), S("Nr KSeF=KsefNumber")} + wspolne +
-                                     QStringList{S("Opis=opis")} + koniec;
+        // "Do wysłania" shows first whether KSeF refused an invoice (the host's reason, "opis").
+        const QStringList doWysylu = QStringList{S("Lp.="), S("Sel.="), S("Status=opis"), S("Nr KSeF=KsefNumber")} +
+                                     wspolne + QStringList{S("Opis=opis")} + koniec;
         QCOMPARE(tytuly(znajdz<DataGrid>(w, "dbgDoWysylu")), doWysylu);
         const QStringList wyslane =
             QStringList{S("Lp.="), S("Sel.="), S("Nr KSeF=KsefNumber"), S("Tryb wysłania=InvoicingMode"),
@@ -439,20 +440,20 @@ private slots:
         w.resize(1300, 700);
         QCoreApplication::processEvents();
         QCOMPARE(podglad->liczbaElementow(), 3); // reloaded by the resize
-        // The wheel moves the cursor and the preview follows it; a keyboard move does not reload it.
+        // The wheel moves the cursor and the preview follows it, as it follows a move made by the program.
         s.dodajDoRejestru(S("druga.xml"), "<Faktura><P_2>B</P_2></Faktura>");
         znajdz<ToSendTab>(w, "kartaDoWyslania")->odswiezListe();
         lista->ustawBiezacyWiersz(lista->model()->wierszZrodlowy(0));
+        QTRY_VERIFY(
+            podglad->biezacyAdres().endsWith(S("/") + lista->rows().text(lista->biezacyWiersz(), S("InvoiceFN"))));
         const QString pierwszy = podglad->biezacyAdres();
         QWidget* cel = lista->widok()->viewport();
         QWheelEvent kolko(QPointF(10, 10), cel->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(cel, &kolko);
-        QVERIFY(podglad->biezacyAdres() != pierwszy);
-        QTRY_VERIFY(!w.przewijanieKolkiem()); // cleared when the application is idle
-        const QString poKolku = podglad->biezacyAdres();
+        QTRY_VERIFY(podglad->biezacyAdres() != pierwszy);
         lista->ustawBiezacyWiersz(lista->model()->wierszZrodlowy(0));
-        QCOMPARE(podglad->biezacyAdres(), poKolku);
+        QTRY_COMPARE(podglad->biezacyAdres(), pierwszy);
         pole->click();
         QVERIFY(!podglad->isVisible());
 
@@ -476,6 +477,110 @@ private slots:
         }
         QVERIFY(znajdz<QCheckBox>(w, "cbZakupyPodglXml")->isChecked());
         QVERIFY(s.prompter.wywolania().isEmpty()); // the file was there: no host run
+    }
+
+    // The XML view beside a list shows the current row's file however the row was reached: arrow keys, Page Up
+    // and Down, Home and End, the search, a click; on each tab, "Zakupowe" too, where a file not yet on the disk
+    // gives a note on how to fetch it (and no host run).
+    void podgladZaKursorem()
+    {
+        Setup s(18, 0);
+        for (const char* n : {"a.xml", "b.xml", "c.xml", "d.xml"})
+            s.dodajDoRejestru(S(n), "<Faktura><P_2>" + QByteArray(n) + "</P_2></Faktura>");
+        for (const char* n : {"e.xml", "f.xml", "g.xml"})
+            s.dodajDoRejestru(S(n), "<Faktura><P_2>" + QByteArray(n) + "</P_2></Faktura>", S("REF"));
+        const QStringList numery{S("2222222222-20261201-AAAAAAAAAAAA-01"), S("2222222222-20261202-BBBBBBBBBBBB-02"),
+                                 S("2222222222-20261203-CCCCCCCCCCCC-03")};
+        for (const QString& nr : numery)
+            dodajZakup(s.folder, nr, QVariant(), QVariant(), QVariant());
+        s.zapiszKonfiguracje(18, {}, "<ksefKsieg>1</ksefKsieg>");
+        s.folder.zapisz(S("FA_VAT/podpisane/") + nazwaPlikuZakupu(numery[0], 18, 1),
+                        "<Faktura><P_2>Z1</P_2></Faktura>");
+        s.folder.zapisz(S("FA_VAT/odebrane/") + nazwaPlikuZakupu(numery[2], 18, 1), "<Faktura><P_2>Z3</P_2></Faktura>");
+        MainWindow& w = s.pokaz();
+        zegarOdczytu(w)->stop();
+        w.resize(1400, 700);
+
+        struct Tab
+        {
+            const char* karta;
+            const char* lista;
+            const char* pole;
+            const char* podglad;
+        };
+        for (const Tab& t : {Tab{"kartaDoWyslania", "dbgDoWysylu", "cbPodglXml", "podgladDoWyslania"},
+                             Tab{"kartaWyslane", "dbgWyslane", "cbWyslanePodglXml", "podgladWyslane"}}) {
+            karty(w)->setCurrentWidget(znajdz<QWidget>(w, t.karta));
+            DataGrid* lista = znajdz<DataGrid>(w, t.lista);
+            XmlView* podglad = znajdz<XmlView>(w, t.podglad);
+            lista->ustawBiezacyWiersz(lista->model()->wierszZrodlowy(0));
+            znajdz<QCheckBox>(w, t.pole)->click();
+            QVERIFY(podglad->isVisible());
+            auto zgodny = [&] {
+                const QString plik = lista->rows().text(lista->biezacyWiersz(), S("InvoiceFN"));
+                return !plik.isEmpty() && podglad->biezacyAdres().endsWith(S("/") + plik) &&
+                       podglad->liczbaElementow() == 2;
+            };
+            QVERIFY2(zgodny(), t.lista);
+            QWidget* widok = lista->widok();
+            widok->setFocus();
+            const int n = lista->rows().rowCount();
+            // Home and End move along the row; with Ctrl, to the first and last row.
+            const struct
+            {
+                Qt::Key klawisz;
+                Qt::KeyboardModifiers modyfikatory;
+                int pozycja; // where the cursor lands
+            } kroki[] = {{Qt::Key_Down, Qt::NoModifier, 1},         {Qt::Key_End, Qt::ControlModifier, n - 1},
+                         {Qt::Key_Up, Qt::NoModifier, n - 2},       {Qt::Key_Home, Qt::ControlModifier, 0},
+                         {Qt::Key_PageDown, Qt::NoModifier, n - 1}, {Qt::Key_End, Qt::NoModifier, n - 1},
+                         {Qt::Key_PageUp, Qt::NoModifier, 0},       {Qt::Key_Home, Qt::NoModifier, 0}};
+            for (const auto& k : kroki) {
+                QTest::keyClick(widok, k.klawisz, k.modyfikatory);
+                QCOMPARE(lista->model()->pozycjaWiersza(lista->biezacyWiersz()), k.pozycja);
+                QTRY_VERIFY2(zgodny(), qPrintable(QKeySequence(k.klawisz | k.modyfikatory).toString()));
+            }
+            // The search moves the cursor to the row it finds.
+            const QString szukany = lista->rows().text(lista->model()->wierszZrodlowy(n - 1), S("InvoiceFN"));
+            QVERIFY(lista->szukaj(szukany));
+            QCOMPARE(lista->rows().text(lista->biezacyWiersz(), S("InvoiceFN")), szukany);
+            QTRY_VERIFY(zgodny());
+            // A click on another row.
+            emit lista->klikniecieKomorki(lista->model()->wierszZrodlowy(1), 2);
+            lista->ustawBiezacyWiersz(lista->model()->wierszZrodlowy(1));
+            QTRY_VERIFY(zgodny());
+            znajdz<QCheckBox>(w, t.pole)->click();
+        }
+
+        // "Zakupowe": opened on a row whose file is there, the view follows the arrow keys to the others.
+        karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaZakupowe"));
+        DataGrid* zakupy = znajdz<DataGrid>(w, "dbgZakup");
+        XmlView* podgladZakupu = znajdz<XmlView>(w, "podgladZakupowe");
+        auto pozycjaNumeru = [&](const QString& nr) {
+            for (int p = 0; p < zakupy->rows().rowCount(); ++p)
+                if (zakupy->rows().text(zakupy->model()->wierszZrodlowy(p), S("KsefNumber")) == nr)
+                    return p;
+            return -1;
+        };
+        // Newest first: 03, 02, 01.
+        QCOMPARE(pozycjaNumeru(numery[2]), 0);
+        zakupy->ustawBiezacyWiersz(zakupy->model()->wierszZrodlowy(0));
+        znajdz<QPushButton>(w, "bbPodgladZakupyXml")->click();
+        QVERIFY(podgladZakupu->isVisible());
+        QVERIFY(podgladZakupu->biezacyAdres().endsWith(nazwaPlikuZakupu(numery[2], 18, 1)));
+        zakupy->widok()->setFocus();
+        QTest::keyClick(zakupy->widok(), Qt::Key_Down);
+        QTRY_VERIFY(podgladZakupu->pokazujeUwage());
+        QCOMPARE(podgladZakupu->tekstUwagi(), PurchaseTab::kXmlNiePobrany);
+        QCOMPARE(podgladZakupu->biezacyAdres(), QString());
+        QTest::keyClick(zakupy->widok(), Qt::Key_End, Qt::ControlModifier);
+        QTRY_VERIFY(podgladZakupu->biezacyAdres().endsWith(S("/podpisane/") + nazwaPlikuZakupu(numery[0], 18, 1)));
+        QCOMPARE(podgladZakupu->liczbaElementow(), 2);
+        QVERIFY(zakupy->szukaj(numery[2]));
+        QTRY_VERIFY(podgladZakupu->biezacyAdres().endsWith(S("/odebrane/") + nazwaPlikuZakupu(numery[2], 18, 1)));
+        // No host run and no message along the way.
+        QVERIFY(s.prompter.wywolania().isEmpty());
+        QVERIFY(s.folder.wywolaniaGospodarza().isEmpty());
     }
 
     void podgladUpo()
@@ -533,10 +638,13 @@ private slots:
         s.prompter.setNextAnswer(PrzyciskNie);
         QTest::mouseDClick(znajdz<QLabel>(w, "lbTytul"), Qt::LeftButton);
         QVERIFY(!jawna());
+        s.prompter.setNextDismissed();
+        QTest::mouseDClick(znajdz<QLabel>(w, "lbTytul"), Qt::LeftButton);
+        QVERIFY(!jawna());
         s.prompter.setNextAnswer(PrzyciskTak);
         QTest::mouseDClick(znajdz<QLabel>(w, "lbSrodowisko"), Qt::LeftButton);
         QVERIFY(jawna());
-        QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 2);
+        QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 3);
     }
 
     void zrzutyEkranu()

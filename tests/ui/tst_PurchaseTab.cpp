@@ -4,14 +4,18 @@
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "controls/DataGrid.h"
+#include "controls/DateEdit.h"
 #include "documents/PdfGenerator.h"
 #include "hostlink/WaitObserver.h"
 #include "ui/BusyWaitObserver.h"
+#include "ui/WidgetPrompter.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -128,6 +132,8 @@ struct PurchaseWindow : test::MainWindowFixture
     }
     // A field of the invoice's row as the list holds it.
     QString pole(const QString& nr, const char* nazwa) const { return lista()->rows().text(wiersz(nr), S(nazwa)); }
+    // How a summary names the invoice: its number and seller.
+    QString nazwa(const QString& nr) const { return pole(nr, "InvoiceNumber") + S(", ") + pole(nr, "SellerName"); }
     QStringList ostrzezenia() const
     {
         QStringList t;
@@ -174,6 +180,22 @@ Colours koloryKomorki(DataGrid* g, int wiersz, int kolumna)
     return k;
 }
 
+// Answers the next message box the program shows, as the user would.
+void wPytaniu(std::function<void(QMessageBox*)> krok)
+{
+    auto* zegar = new QTimer;
+    zegar->setInterval(10);
+    QObject::connect(zegar, &QTimer::timeout, [zegar, krok = std::move(krok)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        zegar->stop();
+        zegar->deleteLater();
+        krok(box);
+    });
+    zegar->start();
+}
+
 } // namespace
 
 class TestPurchaseTab : public QObject
@@ -190,20 +212,36 @@ private slots:
         const QStringList nr = s.numery();
         const QString &a = nr[0], &b = nr[1], &c = nr[2], &d = nr[3];
 
-        // Rejecting: Yes gives up, No rejects.
+        // Rejecting: Yes gives up, and so does a question closed without an answer; only No rejects. The question
+        // names the invoice, and Enter gives up.
         s.ustawKursor(c);
         s.prompter.setNextAnswer(PrzyciskTak);
+        s.kliknij("bbOdrzut");
+        QCOMPARE(s.znaczniki(c), S("-/-/-"));
+        s.prompter.setNextDismissed();
         s.kliknij("bbOdrzut");
         QCOMPARE(s.znaczniki(c), S("-/-/-"));
         s.prompter.setNextAnswer(PrzyciskNie);
         s.kliknij("bbOdrzut");
         const auto pytania = s.prompter.wywolania(S("pytanie"));
-        QCOMPARE(pytania.size(), 2);
+        QCOMPARE(pytania.size(), 3);
         QCOMPARE(pytania[0].tytul, S("PYTANIE"));
         QCOMPARE(pytania[0].tresc, S("UWAGA!!!\rWskazana faktura zostanie zaznaczona jako odrzucona. Czy chcesz "
-                                     "zrezygnować z wykonania tej czynności?"));
+                                     "zrezygnować z wykonania tej czynności?\rFaktura nr ") +
+                                       s.pole(c, "InvoiceNumber") + S(", sprzedawca: ") + s.pole(c, "SellerName") +
+                                       S(", brutto: ") + s.tekst(c, "GrossAmount") + S(" ") + s.pole(c, "Currency"));
+        QVERIFY(!s.pole(c, "InvoiceNumber").isEmpty() && !s.pole(c, "SellerName").isEmpty());
+        QCOMPARE(pytania[0].domyslny, int(PrzyciskTak));
         QCOMPARE(s.znaczniki(c), S("-/-/1"));
         QCOMPARE(s.tekst(c, "status"), S("Odrzucono"));
+        // Rejected once, it is not asked about again: the user is told why.
+        s.kliknij("bbOdrzut");
+        QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 3);
+        QCOMPARE(s.ostrzezenia().size(), 1);
+        QVERIFY(s.ostrzezenia()[0].startsWith(S("OSTRZEŻENIE: UWAGA!\rWskazana faktura została już odrzucona.\r"
+                                                "Faktura nr ") +
+                                              s.pole(c, "InvoiceNumber")));
+        s.prompter.wyczysc();
 
         // Ticked: a, the rejected c and d. A click while the host works starts nothing.
         s.zaznacz({a, c, d});
@@ -213,7 +251,9 @@ private slots:
         QCOMPARE(s.uruchomienia(S("1")), 1); // the list, before
         QCOMPARE(s.uruchomienia(S("4")), 2);
         QCOMPARE(s.lista()->liczbaZaznaczonych(), 0);
-        QVERIFY(s.ostrzezenia().isEmpty());
+        // One summary: two of the three, and why the third was left out.
+        QCOMPARE(s.ostrzezenia(), QStringList{S("OSTRZEŻENIE: Przekazano 2 z 3 faktur.\r\rPominięto:\r- ") +
+                                              s.nazwa(c) + S(": faktura odrzucona, nie można jej przekazać")});
         for (const QString& n : {a, d}) {
             QVERIFY2(jestPdf(s.odebrany(n) + S(".pdf")), qPrintable(n));
             QCOMPARE(s.znaczniki(n), S("1/18/-"));
@@ -243,9 +283,13 @@ private slots:
         QCOMPARE(koloryKomorki(s.lista(), s.wiersz(a), status).zielone, 0);
         QVERIFY(s.okno->grab().save(test::artifactsDir() + S("/zakupy-po-przejeciu.png")));
 
-        // A taken-over invoice is not rejected: not even the question.
+        // A taken-over invoice is not rejected: not even the question, but the user learns why.
+        s.prompter.wyczysc();
         s.kliknij("bbOdrzut");
-        QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 2);
+        QVERIFY(s.prompter.wywolania(S("pytanie")).isEmpty());
+        QCOMPARE(s.ostrzezenia().size(), 1);
+        QVERIFY(s.ostrzezenia()[0].startsWith(
+            S("OSTRZEŻENIE: UWAGA!\rWskazana faktura została już przekazana, więc nie można jej odrzucić.\r")));
         QCOMPARE(s.znaczniki(a), S("1/18/-"));
 
         // Again: the file is there, so no host run; one log row, now without the host's answer.
@@ -284,7 +328,11 @@ private slots:
         s.kliknij("bbAkceptujPrzekaz");
         QCOMPARE(s.uruchomienia(S("4")), 1); // only the invoice with no file anywhere
         QCOMPARE(s.oczekiwanie.napisy.last(), S("Pobieranie faktury 5 z 5…"));
-        QVERIFY(s.ostrzezenia().isEmpty());
+        QCOMPARE(s.ostrzezenia(),
+                 QStringList{S("OSTRZEŻENIE: Przekazano 4 z 5 faktur.\r\rNie przekazano:\r- ") + s.nazwa(odrzucona) +
+                             S(": w folderze odebranych jest tylko odrzucona kopia faktury (.rej)\r\r"
+                               "Faktur tych nie oznaczono jako przekazane. Można je przekazać "
+                               "ponownie.")});
         for (const QString& n : {odebrana, podpisana, obie, zHosta}) {
             QVERIFY2(!QFile::exists(s.podpisany(n)) && !QFile::exists(s.podpisany(n) + S(".pdf")), qPrintable(n));
             if (n != zHosta)
@@ -304,22 +352,31 @@ private slots:
     }
 
     // A host that refuses, ends without a file or crashes for one invoice: that one is not marked and is named in
-    // one warning, the others are taken over; a host that cannot run stops the batch and all are named.
+    // the batch's summary with the reason, the others are taken over; a host that cannot run stops the batch and
+    // all are named.
     void gospodarzZawodzi_data()
     {
         QTest::addColumn<QByteArray>("blad");
         QTest::addColumn<QList<int>>("nieprzejete");
+        QTest::addColumn<QStringList>("powody");
+        const QString brak = S("program Holmo nie zapisał pliku faktury");
+        const QString awaria = S("program Holmo przerwał działanie (awaria) bez odpowiedzi");
         // Run 1 was the list; runs 2 to 4 are the three invoices.
-        QTest::newRow("refuse-fetch") << QByteArray("refuse-fetch") << QList<int>{0, 1, 2};
-        QTest::newRow("exit at 3") << QByteArray("exit at 3") << QList<int>{1};
-        QTest::newRow("crash at 3") << QByteArray("crash at 3") << QList<int>{1};
-        QTest::newRow("crash at 4") << QByteArray("crash at 4") << QList<int>{2};
-        QTest::newRow("no host program") << QByteArray() << QList<int>{0, 1, 2};
+        QTest::newRow("refuse-fetch") << QByteArray("refuse-fetch") << QList<int>{0, 1, 2}
+                                      << QStringList{brak, brak, brak};
+        QTest::newRow("exit at 3") << QByteArray("exit at 3") << QList<int>{1} << QStringList{brak};
+        QTest::newRow("crash at 3") << QByteArray("crash at 3") << QList<int>{1} << QStringList{awaria};
+        QTest::newRow("crash at 4") << QByteArray("crash at 4") << QList<int>{2} << QStringList{awaria};
+        QTest::newRow("no host program") << QByteArray() << QList<int>{0, 1, 2}
+                                         << QStringList{S("nie można uruchomić programu Holmo"),
+                                                        S("działanie przerwane przed pobraniem tej faktury"),
+                                                        S("działanie przerwane przed pobraniem tej faktury")};
     }
     void gospodarzZawodzi()
     {
         QFETCH(QByteArray, blad);
         QFETCH(QList<int>, nieprzejete);
+        QFETCH(QStringList, powody);
         PurchaseWindow s(18, 1, 3, S("FksefFA1800001.xml."));
         const QStringList nr = s.numery();
         if (blad.isEmpty())
@@ -330,12 +387,14 @@ private slots:
         s.kliknij("bbAkceptujPrzekaz");
 
         QStringList brak;
-        for (int i : nieprzejete)
-            brak << nr[i];
-        QCOMPARE(s.ostrzezenia(), QStringList{S("OSTRZEŻENIE: UWAGA!\rNie pobrano z KSeF faktur o numerach:\r") +
-                                              brak.join(QLatin1Char('\r')) +
-                                              S("\rFaktur tych nie oznaczono jako przekazane. Można je przekazać "
-                                                "ponownie.")});
+        QString lista;
+        for (qsizetype i = 0; i < nieprzejete.size(); ++i) {
+            brak << nr[nieprzejete[i]];
+            lista += S("\r- ") + s.nazwa(nr[nieprzejete[i]]) + S(": ") + powody[i];
+        }
+        QCOMPARE(s.ostrzezenia(),
+                 QStringList{S("OSTRZEŻENIE: Przekazano %1 z 3 faktur.\r\rNie przekazano:").arg(3 - brak.size()) +
+                             lista + S("\r\rFaktur tych nie oznaczono jako przekazane. Można je przekazać ponownie.")});
         for (const QString& n : nr) {
             const bool przejeta = !brak.contains(n);
             QCOMPARE(s.znaczniki(n), przejeta ? S("1/18/-") : S("-/-/-"));
@@ -351,9 +410,29 @@ private slots:
         s.prompter.wyczysc();
         s.zaznacz(nr);
         s.kliknij("bbAkceptujPrzekaz");
-        QVERIFY(s.ostrzezenia().isEmpty());
+        QCOMPARE(s.ostrzezenia(), QStringList{S("INFORMACJA: Przekazano 3 z 3 faktur.")});
         for (const QString& n : nr)
             QCOMPARE(s.znaczniki(n), S("1/18/-"));
+    }
+
+    // Nothing ticked, or only rejected invoices: the user is told why nothing happens, and the host is not run.
+    void przejecieBezZaznaczenia()
+    {
+        PurchaseWindow s(18, 1, 2, S("FksefFA1800001.xml."));
+        const QStringList nr = s.numery();
+        s.kliknij("bbAkceptujPrzekaz");
+        s.ustawKursor(nr[0]);
+        s.prompter.setNextAnswer(PrzyciskNie);
+        s.kliknij("bbOdrzut");
+        s.zaznacz({nr[0]});
+        s.kliknij("bbAkceptujPrzekaz");
+        QCOMPARE(s.uruchomienia(S("4")), 0);
+        QCOMPARE(s.ostrzezenia(),
+                 (QStringList{S("OSTRZEŻENIE: UWAGA!\rNie zaznaczono żadnej faktury.\rZaznacz w kolumnie \"Sel.\" "
+                                "faktury, które chcesz przekazać."),
+                              S("OSTRZEŻENIE: UWAGA!\rZaznaczone faktury zostały odrzucone, więc nie można ich "
+                                "przekazać.")}));
+        QCOMPARE(s.znaczniki(nr[0]), S("-/-/1"));
     }
 
     // The host's database held by another program longer than Kovrel waits: an invoice whose file is there is
@@ -375,7 +454,7 @@ private slots:
                                              "zajęta przez inny program")),
                  qPrintable(bledy[0].tresc));
         QCOMPARE(s.ostrzezenia().size(), 1);
-        QVERIFY(s.ostrzezenia()[0].contains(nr[0]));
+        QVERIFY(s.ostrzezenia()[0].contains(s.nazwa(nr[0]) + S(": Nie można oznaczyć faktury ") + nr[0]));
         QVERIFY(!s.dziennik().contains(nr[0]));
         QVERIFY(QFile::exists(s.odebrany(nr[0])));
 
@@ -406,6 +485,96 @@ private slots:
         QCOMPARE(s.znaczniki(nr[1]), S("-/-/1"));
     }
 
+    // Invoices of 40 days (two a day, from sellers of different NIPs), fetched for the whole range: the list reads
+    // newest first by the date inside the KSeF number, day by day across the ten-day boundaries, and invoices of
+    // one day come in the order the host's table keeps them.
+    void kolejnoscWedlugPelnejDaty()
+    {
+        PurchaseWindow s(18, 1, 0, S("FksefFA1800001.xml."));
+        const QDate dzis = QDate::currentDate();
+        QProcess seed;
+        seed.start(s.folder.plik(S("holmo.exe")),
+                   {S("--seed"), S("--nip"), kNip, S("--count"), S("80"), S("--from"),
+                    dzis.addDays(-39).toString(S("dd/MM/yyyy")), S("--to"), dzis.toString(S("dd/MM/yyyy")),
+                    S("--vary-sellers"), S("--ksef-dir"), test::ksefDir()});
+        QVERIFY(seed.waitForFinished(30000) && seed.exitCode() == 0);
+        znajdz<DateEdit>(*s.okno, "leDataOd")->setDate(dodajDni(dataNaLiczbe(dzisiaj()), -45));
+        s.kliknij("pPobierzKsef");
+        QTRY_COMPARE(s.lista()->rows().rowCount(), 80);
+
+        QStringList tabela;
+        auto r = s.holmo.query(S("select KsefNumber from faktury order by rowid"));
+        QVERIFY(r);
+        for (int i = 0; i < r->rowCount(); ++i)
+            tabela << r->text(i, S("KsefNumber"));
+        QStringList widok;
+        for (int p = 0; p < s.lista()->rows().rowCount(); ++p)
+            widok << s.lista()->rows().text(s.lista()->model()->wierszZrodlowy(p), S("KsefNumber"));
+        auto data = [](const QString& nr) { return QDate::fromString(nr.mid(11, 8), S("yyyyMMdd")); };
+        QCOMPARE(data(widok.first()), dzis);
+        QCOMPARE(data(widok.last()), dzis.addDays(-39));
+        QSet<QString> sprzedawcy;
+        for (int p = 1; p < widok.size(); ++p) {
+            const QDate a = data(widok[p - 1]), b = data(widok[p]);
+            QVERIFY2(a.isValid() && a >= b, qPrintable(widok[p - 1] + S(" before ") + widok[p]));
+            if (a == b)
+                QVERIFY2(tabela.indexOf(widok[p - 1]) < tabela.indexOf(widok[p]), qPrintable(widok[p]));
+            sprzedawcy.insert(widok[p].left(10));
+        }
+        QVERIFY(sprzedawcy.size() > 2);
+    }
+
+    // The rejection question as the user meets it: Esc, the window's close button and Enter (its default, "Tak")
+    // leave the invoice as it was; only "Nie" rejects it.
+    void odrzucenieTylkoNaNie_data()
+    {
+        QTest::addColumn<int>("odpowiedz"); // 0 Esc, 1 the close button, 2 Enter, 3 "Nie"
+        QTest::newRow("Esc") << 0;
+        QTest::newRow("zamknięcie okna") << 1;
+        QTest::newRow("Enter") << 2;
+        QTest::newRow("Nie") << 3;
+    }
+    void odrzucenieTylkoNaNie()
+    {
+        QFETCH(int, odpowiedz);
+        PurchaseWindow s(18, 1, 2, S("FksefFA1800001.xml."));
+        const QString nr = s.numery().last();
+        s.ustawKursor(nr);
+        WidgetPrompter okna;
+        Prompter* testowy = ustawPrompter(&okna);
+        QString tekst;
+        bool domyslneTak = false;
+        wPytaniu([&](QMessageBox* box) {
+            tekst = box->text();
+            domyslneTak = box->defaultButton() == box->button(QMessageBox::Yes);
+            if (odpowiedz == 2)
+                QVERIFY(box->grab().save(test::artifactsDir() + S("/pytanie-odrzucenia.png")));
+            switch (odpowiedz) {
+            case 0:
+                QTest::keyClick(box, Qt::Key_Escape);
+                break;
+            case 1:
+                box->close();
+                break;
+            case 2:
+                QTest::keyClick(box, Qt::Key_Return);
+                break;
+            default:
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        s.kliknij("bbOdrzut");
+        ustawPrompter(testowy);
+        QVERIFY(domyslneTak);
+        QVERIFY2(tekst.endsWith(S("?\nFaktura nr ") + s.pole(nr, "InvoiceNumber") + S(", sprzedawca: ") +
+                                s.pole(nr, "SellerName") + S(", brutto: ") + s.tekst(nr, "GrossAmount") + S(" ") +
+                                s.pole(nr, "Currency")),
+                 qPrintable(tekst));
+        QCOMPARE(s.znaczniki(nr), odpowiedz == 3 ? S("-/-/1") : S("-/-/-"));
+        QCOMPARE(s.tekst(nr, "status"), odpowiedz == 3 ? S("Odrzucono") : QString());
+        QCOMPARE(s.znaczniki(s.numery().first()), S("-/-/-"));
+    }
+
     // A received folder gone while the window is open is made again, as at start; one the host cannot write into
     // (a file stands in its place) leaves the invoices unmarked and named, with the preview's files where they were.
     void folderOdebranych_data()
@@ -432,10 +601,10 @@ private slots:
         }
         QCOMPARE(QFile::exists(s.podpisany(nr[1])), !zapisywalny);
         if (zapisywalny) {
-            QVERIFY(s.prompter.wywolania().isEmpty());
+            QCOMPARE(s.ostrzezenia(), QStringList{S("INFORMACJA: Przekazano 2 z 2 faktur.")});
         } else {
             QCOMPARE(s.ostrzezenia().size(), 1);
-            QVERIFY(s.ostrzezenia()[0].contains(nr[0]) && s.ostrzezenia()[0].contains(nr[1]));
+            QVERIFY(s.ostrzezenia()[0].contains(s.nazwa(nr[0])) && s.ostrzezenia()[0].contains(s.nazwa(nr[1])));
         }
         QVERIFY(s.przycisk("bbAkceptujPrzekaz")->isEnabled());
         QCOMPARE(s.sprawdzBaze(), QString());

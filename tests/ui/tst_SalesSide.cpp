@@ -13,8 +13,10 @@
 #include "ui/documents/XmlView.h"
 #include "ui/main/ToSendTab.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -80,6 +82,44 @@ private:
             napisy << wskaznik()->text();
     }
 };
+
+#ifdef Q_OS_LINUX
+// The process ids of this program's children that run the PDF generator's batch.
+QList<qint64> generatoryPdf()
+{
+    QList<qint64> wynik;
+    const QByteArray rodzic = QByteArray::number(QCoreApplication::applicationPid());
+    for (const QString& pid : QDir(S("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(S("/proc/%1/stat").arg(pid));
+        QFile polecenie(S("/proc/%1/cmdline").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly) || !polecenie.open(QIODevice::ReadOnly))
+            continue;
+        // After the name in brackets: the state, then the parent's id.
+        const QList<QByteArray> pola = stat.readAll().split(')').last().trimmed().split(' ');
+        const QByteArray argumenty = polecenie.readAll();
+        if (pola.value(1) == rodzic && pola.value(0) != "Z" && argumenty.contains("generate-pdf-wrapper.mjs") &&
+            argumenty.contains("--batch"))
+            wynik << pid.toLongLong();
+    }
+    return wynik;
+}
+#endif
+
+// Pixels of the cell drawn in a strong red, as the user sees the cell.
+int czerwonePiksele(DataGrid* g, int wiersz, int kolumna)
+{
+    QAbstractItemView* v = g->widok();
+    const QModelIndex i = v->model()->index(g->model()->pozycjaWiersza(wiersz), kolumna);
+    v->scrollTo(i);
+    const QImage obraz = v->viewport()->grab(v->visualRect(i)).toImage();
+    int n = 0;
+    for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x) {
+            const QColor c = obraz.pixelColor(x, y);
+            n += c.red() - c.green() > 100 && c.red() - c.blue() > 100;
+        }
+    return n;
+}
 
 struct SalesFixture : test::MainWindowFixture
 {
@@ -175,6 +215,34 @@ struct SalesFixture : test::MainWindowFixture
         g->ustawBiezacyWiersz(g->model()->wierszZrodlowy(pozycja));
     }
 
+    // How a batch's summary names the invoice of a file: its number and buyer.
+    QString nazwa(const char* nazwaListy, const QString& plik) const
+    {
+        QString n = pole(nazwaListy, plik, "nrfakt");
+        if (n.isEmpty())
+            n = plik;
+        const QString kontrahent = pole(nazwaListy, plik, "nazwa");
+        return kontrahent.isEmpty() ? n : n + S(", ") + kontrahent;
+    }
+    // Every message box so far, as "title: text".
+    QStringList komunikaty() const
+    {
+        QStringList t;
+        for (const auto& w : prompter.wywolania(S("komunikat")))
+            t << w.tytul + S(": ") + w.tresc;
+        return t;
+    }
+    // The names the sent files have once their invoices have KSeF numbers: file name, ".", number.
+    QStringList nazwyWyslanych() const
+    {
+        QStringList n;
+        const db::Rows& w = lista("dbgWyslane")->rows();
+        for (int i = 0; i < w.rowCount(); ++i)
+            n << w.text(i, S("InvoiceFN")) + S(".") + w.text(i, S("KsefNumber"));
+        n.sort();
+        return n;
+    }
+
     QStringList pliki(const QString& wzgledny) const
     {
         return QDir(folder.plik(wzgledny)).entryList({S("*.xml*")}, QDir::Files, QDir::Name);
@@ -210,7 +278,8 @@ class TestSalesSide : public QObject
 
 private slots:
     // Two of three invoices sent, in the list's order, while the window keeps its notice and drops the user's
-    // input; then their KSeF numbers, their PDFs and UPO.
+    // input; their KSeF numbers fetched at once, so that their files move under them, and the batch summed up; then
+    // their PDFs and UPO.
     void wysylkaNumeryIUpo()
     {
         SalesFixture s;
@@ -240,7 +309,9 @@ private slots:
         const QString wyslij = protocol::zrob::wyslijfvdoksef;
         QCOMPARE(s.obserwator.zadania,
                  (QList<QStringList>{{wyslij, przekazane + nazwy[0]}, {wyslij, przekazane + nazwy[2]}}));
-        QCOMPARE(s.akcjeGospodarza(), 2);
+        // Two sends, then the numbers once, as "Pobierz numery KSeF" asks for them.
+        QCOMPARE(s.akcjeGospodarza(), 3);
+        QCOMPARE(s.folder.wywolaniaGospodarza().size(), 3);
         QVERIFY(s.obserwator.napisy.contains(S("Wysyłanie faktury 1 z 2…")));
         QVERIFY(s.obserwator.napisy.contains(S("Wysyłanie faktury 2 z 2…")));
         QVERIFY(!s.obserwator.akcjaCzynna);
@@ -248,31 +319,36 @@ private slots:
         QVERIFY(s.prompter.wywolania(S("pytanie")).isEmpty());
         QVERIFY(!s.jestOpcja(protocol::klucz::zrob));
         QVERIFY(!s.jestOpcja(protocol::klucz::fnwyslijfvxml));
-        // Accepted before their KSeF numbers are known: moved under their plain names.
-        auto posortowane = [](QStringList l) {
-            l.sort();
-            return l;
-        };
-        QCOMPARE(s.pliki(S("FA_VAT/wyslane")), posortowane({nazwy[0], nazwy[2]}));
-        QCOMPARE(s.pliki(S("FA_VAT/przekazane")), posortowane({nazwy[1], nazwy[0] + S(".pdf")}));
+        const QStringList numery = s.kolumna("dbgWyslane", "KsefNumber");
+        QCOMPARE(numery.size(), 2);
+        QVERIFY(!numery.contains(QString()));
+        // Numbered before they moved: under their names and numbers. The preview made while the first waited has
+        // gone with it.
+        QCOMPARE(s.pliki(S("FA_VAT/wyslane")), s.nazwyWyslanych());
+        QCOMPARE(s.pliki(S("FA_VAT/przekazane")), QStringList{nazwy[1]});
         QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN"), QStringList{nazwy[1]});
-        QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 2);
         QCOMPARE(s.lista("dbgDoWysylu")->liczbaZaznaczonych(), 0);
         QCOMPARE(s.biezacaKarta(), S("kartaWyslane"));
+        QCOMPARE(s.komunikaty(),
+                 QStringList{S("INFORMACJA: Wysłano 2 z 2 faktur.\rNumery KSeF pobrano dla 2 z 2 faktur wysłanych.")});
 
+        // Asked again, the host has nothing more to number: the user is told so.
+        s.prompter.wyczysc();
         s.kliknij("bbPobierzNrKsef");
-        QCOMPARE(s.akcjeGospodarza(), 3);
-        const QStringList numery = s.kolumna("dbgWyslane", "KsefNumber");
-        QVERIFY(!numery.contains(QString()));
+        QCOMPARE(s.akcjeGospodarza(), 4);
+        QCOMPARE(s.kolumna("dbgWyslane", "KsefNumber"), numery);
         QCOMPARE(s.dm->opcjeHolmo().czytajOpcje(protocol::klucz::zrob), protocol::zrob::pobierznryksefwysl);
+        QCOMPARE(s.komunikaty(), QStringList{S("INFORMACJA: Wszystkie wysłane faktury mają numery KSeF.")});
 
-        // "Podgląd faktury" finds the file under its plain name now that the invoice has its number.
+        // "Podgląd faktury" finds the file under its name and number.
+        s.prompter.wyczysc();
         const QStringList wyslane = s.kolumna("dbgWyslane", "InvoiceFN");
         s.ustawBiezacy("dbgWyslane", 0);
         s.kliknij("bbPodglWyslane");
         QVERIFY(s.prompter.wywolania(S("komunikat")).isEmpty());
         QCOMPARE(s.prompter.wywolania(S("pokazPdf")).last().tytul, S("faktura ") + numery[0]);
-        QVERIFY(s.folder.czytaj(S("FA_VAT/wyslane/") + wyslane[0] + S(".pdf")).startsWith("%PDF-"));
+        QVERIFY(
+            s.folder.czytaj(S("FA_VAT/wyslane/") + wyslane[0] + S(".") + numery[0] + S(".pdf")).startsWith("%PDF-"));
 
         // UPO of the first; then of both, where only the second is fetched.
         s.obserwator.zadania.clear();
@@ -283,7 +359,7 @@ private slots:
         s.zaznacz("dbgWyslane", {0});
         s.obserwujPrzyciski({"bbPobierzNrKsef", "pPobierzUPOwyslanych", "bbPodgladUpo", "bbPodglWyslane"});
         s.kliknij("pPobierzUPOwyslanych");
-        QCOMPARE(s.akcjeGospodarza(), 4);
+        QCOMPARE(s.akcjeGospodarza(), 5);
         QCOMPARE(s.obserwator.zadania,
                  (QList<QStringList>{{protocol::zrob::pobierzupoxml, numery[0], sesje[0], upo0}}));
         QVERIFY(s.obserwator.napisy.contains(S("Pobieranie UPO 1 z 1…")));
@@ -293,21 +369,101 @@ private slots:
         QCOMPARE(s.lista("dbgWyslane")->liczbaZaznaczonych(), 0);
         QCOMPARE(s.pole("dbgWyslane", wyslane[0], "jestupo"), S("1"));
         QVERIFY(s.pole("dbgWyslane", wyslane[1], "jestupo") != u"1");
+        QCOMPARE(s.komunikaty(), QStringList{S("INFORMACJA: Pobrano UPO dla 1 z 1 faktury.")});
 
+        s.prompter.wyczysc();
         s.zaznacz("dbgWyslane", {0, 1});
         s.kliknij("pPobierzUPOwyslanych");
-        QCOMPARE(s.akcjeGospodarza(), 5);
+        QCOMPARE(s.akcjeGospodarza(), 6);
         QCOMPARE(s.obserwator.zadania.size(), 2);
         QVERIFY(!s.obserwator.akcjaCzynna);
         const QString nr1 = s.pole("dbgWyslane", wyslane[1], "KsefNumber");
         QCOMPARE(s.obserwator.zadania.last().value(1), nr1);
         QCOMPARE(s.pole("dbgWyslane", wyslane[1], "jestupo"), S("1"));
+        QCOMPARE(s.komunikaty(), QStringList{S("INFORMACJA: Pobrano UPO dla 1 z 1 faktury.\r\rPominięto (UPO pobrane "
+                                               "wcześniej):\r- ") +
+                                             s.nazwa("dbgWyslane", wyslane[0])});
         s.sprawdzAkcjeCzynne();
 
+        // Nothing ticked, or only invoices with their receipts: the user is told why nothing happens.
+        s.prompter.wyczysc();
+        s.kliknij("pPobierzUPOwyslanych");
+        s.zaznacz("dbgWyslane", {1});
+        s.kliknij("pPobierzUPOwyslanych");
+        QCOMPARE(s.akcjeGospodarza(), 6);
+        QCOMPARE(s.komunikaty(),
+                 (QStringList{S("OSTRZEŻENIE: UWAGA!\rNie zaznaczono żadnej faktury.\rZaznacz w kolumnie \"Sel.\" "
+                                "faktury, których UPO chcesz pobrać."),
+                              S("OSTRZEŻENIE: UWAGA!\rZaznaczone faktury mają już pobrane UPO.")}));
+
+        s.prompter.wyczysc();
         s.ustawBiezacy("dbgWyslane", s.kolumna("dbgWyslane", "InvoiceFN").indexOf(wyslane[1]));
         s.kliknij("bbPodgladUpo");
         QCOMPARE(s.prompter.wywolania(S("pokazPdf")).last().tytul, S("UPO faktury ") + nr1);
         QVERIFY(s.prompter.wywolania(S("komunikat")).isEmpty());
+    }
+
+    // The host changed a handed-over file after its preview, and the generator refuses the new one: no PDF is
+    // shown, and the old one beside the file, which is not the file's any more, is gone. Every preview goes through
+    // the one generator of the session, which starts in the background with the window and ends with it.
+    void podgladZmienionegoPliku()
+    {
+        SalesFixture s;
+        QVERIFY2(s.uruchom(1), "simulator, generator or window not ready");
+#ifdef Q_OS_LINUX
+        const QList<qint64> generator = generatoryPdf();
+        QCOMPARE(generator.size(), 1);
+#endif
+        const QString nazwa = s.kolumna("dbgDoWysylu", "InvoiceFN").value(0);
+        const QString pdf = sesja().folderPrzekazane + nazwa + S(".pdf");
+        s.ustawBiezacy("dbgDoWysylu", 0);
+        s.kliknij("bbPodgDolWysylu");
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 1);
+        QVERIFY(QFile::exists(pdf));
+
+        s.folder.zapisz(S("FA_VAT/przekazane/") + nazwa, "<Faktura><Fa></Faktura>");
+        s.kliknij("bbPodgDolWysylu");
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 1);
+        QVERIFY(!QFile::exists(pdf));
+        // A refusal is no news for a message: the preview shows nothing, as when no generator is there.
+        QCOMPARE(s.prompter.wywolania().size(), 1);
+#ifdef Q_OS_LINUX
+        QCOMPARE(generatoryPdf(), generator);
+        s.okno.reset();
+        QVERIFY(generatoryPdf().isEmpty());
+#endif
+    }
+
+    // With the setting off, a batch leaves the numbers to "Pobierz numery KSeF": the files move under their plain
+    // names, and the numbers come with the button, which sums up what it got.
+    void wysylkaBezPobieraniaNumerow()
+    {
+        SalesFixture s;
+        s.folder.zapisz(S("kovrel-ustawienia.ini"), "numeryPoWysylce=0\n");
+        auto u = Settings::wczytaj(s.folder.plik(S("kovrel-ustawienia.ini")));
+        QVERIFY(u && !u->numeryPoWysylce);
+        ustawienia().numeryPoWysylce = false;
+        QVERIFY2(s.uruchom(2), "simulator, generator or window not ready");
+        const QStringList nazwy = s.kolumna("dbgDoWysylu", "InvoiceFN");
+        s.kliknij("bbPrzekazAllDoKsef");
+        ustawienia().numeryPoWysylce = true;
+        QCOMPARE(s.akcjeGospodarza(), 2);
+        QCOMPARE(s.kolumna("dbgWyslane", "KsefNumber"), (QStringList{QString(), QString()}));
+        QStringList posortowane = nazwy;
+        posortowane.sort();
+        QCOMPARE(s.pliki(S("FA_VAT/wyslane")), posortowane);
+        QCOMPARE(s.komunikaty(), QStringList{S("INFORMACJA: Wysłano 2 z 2 faktur.")});
+
+        s.prompter.wyczysc();
+        s.kliknij("bbPobierzNrKsef");
+        QCOMPARE(s.akcjeGospodarza(), 3);
+        QVERIFY(!s.kolumna("dbgWyslane", "KsefNumber").contains(QString()));
+        QCOMPARE(s.komunikaty(), QStringList{S("INFORMACJA: Numery KSeF pobrano dla 2 z 2 faktur.")});
+        // The files keep the names they moved under; they are found by those.
+        QCOMPARE(s.pliki(S("FA_VAT/wyslane")), posortowane);
+        s.ustawBiezacy("dbgWyslane", 0);
+        s.kliknij("bbPodglWyslane");
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 1);
     }
 
     // Blanks, quotes and Polish letters in the program folder's name and in the handed-over files' names: every
@@ -345,35 +501,47 @@ private slots:
         znajdz<QCheckBox>(*s.okno, "cbWyslanePodglXml")->click();
         emit s.lista("dbgWyslane")->klikniecieKomorki(0, 2);
         QVERIFY(!znajdz<XmlView>(*s.okno, "podgladWyslane")->pokazujeBrakPliku());
-        QVERIFY(s.prompter.wywolania(S("komunikat")).isEmpty());
+        // Only the summaries of the batches, all of them good news.
+        for (const QString& k : s.komunikaty())
+            QVERIFY2(k.startsWith(S("INFORMACJA: ")), qPrintable(k));
+        QCOMPARE(s.komunikaty().size(), 3);
         QVERIFY(s.prompter.wywolania(S("blad")).isEmpty());
         QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 3);
         // Every host run: the launch code, five items and the key's password, each whole.
         const auto uruchomienia = s.folder.wywolaniaGospodarza();
-        QCOMPARE(uruchomienia.size(), 5);
+        QCOMPARE(uruchomienia.size(), 6);
         for (const QStringList& w : uruchomienia)
             QCOMPARE(w, (QStringList{S("pQr5310"), S("0"), kNip, S("18"), S("2"), S("4"),
                                      test::MainWindowFixture::kHasloCertyfikatu}));
     }
 
-    // A batch always ends on "Wysłane" with the tab's buttons usable again, whatever came of its invoices; what the
-    // host did not accept stays to be sent, with its file, and nothing accepted is left behind or lost.
-    void partiaKonczySieNaWyslanych_data()
+    // A batch ends with one summary of what came of it: how many were sent (and numbered), then each invoice that
+    // was not, with the host's reason; it ends on "Wysłane" only when KSeF accepted something, and the tab's
+    // buttons are usable again. What the host did not accept stays to be sent, with its file and its reason in
+    // sight; nothing accepted is left behind or lost.
+    void partiaKonczySiePodsumowaniem_data()
     {
         QTest::addColumn<int>("ile");
         QTest::addColumn<bool>("certyfikat");
         QTest::addColumn<QByteArray>("blad");
         QTest::addColumn<int>("uruchomienia");
-        QTest::addColumn<int>("ostrzezenia");
+        QTest::addColumn<int>("ostrzezenia");       // the runner's, before the summary
         QTest::addColumn<QList<int>>("niewyslane"); // positions in the list, which is also the order of sending
-        QTest::newRow("pusta lista") << 0 << true << QByteArray() << 0 << 0 << QList<int>{};
-        QTest::newRow("wszystkie odrzucone") << 2 << true << QByteArray("refuse-send") << 2 << 0 << QList<int>{0, 1};
-        QTest::newRow("brak certyfikatu") << 2 << false << QByteArray() << 0 << 2 << QList<int>{0, 1};
-        QTest::newRow("awaria gospodarza w połowie")
-            << 3 << true << QByteArray("crash at 2") << 3 << 0 << QList<int>{1};
-        QTest::newRow("gospodarz kończy bez wyniku") << 3 << true << QByteArray("exit at 2") << 3 << 0 << QList<int>{1};
+        QTest::addColumn<QString>("powod");
+        const QString odmowa = S("Przetwarzanie anulowane z powodu błędu sesji. (kod 405)");
+        QTest::newRow("wszystkie przyjęte") << 2 << true << QByteArray() << 3 << 0 << QList<int>{} << QString();
+        QTest::newRow("wszystkie odrzucone")
+            << 2 << true << QByteArray("refuse-send") << 2 << 0 << QList<int>{0, 1} << odmowa;
+        QTest::newRow("odrzucona jedna") << 2 << true << QByteArray("refuse-send at 2") << 3 << 0 << QList<int>{1}
+                                         << odmowa;
+        QTest::newRow("brak certyfikatu")
+            << 2 << false << QByteArray() << 0 << 2 << QList<int>{0, 1} << S("brak certyfikatu uwierzytelniającego");
+        QTest::newRow("awaria gospodarza w połowie") << 3 << true << QByteArray("crash at 2") << 4 << 0 << QList<int>{1}
+                                                     << S("program Holmo przerwał działanie (awaria) bez odpowiedzi");
+        QTest::newRow("gospodarz kończy bez wyniku") << 3 << true << QByteArray("exit at 2") << 4 << 0 << QList<int>{1}
+                                                     << S("program Holmo zakończył działanie bez odpowiedzi");
     }
-    void partiaKonczySieNaWyslanych()
+    void partiaKonczySiePodsumowaniem()
     {
         QFETCH(int, ile);
         QFETCH(bool, certyfikat);
@@ -381,19 +549,36 @@ private slots:
         QFETCH(int, uruchomienia);
         QFETCH(int, ostrzezenia);
         QFETCH(QList<int>, niewyslane);
+        QFETCH(QString, powod);
         SalesFixture s;
         QVERIFY2(s.uruchom(ile, certyfikat, blad), "simulator, generator or window not ready");
         const QStringList nazwy = s.kolumna("dbgDoWysylu", "InvoiceFN");
+        QStringList etykiety;
+        for (const QString& n : nazwy)
+            etykiety << s.nazwa("dbgDoWysylu", n);
         s.kliknij("bbPrzekazAllDoKsef");
 
         QCOMPARE(s.akcjeGospodarza(), uruchomienia);
-        const auto komunikaty = s.prompter.wywolania(S("komunikat"));
-        QCOMPARE(komunikaty.size(), ostrzezenia);
-        for (const auto& k : komunikaty)
-            QCOMPARE(k.tresc, kBrakCertyfikatu);
+        const QStringList komunikaty = s.komunikaty();
+        QCOMPARE(komunikaty.size(), ostrzezenia + 1);
+        for (int i = 0; i < ostrzezenia; ++i)
+            QCOMPARE(komunikaty[i], S("OSTRZEŻENIE: ") + kBrakCertyfikatu);
+        const int wyslano = ile - int(niewyslane.size());
+        QString podsumowanie = (niewyslane.isEmpty() ? S("INFORMACJA: ") : S("OSTRZEŻENIE: ")) +
+                               S("Wysłano %1 z %2 faktur.").arg(wyslano).arg(ile);
+        if (wyslano > 0)
+            podsumowanie += S("\rNumery KSeF pobrano dla %1 z %1 %2 wysłanych.")
+                                .arg(wyslano)
+                                .arg(wyslano == 1 ? S("faktury") : S("faktur"));
+        if (!niewyslane.isEmpty())
+            podsumowanie += S("\r\rNie wysłano:");
         QStringList zostaly;
-        for (int i : niewyslane)
+        for (int i : niewyslane) {
             zostaly << nazwy[i];
+            podsumowanie += S("\r- ") + etykiety[i] + S(": ") + powod;
+        }
+        QCOMPARE(komunikaty.last(), podsumowanie);
+
         QStringList wyslane = nazwy;
         for (const QString& n : std::as_const(zostaly))
             wyslane.removeOne(n);
@@ -402,22 +587,75 @@ private slots:
         wWyslanych.sort();
         wyslane.sort();
         QCOMPARE(wWyslanych, wyslane);
+        QVERIFY(!s.kolumna("dbgWyslane", "KsefNumber").contains(QString()));
         zostaly.sort();
         QCOMPARE(s.pliki(S("FA_VAT/przekazane")), zostaly);
-        QCOMPARE(s.pliki(S("FA_VAT/wyslane")), wyslane);
-        QCOMPARE(s.biezacaKarta(), S("kartaWyslane"));
+        QCOMPARE(s.pliki(S("FA_VAT/wyslane")), s.nazwyWyslanych());
+        QCOMPARE(s.biezacaKarta(), wyslano > 0 ? S("kartaWyslane") : S("kartaDoWyslania"));
         s.sprawdzAkcjeCzynne();
         QCOMPARE(s.lista("dbgDoWysylu")->liczbaZaznaczonych(), 0);
         QCOMPARE(s.sprawdzBaze(), QString());
+        // A refusal reads so on "Do wysłania": the status in red with the reason up to its code, the whole reason
+        // in the tooltip.
+        DataGrid* doWysylu = s.lista("dbgDoWysylu");
+        const int status = doWysylu->indeksKolumny(S("opis"));
+        for (int i = 0; i < doWysylu->rows().rowCount(); ++i) {
+            const QString opis = doWysylu->rows().text(i, S("opis"));
+            if (blad.startsWith("refuse-send")) {
+                QCOMPARE(doWysylu->tekstWyswietlany(i, status), S("Odrzucona: ") + powod);
+                QCOMPARE(doWysylu->model()
+                             ->index(doWysylu->model()->pozycjaWiersza(i), status)
+                             .data(Qt::ToolTipRole)
+                             .toString(),
+                         S("<qt>") + opis.toHtmlEscaped() + S("</qt>"));
+            } else {
+                QCOMPARE(doWysylu->tekstWyswietlany(i, status), QString());
+            }
+        }
+        if (blad.startsWith("refuse-send")) {
+            test::karty(*s.okno)->setCurrentWidget(znajdz<QWidget>(*s.okno, "kartaDoWyslania"));
+            s.ustawBiezacy("dbgDoWysylu", int(zostaly.size()) - 1);
+            s.okno->resize(1400, 700);
+            QVERIFY(s.okno->grab().save(test::artifactsDir() + S("/do-wyslania-odrzucona-") +
+                                        QString::number(niewyslane.size()) + S(".png")));
+            // Off the cursor row, as the user sees it among the others.
+            doWysylu->widok()->selectionModel()->clear();
+            QVERIFY(czerwonePiksele(doWysylu, doWysylu->model()->wierszZrodlowy(0), status) > 0);
+        }
 
         // Nothing lost: once the host works (and the certificate is there), the next batch sends what was left.
+        if (zostaly.isEmpty())
+            return;
         QFile::remove(s.folder.plik(S("holmo-fault.txt")));
         if (!certyfikat)
             QVERIFY(s.dodajCertyfikat());
+        s.prompter.wyczysc();
         s.kliknij("bbPrzekazAllDoKsef");
         QVERIFY(s.kolumna("dbgDoWysylu", "InvoiceFN").isEmpty());
         QVERIFY(s.pliki(S("FA_VAT/przekazane")).isEmpty());
+        QCOMPARE(s.pliki(S("FA_VAT/wyslane")), s.nazwyWyslanych());
         QCOMPARE(s.pliki(S("FA_VAT/wyslane")).size(), ile);
+        QCOMPARE(s.komunikaty().size(), 1);
+        QVERIFY(s.komunikaty()[0].startsWith(S("INFORMACJA: Wysłano ")));
+    }
+
+    // Nothing to send, or nothing ticked: the user is told why nothing happens, and the host is not run.
+    void wysylkaBezZaznaczenia()
+    {
+        SalesFixture s;
+        QVERIFY2(s.uruchom(1), "simulator, generator or window not ready");
+        s.kliknij("bbPrzekazDoKsef");
+        QCOMPARE(s.akcjeGospodarza(), 0);
+        QCOMPARE(s.biezacaKarta(), S("kartaDoWyslania"));
+        QCOMPARE(s.komunikaty(),
+                 QStringList{S("OSTRZEŻENIE: UWAGA!\rNie zaznaczono żadnej faktury do wysłania.\rZaznacz faktury w "
+                               "kolumnie \"Sel.\" (spacja, kliknięcie) albo użyj przycisku \"Przekaż wszystkie do "
+                               "KSeF\".")});
+        s.kliknij("bbPrzekazAllDoKsef");
+        s.prompter.wyczysc();
+        s.kliknij("bbPrzekazAllDoKsef");
+        QCOMPARE(s.akcjeGospodarza(), 2);
+        QCOMPARE(s.komunikaty(), QStringList{S("OSTRZEŻENIE: UWAGA!\rBrak faktur do wysłania.")});
     }
 
     // The host breaks off while fetching one receipt of three: that invoice is not marked and has no receipt or PDF,
@@ -426,13 +664,17 @@ private slots:
     {
         QTest::addColumn<QByteArray>("blad");
         QTest::addColumn<int>("ktora"); // the position in the list of the invoice whose run fails
-        QTest::newRow("awaria przy ostatniej") << QByteArray("crash") << 2;
-        QTest::newRow("koniec bez wyniku w środku") << QByteArray("exit") << 1;
+        QTest::addColumn<QString>("powod");
+        QTest::newRow("awaria przy ostatniej")
+            << QByteArray("crash") << 2 << S("program Holmo przerwał działanie (awaria) bez odpowiedzi");
+        QTest::newRow("koniec bez wyniku w środku")
+            << QByteArray("exit") << 1 << S("program Holmo nie zapisał pliku UPO");
     }
     void upoGospodarzZawodzi()
     {
         QFETCH(QByteArray, blad);
         QFETCH(int, ktora);
+        QFETCH(QString, powod);
         SalesFixture s;
         QVERIFY2(s.uruchom(3), "simulator, generator or window not ready");
         s.kliknij("bbPrzekazAllDoKsef");
@@ -446,10 +688,12 @@ private slots:
         const int run = int(s.folder.wywolaniaGospodarza().size()) + 1 + ktora;
         s.folder.zapisz(S("holmo-fault.txt"), blad + " at " + QByteArray::number(run) + '\n');
         s.zaznacz("dbgWyslane", {0, 1, 2});
+        s.prompter.wyczysc();
         s.kliknij("pPobierzUPOwyslanych");
 
-        QCOMPARE(s.akcjeGospodarza(), 3 + 1 + 3);
-        QVERIFY(s.prompter.wywolania().isEmpty());
+        QCOMPARE(s.akcjeGospodarza(), 3 + 1 + 1 + 3);
+        QCOMPARE(s.komunikaty(), QStringList{S("OSTRZEŻENIE: Pobrano UPO dla 2 z 3 faktur.\r\rNie pobrano UPO:\r- ") +
+                                             s.nazwa("dbgWyslane", pliki[ktora]) + S(": ") + powod});
         for (int i = 0; i < 3; ++i) {
             const bool jest = i != ktora;
             QCOMPARE(s.pole("dbgWyslane", pliki[i], "jestupo") == u"1", jest);
@@ -465,7 +709,7 @@ private slots:
         QFile::remove(s.folder.plik(S("holmo-fault.txt")));
         s.zaznacz("dbgWyslane", {0, 1, 2});
         s.kliknij("pPobierzUPOwyslanych");
-        QCOMPARE(s.akcjeGospodarza(), 3 + 1 + 3 + 1);
+        QCOMPARE(s.akcjeGospodarza(), 3 + 1 + 1 + 3 + 1);
         QCOMPARE(s.pole("dbgWyslane", pliki[ktora], "jestupo"), S("1"));
         QVERIFY(test::readAll(upo(ktora) + S(".pdf")).startsWith("%PDF-"));
     }
@@ -490,18 +734,20 @@ private slots:
             s.kliknij("bbPobierzNrKsef");
         }
         QVERIFY(QDir(sciezka).removeRecursively());
+        s.prompter.wyczysc();
         if (wyslane) {
             s.kliknij("bbPrzekazAllDoKsef");
-            QCOMPARE(s.akcjeGospodarza(), 2);
+            QCOMPARE(s.akcjeGospodarza(), 3);
             QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 2); // accepted; the files wait
         } else {
             s.zaznacz("dbgWyslane", {0, 1});
             s.kliknij("pPobierzUPOwyslanych");
-            QCOMPARE(s.akcjeGospodarza(), 3); // no run for the receipts
+            QCOMPARE(s.akcjeGospodarza(), 4); // no run for the receipts
             QCOMPARE(s.kolumna("dbgWyslane", "jestupo"), (QStringList{QString(), QString()}));
         }
+        // The folder's warning; after a send, the batch's summary too.
         const auto komunikaty = s.prompter.wywolania(S("komunikat"));
-        QCOMPARE(komunikaty.size(), 1);
+        QCOMPARE(komunikaty.size(), wyslane ? 2 : 1);
         QVERIFY2(komunikaty[0].tresc.contains(QDir::toNativeSeparators(sciezka)), qPrintable(komunikaty[0].tresc));
         QCOMPARE(s.pliki(S("FA_VAT/przekazane")).size(), wyslane ? 2 : 0);
         QVERIFY(!QFileInfo::exists(sciezka));
@@ -511,15 +757,16 @@ private slots:
         QVERIFY(QDir().mkpath(sciezka));
         s.prompter.wyczysc();
         if (wyslane) {
-            s.kliknij("bbPrzekazAllDoKsef"); // nothing left to send; the files of the accepted ones move
-            QCOMPARE(s.pliki(S("FA_VAT/wyslane")).size(), 2);
+            s.kliknij("bbPrzekazAllDoKsef"); // nothing left to send, which is told; the files of the accepted ones move
+            QCOMPARE(s.pliki(S("FA_VAT/wyslane")), s.nazwyWyslanych());
             QVERIFY(s.pliki(S("FA_VAT/przekazane")).isEmpty());
+            QCOMPARE(s.komunikaty(), QStringList{S("OSTRZEŻENIE: UWAGA!\rBrak faktur do wysłania.")});
         } else {
             s.zaznacz("dbgWyslane", {0, 1});
             s.kliknij("pPobierzUPOwyslanych");
             QCOMPARE(s.kolumna("dbgWyslane", "jestupo"), (QStringList{S("1"), S("1")}));
+            QCOMPARE(s.komunikaty(), QStringList{S("INFORMACJA: Pobrano UPO dla 2 z 2 faktur.")});
         }
-        QVERIFY(s.prompter.wywolania().isEmpty());
     }
 
     // The host's database held by another program longer than Kovrel waits for it: the action stops at its first
@@ -542,6 +789,7 @@ private slots:
             s.kliknij("bbPobierzNrKsef");
             s.zaznacz("dbgWyslane", {0, 1});
         }
+        s.prompter.wyczysc();
         const int akcje = s.akcjeGospodarza();
         const QString karta = s.biezacaKarta();
         const QStringList przekazane = s.pliki(S("FA_VAT/przekazane"));
@@ -571,8 +819,9 @@ private slots:
 
         s.prompter.wyczysc();
         s.kliknij(przycisk.constData());
-        QVERIFY(s.prompter.wywolania().isEmpty());
-        QCOMPARE(s.akcjeGospodarza(), akcje + 2);
+        QCOMPARE(s.komunikaty().size(), 1);
+        QVERIFY(s.komunikaty()[0].startsWith(S("INFORMACJA: ")));
+        QCOMPARE(s.akcjeGospodarza(), akcje + (wysylka ? 3 : 2));
         if (wysylka)
             QVERIFY(s.kolumna("dbgDoWysylu", "InvoiceFN").isEmpty());
         else
@@ -597,15 +846,21 @@ private slots:
                          "when 'B.xml' then '' else 'K-'||substr(InvoiceFN, 1, 1) end where InvoiceFN<>'D.xml'")));
         znajdz<ToSendTab>(*s.okno, "kartaDoWyslania")->odswiezListe();
         s.kliknij("bbPrzekazAllDoKsef");
+        // KSeF accepted nothing of this batch: no numbers are asked for, and the window stays with the refusal.
         QCOMPARE(s.akcjeGospodarza(), 1);
         QCOMPARE(s.pliki(S("FA_VAT/wyslane")), (QStringList{S("A.xml.K-A"), S("B.xml"), S("C.xml.K-C")}));
         QCOMPARE(s.folder.czytaj(S("FA_VAT/wyslane/C.xml.K-C")), QByteArray("bez zmian"));
         QCOMPARE(s.pliki(S("FA_VAT/przekazane")), (QStringList{S("C.xml"), S("D.xml")}));
         QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN"), QStringList{S("D.xml")});
         QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 3);
-        QCOMPARE(s.biezacaKarta(), S("kartaWyslane"));
+        QCOMPARE(s.biezacaKarta(), S("kartaDoWyslania"));
+        QCOMPARE(s.komunikaty(), QStringList{S("OSTRZEŻENIE: Wysłano 0 z 1 faktury.\r\rNie wysłano:\r- D.xml: Błąd "
+                                               "weryfikacji semantyki dokumentu faktury. (kod 450) Brak NIP "
+                                               "sprzedawcy (Podmiot1).")});
+        s.prompter.wyczysc();
 
         // The XML view beside the list finds a sent file under its KSeF number's name and under its plain name.
+        test::karty(*s.okno)->setCurrentWidget(znajdz<QWidget>(*s.okno, "kartaWyslane"));
         znajdz<QCheckBox>(*s.okno, "cbWyslanePodglXml")->click();
         XmlView* podglad = znajdz<XmlView>(*s.okno, "podgladWyslane");
         for (const char* plik : {"A.xml", "B.xml"}) {

@@ -102,24 +102,34 @@ private Q_SLOTS:
         QCOMPARE(ikona, QMessageBox::NoIcon);
     }
 
+    // A question answers the pressed button; closed without one (Esc, the window's close button) it answers "no
+    // button", whatever buttons it has, so that no caller takes a dismissal for "No" (or "Cancel") and goes on.
     void questionAnswersTheButtonIdentifier_data()
     {
         QTest::addColumn<int>("zestaw");
-        QTest::addColumn<int>("klikniety"); // a QMessageBox::StandardButton, or 0 for the Escape key
+        QTest::addColumn<int>("klikniety"); // a QMessageBox::StandardButton, 0 for the Escape key, -1 for closing
+        QTest::addColumn<int>("domyslny");
         QTest::addColumn<int>("odpowiedz");
         QTest::addColumn<int>("liczbaPrzyciskow");
-        QTest::newRow("yes") << int(ButtonSet::TakNie) << int(QMessageBox::Yes) << 6 << 2;
-        QTest::newRow("no") << int(ButtonSet::TakNie) << int(QMessageBox::No) << 7 << 2;
-        QTest::newRow("escape is no") << int(ButtonSet::TakNie) << 0 << 7 << 2;
-        QTest::newRow("ok") << int(ButtonSet::OkAnuluj) << int(QMessageBox::Ok) << 1 << 2;
-        QTest::newRow("cancel") << int(ButtonSet::OkAnuluj) << int(QMessageBox::Cancel) << 2 << 2;
-        QTest::newRow("yes/no/cancel escape") << int(ButtonSet::TakNieAnuluj) << 0 << 2 << 3;
+        QTest::newRow("yes") << int(ButtonSet::TakNie) << int(QMessageBox::Yes) << 0 << 6 << 2;
+        QTest::newRow("no") << int(ButtonSet::TakNie) << int(QMessageBox::No) << 0 << 7 << 2;
+        QTest::newRow("escape is no answer") << int(ButtonSet::TakNie) << 0 << 0 << 0 << 2;
+        QTest::newRow("close button is no answer") << int(ButtonSet::TakNie) << -1 << 0 << 0 << 2;
+        QTest::newRow("escape with yes as default") << int(ButtonSet::TakNie) << 0 << 6 << 0 << 2;
+        QTest::newRow("enter presses the default yes") << int(ButtonSet::TakNie) << -2 << 6 << 6 << 2;
+        QTest::newRow("enter presses the default no") << int(ButtonSet::TakNie) << -2 << 7 << 7 << 2;
+        QTest::newRow("ok") << int(ButtonSet::OkAnuluj) << int(QMessageBox::Ok) << 0 << 1 << 2;
+        QTest::newRow("cancel") << int(ButtonSet::OkAnuluj) << int(QMessageBox::Cancel) << 0 << 2 << 2;
+        QTest::newRow("ok/cancel escape") << int(ButtonSet::OkAnuluj) << 0 << 0 << 0 << 2;
+        QTest::newRow("yes/no/cancel escape") << int(ButtonSet::TakNieAnuluj) << 0 << 0 << 0 << 3;
+        QTest::newRow("yes/no/cancel closed") << int(ButtonSet::TakNieAnuluj) << -1 << 0 << 0 << 3;
     }
 
     void questionAnswersTheButtonIdentifier()
     {
         QFETCH(int, zestaw);
         QFETCH(int, klikniety);
+        QFETCH(int, domyslny);
         QFETCH(int, odpowiedz);
         QFETCH(int, liczbaPrzyciskow);
         WidgetPrompter prompter;
@@ -130,14 +140,20 @@ private Q_SLOTS:
             QVERIFY(box);
             tytul = box->windowTitle();
             tekst = box->text();
-            przyciski = int(box->buttons().size());
-            if (klikniety)
+            // The unseen button that stands for "no answer" is not one the user meets.
+            for (QAbstractButton* b : box->buttons())
+                przyciski += b->isVisibleTo(box) ? 1 : 0;
+            if (klikniety > 0)
                 box->button(QMessageBox::StandardButton(klikniety))->click();
-            else
+            else if (klikniety == 0)
                 QTest::keyClick(box, Qt::Key_Escape);
+            else if (klikniety == -1)
+                box->close();
+            else
+                QTest::keyClick(box, Qt::Key_Return);
         });
         QCOMPARE(prompter.pytanie(QStringLiteral("Czy odrzucić fakturę?\rTej operacji nie można cofnąć."),
-                                  QStringLiteral("PYTANIE"), ButtonSet(zestaw)),
+                                  QStringLiteral("PYTANIE"), ButtonSet(zestaw), domyslny),
                  odpowiedz);
         QCOMPARE(tytul, QStringLiteral("PYTANIE"));
         QCOMPARE(tekst, QStringLiteral("Czy odrzucić fakturę?\nTej operacji nie można cofnąć."));

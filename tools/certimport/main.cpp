@@ -42,10 +42,10 @@ public:
     {
         wypisz(stderr, tytul + QStringLiteral(": ") + tresc);
     }
-    int pytanie(const QString& tresc, const QString&, ButtonSet) override
+    int pytanie(const QString& tresc, const QString&, ButtonSet, int) override
     {
         wypisz(stderr, tresc);
-        return PrzyciskNie;
+        return PrzyciskBrak; // nobody answers at a console: nothing is done
     }
     void blad(const QString& tresc) override { wypisz(stderr, tresc); }
     QString wybierzPlik(const QString&, const QString&, const QString&) override { return {}; }

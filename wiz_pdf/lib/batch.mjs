@@ -9,7 +9,7 @@
 // batch; the process ends when its input ends. Blank lines are skipped without an answer.
 
 import { createInterface } from 'node:readline';
-import { failureMessage, generate, parseArguments } from './cli.mjs';
+import { failureMessage, generate, loadEverything, parseArguments } from './generate.mjs';
 import { InputError } from './errors.mjs';
 import { oneLine } from './format.mjs';
 
@@ -52,14 +52,54 @@ export async function answer(line) {
     }
 }
 
+/**
+ * The lines of `input` as they come, kept until taken: `next()` answers the next one (null once
+ * the input has ended), `waiting()` whether one has come and not been taken yet.
+ */
+function lineQueue(input) {
+    const lines = [];
+    let ended = false;
+    let wake = null;
+    const reader = createInterface({ input, crlfDelay: Infinity, terminal: false });
+    reader.on('line', (line) => {
+        lines.push(line);
+        wake?.();
+    });
+    reader.on('close', () => {
+        ended = true;
+        wake?.();
+    });
+    return {
+        waiting: () => lines.length > 0,
+        async next() {
+            while (!lines.length && !ended) {
+                await new Promise((resolve) => {
+                    wake = resolve;
+                });
+                wake = null;
+            }
+            return lines.length ? lines.shift() : null;
+        },
+    };
+}
+
 /** Answers the requests of `input` on `output` until the input ends; answers the exit code. */
 export async function runBatch(input = process.stdin, output = process.stdout) {
     // Standard output carries the answers only: anything a library prints goes to standard error.
     for (const name of ['log', 'info', 'debug']) {
         console[name] = (...items) => console.error(...items);
     }
-    const lines = createInterface({ input, crlfDelay: Infinity, terminal: false });
-    for await (const line of lines) {
+    const requests = lineQueue(input);
+    // Should anything fail to load, each request answers why. A request that came meanwhile is
+    // not kept waiting for the sample.
+    if (await loadEverything().then(() => true, () => false)) {
+        // What has come on the input by now is read first.
+        await new Promise((resolve) => setImmediate(resolve));
+        if (!requests.waiting()) {
+            await import('./warmup.mjs').then(({ warmUp }) => warmUp()).catch(() => {});
+        }
+    }
+    for (let line = await requests.next(); line !== null; line = await requests.next()) {
         if (line.trim() === '') {
             continue;
         }

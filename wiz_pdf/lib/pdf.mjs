@@ -1,7 +1,7 @@
 // Rendering a document definition, and the building blocks that the invoice and UPO layouts
 // share: section titles, label/value lines, tables, page footer.
 
-import { pdfEngine } from './engine.mjs';
+import { pdfEngine, TEXT_FEATURES } from './engine.mjs';
 
 export const COLORS = {
     text: '#1f2328',
@@ -70,9 +70,8 @@ export async function renderPdf(definition) {
     allowLongWordBreaks(definition.content);
     const doc = pdfEngine().createPdf({
         pageSize: 'A4',
-        defaultStyle: { font: 'Roboto', fontSize: 8, color: COLORS.text, lineHeight: 1.1 },
-        // A copy of its own for each document: the engine keeps what it resolves of a document's styles.
-        styles: { ...STYLES },
+        defaultStyle: { font: 'Roboto', fontSize: 8, color: COLORS.text, lineHeight: 1.1, fontFeatures: TEXT_FEATURES },
+        styles: STYLES,
         ...definition,
     });
     return doc.getBuffer();

@@ -165,33 +165,25 @@ export function rootInfo(xml) {
     }
 }
 
-let parser = null;
-let validator = null;
-
-function parserModule() {
-    const fxp = require('fast-xml-parser');
-    validator = fxp.XMLValidator;
-    parser = new fxp.XMLParser({
-        removeNSPrefix: true,
-        ignoreAttributes: false,
-        attributeNamePrefix: '@_',
-        parseTagValue: false,
-        parseAttributeValue: false,
-        trimValues: true,
-        htmlEntities: true,
-        ignoreDeclaration: true,
-        ignorePiTags: true,
-    });
-}
+const fxp = require('fast-xml-parser');
+const validator = fxp.XMLValidator;
+const parser = new fxp.XMLParser({
+    removeNSPrefix: true,
+    ignoreAttributes: false,
+    attributeNamePrefix: '@_',
+    parseTagValue: false,
+    parseAttributeValue: false,
+    trimValues: true,
+    htmlEntities: true,
+    ignoreDeclaration: true,
+    ignorePiTags: true,
+});
 
 /**
  * Parses and identifies a document. Answers { type: 'invoice', code: 'FA (3)' | 'FA (2)', root }
  * or { type: 'upo', version: '4-3' | '4-2' | …, root }. Anything else is an InputError.
  */
 export function parseDocument(xml, path) {
-    if (!parser) {
-        parserModule();
-    }
     checkBounds(xml, path);
     const check = validator.validate(xml);
     if (check !== true) {

@@ -4,12 +4,11 @@
 // printed past the page margins.
 
 import assert from 'node:assert/strict';
-import { createHash } from 'node:crypto';
 import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { batchGenerator, EXAMPLES_DIR, filesBelow, generator, normalized, pdfText, pdfWords, qrCodes, squeezed } from './helpers.mjs';
+import { batchGenerator, EXAMPLES_DIR, filesBelow, generator, ksefIdentity, normalized, pdfText, pdfWords, qrCodes, squeezed } from './helpers.mjs';
 
 const XML_ENTITIES = { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'" };
 
@@ -33,17 +32,6 @@ function polishAmount(value) {
     const [int, frac = ''] = value.replace(/^-/, '').split('.');
     const grouped = int.replace(/^0+(?=\d)/, '').replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
     return (value.startsWith('-') ? '-' : '') + grouped + ',' + frac.padEnd(2, '0');
-}
-
-/** The KSeF number and verification link (KOD I) that KSeF would give this invoice file. */
-function ksefIdentity(file, xml) {
-    const nip = valueIn(xml, 'Podmiot1', 'NIP');
-    const [year, month, day] = valueIn(xml, 'Fa', 'P_1').split('-');
-    const digest = createHash('sha256').update(readFileSync(file)).digest('base64url');
-    return {
-        nrKSeF: `${nip}-${year}${month}${day}-0100001AF629-AF`,
-        qrCode: `https://qr-test.ksef.mf.gov.pl/invoice/${nip}/${day}-${month}-${year}/${digest}`,
-    };
 }
 
 // Page width and side margin in points: A4 portrait for invoices, landscape for UPOs.

@@ -2,7 +2,7 @@
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { parseArguments } from '../lib/cli.mjs';
+import { parseArguments } from '../lib/generate.mjs';
 import { PAYMENT_FORMS, wordFor } from '../lib/dictionaries.mjs';
 import { InputError } from '../lib/errors.mjs';
 import { addDecimals, formatAccount, formatAmount, formatDateTime, formatQuantity, formatRate } from '../lib/format.mjs';

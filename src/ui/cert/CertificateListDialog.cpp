@@ -1,6 +1,7 @@
 #include "CertificateListDialog.h"
 #include "CertificateEditDialog.h"
 #include "app/Helpers.h"
+#include "app/Prompter.h"
 #include "controls/DataGrid.h"
 #include "data/CertificateStore.h"
 #include "hostlink/HostRunner.h"
@@ -142,7 +143,12 @@ void CertificateListDialog::ulozPrzyciski()
 void CertificateListDialog::odswiez()
 {
     auto wiersze = m_host.certyfikaty().lista(m_host.sesja().wlasciciel);
-    dbgCertyfikaty->setRows(wiersze ? std::move(wiersze).value() : db::Rows());
+    if (!wiersze) {
+        // An empty list would look like a company without certificates and invite entering them again.
+        prompter().blad(kNieOdczytano.arg(wiersze.error()));
+        return;
+    }
+    dbgCertyfikaty->setRows(std::move(wiersze).value());
     dopasujLp();
 }
 

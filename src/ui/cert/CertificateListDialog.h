@@ -19,6 +19,9 @@ public:
     static inline const QString kTytul = QStringLiteral("Certyfikacje w KSeF");
     static inline const QString kPytanieUsun =
         QStringLiteral("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną certyfikację?");
+    static inline const QString kNieOdczytano = QStringLiteral(
+        "Nie można odczytać listy certyfikacji: %1.\rZapisane certyfikacje pozostają w bazie; nie trzeba "
+        "ich wprowadzać ponownie.");
 
     // The records are those of the runner's store for the session's company, module and user.
     CertificateListDialog(bool trybWyboru, const QString& nip, HostRunner& host, QWidget* parent = nullptr);
@@ -26,7 +29,7 @@ public:
     // The chosen record id: set by "Wybór", 0 otherwise.
     int wybranyRekord() const { return m_wybrany; }
 
-    // Runs the list's statement again.
+    // Runs the list's statement again. Rows that cannot be read are reported; the list then keeps what it showed.
     void odswiez();
     // The id of the current row, 0 when the list is empty.
     int biezacyRekord() const;

@@ -75,10 +75,17 @@ XmlView::XmlView(QWidget* parent) : QWidget(parent)
         uklad->addWidget(m_surowyTekst, 1);
     }
 
+    m_uwaga = new QLabel(this);
+    m_uwaga->setObjectName(QStringLiteral("uwagaPodgladu"));
+    m_uwaga->setWordWrap(true);
+    m_uwaga->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_uwaga->setMargin(12);
+
     m_strony = new QStackedWidget(this);
     m_strony->addWidget(m_drzewo);
     m_strony->addWidget(m_stronaBraku);
     m_strony->addWidget(m_stronaBledu);
+    m_strony->addWidget(m_uwaga);
 
     m_pasekSzukania = new SearchBar(this);
     connect(m_pasekSzukania, &SearchBar::szukaj, this, [this](const QString&, bool wPrzod, bool odBiezacej) {
@@ -165,6 +172,24 @@ void XmlView::pokazBlad(const QString& opis, const QByteArray& tresc)
     m_opisBledu->setText(opis);
     m_surowyTekst->setPlainText(tekstSurowy(tresc));
     m_strony->setCurrentWidget(m_stronaBledu);
+}
+
+void XmlView::pokazUwage(const QString& tekst)
+{
+    m_adres.clear();
+    wyczysc();
+    m_uwaga->setText(tekst);
+    m_strony->setCurrentWidget(m_uwaga);
+}
+
+bool XmlView::pokazujeUwage() const
+{
+    return m_strony->currentWidget() == m_uwaga;
+}
+
+QString XmlView::tekstUwagi() const
+{
+    return pokazujeUwage() ? m_uwaga->text() : QString();
 }
 
 bool XmlView::pokazujeBrakPliku() const

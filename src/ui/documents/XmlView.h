@@ -32,6 +32,10 @@ public:
     // not-found page, a malformed one the parse error with its raw text.
     void nawiguj(const QString& adres);
     QString biezacyAdres() const { return m_adres; }
+    // A note in place of a file (the address is then empty), for a row whose file is not at hand.
+    void pokazUwage(const QString& tekst);
+    bool pokazujeUwage() const;
+    QString tekstUwagi() const;
     static QString sciezkaZAdresu(const QString& adres);
 
     int liczbaElementow() const;
@@ -65,6 +69,7 @@ private:
     XmlTreeModel* m_model = nullptr;
     QWidget* m_stronaBraku = nullptr;
     QLabel* m_sciezkaBraku = nullptr;
+    QLabel* m_uwaga = nullptr;
     QWidget* m_stronaBledu = nullptr;
     QLabel* m_opisBledu = nullptr;
     QPlainTextEdit* m_surowyTekst = nullptr;

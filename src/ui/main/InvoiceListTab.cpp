@@ -1,5 +1,6 @@
 #include "InvoiceListTab.h"
 #include "ListBehaviour.h"
+#include "app/Helpers.h"
 #include "controls/DataGrid.h"
 #include "data/Query.h"
 #include "ui/documents/XmlView.h"
@@ -9,6 +10,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kovrel {
@@ -32,6 +34,7 @@ InvoiceListTab::InvoiceListTab(const QString& tytul, const Names& nazwy, QWidget
     m_lista = new DataGrid(this);
     m_lista->setObjectName(nazwy.lista);
     m_lista->setAccessibleName(nazwy.opisListy);
+    m_lista->pokazFiltrIStopke(true);
     podlaczListe(m_lista);
     m_podglad = new XmlView(this);
     m_podglad->setObjectName(nazwy.podglad);
@@ -47,7 +50,20 @@ InvoiceListTab::InvoiceListTab(const QString& tytul, const Names& nazwy, QWidget
     v->addWidget(m_rozdzielacz, 1);
 
     connect(m_lista, &DataGrid::kolkoMyszy, this, &InvoiceListTab::kolkoNadLista);
-    connect(m_lista, &DataGrid::poPrzewinieciu, this, &InvoiceListTab::przesunietoBiezacy);
+    // A held arrow key moves the cursor many times a second: only where it rests is loaded.
+    m_podazanie = new QTimer(this);
+    m_podazanie->setSingleShot(true);
+    m_podazanie->setInterval(0);
+    connect(m_podazanie, &QTimer::timeout, this, [this] {
+        if (podgladOtwarty())
+            podgladZaBiezacym();
+    });
+    connect(m_lista, &DataGrid::poPrzewinieciu, m_podazanie, qOverload<>(&QTimer::start));
+}
+
+bool InvoiceListTab::podgladOtwarty() const
+{
+    return !m_podglad->isHidden();
 }
 
 int InvoiceListTab::dopasujKolumny()
@@ -66,6 +82,14 @@ QString InvoiceListTab::biezacePole(const QString& pole) const
     if (w < 0)
         return {};
     return m_lista->rows().value(w, pole).toString();
+}
+
+bool InvoiceListTab::sprawdzBiezacy() const
+{
+    if (m_lista->biezacyWiersz() >= 0)
+        return true;
+    ostrzezenie(m_lista->rows().rowCount() == 0 ? kPustaLista : kNieWskazano);
+    return false;
 }
 
 void InvoiceListTab::otworzPodglad()

@@ -6,6 +6,7 @@
 class QFrame;
 class QHBoxLayout;
 class QSplitter;
+class QTimer;
 
 namespace kovrel {
 
@@ -32,6 +33,9 @@ public:
         QString opisPodgladu;
     };
 
+    static inline const QString kNieWskazano = QStringLiteral("UWAGA!\rNie wskazano faktury na liście.");
+    static inline const QString kPustaLista = QStringLiteral("UWAGA!\rLista faktur jest pusta.");
+
     // The tab's caption, as its page shows it.
     QString tytul() const { return m_tytul; }
     int dopasujKolumny();
@@ -39,8 +43,6 @@ public:
 signals:
     // The wheel turned over the list.
     void kolkoNadLista();
-    // The list's current row moved.
-    void przesunietoBiezacy();
 
 protected:
     InvoiceListTab(const QString& tytul, const Names& nazwy, QWidget* parent);
@@ -54,9 +56,17 @@ protected:
     void pokazWiersze(const Query& zapytanie);
     // The current row's value of a field; empty without a current row.
     QString biezacePole(const QString& pole) const;
+    // True when the list has a current row; otherwise the user is told why the action has nothing to work on.
+    bool sprawdzBiezacy() const;
 
     void otworzPodglad();
     void zamknijPodglad();
+    // The XML view is open (on its tab, whether or not the tab is in sight).
+    bool podgladOtwarty() const;
+    // The XML view follows the current row however it got there (mouse, keys, search, a list read again): called
+    // with the view open, once the moves of one turn of the event loop are over.
+    virtual void podgladZaBiezacym() {}
+    XmlView* podglad() const { return m_podglad; }
     // Shows the file in the XML view (WczytajFileWeb); the window handles what is pending once, so the view has
     // started before the caller goes on.
     void wczytajPlik(const QString& sciezka);
@@ -68,6 +78,7 @@ private:
     DataGrid* m_lista = nullptr;
     QSplitter* m_rozdzielacz = nullptr;
     XmlView* m_podglad = nullptr;
+    QTimer* m_podazanie = nullptr;
 };
 
 } // namespace kovrel

@@ -29,9 +29,9 @@ bool obsluzKlawiszListy(DataGrid* grid, QKeyEvent* klawisz)
         const int w = grid->biezacyWiersz();
         if (w >= 0) {
             grid->przelaczZaznaczenie(w);
-            const int pozycja = grid->model()->pozycjaWiersza(w);
-            if (pozycja + 1 < grid->model()->liczbaWierszy())
-                grid->ustawBiezacyWiersz(grid->model()->wierszZrodlowy(pozycja + 1));
+            const int pozycja = grid->pozycjaPokazana(w);
+            if (pozycja + 1 < grid->liczbaPokazanych())
+                grid->ustawBiezacyWiersz(grid->wierszPokazany(pozycja + 1));
         }
         return true;
     }

@@ -92,8 +92,9 @@ QList<GridColumn> kolumnyZakupow()
 
 QList<GridColumn> kolumnyDoWysylania()
 {
-    return QList<GridColumn>{kolumnaLp(), kolumnaSel(), kolumna("Nr KSeF", "KsefNumber")} + kolumnyKontrahenta() +
-           QList<GridColumn>{kolumna("Opis", "opis")} + kolumnyDokumentu();
+    // The status, in sight before the buyer, says whether KSeF refused the invoice and why (the host's "opis").
+    return QList<GridColumn>{kolumnaLp(), kolumnaSel(), kolumna("Status", "opis"), kolumna("Nr KSeF", "KsefNumber")} +
+           kolumnyKontrahenta() + QList<GridColumn>{kolumna("Opis", "opis")} + kolumnyDokumentu();
 }
 
 QList<GridColumn> kolumnyWyslanych()

@@ -42,28 +42,22 @@ MainWindow::MainWindow(DataModule& dm, QWidget* parent)
     m_karty->setAccessibleName(S("Listy faktur"));
     m_karty->setStyleSheet(QStringLiteral("QTabBar::tab { width: 200px; height: 50px; }"));
     uklad->addWidget(m_karty, 1);
-    m_zakupy = new PurchaseTab(dm, m_host);
+    m_zakupy = new PurchaseTab(dm, m_host, m_pdf);
     m_sprzedaz = new SalesTab(dm.sprzedaz());
-    m_doWysylania = new ToSendTab(dm, m_host);
-    m_wyslane = new SentTab(dm, m_host);
+    m_doWysylania = new ToSendTab(dm, m_host, m_pdf);
+    m_wyslane = new SentTab(dm, m_host, m_pdf);
     m_karty->addTab(m_zakupy, m_zakupy->tytul());
     m_karty->addTab(m_sprzedaz, m_sprzedaz->tytul());
     m_karty->addTab(m_doWysylania, m_doWysylania->tytul());
     m_karty->addTab(m_wyslane, m_wyslane->tytul());
-    // As built, the wheel over either list of the register makes the preview of "Do wysłania" follow.
-    for (InvoiceListTab* karta : std::initializer_list<InvoiceListTab*>{m_doWysylania, m_wyslane}) {
-        connect(karta, &InvoiceListTab::kolkoNadLista, this, [this] {
-            m_przewijanie = true;
-            zaplanujKoniecPrzewijania();
-        });
-        connect(karta, &InvoiceListTab::przesunietoBiezacy, this, &MainWindow::poPrzesunieciuBiezacego);
-    }
 
-    // After a send the invoices KSeF accepted are on "Wysłane", which the batch ends on whatever came of it.
-    connect(m_doWysylania, &ToSendTab::wyslano, this, [this] {
+    // After a send the invoices KSeF accepted are on "Wysłane", which the batch ends on when there are any: a batch
+    // of refusals stays where the refused invoices show their reasons.
+    connect(m_doWysylania, &ToSendTab::wyslano, this, [this](bool przyjeto) {
         m_wyslane->odswiezListe();
         m_wyslane->dopasujKolumny();
-        m_karty->setCurrentWidget(m_wyslane);
+        if (przyjeto)
+            m_karty->setCurrentWidget(m_wyslane);
     });
 
     m_zegarOdczytu = new QTimer(this);
@@ -207,6 +201,8 @@ Status MainWindow::ustawStroneSprzedazy(const QString& kseffv)
 
 void MainWindow::zakonczUstawianie()
 {
+    // Loaded while the user looks at the lists, the generator makes the first preview as quickly as the next.
+    m_pdf.uruchomWTle();
     emit ustawionoOkno();
 }
 
@@ -224,23 +220,6 @@ void MainWindow::pobieranieStartowe()
         return;
     m_zegarOdczytu->stop();
     m_zakupy->pobierzZKsef();
-}
-
-void MainWindow::zaplanujKoniecPrzewijania()
-{
-    if (m_koniecPrzewijaniaZaplanowany)
-        return;
-    m_koniecPrzewijaniaZaplanowany = true;
-    QTimer::singleShot(0, this, [this] {
-        m_koniecPrzewijaniaZaplanowany = false;
-        m_przewijanie = false;
-    });
-}
-
-void MainWindow::poPrzesunieciuBiezacego()
-{
-    if (m_przewijanie)
-        m_doWysylania->pokazBiezacyPlik();
 }
 
 void MainWindow::pokazKarte(QWidget* karta, bool widoczna)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/PdfBatch.h"
 #include "hostlink/HostRunner.h"
 
 #include <QWidget>
@@ -17,17 +18,15 @@ class SentTab;
 class ToSendTab;
 
 // Kovrel's main window: the header over the pages of purchase invoices, sales invoices (always hidden), invoices
-// to send and invoices sent. It owns the host runner the tabs' actions go through, sets everything up when it is
-// first shown, and starts the purchase download by itself once for the modules that ask for it.
+// to send and invoices sent. It owns the host runner and the PDF generator the tabs' actions go through, sets
+// everything up when it is first shown, and starts the purchase download by itself once for the modules that ask
+// for it. The generator starts in the background once the window is set up and ends with the window.
 class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
     explicit MainWindow(DataModule& dm, QWidget* parent = nullptr);
     ~MainWindow() override;
-
-    // True between a wheel turn over a list of the register and the next moment the application is idle.
-    bool przewijanieKolkiem() const { return m_przewijanie; }
 
 signals:
     // Emitted at the end of the set-up (whether it completed or stopped at a failure).
@@ -49,16 +48,12 @@ private:
     void ukladyPodgladow();
     // The automatic purchase download (TimerOdczytTimer).
     void pobieranieStartowe();
-    // The wheel flag is cleared when the application is next idle (AppIdle).
-    void zaplanujKoniecPrzewijania();
-    // After the current row of a register list moved: the preview of "Do wysłania" follows the wheel
-    // (sdsAfterScroll).
-    void poPrzesunieciuBiezacego();
     void pokazKarte(QWidget* karta, bool widoczna);
     void pokazWidocznaKarte();
 
     DataModule& m_dm;
     HostRunner m_host;
+    PdfBatch m_pdf;
     HeaderPanel* m_naglowek = nullptr;
     QTabWidget* m_karty = nullptr;
     PurchaseTab* m_zakupy = nullptr;
@@ -66,9 +61,7 @@ private:
     ToSendTab* m_doWysylania = nullptr;
     SentTab* m_wyslane = nullptr;
     QTimer* m_zegarOdczytu = nullptr;
-    bool m_przewijanie = false;
     bool m_pokazano = false;
-    bool m_koniecPrzewijaniaZaplanowany = false;
 };
 
 } // namespace kovrel

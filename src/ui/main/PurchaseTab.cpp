@@ -1,4 +1,5 @@
 #include "PurchaseTab.h"
+#include "BatchReport.h"
 #include "ListColumns.h"
 #include "MainWindowParts.h"
 #include "PanelButton.h"
@@ -8,17 +9,20 @@
 #include "controls/DataGrid.h"
 #include "controls/DateEdit.h"
 #include "data/DataModule.h"
+#include "documents/PdfBatch.h"
 #include "documents/PdfGenerator.h"
 #include "documents/PurchaseTakeOver.h"
 #include "hostlink/HostRunner.h"
 #include "hostlink/PurchaseInvoiceXml.h"
 #include "protocol/HostProtocol.h"
+#include "ui/documents/XmlView.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QFrame>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
 
@@ -39,8 +43,8 @@ const QString kOpisPobraniaListy = QStringLiteral("Pobieranie listy faktur z KSe
 
 } // namespace
 
-PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent)
-    : InvoiceListTab(S("Zakupowe"), kNazwy, parent), m_dm(dm), m_host(host)
+PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent)
+    : InvoiceListTab(S("Zakupowe"), kNazwy, parent), m_dm(dm), m_host(host), m_pdf(pdf)
 {
     panel()->setFixedHeight(73);
     m_pobranie = new QFrame(panel());
@@ -81,6 +85,8 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent)
         grid->ustawFormat(S(pole), kFormatKwoty);
     for (const char* pole : {"IssueDate", "InvoicingDate", "AcquisitionDate"})
         grid->ustawFormat(S(pole), kFormatDaty);
+    // Purchase invoices come in other currencies too: their totals are kept apart.
+    grid->ustawPolaSum(S("NetAmount"), S("VatAmount"), S("GrossAmount"), S("Currency"));
     grid->tekstKomorki = [this](const GridColumn& k, int, const QString& t) { return tekstKomorki(k, t); };
     grid->ustawPolaTekstuKomorki({S("status"), S("odrzut"), S("pobor"), S("modulpob")});
     // Taken-over invoices show their status in green, rejected ones in red (not on the cursor row).
@@ -176,19 +182,34 @@ void PurchaseTab::przejmijZaznaczone()
     zaczekajNaListe();
     DataGrid* grid = lista();
     const db::Rows& wiersze = grid->rows();
+    const QList<int> zaznaczone = grid->zaznaczone();
+    if (zaznaczone.isEmpty()) {
+        ostrzezenie(wiersze.rowCount() == 0 ? kPustaLista : kNicNieZaznaczono);
+        return;
+    }
     QList<PurchaseInvoice> faktury;
-    // In the list's order; a rejected invoice is not taken over, one taken over already goes through again.
-    for (int w : grid->zaznaczone()) {
-        if (wiersze.value(w, S("odrzut")).toInt() == 1)
+    QHash<QString, QString> nazwy;
+    QList<BatchReport::Pozycja> odrzucone;
+    // In the list's order; a rejected invoice is not taken over (the user is told), one taken over already goes
+    // through again.
+    for (int w : zaznaczone) {
+        if (wiersze.value(w, S("odrzut")).toInt() == 1) {
+            odrzucone.append({nazwaFaktury(w), kOdrzuconaNiePrzekazana});
             continue;
-        faktury.append(
-            {wiersze.text(w, S("SellerNIP")), wiersze.text(w, S("KsefNumber")), wiersze.text(w, S("linkwer"))});
+        }
+        const QString nr = wiersze.text(w, S("KsefNumber"));
+        faktury.append({wiersze.text(w, S("SellerNIP")), nr, wiersze.text(w, S("linkwer"))});
+        nazwy.insert(nr, nazwaFaktury(w));
+    }
+    if (faktury.isEmpty()) {
+        ostrzezenie(kZaznaczoneOdrzucone);
+        return;
     }
     // The cursor stays where it is and the list keeps painting: the invoices are read from the rows, not visited.
     wstrzymajAkcje(true);
     PurchaseTakeOver::Podsumowanie wynik;
     {
-        PurchaseTakeOver przejecie(m_host, m_dm.opcjeWlasne(), m_dm.zakupy());
+        PurchaseTakeOver przejecie(m_host, m_dm.opcjeWlasne(), m_dm.zakupy(), m_pdf);
         wynik = przejecie.przejmij(faktury);
     }
     // Nothing marked, nothing to read again: a host database held by another program would only keep the window
@@ -200,29 +221,70 @@ void PurchaseTab::przejmijZaznaczone()
     wstrzymajAkcje(false);
     if (!wynik.blad.isEmpty())
         prompter().blad(wynik.blad);
-    if (!wynik.nieprzejete.isEmpty())
-        ostrzezenie(kNieprzejete + QLatin1Char('\r') + wynik.nieprzejete.join(QLatin1Char('\r')) + QLatin1Char('\r') +
-                    kNieprzejeteKoniec);
+    BatchReport raport(
+        BatchReport::zliczenie(S("Przekazano %1 z %2 %3."), wynik.przejete, int(faktury.size() + odrzucone.size())));
+    QList<BatchReport::Pozycja> bledy;
+    for (qsizetype i = 0; i < wynik.nieprzejete.size(); ++i)
+        bledy.append({nazwy.value(wynik.nieprzejete[i], wynik.nieprzejete[i]), wynik.powody.value(i)});
+    raport.dodajGrupe(S("Nie przekazano:"), bledy);
+    raport.dodajGrupe(S("Pominięto:"), odrzucone);
+    if (!bledy.isEmpty())
+        raport.dodajLinie(S("\r") + kNieprzejeteKoniec);
+    raport.pokaz();
+}
+
+QString PurchaseTab::nazwaFaktury(int wiersz) const
+{
+    const db::Rows& w = lista()->rows();
+    QString nazwa = w.text(wiersz, S("InvoiceNumber"));
+    if (nazwa.isEmpty())
+        nazwa = w.text(wiersz, S("KsefNumber"));
+    const QString sprzedawca = w.text(wiersz, S("SellerName"));
+    if (!sprzedawca.isEmpty())
+        nazwa += S(", ") + sprzedawca;
+    return nazwa;
 }
 
 void PurchaseTab::odrzucWskazana()
 {
     zaczekajNaListe();
     const int w = lista()->biezacyWiersz();
-    if (w < 0)
+    if (!sprawdzBiezacy())
         return;
-    // Taken over (or taken over and cancelled in the host): no longer to be rejected.
-    if (!lista()->rows().value(w, S("pobor")).isNull())
+    const db::Rows& wiersze = lista()->rows();
+    // Taken over (or taken over and cancelled in the host): no longer to be rejected. A second rejection would
+    // change nothing. Either way the user learns why nothing happens.
+    if (!wiersze.value(w, S("pobor")).isNull()) {
+        ostrzezenie(kJuzPrzekazana + QLatin1Char('\r') + opisFaktury(w));
         return;
-    // The question asks whether to give up: only No goes on.
-    if (pytanie(kPytanieOdrzucenia, kTytulPytania, ButtonSet::TakNie) != PrzyciskNie)
+    }
+    if (wiersze.value(w, S("odrzut")).toInt() == 1) {
+        ostrzezenie(kJuzOdrzucona + QLatin1Char('\r') + opisFaktury(w));
+        return;
+    }
+    // The question asks whether to give up: only No goes on. Enter gives up, and so does a question closed without
+    // an answer: a rejection cannot be undone.
+    if (pytanie(kPytanieOdrzucenia + QLatin1Char('\r') + opisFaktury(w), kTytulPytania, ButtonSet::TakNie,
+                PrzyciskTak) != PrzyciskNie)
         return;
     // A mark the host's database would not take (another program holding it) is told; the list stays as it is.
-    if (auto s = m_dm.zakupy().oznaczOdrzucona(lista()->rows().text(w, S("KsefNumber"))); !s) {
+    if (auto s = m_dm.zakupy().oznaczOdrzucona(wiersze.text(w, S("KsefNumber"))); !s) {
         prompter().blad(S("Nie można oznaczyć faktury jako odrzuconej: %1.\rDziałanie przerwane.").arg(s.error()));
         return;
     }
     odswiezListe();
+}
+
+QString PurchaseTab::opisFaktury(int wiersz) const
+{
+    const db::Rows& wiersze = lista()->rows();
+    // The gross amount as the list shows it, so that the user recognises the row.
+    const int brutto = lista()->indeksKolumny(S("GrossAmount"));
+    QString kwota = brutto >= 0 ? lista()->tekstWyswietlany(wiersz, brutto) : wiersze.text(wiersz, S("GrossAmount"));
+    const QString waluta = wiersze.text(wiersz, S("Currency"));
+    if (!waluta.isEmpty())
+        kwota += QLatin1Char(' ') + waluta;
+    return kOpisFaktury.arg(wiersze.text(wiersz, S("InvoiceNumber")), wiersze.text(wiersz, S("SellerName")), kwota);
 }
 
 void PurchaseTab::odswiezListe()
@@ -245,7 +307,7 @@ void PurchaseTab::wstrzymajAkcje(bool wstrzymaj)
 void PurchaseTab::podgladPdf()
 {
     zaczekajNaListe();
-    if (lista()->biezacyWiersz() < 0)
+    if (!sprawdzBiezacy())
         return;
     const QString nr = biezacePole(S("KsefNumber"));
     const QString link = biezacePole(S("linkwer"));
@@ -264,14 +326,14 @@ void PurchaseTab::podgladPdf()
         xml = p.odebrany;
     else if (QFile::exists(p.podpisany) || pobierzXmlZakupu(m_host, m_dm.opcjeWlasne(), nr, p.podpisany))
         xml = p.podpisany;
-    if (!xml.isEmpty() && generujPdf(xml, nr, link))
+    if (!xml.isEmpty() && m_pdf.generujPdf(xml, nr, link))
         pokazPdf(xml + S(".pdf"), tytul);
 }
 
 void PurchaseTab::podgladXml()
 {
     zaczekajNaListe();
-    if (lista()->biezacyWiersz() < 0)
+    if (!sprawdzBiezacy())
         return;
     const QString nr = biezacePole(S("KsefNumber"));
     const std::optional<PurchaseFiles> pliki = plikiZakupu(nr);
@@ -290,6 +352,21 @@ void PurchaseTab::podgladXml()
     wczytajPlik(xml);
     m_poleXml->setChecked(true);
     ukladPodgladu();
+}
+
+void PurchaseTab::podgladZaBiezacym()
+{
+    if (lista()->biezacyWiersz() < 0) {
+        podglad()->pokazUwage(QString(kNieWskazano).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        return;
+    }
+    const std::optional<PurchaseFiles> p = plikiZakupu(biezacePole(S("KsefNumber")));
+    for (const QString& xml : p ? QStringList{p->podpisany, p->odebrany} : QStringList())
+        if (QFile::exists(xml)) {
+            wczytajPlik(xml);
+            return;
+        }
+    podglad()->pokazUwage(kXmlNiePobrany);
 }
 
 void PurchaseTab::ukladPodgladu()

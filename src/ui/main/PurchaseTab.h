@@ -13,6 +13,7 @@ namespace kovrel {
 class DataModule;
 class DateEdit;
 class HostRunner;
+class PdfBatch;
 class PanelButton;
 
 // "Zakupowe": the purchase invoices that KSeF holds for the company, fetched for a date range, taken over (XML,
@@ -21,7 +22,7 @@ class PurchaseTab : public InvoiceListTab
 {
     Q_OBJECT
 public:
-    PurchaseTab(DataModule& dm, HostRunner& host, QWidget* parent = nullptr);
+    PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent = nullptr);
     // A reading of the list still under way is stopped: nothing is left to show it.
     ~PurchaseTab() override;
 
@@ -40,10 +41,29 @@ public:
     static inline const QString kPytanieOdrzucenia =
         QStringLiteral("UWAGA!!!\rWskazana faktura zostanie zaznaczona jako odrzucona. Czy chcesz zrezygnować z "
                        "wykonania tej czynności?");
-    // Warned after a take-over, followed by the KSeF numbers one a line.
-    static inline const QString kNieprzejete = QStringLiteral("UWAGA!\rNie pobrano z KSeF faktur o numerach:");
+    // The line that names the invoice a question or warning is about: number, seller, gross amount.
+    static inline const QString kOpisFaktury = QStringLiteral("Faktura nr %1, sprzedawca: %2, brutto: %3");
+    static inline const QString kJuzPrzekazana =
+        QStringLiteral("UWAGA!\rWskazana faktura została już przekazana, więc nie można jej odrzucić.");
+    static inline const QString kJuzOdrzucona = QStringLiteral("UWAGA!\rWskazana faktura została już odrzucona.");
+    static inline const QString kNicNieZaznaczono =
+        QStringLiteral("UWAGA!\rNie zaznaczono żadnej faktury.\rZaznacz w kolumnie \"Sel.\" faktury, które chcesz "
+                       "przekazać.");
+    static inline const QString kZaznaczoneOdrzucone =
+        QStringLiteral("UWAGA!\rZaznaczone faktury zostały odrzucone, więc nie można ich przekazać.");
+    static inline const QString kOdrzuconaNiePrzekazana = QStringLiteral("faktura odrzucona, nie można jej przekazać");
+    // Closes the summary of a take-over that left invoices out.
     static inline const QString kNieprzejeteKoniec =
         QStringLiteral("Faktur tych nie oznaczono jako przekazane. Można je przekazać ponownie.");
+
+    static inline const QString kXmlNiePobrany =
+        QStringLiteral("Pliku XML tej faktury nie ma jeszcze na dysku.\nNaciśnij \"Podgląd XML\", aby pobrać go z "
+                       "KSeF.");
+
+protected:
+    // The open XML view shows the current invoice's file when it is on the disk, and says how to fetch it when not
+    // (a host run for every row the cursor passes would keep the window waiting).
+    void podgladZaBiezacym() override;
 
 private:
     // The rows of a reading off the window's thread are in: shown, fitted, and the list usable.
@@ -67,11 +87,16 @@ private:
     void ukladPodgladu();
     // A click in the list or a wheel turn over it closes the XML view.
     void zamknijPodgladZakup();
+    // How a summary names the row's invoice: its number (or KSeF number) and seller.
+    QString nazwaFaktury(int wiersz) const;
+    // The line naming the row's invoice (kOpisFaktury).
+    QString opisFaktury(int wiersz) const;
     // Texts of the status, mark and module cells (dbgZakupColGetText).
     QString tekstKomorki(const GridColumn& kolumna, const QString& tekst) const;
 
     DataModule& m_dm;
     HostRunner& m_host;
+    PdfBatch& m_pdf;
     QFrame* m_pobranie = nullptr;
     DateEdit* m_dataOd = nullptr;
     DateEdit* m_dataDo = nullptr;

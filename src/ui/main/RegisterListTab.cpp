@@ -26,6 +26,18 @@ void RegisterListTab::dodajPoleXml()
     rzadPanelu()->addStretch();
 }
 
+QString RegisterListTab::nazwaFaktury(int wiersz) const
+{
+    const db::Rows& w = lista()->rows();
+    QString nazwa = w.text(wiersz, S("nrfakt"));
+    if (nazwa.isEmpty())
+        nazwa = w.text(wiersz, S("InvoiceFN"));
+    const QString kontrahent = w.text(wiersz, S("nazwa"));
+    if (!kontrahent.isEmpty())
+        nazwa += S(", ") + kontrahent;
+    return nazwa;
+}
+
 QList<int> RegisterListTab::zaznaczoneWKolejnosci() const
 {
     QList<int> wiersze = lista()->zaznaczone();
@@ -59,6 +71,7 @@ void RegisterListTab::pokazListe()
     lista()->setKolumny(m_kolumny);
     for (const char* pole : {"brutto", "vat", "netto"})
         lista()->ustawFormat(S(pole), kFormatKwoty);
+    lista()->ustawPolaSum(S("netto"), S("vat"), S("brutto"));
     pokazWiersze(m_zapytanie);
 }
 

@@ -33,10 +33,13 @@ protected:
 
     // The current row's file as the XML view shows it: InvoiceFN in the tab's folder.
     virtual QString plikBiezacy() const;
+    void podgladZaBiezacym() override { pokazBiezacyPlik(); }
 
     // The check box goes last in the panel's row.
     void dodajPoleXml();
 
+    // How a summary names the row's invoice: its number (or file name) and buyer, as the list shows them.
+    QString nazwaFaktury(int wiersz) const;
     // The ticked rows (source rows), in the order the list shows them.
     QList<int> zaznaczoneWKolejnosci() const;
     // The tab's buttons that start an action; they wait while an action of the tab runs.

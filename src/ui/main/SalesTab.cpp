@@ -21,6 +21,7 @@ SalesTab::SalesTab(SalesList& sprzedaz, QWidget* parent) : QWidget(parent), m_sp
     m_lista = new DataGrid(this);
     m_lista->setObjectName(S("dbgSprzedaz"));
     m_lista->setAccessibleName(S("Faktury sprzedażowe"));
+    m_lista->pokazFiltrIStopke(true);
     podlaczListe(m_lista);
     v->addWidget(m_lista, 1);
 }

@@ -1,4 +1,5 @@
 #include "SentTab.h"
+#include "BatchReport.h"
 #include "ListColumns.h"
 #include "MainWindowParts.h"
 #include "PanelButton.h"
@@ -6,15 +7,19 @@
 #include "app/Session.h"
 #include "controls/DataGrid.h"
 #include "data/DataModule.h"
+#include "documents/PdfBatch.h"
 #include "documents/PdfGenerator.h"
 #include "documents/UpoFetch.h"
 #include "hostlink/HostRunner.h"
+#include "hostlink/OutgoingSend.h"
 #include "protocol/HostProtocol.h"
 
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+
+#include <optional>
 
 namespace kovrel {
 
@@ -27,14 +32,17 @@ const InvoiceListTab::Names kNazwy{S("kartaWyslane"),
                                    S("podgladWyslane"),
                                    S("Podgląd XML faktury wysłanej")};
 
-// What the wait notice says while the host fetches the KSeF numbers.
-const QString kOpisNumerow = QStringLiteral("Pobieranie numerów KSeF");
+// The whole reason wraps in its tooltip instead of running across the screen.
+QString podpowiedz(const QString& opis)
+{
+    return opis.isEmpty() ? QString() : QStringLiteral("<qt>") + opis.toHtmlEscaped() + QStringLiteral("</qt>");
+}
 } // namespace
 
-SentTab::SentTab(DataModule& dm, HostRunner& host, QWidget* parent)
+SentTab::SentTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent)
     : RegisterListTab(S("Wysłane"), kNazwy, dm.rejestr().listaWyslanych(), kolumnyWyslanych(), sesja().folderWyslane,
                       S("cbWyslanePodglXml"), parent),
-      m_dm(dm), m_host(host)
+      m_dm(dm), m_host(host), m_pdf(pdf)
 {
     m_pobierzNumery = przycisk(S("Pobierz numery KSeF"), S("bbPobierzNrKsef"), panel());
     m_pobierzUpo = przyciskPanelu(S("Pobierz UPO dla zaznaczonych"), S("pPobierzUPOwyslanych"), panel());
@@ -46,6 +54,12 @@ SentTab::SentTab(DataModule& dm, HostRunner& host, QWidget* parent)
 
     lista()->tekstKomorki = [this](const GridColumn& k, int, const QString& t) { return tekstKomorki(k, t); };
     lista()->ustawPolaTekstuKomorki({S("jestupo"), S("ModulFaktury")});
+    // The host's answer when a number could not be fetched is long: whole in the tooltip.
+    lista()->podpowiedzKomorki = [this](const GridColumn& k, int w) {
+        if (k.pole.compare(QLatin1String("opis"), Qt::CaseInsensitive) != 0)
+            return QString();
+        return podpowiedz(lista()->rows().text(w, S("opis")));
+    };
     connect(m_pobierzNumery, &QPushButton::clicked, this, &SentTab::pobierzNumeryKsef);
     connect(m_pobierzUpo, &QPushButton::clicked, this, &SentTab::pobierzUpoZaznaczonych);
     connect(m_podgladUpo, &QPushButton::clicked, this, &SentTab::podgladUpo);
@@ -55,44 +69,109 @@ SentTab::SentTab(DataModule& dm, HostRunner& host, QWidget* parent)
 void SentTab::pobierzNumeryKsef()
 {
     using namespace protocol;
+    // The invoices still without a number, by file, and how the summary names them.
+    QList<std::pair<QString, QString>> bezNumeru;
+    {
+        const db::Rows& wiersze = lista()->rows();
+        for (int w = 0; w < wiersze.rowCount(); ++w)
+            if (wiersze.text(w, S("KsefNumber")).isEmpty())
+                bezNumeru.append({wiersze.text(w, S("InvoiceFN")), nazwaFaktury(w)});
+    }
     wstrzymajAkcje(true);
-    m_host.ustawOpis(kOpisNumerow);
+    m_host.ustawOpis(OutgoingSend::kOpisNumerow);
     // What came of it shows in the list: the numbers, or the host's reason in "opis". The request stays in the
     // host's table until the next one replaces it.
     const bool uruchomiono = m_host.wykonajAkcje({{klucz::zrob, zrob::pobierznryksefwysl}});
+    const bool awaria = m_host.awaria();
     m_host.ustawOpis(QString());
     wstrzymajAkcje(false);
     // A request the host's database would not take (the user has been told) changed nothing to show.
-    if (uruchomiono || !m_host.bladBazy())
-        odswiezPoAkcji();
+    if (!uruchomiono && m_host.bladBazy())
+        return;
+    odswiezPoAkcji();
+    // A host that did not run at all has said why (the runner's warning): there is nothing more to tell.
+    if (!uruchomiono)
+        return;
+    if (bezNumeru.isEmpty()) {
+        BatchReport(kWszystkieZNumerami).pokaz();
+        return;
+    }
+    const db::Rows& wiersze = lista()->rows();
+    QList<BatchReport::Pozycja> nadal;
+    for (const auto& [plik, nazwa] : std::as_const(bezNumeru)) {
+        QString powod = OutgoingSend::kNumerNieNadany;
+        for (int w = 0; w < wiersze.rowCount(); ++w) {
+            if (wiersze.text(w, S("InvoiceFN")) != plik)
+                continue;
+            if (!wiersze.text(w, S("KsefNumber")).isEmpty())
+                powod.clear();
+            else if (awaria)
+                powod = kPowodAwaria;
+            else if (!wiersze.text(w, S("opis")).isEmpty())
+                powod = wiersze.text(w, S("opis"));
+            break;
+        }
+        if (!powod.isEmpty())
+            nadal.append({nazwa, powod});
+    }
+    const int n = int(bezNumeru.size());
+    BatchReport raport(BatchReport::zliczenie(S("Numery KSeF pobrano dla %1 z %2 %3."), n - int(nadal.size()), n));
+    raport.dodajGrupe(S("Bez numeru KSeF:"), nadal, awaria);
+    raport.pokaz();
 }
 
 void SentTab::pobierzUpoZaznaczonych()
 {
     const db::Rows& wiersze = lista()->rows();
+    const QList<int> zaznaczone = zaznaczoneWKolejnosci();
+    if (zaznaczone.isEmpty()) {
+        ostrzezenie(wiersze.rowCount() == 0 ? kPustaLista : kNicNieZaznaczono);
+        return;
+    }
     QList<SentInvoice> faktury;
+    QStringList nazwy;
+    QList<BatchReport::Pozycja> pominiete;
     // Read from the rows, so the cursor stays where it is; a receipt fetched before is not fetched again.
-    for (int w : zaznaczoneWKolejnosci()) {
-        if (wiersze.value(w, S("jestupo")).toInt() == 1)
+    for (int w : zaznaczone) {
+        if (wiersze.value(w, S("jestupo")).toInt() == 1) {
+            pominiete.append({nazwaFaktury(w), QString()});
             continue;
+        }
         faktury.append({wiersze.text(w, S("InvoiceFN")), wiersze.text(w, S("KsefNumber")),
                         wiersze.text(w, S("SessionReferenceNumber")), wiersze.text(w, S("InvoiceLinkWer"))});
+        nazwy << nazwaFaktury(w);
+    }
+    if (faktury.isEmpty()) {
+        ostrzezenie(kMajaUpo);
+        lista()->wyczyscZaznaczenie();
+        return;
     }
     wstrzymajAkcje(true);
-    Result<int> wynik = 0;
+    std::optional<Result<UpoFetch::Summary>> wynik;
     {
-        UpoFetch upo(m_host, m_dm.opcjeWlasne());
-        wynik = upo.pobierz(faktury);
+        UpoFetch upo(m_host, m_dm.opcjeWlasne(), m_pdf);
+        wynik.emplace(upo.pobierz(faktury));
     }
     wstrzymajAkcje(false);
     // Stopped before the first run (the user has been told why): the list is as it was, ticks included.
-    if (wynik)
-        odswiezPoAkcji();
+    if (!*wynik)
+        return;
+    odswiezPoAkcji();
+    const UpoFetch::Summary& p = wynik->value();
+    BatchReport raport(BatchReport::zliczenie(S("Pobrano UPO dla %1 z %2 %3."), p.pobrane(), int(faktury.size())));
+    QList<BatchReport::Pozycja> bledy;
+    for (qsizetype i = 0; i < p.powody.size(); ++i)
+        if (!p.powody[i].isEmpty())
+            bledy.append({nazwy[i], p.powody[i]});
+    raport.dodajGrupe(S("Nie pobrano UPO:"), bledy);
+    raport.dodajGrupe(S("Pominięto (UPO pobrane wcześniej):"), pominiete, false);
+    raport.pokaz();
 }
 
 void SentTab::podgladUpo()
 {
-    // Without a current row the receipt's name is empty and the warning below tells so.
+    if (!sprawdzBiezacy())
+        return;
     const QString nr = biezacePole(S("KsefNumber"));
     const QString upo = sesja().folderUpo + OutgoingRegister::nazwaPlikuUpo(biezacePole(S("InvoiceFN")), nr);
     if (!QFile::exists(upo)) {
@@ -100,10 +179,9 @@ void SentTab::podgladUpo()
         return;
     }
     const QString pdf = upo + S(".pdf");
-    if (!QFile::exists(pdf))
-        generujPdf(upo, nr, biezacePole(S("InvoiceLinkWer")));
-    if (QFile::exists(pdf))
-        pokazPdf(pdf, S("UPO faktury ") + nr);
+    if (!QFile::exists(pdf) && !m_pdf.generujPdf(upo, nr, biezacePole(S("InvoiceLinkWer"))))
+        return;
+    pokazPdf(pdf, S("UPO faktury ") + nr);
 }
 
 QString SentTab::plikBiezacy() const
@@ -115,7 +193,7 @@ QString SentTab::plikBiezacy() const
 
 void SentTab::podgladFaktury()
 {
-    if (!lista()->rows().hasColumn(S("InvoiceFN")))
+    if (!sprawdzBiezacy() || !lista()->rows().hasColumn(S("InvoiceFN")))
         return;
     const QString nr = biezacePole(S("KsefNumber"));
     // A file moved before its KSeF number was known keeps its plain name; it is found under that too.
@@ -124,7 +202,7 @@ void SentTab::podgladFaktury()
         ostrzezenie(kBrakPliku);
         return;
     }
-    if (generujPdf(xml, nr, biezacePole(S("InvoiceLinkWer"))))
+    if (m_pdf.generujPdf(xml, nr, biezacePole(S("InvoiceLinkWer"))))
         pokazPdf(xml + S(".pdf"), S("faktura ") + nr);
 }
 

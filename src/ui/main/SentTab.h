@@ -8,6 +8,7 @@ namespace kovrel {
 
 class DataModule;
 class HostRunner;
+class PdfBatch;
 class PanelButton;
 
 // "Wysłane": the outgoing invoices KSeF has accepted, their files in the sent folder. Fetches their KSeF numbers
@@ -16,9 +17,14 @@ class SentTab : public RegisterListTab
 {
     Q_OBJECT
 public:
-    SentTab(DataModule& dm, HostRunner& host, QWidget* parent = nullptr);
+    SentTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent = nullptr);
 
     static inline const QString kBrakPliku = QStringLiteral("UWAGA!\rBrak pliku xml dokumentu wysłanego.");
+    static inline const QString kNicNieZaznaczono =
+        QStringLiteral("UWAGA!\rNie zaznaczono żadnej faktury.\rZaznacz w kolumnie \"Sel.\" faktury, których UPO "
+                       "chcesz pobrać.");
+    static inline const QString kMajaUpo = QStringLiteral("UWAGA!\rZaznaczone faktury mają już pobrane UPO.");
+    static inline const QString kWszystkieZNumerami = QStringLiteral("Wszystkie wysłane faktury mają numery KSeF.");
 
 protected:
     // A sent file lies under its name and KSeF number, or under its plain name when it was moved before the number
@@ -40,6 +46,7 @@ private:
 
     DataModule& m_dm;
     HostRunner& m_host;
+    PdfBatch& m_pdf;
     QPushButton* m_pobierzNumery = nullptr;
     PanelButton* m_pobierzUpo = nullptr;
     QPushButton* m_podgladUpo = nullptr;
