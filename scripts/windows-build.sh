@@ -62,6 +62,7 @@ mv "$runner.new" "$runner"
 
 # A fresh prefix is made once, before any test program starts in it; one Wine server serves the whole build and
 # run instead of one per program, and ends with them.
+mkdir -p "$WINEPREFIX"
 "$wineserver" -k 2>/dev/null || true
 WINEDEBUG=-all "$wineserver" -p
 "$runner" wineboot.exe --init >/dev/null 2>&1
@@ -70,7 +71,10 @@ trap 'WINEPREFIX="$WINEPREFIX" "$wineserver" -k 2>/dev/null || true' EXIT
 say "Kovrel's core for Windows ($(elapsed))"
 # pkg-config, where a find module asks it, reads only the Windows libraries' files.
 export PKG_CONFIG_LIBDIR="$libxml2_prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
+# The ordinary build's optimisation, without its debug information: nothing reads it here, and it would make the
+# compilation and every link of the test programs longer.
 cmake -S "$root" -B "$build/core" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
     -DKOVREL_WIDGETS=OFF -DKOVREL_GENERATOR_TESTS=OFF \
     -DCMAKE_FIND_ROOT_PATH="$qt_prefix;$openssl_prefix;$libxml2_prefix;$gtest_prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
@@ -82,6 +86,8 @@ cmake --build "$build/core" -j "$jobs"
 # --- The tests under Wine ------------------------------------------------------------------------------------------
 say "tests under Wine ($(elapsed))"
 status=0
-(cd "$build/core" && ctest --output-on-failure --timeout 300 -j "$jobs" "$@") || status=$?
+# Twice as many tests as jobs: a test under Wine spends much of its time starting processes and waiting for the Wine
+# server, not computing (on two cores the run takes two thirds of the time it takes with two at once).
+(cd "$build/core" && ctest --output-on-failure --timeout 300 -j "$((jobs * 2))" "$@") || status=$?
 say "done in $(elapsed)"
 exit "$status"
