@@ -6,6 +6,8 @@
 #include "controls/DataGrid.h"
 #include "controls/DataGridWidths.h"
 
+#include "PurchaseRows.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,6 +23,7 @@
 #endif
 
 using namespace kovrel;
+using namespace kovrel::bench;
 
 namespace {
 
@@ -47,153 +50,6 @@ void zwolnijNieuzywane()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
-}
-
-const char* const kPola[] = {"KsefNumber",
-                             "pobor",
-                             "odrzut",
-                             "status",
-                             "NrRefSesji",
-                             "datawydania",
-                             "datawystawienia",
-                             "datanabycia",
-                             "InvoiceNumber",
-                             "SellerName",
-                             "SellerNIP",
-                             "NetAmount",
-                             "VatAmount",
-                             "GrossAmount",
-                             "BuyerIdentifierType",
-                             "BuyerIdentifierValue",
-                             "BuyerName",
-                             "Currency",
-                             "SchemaVersion",
-                             "SystemCode",
-                             "InvoiceHash",
-                             "InvoiceType",
-                             "FakturaMod",
-                             "modulpob",
-                             "IssueDate",
-                             "InvoicingDate"};
-constexpr int kLiczbaPol = 26;
-
-QString cyfry(QRandomGenerator& los, int n)
-{
-    QString t;
-    for (int i = 0; i < n; ++i)
-        t += QChar(u'0' + static_cast<char16_t>(los.bounded(10)));
-    return t;
-}
-
-QString hex(QRandomGenerator& los, int n)
-{
-    static const QString znaki = S("0123456789ABCDEF");
-    QString t;
-    for (int i = 0; i < n; ++i)
-        t += znaki.at(static_cast<int>(los.bounded(16)));
-    return t;
-}
-
-QString nazwaFirmy(QRandomGenerator& los)
-{
-    static const QStringList formy{S("Przedsiębiorstwo Handlowo-Usługowe"),
-                                   S("Zakład Usług Technicznych"),
-                                   S("Hurtownia"),
-                                   S("Biuro Rachunkowe"),
-                                   S("P.P.H.U."),
-                                   S("Firma Transportowa"),
-                                   S("Spółdzielnia Mleczarska"),
-                                   S("Apteka"),
-                                   S("Kancelaria Radcy Prawnego"),
-                                   QString()};
-    static const QStringList rdzenie{S("Żółw"),
-                                     S("Łąka"),
-                                     S("Świętokrzyskie Kruszywa"),
-                                     S("AVATAR"),
-                                     S("Tobruk"),
-                                     S("Wawel"),
-                                     S("Gęś i Kaczka"),
-                                     S("Ogrody Fińskie"),
-                                     S("Effi"),
-                                     S("Mazowsze"),
-                                     S("Kowalski i Wspólnicy"),
-                                     S("Nowak"),
-                                     S("Przybysz-Wójcik"),
-                                     S("Zając"),
-                                     S("Śnieżka"),
-                                     S("Orlen Paliwa"),
-                                     S("TeleKom"),
-                                     S("Vistula"),
-                                     S("Dąbrowa")};
-    static const QStringList spolki{S(" Sp. z o.o."), S(" S.A."), S(" Sp.j."), S(" s.c."), QString(), QString()};
-    QString t = formy.at(static_cast<int>(los.bounded(formy.size())));
-    if (!t.isEmpty())
-        t += u' ';
-    t += S("„") + rdzenie.at(static_cast<int>(los.bounded(rdzenie.size()))) + S("”");
-    if (los.bounded(3) == 0)
-        t += u' ' + rdzenie.at(static_cast<int>(los.bounded(rdzenie.size())));
-    return t + spolki.at(static_cast<int>(los.bounded(spolki.size())));
-}
-
-db::Rows listaZakupow(int n, quint32 ziarno)
-{
-    QRandomGenerator los(ziarno);
-    db::Rows r;
-    QStringList nazwy;
-    for (const char* p : kPola)
-        nazwy.append(S(p));
-    r.setColumns(nazwy, QStringList(kLiczbaPol, S("TEXT")));
-    const QString nabywca = cyfry(los, 10);
-    const QString nazwaNabywcy = nazwaFirmy(los);
-    for (int i = 0; i < n; ++i) {
-        const int rok = 2023 + static_cast<int>(los.bounded(3));
-        const int mies = 1 + static_cast<int>(los.bounded(12));
-        const int dzien = 1 + static_cast<int>(los.bounded(28));
-        auto dd = [](int v) { return QString::number(v).rightJustified(2, u'0'); };
-        const QString nipSprzedawcy = cyfry(los, 10);
-        const QString data = QString::number(rok) + u'.' + dd(mies) + u'.' + dd(dzien);
-        const QString dataDmr = dd(dzien) + u'-' + dd(mies) + u'-' + QString::number(rok);
-        const double netto = std::round(los.bounded(2000000.0)) / 100.0 + (i % 50 == 0 ? 1e6 : 0);
-        const double vat = std::round(netto * 23.0) / 100.0;
-        const int status = static_cast<int>(los.bounded(3));
-        std::vector<QVariant> w;
-        w.reserve(kLiczbaPol);
-        w.emplace_back(nipSprzedawcy + u'-' + QString::number(rok) + dd(mies) + dd(dzien) + u'-' + hex(los, 12) + u'-' +
-                       hex(los, 2));
-        w.emplace_back(status == 1 ? QVariant(qint64(1)) : QVariant());
-        w.emplace_back(status == 2 ? QVariant(qint64(1)) : QVariant(qint64(0)));
-        w.emplace_back(qint64(status));
-        w.emplace_back(QString::number(rok) + dd(mies) + dd(dzien) + S("-SE-") + hex(los, 10) + u'-' + hex(los, 10) +
-                       u'-' + hex(los, 2));
-        w.emplace_back(data);
-        w.emplace_back(data);
-        w.emplace_back(data);
-        w.emplace_back((los.bounded(2) ? S("FV/") : S("F/")) + QString::number(los.bounded(5000)) + u'/' + dd(mies) +
-                       u'/' + QString::number(rok));
-        w.emplace_back(nazwaFirmy(los));
-        w.emplace_back(nipSprzedawcy);
-        w.emplace_back(netto);
-        w.emplace_back(vat);
-        w.emplace_back(netto + vat);
-        w.emplace_back(S("Nip"));
-        w.emplace_back(nabywca);
-        w.emplace_back(nazwaNabywcy);
-        w.emplace_back(los.bounded(20) == 0 ? S("EUR") : S("PLN"));
-        w.emplace_back(S("1-0E"));
-        w.emplace_back(los.bounded(4) == 0 ? S("FA (2)") : S("FA (3)"));
-        QByteArray skrot(32, '\0');
-        for (char& b : skrot)
-            b = static_cast<char>(los.bounded(256));
-        w.emplace_back(QString::fromLatin1(skrot.toBase64()));
-        w.emplace_back(los.bounded(10) == 0 ? S("Kor") : S("Vat"));
-        w.emplace_back(qint64(1));
-        w.emplace_back(status == 1 ? QVariant(qint64(18 + 11 * static_cast<int>(los.bounded(2)))) : QVariant());
-        w.emplace_back(dataDmr);
-        w.emplace_back(dataDmr);
-        for (const QVariant& v : w)
-            r.append(v);
-    }
-    return r;
 }
 
 QList<GridColumn> kolumny()

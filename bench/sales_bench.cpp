@@ -124,6 +124,8 @@ int main(int argc, char* argv[])
     QElapsedTimer zegar;
     zegar.start();
     const double cpuPrzed = cpuMs();
+    // The question how many go is answered Yes.
+    prompter.setNextAnswer(PrzyciskTak);
     przycisk("bbPrzekazAllDoKsef")->click();
     const double msWysylki = zegar.nsecsElapsed() / 1e6;
     const double cpuWysylki = cpuMs() - cpuPrzed;

@@ -7,6 +7,7 @@
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "controls/DataGrid.h"
+#include "controls/RowFilterModel.h"
 #include "data/DataModule.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PurchaseTab.h"
@@ -55,7 +56,11 @@ int main(int argc, char** argv)
         listy.push_back(t.nsecsElapsed() / 1e6);
         wiersze = okno.findChild<DataGrid*>(QStringLiteral("dbgZakup"))->rows().rowCount();
         if (i == 0) {
-            // The first run stands for the program as the host starts it: a fresh process.
+            // The first run stands for the program as the host starts it: a fresh process. The memory is taken once
+            // the window has been idle long enough to make the purchase list's filter index, as it is while used.
+            auto* grid = okno.findChild<DataGrid*>(QStringLiteral("dbgZakup"));
+            while (!grid->filtrWierszy()->indeksGotowy())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             pamiec = bench::rssMB();
             pierwszeDopasowanie = bench::czas([&] { zakupy->dopasujKolumny(); });
             for (int k = 0; k < 5; ++k)

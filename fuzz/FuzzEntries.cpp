@@ -5,7 +5,10 @@
 #include "app/Helpers.h"
 #include "app/Platform.h"
 #include "app/TaggedText.h"
+#include "checks/InvoiceChecker.h"
 #include "data/RegisterRow.h"
+#include "verification/InvoiceFacts.h"
+#include "verification/VerificationLinks.h"
 #ifdef KOVREL_FUZZ_XML_PREVIEW
 #include "ui/documents/XmlTreeModel.h"
 
@@ -13,6 +16,7 @@
 #include <QGuiApplication>
 #endif
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QRegularExpression>
 
@@ -193,6 +197,50 @@ void hostsimInvoice(const std::uint8_t* data, std::size_t size)
     sprawdz(f.wellFormed || !f.error.isEmpty(), "a refused invoice says why");
 }
 
+// The invoice checks before sending: any bytes get an answer, never a crash, a hang or a fetch; the answer keeps
+// its own rules (errors first, every finding worded and placed sensibly, a passing invoice without errors).
+void invoiceCheck(const std::uint8_t* data, std::size_t size)
+{
+    static const InvoiceChecker sprawdzacz = InvoiceChecker::dlaFolderu(QStringLiteral(KOVREL_FUZZ_SCHEMAS));
+    const QByteArray b = bajty(data, size);
+    for (int srodowisko : {0, 2}) {
+        const InvoiceCheck w = sprawdzacz.sprawdzBajty(b, {srodowisko, QDate(2026, 6, 30)});
+        sprawdz(w.rozmiar == b.size(), "the size is the input's");
+        sprawdz(w.problemy.size() <= InvoiceChecker::kMaksProblemow + 8, "the findings are capped");
+        bool ostrzezenia = false;
+        int bledy = 0;
+        for (const CheckProblem& p : w.problemy) {
+            sprawdz(!p.tresc.isEmpty(), "every finding is worded");
+            sprawdz(p.wiersz >= 0, "a line is never negative");
+            sprawdz(p.sciezka.isEmpty() || p.sciezka.startsWith(QLatin1Char('/')), "a path starts at the root");
+            if (p.waga == CheckProblem::Ostrzezenie) {
+                ostrzezenia = true;
+            } else {
+                sprawdz(!ostrzezenia, "errors come before warnings");
+                ++bledy;
+            }
+        }
+        sprawdz(w.przechodzi() == (bledy == 0), "an invoice passes exactly when it has no error");
+        sprawdz(!w.przechodzi() || (!b.isEmpty() && !b.startsWith("\xEF\xBB\xBF")), "an empty file or a BOM fails");
+    }
+}
+
+// What the verification codes read from an invoice file: a file is refused with a reason, or gives a seller's NIP, a
+// valid day and the file's digest, from which a link without blanks is made.
+void invoiceFacts(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray b = bajty(data, size);
+    const auto f = InvoiceFacts::zPliku(b);
+    if (!f) {
+        sprawdz(!f.error().isEmpty(), "a refused invoice says why");
+        return;
+    }
+    sprawdz(!f->nipSprzedawcy.isEmpty() && f->dataWystawienia.isValid(), "an accepted invoice has its NIP and day");
+    sprawdz(f->skrot == QCryptographicHash::hash(b, QCryptographicHash::Sha256), "the digest is of the bytes given");
+    const QString link = linkFaktury(0, f->nipSprzedawcy, f->dataWystawienia, f->skrot);
+    sprawdz(link.startsWith(adresKodowQr(0) + QStringLiteral("/invoice/")), "the link has its address");
+}
+
 constexpr FuzzEntry kEntries[] = {
     {"tagged_text", taggedText},
     {"file_decoding", fileDecoding},
@@ -203,6 +251,8 @@ constexpr FuzzEntry kEntries[] = {
     {"xml_preview", xmlPreview},
 #endif
     {"hostsim_invoice", hostsimInvoice},
+    {"invoice_check", invoiceCheck},
+    {"invoice_facts", invoiceFacts},
 };
 
 } // namespace

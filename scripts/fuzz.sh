@@ -9,7 +9,7 @@ cd "$root"
 
 seconds="${KOVREL_FUZZ_SECONDS:-60}"
 if [ "${1:-}" = "-t" ]; then seconds="$2"; shift 2; fi
-all=(tagged_text file_decoding configuration intake dates xml_preview hostsim_invoice)
+all=(tagged_text file_decoding configuration intake dates xml_preview hostsim_invoice invoice_facts invoice_check)
 entries=("$@")
 ((${#entries[@]})) || entries=("${all[@]}")
 
@@ -45,7 +45,7 @@ for e in "${entries[@]}"; do
     mkdir -p "$work" "$artifacts"
     seeds=("$root/fuzz/corpus/$e")
     case "$e" in
-        xml_preview | hostsim_invoice) seeds+=("$root/data/ksef/examples/FA3" "$root/data/ksef/examples/FA2") ;;
+        xml_preview | hostsim_invoice | invoice_facts | invoice_check) seeds+=("$root/data/ksef/examples/FA3" "$root/data/ksef/examples/FA2") ;;
     esac
     log="$build/fuzz-$e.log"
     echo "fuzz: $e for ${seconds}s"

@@ -57,6 +57,17 @@ fi
 "$build/bin/certimport" --program "$prog" --nip "$nip-$idwew" --env 0 --module 18 --user 1 --purpose 0 \
     --name "Certyfikat demonstracyjny" --cert "$klucze/demo.crt" --key "$klucze/demo.key" \
     --password-file "$klucze/haslo.txt" --skip-if-present
+# And its certificate of type Offline (key usage non-repudiation alone, an RSA key), the record for verification of
+# the issuer, whose key signs the second QR code of "Wydruk offline".
+if [ ! -f "$klucze/offline.key" ]; then
+    (umask 077 && openssl rand -hex 16 > "$klucze/haslo-offline.txt")
+    openssl req -utf8 -x509 -newkey rsa:2048 -sha256 -days 730 \
+        -subj "/CN=$nazwa/serialNumber=NIP-$nip" -addext "keyUsage=critical,nonRepudiation" \
+        -passout "file:$klucze/haslo-offline.txt" -keyout "$klucze/offline.key" -out "$klucze/offline.crt" 2>/dev/null
+fi
+"$build/bin/certimport" --program "$prog" --nip "$nip-$idwew" --env 0 --module 18 --user 1 --purpose 1 \
+    --name "Certyfikat Offline demonstracyjny" --cert "$klucze/offline.crt" --key "$klucze/offline.key" \
+    --password-file "$klucze/haslo-offline.txt" --skip-if-present
 
 # As the host starts Kovrel: launch code, environment (0 test), NIP, authentication (0 certificate), view (0 all).
 args=(pQr5310 0 "$nip" 0 0)

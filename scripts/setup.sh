@@ -7,7 +7,7 @@ cd "$root"
 
 packages=(build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-pdf-dev qt6-translations-l10n libgl-dev libssl-dev openssl
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev libxerces-c-dev
     nodejs npm sqlite3 libxml2-utils poppler-utils zbar-tools xvfb xauth x11-apps fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
@@ -21,8 +21,8 @@ fi
 if ((${#missing[@]})); then
     echo "setup: installing ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    apt-get -o DPkg::Lock::Timeout=600 update -qq
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # npm ci only when the lock changed since the last install.

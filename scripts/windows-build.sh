@@ -31,7 +31,7 @@ fi
 
 # --- Kovrel's core for Windows -------------------------------------------------------------------------------------
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
-runtime_dirs=("$qt_prefix/bin" "$libxml2_prefix/bin"
+runtime_dirs=("$qt_prefix/bin" "$libxml2_prefix/bin" "$openssl_prefix/bin"
     "$(dirname "$(realpath "$("$triplet-g++-posix" -print-file-name=libstdc++-6.dll)")")"
     "$(dirname "$(realpath "$("$triplet-g++-posix" -print-file-name=libwinpthread-1.dll)")")")
 wine_path=""

@@ -3,7 +3,7 @@
 # own source packages into the cache (scripts/windows-common.sh: KOVREL_WINDOWS_CACHE, default ~/.cache/kovrel) and
 # reused while present:
 #   qt          Qt 6.4.2 from qt6-base, QtCore only (shared), with the machine's Qt tools as host tools
-#   openssl     OpenSSL's libcrypto (static); nothing of ours needs libssl
+#   openssl     OpenSSL's libcrypto (static; nothing of ours needs libssl) and the openssl program
 #   libxml2     libxml2 (static) and its xmllint.exe
 #   googletest  GoogleTest and GoogleMock (static)
 #   locale      the pl_PL.UTF-8 locale for Wine (see below)
@@ -24,7 +24,7 @@ wants() {
 }
 
 qt_recipe="qt6-base $qt_version: Core only, shared, Release"
-openssl_recipe="openssl: libcrypto only, static, no-asm"
+openssl_recipe="openssl: libcrypto, static, no-asm; the openssl program"
 libxml2_recipe="libxml2: static, no iconv/zlib/lzma/http/ftp/modules/python, xmllint, absolute pkg-config prefix"
 gtest_recipe="googletest: static, gmock"
 ready() { [ -f "$1/.kovrel-recipe" ] && [ "$(cat "$1/.kovrel-recipe")" = "$2" ]; }
@@ -132,8 +132,9 @@ if wants qt && ! ready "$qt_prefix" "$qt_recipe"; then
     say "Qt done ($(elapsed))"
 fi
 
-# --- OpenSSL's libcrypto -------------------------------------------------------------------------------------------
-# The simulator reads certificates with it, the core signs with it, the test support makes certificates.
+# --- OpenSSL's libcrypto and the openssl program -------------------------------------------------------------------
+# The simulator reads certificates with it, the core signs with it, the test support makes certificates; the openssl
+# program checks the signatures in the tests, independently of the code that made them.
 if wants openssl && ! ready "$openssl_prefix" "$openssl_recipe"; then
     src="$(source_dir openssl)"
     say "libcrypto for Windows from $(basename "$src")"
@@ -144,11 +145,12 @@ if wants openssl && ! ready "$openssl_prefix" "$openssl_recipe"; then
         cd "$src"
         ./Configure mingw64 no-shared no-tests no-asm --prefix="$openssl_prefix" CC="$triplet-gcc-posix" \
             AR="$triplet-ar" RANLIB="$triplet-ranlib" RC="$triplet-windres"
-        make -j "$jobs" build_generated libcrypto.a
+        make -j "$jobs" build_generated libcrypto.a libssl.a apps/openssl.exe
     ) >"$log" 2>&1 || { log_tail "$log"; exit 1; }
-    mkdir -p "$openssl_prefix/lib" "$openssl_prefix/include"
+    mkdir -p "$openssl_prefix/lib" "$openssl_prefix/include" "$openssl_prefix/bin"
     cp -r "$src/include/openssl" "$openssl_prefix/include/"
     cp "$src/libcrypto.a" "$openssl_prefix/lib/"
+    cp "$src/apps/openssl.exe" "$openssl_prefix/bin/"
     rm -rf "$src"
     finish "$openssl_prefix" "$openssl_recipe"
     say "libcrypto done ($(elapsed))"

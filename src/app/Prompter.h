@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,21 @@ public:
         Q_UNUSED(tytul);
         Q_UNUSED(sciezka);
         Q_UNUSED(filtr);
+        return {};
+    }
+    // Standard folder dialog proposing a folder; empty text when cancelled. Nothing is chosen by default.
+    virtual QString wybierzFolder(const QString& tytul, const QString& folder)
+    {
+        Q_UNUSED(tytul);
+        Q_UNUSED(folder);
+        return {};
+    }
+    // The column chooser over the titles given, each ticked when visible: answers what the user ticked, one value
+    // per title, or nothing when the chooser was left without "&Wpis". Nothing is chosen by default.
+    virtual QList<bool> wybierzKolumny(const QStringList& tytuly, const QList<bool>& widoczne)
+    {
+        Q_UNUSED(tytuly);
+        Q_UNUSED(widoczne);
         return {};
     }
     // Modal PDF preview; false when it could not be shown.

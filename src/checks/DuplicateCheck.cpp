@@ -37,6 +37,18 @@ DuplicateCheck::DuplicateCheck(QList<SentInvoice> wyslane, QString folderWyslane
 {
 }
 
+QList<SentInvoice> DuplicateCheck::wyslane(OutgoingRegister& rejestr)
+{
+    QList<SentInvoice> wynik;
+    const auto r = rejestr.wyslaneDoKontroli();
+    if (!r)
+        return wynik;
+    for (int i = 0; i < r->rowCount(); ++i)
+        wynik.append({r->value(i, 0).toString(), r->value(i, 1).toString(), r->value(i, 2).toString(),
+                      r->value(i, 3).toString()});
+    return wynik;
+}
+
 void DuplicateCheck::oznacz(QList<InvoiceCheck>& wyniki) const
 {
     // Between the listed invoices.

@@ -15,9 +15,14 @@ namespace kovrel {
 //
 // A sent invoice is compared by its file, read from the sent folder (or the handed-over folder, where an accepted
 // invoice's file waits to be moved); when the file is gone, by its number alone, for the company's own invoices.
+class OutgoingRegister;
+
 class DuplicateCheck
 {
 public:
+    // The register's invoices that KSeF has; none when the register cannot be read.
+    static QList<SentInvoice> wyslane(OutgoingRegister& rejestr);
+
     DuplicateCheck(QList<SentInvoice> wyslane, QString folderWyslane, QString folderPrzekazane, QString nipFirmy);
 
     // Adds the duplicate findings to the checks of the listed invoices (each check's file a full path).

@@ -44,4 +44,13 @@ void InvoiceCheck::dodaj(CheckProblem p)
     }
 }
 
+InvoiceCheck InvoiceCheck::bezDuplikatow() const
+{
+    InvoiceCheck w = *this;
+    w.problemy.removeIf([](const CheckProblem& p) {
+        return p.regula == CheckProblem::Duplikat || p.regula == CheckProblem::DuplikatWyslanej;
+    });
+    return w;
+}
+
 } // namespace kovrel

@@ -13,7 +13,7 @@ namespace kovrel {
 // The outcome of checking one invoice file: every finding, errors first, and what the duplicate check needs.
 struct InvoiceCheck
 {
-    QString plik;       // full path as checked
+    QString plik;        // full path as checked
     qint64 rozmiar = -1; // bytes, -1 when the file could not be read
     QDateTime zmieniony; // the file's modification time when it was read
     QList<CheckProblem> problemy;
@@ -29,6 +29,8 @@ struct InvoiceCheck
     const CheckProblem* pierwszyProblem() const;
     // Adds a finding, keeping the errors ahead of the warnings (each group in the order found).
     void dodaj(CheckProblem p);
+    // The same check without its duplicate findings, which depend on the other invoices and are made again.
+    InvoiceCheck bezDuplikatow() const;
 };
 
 } // namespace kovrel

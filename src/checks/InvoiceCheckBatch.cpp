@@ -14,8 +14,9 @@ QList<InvoiceCheck> InvoiceCheckBatch::sprawdz(const InvoiceChecker& sprawdzacz,
     QList<InvoiceCheck> wyniki(pliki.size());
     if (pliki.isEmpty())
         return wyniki;
+    // Past four threads the checks get no quicker: the parser's allocations meet.
     if (watki <= 0)
-        watki = qMax(1, QThread::idealThreadCount());
+        watki = qBound(1, QThread::idealThreadCount(), 4);
     watki = int(qMin<qsizetype>(watki, pliki.size()));
     // Detached once here; the threads then write their own elements only.
     InvoiceCheck* dane = wyniki.data();

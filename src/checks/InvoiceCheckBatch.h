@@ -10,8 +10,8 @@
 
 namespace kovrel {
 
-// Checks many invoice files at once, on threads of its own (one per core unless told otherwise), all with the one
-// checker and its compiled schemas.
+// Checks many invoice files at once, on threads of its own (one per core, at most four, unless told otherwise), all
+// with the one checker and its compiled schemas.
 class InvoiceCheckBatch
 {
 public:

@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
-#include <libxml/SAX2.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
@@ -87,8 +87,11 @@ qsizetype dekodujUtf8(const char* s, qsizetype n, const std::function<void(char3
         if (b < 0x80) {
             if (b == '\n')
                 ++wiersze;
+            // Of ASCII only U+007F is discouraged.
+            if (b == 0x7F && znak)
+                znak(char32_t(b), wiersze);
             ++i;
-            continue; // ASCII holds only the discouraged U+007F, checked here
+            continue;
         }
         if ((b & 0xE0) == 0xC0) {
             c = b & 0x1F;
@@ -203,6 +206,9 @@ QString opisBleduParsera(int kod)
         return QStringLiteral("ciąg „]]>” w treści elementu");
     case XML_NS_ERR_UNDEFINED_NAMESPACE:
         return QStringLiteral("prefiks przestrzeni nazw bez deklaracji");
+    case XML_WAR_NS_URI:
+    case XML_WAR_NS_URI_RELATIVE:
+        return QStringLiteral("nazwa przestrzeni nazw nie jest poprawnym adresem URI");
     case XML_NS_ERR_QNAME:
         return QStringLiteral("niepoprawna nazwa kwalifikowana");
     case XML_ERR_HYPHEN_IN_COMMENT:
@@ -235,10 +241,11 @@ void przyDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*)
     auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
     if (Zbieracz* z = t_zbieracz) {
         z->doctype = true;
-        z->dodaj(problem(CheckProblem::Xml,
-                         QStringLiteral("Dokument zawiera deklarację DOCTYPE; faktura KSeF nie może mieć definicji typu "
-                                        "dokumentu ani deklaracji encji (plik nie został dalej odczytany)."),
-                         ctxt->input ? ctxt->input->line : 0));
+        z->dodaj(
+            problem(CheckProblem::Xml,
+                    QStringLiteral("Dokument zawiera deklarację DOCTYPE; faktura KSeF nie może mieć definicji typu "
+                                   "dokumentu ani deklaracji encji (plik nie został dalej odczytany)."),
+                    ctxt->input ? ctxt->input->line : 0));
     }
     xmlStopParser(ctxt);
 }
@@ -262,12 +269,15 @@ constexpr std::array kTlumaczenia{
                 "Wartość „%2” elementu %1 nie ma wymaganej postaci (wzorzec %3)."},
     Tlumaczenie{R"(^\[facet 'enumeration'\] The value '(.*)' is not an element of the set \{(.*)\}\.$)",
                 "Wartość „%2” elementu %1 nie należy do dozwolonych: %3."},
-    Tlumaczenie{R"(^\[facet 'maxLength'\] The value '?(.*?)'? has a length of '(\d+)'; this exceeds the allowed maximum length of '(\d+)'\.$)",
-                "Wartość elementu %1 jest za długa: %3 znaków, dozwolone najwyżej %4."},
-    Tlumaczenie{R"(^\[facet 'minLength'\] The value '?(.*?)'? has a length of '(\d+)'; this underruns the allowed minimum length of '(\d+)'\.$)",
-                "Wartość elementu %1 jest za krótka: %3 znaków, wymagane co najmniej %4."},
-    Tlumaczenie{R"(^\[facet 'length'\] The value '?(.*?)'? has a length of '(\d+)'; this differs from the allowed length of '(\d+)'\.$)",
-                "Wartość elementu %1 ma %3 znaków, wymagane dokładnie %4."},
+    Tlumaczenie{
+        R"(^\[facet 'maxLength'\] The value '?(.*?)'? has a length of '(\d+)'; this exceeds the allowed maximum length of '(\d+)'\.$)",
+        "Wartość elementu %1 jest za długa: %3 znaków, dozwolone najwyżej %4."},
+    Tlumaczenie{
+        R"(^\[facet 'minLength'\] The value '?(.*?)'? has a length of '(\d+)'; this underruns the allowed minimum length of '(\d+)'\.$)",
+        "Wartość elementu %1 jest za krótka: %3 znaków, wymagane co najmniej %4."},
+    Tlumaczenie{
+        R"(^\[facet 'length'\] The value '?(.*?)'? has a length of '(\d+)'; this differs from the allowed length of '(\d+)'\.$)",
+        "Wartość elementu %1 ma %3 znaków, wymagane dokładnie %4."},
     Tlumaczenie{R"(^\[facet 'minInclusive'\] The value '(.*)' is less than the minimum value allowed \('(.*)'\)\.$)",
                 "Wartość %2 elementu %1 jest mniejsza od najmniejszej dozwolonej (%3)."},
     Tlumaczenie{R"(^\[facet 'maxInclusive'\] The value '(.*)' is greater than the maximum value allowed \('(.*)'\)\.$)",
@@ -278,16 +288,18 @@ constexpr std::array kTlumaczenia{
                 "Wartość %2 elementu %1 musi być mniejsza od %3."},
     Tlumaczenie{R"(^\[facet 'totalDigits'\] The value '(.*)' has more digits than are allowed \('(.*)'\)\.$)",
                 "Wartość %2 elementu %1 ma za dużo cyfr (dozwolone najwyżej %3)."},
-    Tlumaczenie{R"(^\[facet 'fractionDigits'\] The value '(.*)' has more fractional digits than are allowed \('(.*)'\)\.$)",
-                "Wartość %2 elementu %1 ma za dużo cyfr po przecinku (dozwolone najwyżej %3)."},
+    Tlumaczenie{
+        R"(^\[facet 'fractionDigits'\] The value '(.*)' has more fractional digits than are allowed \('(.*)'\)\.$)",
+        "Wartość %2 elementu %1 ma za dużo cyfr po przecinku (dozwolone najwyżej %3)."},
     Tlumaczenie{R"(^The attribute '(.*)' is not allowed\.$)", "Atrybut %2 elementu %1 jest niedozwolony."},
     Tlumaczenie{R"(^The attribute '(.*)' is required but missing\.$)", "Brak wymaganego atrybutu %2 elementu %1."},
     Tlumaczenie{R"(^The value '(.*)' does not match the fixed value constraint '(.*)'\.$)",
                 "Wartość „%2” w elemencie %1 różni się od wymaganej „%3”."},
     Tlumaczenie{R"(^The element content is not equal to the fixed value '?(.*?)'?\.$)",
                 "Treść elementu %1 różni się od wymaganej „%2”."},
-    Tlumaczenie{R"(^Character content other than whitespace is not allowed because the content type is 'element-only'\.$)",
-                "Element %1 może zawierać tylko elementy, nie tekst."},
+    Tlumaczenie{
+        R"(^Character content other than whitespace is not allowed because the content type is 'element-only'\.$)",
+        "Element %1 może zawierać tylko elementy, nie tekst."},
     Tlumaczenie{R"(^Element content is not allowed, because the content type is a simple type definition\.$)",
                 "Element %1 może zawierać tylko wartość, nie elementy."},
     Tlumaczenie{R"(^No matching global declaration available for the validation root\.$)",
@@ -563,8 +575,9 @@ InvoiceCheck InvoiceChecker::sprawdzPlik(const QString& sciezkaPliku, const Cont
     const QFileInfo info(sciezkaPliku);
     QFile plik(sciezkaPliku);
     if (!info.isFile() || !plik.open(QIODevice::ReadOnly)) {
-        wynik.dodaj(problem(CheckProblem::Xml, QStringLiteral("Nie można odczytać pliku faktury %1.")
-                                                   .arg(QDir::toNativeSeparators(sciezkaPliku))));
+        wynik.dodaj(problem(
+            CheckProblem::Xml,
+            QStringLiteral("Nie można odczytać pliku faktury %1.").arg(QDir::toNativeSeparators(sciezkaPliku))));
         return wynik;
     }
     wynik.zmieniony = info.lastModified();
@@ -629,25 +642,27 @@ void InvoiceChecker::sprawdz(const QByteArray& wszystkie, const Context& konteks
                                     .arg(kodowanie),
                                 1));
         if (!wersja.isEmpty() && wersja != QLatin1String("1.0"))
-            wynik.dodaj(problem(CheckProblem::Xml,
-                                QStringLiteral("Prolog XML deklaruje wersję XML „%1”; KSeF przyjmuje XML 1.0.")
-                                    .arg(wersja),
-                                1));
+            wynik.dodaj(problem(
+                CheckProblem::Xml,
+                QStringLiteral("Prolog XML deklaruje wersję XML „%1”; KSeF przyjmuje XML 1.0.").arg(wersja), 1));
     }
     bool saNiezalecane = false;
-    const qsizetype zly = dekodujUtf8(bajty.constData(), bajty.size(), [&](char32_t c, int) {
-        if (niezalecany(c))
+    char32_t pierwszyNiezalecany = 0;
+    int wierszNiezalecanego = 0;
+    const qsizetype zly = dekodujUtf8(bajty.constData(), bajty.size(), [&](char32_t c, int wiersze) {
+        if (niezalecany(c) && !saNiezalecane) {
             saNiezalecane = true;
+            pierwszyNiezalecany = c;
+            wierszNiezalecanego = wiersze + 1;
+        }
     });
-    if (!saNiezalecane && bajty.contains('\x7F'))
-        saNiezalecane = true;
     if (zly >= 0) {
-        wynik.dodaj(problem(CheckProblem::Kodowanie,
-                            QStringLiteral("Plik nie jest poprawnym tekstem UTF-8: bajt 0x%1 nie tworzy znaku UTF-8 "
-                                           "(plik zapisano w innym kodowaniu?).")
-                                .arg(QString::number(uint(uchar(bajty.at(zly))), 16).toUpper().rightJustified(
-                                    2, QLatin1Char('0'))),
-                            wierszBajtu(bajty, zly)));
+        wynik.dodaj(problem(
+            CheckProblem::Kodowanie,
+            QStringLiteral("Plik nie jest poprawnym tekstem UTF-8: bajt 0x%1 nie tworzy znaku UTF-8 "
+                           "(plik zapisano w innym kodowaniu?).")
+                .arg(QString::number(uint(uchar(bajty.at(zly))), 16).toUpper().rightJustified(2, QLatin1Char('0'))),
+            wierszBajtu(bajty, zly)));
         return;
     }
 
@@ -668,24 +683,32 @@ void InvoiceChecker::sprawdz(const QByteArray& wszystkie, const Context& konteks
     const bool instrukcje = bajty.indexOf("<?", bajty.startsWith("<?xml") ? 2 : 0) >= 0;
     if (saNiezalecane || instrukcje)
         sprawdzWezly(doc, saNiezalecane, instrukcje, z);
+    // A character the walk over the tree does not reach (in a namespace's name, say) is still found.
+    if (saNiezalecane && std::none_of(z.problemy.begin(), z.problemy.end(),
+                                      [](const CheckProblem& p) { return p.regula == CheckProblem::NiezalecanyZnak; }))
+        z.dodaj(problem(CheckProblem::NiezalecanyZnak,
+                        QStringLiteral("Niezalecany znak %1; KSeF nie przyjmuje znaków z zakresów wskazanych w "
+                                       "specyfikacji XML.")
+                            .arg(kodZnaku(pierwszyNiezalecany)),
+                        wierszNiezalecanego));
     przepisz();
 
     // The form: by the root's namespace, which also decides the schema.
     const QString przestrzen = korzen && korzen->ns ? tekstUtf8(korzen->ns->href) : QString();
     const InvoiceSchemas::Form* formularz = m_schematy ? m_schematy->formularz(przestrzen) : nullptr;
     if (!m_schematy) {
-        wynik.dodaj(problem(CheckProblem::Schematy,
-                            QStringLiteral("Nie można sprawdzić zgodności ze schematem KSeF: %1").arg(m_bladSchematow)));
+        wynik.dodaj(
+            problem(CheckProblem::Schematy,
+                    QStringLiteral("Nie można sprawdzić zgodności ze schematem KSeF: %1").arg(m_bladSchematow)));
     } else if (!korzen || !xmlStrEqual(korzen->name, reinterpret_cast<const xmlChar*>("Faktura")) || !formularz) {
         const QString kod = atrybut(sciezka(korzen, {"Naglowek", "KodFormularza"}), "kodSystemowy");
         QString opis = QStringLiteral("Dokument nie jest fakturą FA(3) ani FA(2): element główny %1 w przestrzeni "
                                       "nazw „%2”.")
-                            .arg(korzen ? tekstUtf8(korzen->name) : QString(), przestrzen);
+                           .arg(korzen ? tekstUtf8(korzen->name) : QString(), przestrzen);
         for (const InvoiceSchemas::Form& f : m_schematy->formularze())
             if (kod == f.kodSystemowy)
                 opis += QStringLiteral(" Formularz %1 deklaruje przestrzeń nazw %2.").arg(f.nazwa, f.przestrzen);
-        wynik.dodaj(problem(CheckProblem::Schemat, opis, korzen ? int(xmlGetLineNo(korzen)) : 0,
-                            sciezkaWezla(korzen)));
+        wynik.dodaj(problem(CheckProblem::Schemat, opis, korzen ? int(xmlGetLineNo(korzen)) : 0, sciezkaWezla(korzen)));
     } else {
         Walidacja w{&z, formularz->nazwa};
         xmlSchemaValidCtxtPtr walidator = xmlSchemaNewValidCtxt(formularz->schemat);
@@ -712,8 +735,7 @@ void InvoiceChecker::sprawdz(const QByteArray& wszystkie, const Context& konteks
                                 .arg(data.toString(Qt::ISODate), kontekst.dzisiaj.toString(Qt::ISODate)),
                             int(xmlGetLineNo(p1)), sciezkaWezla(p1)));
 
-    const CheckProblem::Severity wagaNip =
-        kontekst.srodowisko == 2 ? CheckProblem::Blad : CheckProblem::Ostrzezenie;
+    const CheckProblem::Severity wagaNip = kontekst.srodowisko == 2 ? CheckProblem::Blad : CheckProblem::Ostrzezenie;
     const QString dopisekNip = kontekst.srodowisko == 2
                                    ? QStringLiteral("KSeF w środowisku produkcyjnym odrzuci fakturę.")
                                    : QStringLiteral("KSeF sprawdza to w środowisku produkcyjnym.");

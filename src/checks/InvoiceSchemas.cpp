@@ -45,9 +45,13 @@ xmlParserInputPtr bezpiecznyLoader(const char* url, const char* id, xmlParserCtx
 {
     if (url == nullptr || t_dozwolonyFolder == nullptr || g_domyslnyLoader == nullptr)
         return nullptr;
-    const QString sciezka = sciezkaLokalna(url);
+    QString sciezka = sciezkaLokalna(url);
     if (sciezka.isEmpty())
         return nullptr;
+    // libxml2 resolves an import against the schema's address, escaping what a URI may not hold (blanks, Polish
+    // letters).
+    if (!QFileInfo::exists(sciezka))
+        sciezka = QUrl::fromPercentEncoding(sciezka.toUtf8());
     const QFileInfo plik(sciezka);
     const QString kanoniczna = plik.canonicalFilePath();
     if (kanoniczna.isEmpty() || !plik.isFile() || !kanoniczna.startsWith(*t_dozwolonyFolder))
@@ -130,8 +134,9 @@ Result<std::shared_ptr<const InvoiceSchemas>> InvoiceSchemas::wczytaj(const QStr
         }
         t_dozwolonyFolder = nullptr;
         if (!f.schemat)
-            return Wynik::failure(QStringLiteral("Nie można wczytać schematu %1 (%2): %3")
-                                      .arg(f.nazwa, QDir::toNativeSeparators(sciezka), bledy.join(QStringLiteral("; "))));
+            return Wynik::failure(
+                QStringLiteral("Nie można wczytać schematu %1 (%2): %3")
+                    .arg(f.nazwa, QDir::toNativeSeparators(sciezka), bledy.join(QStringLiteral("; "))));
         zestaw->m_formularze.push_back(std::move(f));
     }
     return std::shared_ptr<const InvoiceSchemas>(std::move(zestaw));

@@ -41,19 +41,36 @@ QLabel* licznik(QWidget* rodzic, const QString& nazwa)
 
 ColumnChooserDialog::ColumnChooserDialog(const SortableStringGrid& siatka, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(kTytul);
-    setObjectName(QStringLiteral("ColumnChooserDialog"));
-    setFixedSize(kSzerokosc, kWysokosc);
-
     m_lista = new QListWidget(this);
-    m_lista->setObjectName(QStringLiteral("kolumny"));
-    m_lista->setAccessibleName(kTytul);
     for (int k = 1; k < siatka.colCount(); ++k) {
         auto* pozycja = new QListWidgetItem(siatka.cells(k, 0), m_lista);
         pozycja->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         pozycja->setCheckState(siatka.colWidths(k) != -1 ? Qt::Checked : Qt::Unchecked);
         pozycja->setData(Qt::UserRole, k);
     }
+    zbuduj();
+}
+
+ColumnChooserDialog::ColumnChooserDialog(const QStringList& tytuly, const QList<bool>& widoczne, QWidget* parent)
+    : QDialog(parent)
+{
+    m_lista = new QListWidget(this);
+    for (qsizetype i = 0; i < tytuly.size(); ++i) {
+        auto* pozycja = new QListWidgetItem(tytuly[i], m_lista);
+        pozycja->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        pozycja->setCheckState(widoczne.value(i, true) ? Qt::Checked : Qt::Unchecked);
+        pozycja->setData(Qt::UserRole, int(i));
+    }
+    zbuduj();
+}
+
+void ColumnChooserDialog::zbuduj()
+{
+    setWindowTitle(kTytul);
+    setObjectName(QStringLiteral("ColumnChooserDialog"));
+    setFixedSize(kSzerokosc, kWysokosc);
+    m_lista->setObjectName(QStringLiteral("kolumny"));
+    m_lista->setAccessibleName(kTytul);
     connect(m_lista, &QListWidget::itemChanged, this, &ColumnChooserDialog::odswiezLiczniki);
 
     auto* pasek = new QHBoxLayout;
@@ -103,6 +120,14 @@ int ColumnChooserDialog::zaznaczone() const
     for (int i = 0; i < m_lista->count(); ++i)
         n += m_lista->item(i)->checkState() == Qt::Checked ? 1 : 0;
     return n;
+}
+
+QList<bool> ColumnChooserDialog::widoczne() const
+{
+    QList<bool> wynik;
+    for (int i = 0; i < m_lista->count(); ++i)
+        wynik << (m_lista->item(i)->checkState() == Qt::Checked);
+    return wynik;
 }
 
 int ColumnChooserDialog::pozycje() const

@@ -8,6 +8,7 @@
 #include "RowFilterModel.h"
 
 #include "SearchBar.h"
+#include "app/Prompter.h"
 #include <QStyle>
 
 #include <QAbstractButton>
@@ -103,6 +104,14 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
         emit pokazaneZmienione();
     });
     connect(m_pasekFiltru, &FilterBar::zmieniono, this, &DataGrid::zastosujFiltr);
+    // The cursor keeps its row when other texts make the filter look again, as when the filter changes.
+    connect(m_filtr, &RowFilterModel::przefiltrowanoPoZmianie, this, [this] {
+        const int pozycja = pozycjaPokazana(m_ostatniWiersz);
+        if (liczbaPokazanych() > 0)
+            ustawPozycje(pozycja >= 0 ? pozycja : 0, -1);
+        else
+            poZmianieBiezacej();
+    });
     connect(m_pasekFiltru, &FilterBar::doListy, this, [this] { m_widok->setFocus(Qt::OtherFocusReason); });
     connect(m_szukanie, &SearchBar::szukaj, this, &DataGrid::szukaj);
     connect(m_szukanie, &SearchBar::zamknij, this, &DataGrid::ukryjSzukanie);
@@ -191,6 +200,17 @@ void DataGrid::ustawWidocznosc(int kolumna, bool widoczna)
     m_widok->setColumnHidden(kolumna, !widoczna);
     if (widoczna)
         m_widok->setColumnWidth(kolumna, m_model->kolumny().at(kolumna).szerokosc);
+}
+
+QList<int> DataGrid::kolumnyWKolejnosci() const
+{
+    QList<int> k;
+    for (int v = 0; v < m_naglowek->count(); ++v) {
+        const int c = m_naglowek->logicalIndex(v);
+        if (!m_naglowek->isSectionHidden(c))
+            k.append(c);
+    }
+    return k;
 }
 
 void DataGrid::ustawSzerokosc(int kolumna, int szerokosc)
@@ -282,6 +302,7 @@ void DataGrid::pokazFiltrIStopke(bool pokaz)
 {
     m_pasekFiltru->setVisible(pokaz);
     m_stopka->setVisible(pokaz);
+    m_filtr->budujWTle(pokaz);
     // A hidden field filters nothing that the user could not see.
     if (!pokaz)
         ustawFiltr(QString());
@@ -483,6 +504,63 @@ bool DataGrid::wywolajObslugeMyszy(QMouseEvent* event, QWidget* zrodlo)
     return obslugaMyszy(&kopia);
 }
 
+// --- column chooser --------------------------------------------------------------------------------------
+
+namespace {
+
+bool oferowana(const GridColumn& k)
+{
+    return k.rodzaj == GridColumn::Pole;
+}
+
+} // namespace
+
+QList<std::pair<QString, bool>> DataGrid::stanKolumn() const
+{
+    QList<std::pair<QString, bool>> stan;
+    for (const GridColumn& k : m_model->kolumny())
+        if (oferowana(k))
+            stan.append({k.tytul, k.widoczna});
+    return stan;
+}
+
+void DataGrid::ustawStanKolumn(const QList<std::pair<QString, bool>>& stan)
+{
+    const QList<GridColumn>& k = m_model->kolumny();
+    bool pokazano = false;
+    for (const auto& [tytul, widoczna] : stan)
+        for (int i = 0; i < k.size(); ++i)
+            if (oferowana(k.at(i)) && k.at(i).tytul == tytul && k.at(i).widoczna != widoczna) {
+                ustawWidocznosc(i, widoczna);
+                pokazano = pokazano || widoczna;
+            }
+    // A column shown again gets the width its texts need.
+    if (pokazano && m_model->rows().columnCount() > 0)
+        dopasujKolumny();
+}
+
+void DataGrid::wybierzKolumny()
+{
+    const QList<std::pair<QString, bool>> przed = stanKolumn();
+    if (przed.isEmpty())
+        return;
+    QStringList tytuly;
+    QList<bool> widoczne;
+    for (const auto& [tytul, widoczna] : przed) {
+        tytuly << tytul;
+        widoczne << widoczna;
+    }
+    const QList<bool> wybor = prompter().wybierzKolumny(tytuly, widoczne);
+    // Left without a choice, or a choice that does not fit the columns: everything stays as it is.
+    if (wybor.size() != widoczne.size() || wybor == widoczne || !wybor.contains(true))
+        return;
+    QList<std::pair<QString, bool>> stan;
+    for (qsizetype i = 0; i < tytuly.size(); ++i)
+        stan.append({tytuly[i], wybor[i]});
+    ustawStanKolumn(stan);
+    emit wybranoKolumny();
+}
+
 // --- column fitting --------------------------------------------------------------------------------------
 
 TextMeter& DataGrid::miernik(const QFont& czcionka)
@@ -537,6 +615,13 @@ int DataGrid::dopasujKolumny()
         if (kolumna.rodzaj == GridColumn::Zaznaczenie) {
             szerokosci[static_cast<size_t>(c)] =
                 QFontMetrics(czcionka).horizontalAdvance(kolumna.tytul) + kDodatekSzerokosci;
+        } else if (kolumna.rodzaj == GridColumn::Wyliczana) {
+            // Its texts exist only as the hook makes them.
+            const QFontMetrics miara(czcionka);
+            int najszerszy = 0;
+            for (int r = 0; r < n; ++r)
+                najszerszy = std::max(najszerszy, miara.horizontalAdvance(m_model->tekstWyswietlany(r, c)));
+            szerokosci[static_cast<size_t>(c)] = najszerszy + kDodatekSzerokosci;
         } else if (const int pole = m_model->indeksPola(c); pole >= 0) {
             TextMeter& m = miernik(czcionka);
             pomiary.push_back(

@@ -76,6 +76,8 @@ public:
     // Sets the display format of every column bound to the field.
     void ustawFormat(const QString& pole, const QString& format);
     void ustawWidocznosc(int kolumna, bool widoczna);
+    // The columns shown, in the order the user sees them (titles can be moved).
+    QList<int> kolumnyWKolejnosci() const;
     void ustawSzerokosc(int kolumna, int szerokosc);
 
     // --- ticked rows (the check-box column)
@@ -140,6 +142,18 @@ public:
     void sortuj(QList<SortKey> klucze);
     const QList<SortKey>& znacznikiSortowania() const { return m_znaczniki; }
 
+    // --- column chooser
+    // A right click on the title row opens the column chooser ("Zaznacz kolumny, które mają być widoczne"); the
+    // check-box and auto-number columns are not offered. Off unless the owner turns it on.
+    bool wyborKolumn = false;
+    // Opens the chooser through the dialog seam and applies the choice: unticked columns are hidden, a column shown
+    // again is fitted with the others; wybranoKolumny follows a change.
+    void wybierzKolumny();
+    // The columns the chooser offers, by title, with whether each is visible.
+    QList<std::pair<QString, bool>> stanKolumn() const;
+    // Shows or hides the offered columns named (by title); the others stay as they are.
+    void ustawStanKolumn(const QList<std::pair<QString, bool>>& stan);
+
     // --- search panel
     void pokazSzukanie();
     void ukryjSzukanie();
@@ -174,6 +188,8 @@ public:
 
 signals:
     void zaznaczenieZmienione();
+    // The user changed which columns are visible.
+    void wybranoKolumny();
     // The filter shows other rows (another text, other rows of the list).
     void pokazaneZmienione();
     void poPrzewinieciu();

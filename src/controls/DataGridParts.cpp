@@ -215,6 +215,9 @@ void DataGridHeader::mouseReleaseEvent(QMouseEvent* event)
     }
     m_modyfikatory = event->modifiers();
     QHeaderView::mouseReleaseEvent(event);
+    // As a context menu comes, on the release; a press the owner took (the check-box column's title) opens nothing.
+    if (event->button() == Qt::RightButton && m_siatka.wyborKolumn && rect().contains(event->position().toPoint()))
+        m_siatka.wybierzKolumny();
 }
 
 // --- DataGridWskaznik ------------------------------------------------------------------------------------

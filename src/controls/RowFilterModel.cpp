@@ -2,15 +2,20 @@
 
 #include "TextFold.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace kovrel {
 
 namespace {
 
-// Answers kept for a filter typed again or a filter that narrows or widens one of them.
-constexpr size_t kZnaneOdpowiedzi = 8;
-// Words beyond these are not looked for (the remaining words of a row are kept as bits).
+// Answers kept for a filter typed again or a filter that narrows or widens one of them: a word typed and taken back
+// letter by letter meets each of its answers again.
+constexpr size_t kZnaneOdpowiedzi = 64;
+// Rows of the index made in one idle moment (a few milliseconds).
+constexpr int kKawalekIndeksu = 4000;
+// Words beyond these are not looked for (a paragraph pasted into the field would otherwise cost a search each).
 constexpr qsizetype kMaksSlow = 64;
 
 // Every row that passes the newer words also passes the older ones: each older word is part of a newer one.
@@ -53,7 +58,40 @@ RowFilterModel::RowFilterModel(RowsModel& zrodlo, QObject* parent) : QAbstractPr
     connect(&zrodlo, &QAbstractItemModel::columnsMoved, this, po);
     connect(&zrodlo, &QAbstractItemModel::dataChanged, this, &RowFilterModel::poZmianieDanych);
     connect(&zrodlo, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
+    m_budowa = new QTimer(this);
+    m_budowa->setSingleShot(true);
+    m_budowa->setInterval(0);
+    connect(m_budowa, &QTimer::timeout, this, &RowFilterModel::budujKawalek);
     poResecie();
+}
+
+void RowFilterModel::budujWTle(bool buduj)
+{
+    m_wTle = buduj;
+    if (!buduj)
+        m_budowa->stop();
+    else if (m_indeks.gotowe() < m_zrodlo.liczbaWierszy())
+        m_budowa->start();
+}
+
+void RowFilterModel::sprawdzWersje()
+{
+    if (m_wersja == m_zrodlo.wersjaTekstow())
+        return;
+    m_wersja = m_zrodlo.wersjaTekstow();
+    m_znane.clear();
+    m_indeks.wyczysc();
+    kolumnyDoSzukania();
+    if (m_wTle && m_zrodlo.liczbaWierszy() > 0)
+        m_budowa->start();
+}
+
+void RowFilterModel::budujKawalek()
+{
+    sprawdzWersje();
+    m_indeks.buduj(m_zrodlo, m_kolumny, m_indeks.gotowe() + kKawalekIndeksu);
+    if (m_indeks.gotowe() < m_zrodlo.liczbaWierszy())
+        m_budowa->start();
 }
 
 RowFilterModel::~RowFilterModel() = default;
@@ -108,49 +146,27 @@ void RowFilterModel::poResecie()
 
 void RowFilterModel::kolumnyDoSzukania()
 {
-    // What the user sees: visible columns with a field. Stored texts shown as they are cost least, texts the hook
-    // makes most; a row passes as soon as every word is found, so the cheap ones go first.
+    // What the user sees: the visible columns with a field (not the row numbers, not the ticks).
     m_kolumny.clear();
     const QList<GridColumn>& k = m_zrodlo.kolumny();
-    for (int klasa = 0; klasa < 3; ++klasa)
-        for (int c = 0; c < k.size(); ++c) {
-            if (!k.at(c).widoczna || k.at(c).rodzaj != GridColumn::Pole || m_zrodlo.indeksPola(c) < 0)
-                continue;
-            const int jej = m_zrodlo.hakDotyczy(c) ? 2 : (m_zrodlo.tekstBezZmian(c) ? 0 : 1);
-            if (jej == klasa)
-                m_kolumny.push_back(c);
-        }
+    for (int c = 0; c < k.size(); ++c)
+        if (k.at(c).widoczna && k.at(c).rodzaj == GridColumn::Pole && m_zrodlo.indeksPola(c) >= 0)
+            m_kolumny.push_back(c);
 }
 
-bool RowFilterModel::sprawdz(int wiersz, const QList<std::string>& slowa)
+bool RowFilterModel::sprawdz(int wiersz, const QList<std::string>& slowa) const
 {
-    const qsizetype n = slowa.size();
-    quint64 brakuje = n >= 64 ? ~quint64(0) : (quint64(1) << n) - 1;
-    for (int c : m_kolumny) {
-        const QByteArrayView tekst = m_zrodlo.tekstUtf8(wiersz, c, m_bufor);
-        if (tekst.isEmpty())
-            continue;
-        m_zlozony.clear();
-        TextFold::dopisz(tekst, m_zlozony);
-        for (qsizetype i = 0; i < n; ++i) {
-            const quint64 bit = quint64(1) << i;
-            if ((brakuje & bit) && m_zlozony.find(slowa.at(i)) != std::string::npos)
-                brakuje &= ~bit;
-        }
-        if (brakuje == 0)
-            return true;
-    }
-    return false;
+    const std::string_view tekst = m_indeks.tekst(wiersz);
+    for (const std::string& s : slowa)
+        if (tekst.find(s) == std::string_view::npos)
+            return false;
+    return true;
 }
 
 void RowFilterModel::przelicz()
 {
     const int n = m_zrodlo.liczbaWierszy();
-    if (m_wersja != m_zrodlo.wersjaTekstow()) {
-        m_wersja = m_zrodlo.wersjaTekstow();
-        m_znane.clear();
-        kolumnyDoSzukania();
-    }
+    sprawdzWersje();
     if (!aktywny()) {
         m_pasuje.clear();
         m_pozycje.clear();
@@ -164,11 +180,13 @@ void RowFilterModel::przelicz()
         m_pasuje = znana->pasuje;
         std::rotate(m_znane.begin(), znana, znana + 1);
     } else {
+        // What is not in the index yet is made now.
+        m_indeks.buduj(m_zrodlo, m_kolumny, n);
         const Answer* baza = nullptr;
         bool zawezona = false;
         qint64 doSprawdzenia = n;
         for (const Answer& a : m_znane) {
-            const qint64 przeszlo = std::count(a.pasuje.begin(), a.pasuje.end(), char(1));
+            const qint64 przeszlo = a.przeszlo;
             if (zaweza(a.slowa, m_slowa) && przeszlo < doSprawdzenia) {
                 baza = &a;
                 zawezona = true;
@@ -179,20 +197,21 @@ void RowFilterModel::przelicz()
                 doSprawdzenia = n - przeszlo;
             }
         }
-        std::vector<char> pasuje(static_cast<size_t>(n), 0);
+        std::vector<bool> pasuje(static_cast<size_t>(n), false);
+        qint64 przeszlo = 0;
         for (int r = 0; r < n; ++r) {
-            if (baza) {
-                const bool bylo = baza->pasuje[static_cast<size_t>(r)];
-                // Narrowing: what failed before fails; widening: what passed before passes.
-                if (zawezona ? !bylo : bylo) {
-                    pasuje[static_cast<size_t>(r)] = bylo;
-                    continue;
-                }
-            }
-            pasuje[static_cast<size_t>(r)] = sprawdz(r, m_slowa) ? 1 : 0;
+            bool p;
+            const bool bylo = baza && baza->pasuje[static_cast<size_t>(r)];
+            // Narrowing: what failed before fails; widening: what passed before passes.
+            if (baza && (zawezona ? !bylo : bylo))
+                p = bylo;
+            else
+                p = sprawdz(r, m_slowa);
+            pasuje[static_cast<size_t>(r)] = p;
+            przeszlo += p ? 1 : 0;
         }
         m_pasuje = pasuje;
-        m_znane.insert(m_znane.begin(), Answer{m_slowa, std::move(pasuje)});
+        m_znane.insert(m_znane.begin(), Answer{m_slowa, std::move(pasuje), przeszlo});
         if (m_znane.size() > kZnaneOdpowiedzi)
             m_znane.pop_back();
     }
@@ -214,12 +233,15 @@ void RowFilterModel::ulozPozycje()
 
 void RowFilterModel::poZmianieDanych(const QModelIndex& od, const QModelIndex& doIndeksu, const QList<int>& role)
 {
+    if (!aktywny())
+        sprawdzWersje();
     // Other texts can let other rows through.
     if (aktywny() && m_wersja != m_zrodlo.wersjaTekstow()) {
         beginResetModel();
         przelicz();
         endResetModel();
         emit pokazaneZmienione();
+        emit przefiltrowanoPoZmianie();
         return;
     }
     const int n = liczbaPokazanych();

@@ -77,14 +77,37 @@ struct TextOut
     void przecinek() { t += kPrzecinek; }
     void tekst(const QString& s) { t += s; }
 };
+// A number's text is short: it is made in place and handed over at once.
 struct Utf8Out
 {
     QByteArray& t;
-    void reserve(qsizetype n) { t.reserve(t.size() + n); }
-    void znak(char c) { t += c; }
-    void separator() { t += "\xC2\xA0"; }
-    void przecinek() { t += ','; }
-    void tekst(const QString& s) { t += s.toUtf8(); }
+    char b[96];
+    int n = 0;
+    explicit Utf8Out(QByteArray& cel) : t(cel) {}
+    ~Utf8Out() { t.append(b, n); }
+    void reserve(qsizetype) {}
+    void znak(char c)
+    {
+        if (n == sizeof b)
+            zrzuc();
+        b[n++] = c;
+    }
+    void separator()
+    {
+        znak('\xC2');
+        znak('\xA0');
+    }
+    void przecinek() { znak(','); }
+    void tekst(const QString& s)
+    {
+        zrzuc();
+        t += s.toUtf8();
+    }
+    void zrzuc()
+    {
+        t.append(b, n);
+        n = 0;
+    }
 };
 
 // Builds the text of a decimal number given by its digits, rounded half away from zero.
@@ -420,7 +443,9 @@ void RowsModel::powiazKolumny()
 {
     m_pola.clear();
     for (const GridColumn& k : std::as_const(m_kolumny))
-        m_pola.push_back(k.rodzaj == GridColumn::Zaznaczenie || k.pole.isEmpty() ? -1 : m_rows->column(k.pole));
+        m_pola.push_back(k.rodzaj == GridColumn::Zaznaczenie || k.rodzaj == GridColumn::Wyliczana || k.pole.isEmpty()
+                             ? -1
+                             : m_rows->column(k.pole));
 }
 
 void RowsModel::setPolaTekstuKomorki(QStringList pola)
@@ -663,6 +688,12 @@ bool RowsModel::czyZaznaczony(int wiersz) const
     return wiersz >= 0 && wiersz < static_cast<int>(m_zaznaczone.size()) && m_zaznaczone[static_cast<size_t>(wiersz)];
 }
 
+void RowsModel::zmienionoTeksty(int kolumna)
+{
+    if (kolumna >= 0 && kolumna < m_kolumny.size() && rowCount() > 0)
+        emit dataChanged(index(0, kolumna), index(rowCount() - 1, kolumna), {Qt::DisplayRole, Qt::AccessibleTextRole});
+}
+
 void RowsModel::ustawZaznaczenie(int wiersz, bool zaznaczony)
 {
     if (wiersz < 0 || wiersz >= static_cast<int>(m_zaznaczone.size()) || czyZaznaczony(wiersz) == zaznaczony)
@@ -813,6 +844,8 @@ QString RowsModel::tekstWyswietlany(int wiersz, int kolumna) const
         return {};
     case GridColumn::AutoNumer:
         return tekstNumeru(wiersz, pozycjaWiersza(wiersz), kolumna);
+    case GridColumn::Wyliczana:
+        return hakDotyczy(kolumna) ? (*m_tekstKomorki)(k, wiersz, QString()) : QString();
     case GridColumn::Pole:
         break;
     }
@@ -839,7 +872,8 @@ QByteArrayView RowsModel::tekstUtf8(int wiersz, int kolumna, QByteArray& bufor) 
     if (pole < 0 || wiersz < 0 || wiersz >= liczbaWierszy())
         return {};
     const db::Cell& komorka = m_rows->cell(wiersz, pole);
-    bufor.clear();
+    // Kept, not freed: the caller hands the same buffer in for every cell.
+    bufor.resize(0);
     if (!hakDotyczy(kolumna)) {
         const DisplayFormat& f = m_formaty[static_cast<size_t>(kolumna)];
         if (komorka.type == db::Cell::Null)
@@ -855,13 +889,17 @@ QByteArrayView RowsModel::tekstUtf8(int wiersz, int kolumna, QByteArray& bufor) 
                 return bufor;
             }
             const quint64 bez = n < 0 ? quint64(0) - static_cast<quint64>(n) : static_cast<quint64>(n);
-            Utf8Out w{bufor};
-            zlozLiczbe(w, n < 0, std::to_string(bez), std::string(), f);
+            {
+                Utf8Out w(bufor);
+                zlozLiczbe(w, n < 0, std::to_string(bez), std::string(), f);
+            }
             return bufor;
         }
         if (komorka.type == db::Cell::Real && f.rodzaj == DisplayFormat::Liczba) {
-            Utf8Out w{bufor};
-            sformatujDouble(w, komorka.real, f);
+            {
+                Utf8Out w(bufor);
+                sformatujDouble(w, komorka.real, f);
+            }
             return bufor;
         }
     }

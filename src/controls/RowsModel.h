@@ -23,7 +23,9 @@ inline const QString kFormatDaty = QStringLiteral("dd-mm-yyyy");
 // One column of a list, bound to a field of the rows by name.
 struct GridColumn
 {
-    enum Kind { Pole, AutoNumer, Zaznaczenie };
+    // Wyliczana: a column without a field of the rows, each text given by the list's text hook (asked with an
+    // empty text); it is fitted like the others, not sorted.
+    enum Kind { Pole, AutoNumer, Zaznaczenie, Wyliczana };
 
     Kind rodzaj = Pole;
     QString tytul;
@@ -98,6 +100,9 @@ public:
     int liczbaWierszy() const { return m_rows->rowCount(); }
     int wierszZrodlowy(int pozycja) const;
     int pozycjaWiersza(int wiersz) const;
+
+    // The texts of a column have changed (those of a computed column, which no field holds).
+    void zmienionoTeksty(int kolumna);
 
     // Sorts the display order by the keys (stable; an empty list gives the stored order).
     void sortuj(QList<SortKey> klucze);

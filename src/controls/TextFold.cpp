@@ -66,7 +66,7 @@ const std::array<Folded, kZakres>& tablica()
 
 } // namespace
 
-void TextFold::dopisz(QByteArrayView utf8, std::string& wynik)
+qsizetype TextFold::zloz(QByteArrayView utf8, char* wynik)
 {
     static const std::array<Folded, kZakres>& t = tablica();
     static const std::array<char, 128> ascii = [] {
@@ -77,22 +77,32 @@ void TextFold::dopisz(QByteArrayView utf8, std::string& wynik)
     }();
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const koniec = p + utf8.size();
+    char* w = wynik;
     while (p < koniec) {
         const unsigned char b = *p;
         if (b < 0x80) {
-            wynik.push_back(ascii[b]);
+            *w++ = ascii[b];
             ++p;
         } else if ((b & 0xE0) == 0xC0 && p + 1 < koniec && (p[1] & 0xC0) == 0x80) {
-            const char32_t cp = (char32_t(b & 0x1F) << 6) | char32_t(p[1] & 0x3F);
-            const Folded& f = t[cp];
-            wynik.append(f.bajty.data(), f.dlugosc);
+            const Folded& f = t[(char32_t(b & 0x1F) << 6) | char32_t(p[1] & 0x3F)];
+            std::memcpy(w, f.bajty.data(), 4);
+            w += f.dlugosc;
             p += 2;
         } else {
             // Longer sequences (and stray bytes) stay as they are, so that a word typed with them still matches.
-            wynik.push_back(static_cast<char>(b));
+            *w++ = static_cast<char>(b);
             ++p;
         }
     }
+    return w - wynik;
+}
+
+void TextFold::dopisz(QByteArrayView utf8, std::string& wynik)
+{
+    const size_t przed = wynik.size();
+    // Room for the memcpy of a whole table entry past the last character too.
+    wynik.resize(przed + 2 * static_cast<size_t>(utf8.size()) + 4);
+    wynik.resize(przed + static_cast<size_t>(zloz(utf8, wynik.data() + przed)));
 }
 
 std::string TextFold::zloz(const QString& tekst)

@@ -17,6 +17,9 @@ class TextFold
 public:
     // Appends the folded text of the UTF-8 bytes.
     static void dopisz(QByteArrayView utf8, std::string& wynik);
+    // Writes the folded text of the UTF-8 bytes at wynik, which has room for twice as many bytes (no character
+    // folds into more than twice its bytes), and answers how many it wrote.
+    static qsizetype zloz(QByteArrayView utf8, char* wynik);
     static std::string zloz(const QString& tekst);
     // The words of a typed filter, folded, each once, in the order typed; blanks separate them.
     static QList<std::string> slowa(const QString& tekst);

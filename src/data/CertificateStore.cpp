@@ -26,16 +26,20 @@ db::Params parametrIdx(int idx)
 }
 
 // The columns a list of records shows. The password, the token and the files stay out of the list's rows.
-// Environment and purpose come as text: a list shows them as words.
+// Environment and purpose come as text: a list shows them as words. The last day of validity comes twice: once as
+// stored, once for the days left, which depend on the day the list is shown.
 const QString kKolumnyListy =
     QStringLiteral("select ce_idx, ce_nazwa, cast(ce_ksefmod as text) as ce_ksefmod, cast(ce_rodzaj as text) as "
-                   "ce_rodzaj, ce_nrsercrt, ce_od, ce_do from cer");
+                   "ce_rodzaj, ce_nrsercrt, ce_od, ce_do, ce_do as dni_waznosci from cer");
 
 CertificateRecord rekordZWiersza(const db::Rows& r)
 {
     CertificateRecord c{r.text(0, QStringLiteral("ce_haslo")), r.value(0, QStringLiteral("ce_crt")).toByteArray(),
                         r.value(0, QStringLiteral("ce_pkey")).toByteArray()};
     c.sposob = r.value(0, QStringLiteral("ce_sposuw")).toInt();
+    c.nrSeryjny = r.text(0, QStringLiteral("ce_nrsercrt"));
+    c.waznyOd = r.text(0, QStringLiteral("ce_od"));
+    c.waznyDo = r.text(0, QStringLiteral("ce_do"));
     return c;
 }
 
@@ -58,7 +62,8 @@ std::optional<CertificateRecord> CertificateStore::znajdzRekord(CertificatePurpo
 {
     // Numbers the program computes itself go into the text; the NIP key is bound.
     const QString sql =
-        QStringLiteral("select ce_haslo, ce_crt, ce_pkey, ce_sposuw from cer where ce_ksefmod=%1 and ce_nip=:nip and "
+        QStringLiteral("select ce_haslo, ce_crt, ce_pkey, ce_sposuw, ce_nrsercrt, ce_od, ce_do from cer where "
+                       "ce_ksefmod=%1 and ce_nip=:nip and "
                        "ce_rodzaj=%2 and ce_sposuw=%3 and ce_modul=%4 and ce_usmodul=%5 order by ce_idx limit 1")
             .arg(wlasciciel.srodowisko)
             .arg(cel == CertificatePurpose::Uwierzytelnienie ? 0 : 1)
@@ -73,8 +78,10 @@ std::optional<CertificateRecord> CertificateStore::znajdzRekord(CertificatePurpo
 
 std::optional<CertificateRecord> CertificateStore::rekord(int idx) const
 {
-    auto r = m_wlasna.query(QStringLiteral("select ce_haslo, ce_crt, ce_pkey, ce_sposuw from cer where ce_idx=:idx"),
-                            parametrIdx(idx));
+    auto r =
+        m_wlasna.query(QStringLiteral("select ce_haslo, ce_crt, ce_pkey, ce_sposuw, ce_nrsercrt, ce_od, ce_do from cer "
+                                      "where ce_idx=:idx"),
+                       parametrIdx(idx));
     if (!r || r->isEmpty())
         return std::nullopt;
     return rekordZWiersza(r.value());

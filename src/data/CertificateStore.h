@@ -36,7 +36,8 @@ public:
 
     // --- the certificate windows
     // The owner's certificate records (token records never; all environments and purposes) in record order,
-    // with the columns a list shows: ce_idx, ce_nazwa, ce_ksefmod, ce_rodzaj, ce_nrsercrt, ce_od, ce_do.
+    // with the columns a list shows: ce_idx, ce_nazwa, ce_ksefmod, ce_rodzaj, ce_nrsercrt, ce_od, ce_do, and ce_do
+    // once more as dni_waznosci (for the days left).
     Result<db::Rows> lista(const CertificateOwner& wlasciciel) const;
     // The same columns of one record (no row when it is gone).
     Result<db::Rows> wiersz(int idx) const;

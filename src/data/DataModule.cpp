@@ -95,6 +95,7 @@ Status DataModule::otworzBaze()
 
 void DataModule::zamknijBaze()
 {
+    m_widziane.zamknij();
     m_wlasna.close();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "CertificateStore.h"
+#include "ListLayoutStore.h"
 #include "OptionStore.h"
 #include "OutgoingRegister.h"
 #include "PurchaseList.h"
 #include "SalesList.h"
+#include "SeenPurchases.h"
 #include "Sqlite.h"
 #include "app/Result.h"
 
@@ -43,6 +45,8 @@ public:
     PurchaseList& zakupy() { return m_zakupy; }
     SalesList& sprzedaz() { return m_sprzedaz; }
     CertificateStore& certyfikaty() { return m_certyfikaty; }
+    SeenPurchases& widziane() { return m_widziane; }
+    ListLayoutStore& ukladyList() { return m_ukladyList; }
 
 private:
     [[nodiscard]] Status polacz(bool istnieje, bool zKluczem);
@@ -59,6 +63,8 @@ private:
     PurchaseList m_zakupy{m_holmo, m_wlasna};
     SalesList m_sprzedaz{m_holmo};
     CertificateStore m_certyfikaty{m_wlasna, m_holmo};
+    SeenPurchases m_widziane{m_wlasna};
+    ListLayoutStore m_ukladyList{m_wlasna};
 };
 
 } // namespace kovrel

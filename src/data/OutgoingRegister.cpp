@@ -139,6 +139,12 @@ Result<QStringList> OutgoingRegister::przyjmijFaktury(const QString& kseffv, con
     return pominiete;
 }
 
+Result<db::Rows> OutgoingRegister::wyslaneDoKontroli()
+{
+    return m_holmo.query(QStringLiteral("select InvoiceFN, KsefNumber, ReferenceNumber, nrfakt from fakturywysyl "
+                                        "where ReferenceNumber<>'' or KsefNumber<>''"));
+}
+
 SendState OutgoingRegister::stanWysylki(const QString& nazwaPliku) const
 {
     auto r = m_holmo.query(QStringLiteral("select ReferenceNumber, KsefNumber, opis from fakturywysyl where "

@@ -41,6 +41,10 @@ public:
     [[nodiscard]] Result<QStringList> przyjmijFaktury(const QString& kseffv, const QString& folderPrzekazane,
                                                       int srodowisko);
 
+    // The rows KSeF has (a reference or a KSeF number), for the duplicate check: InvoiceFN, KsefNumber,
+    // ReferenceNumber, nrfakt.
+    [[nodiscard]] Result<db::Rows> wyslaneDoKontroli();
+
     // The row of the invoice file (an accepted one first, should there be two); jest is false when there is none or
     // the register cannot be read.
     SendState stanWysylki(const QString& nazwaPliku) const;

@@ -46,10 +46,24 @@ constexpr Column kPobfvks[] = {
 };
 constexpr Column kPobfvksDodane[] = {{"pb_nip", "TEXT"}, {"pb_pobrano", "SMALLINT"}, {"pb_linkwer", "TEXT"}};
 
+// What the user has seen of each company's purchase invoices (SeenPurchases).
+constexpr Column kZakupywidziane[] = {{"zw_nip", "TEXT NOT NULL"},
+                                      {"zw_pobranie", "INTEGER NOT NULL"},
+                                      {"zw_nowe", "SMALLINT"},
+                                      {"zw_numery", "BLOB"},
+                                      {"zw_pobrano", "TEXT"}};
+// The columns of each list the user chose to see.
+constexpr Column kKolumnylist[] = {
+    {"kl_lista", "TEXT NOT NULL"}, {"kl_tytul", "TEXT NOT NULL"}, {"kl_widoczna", "INTEGER"}};
+
 constexpr Table kTabelaCer{"cer", kCer, nullptr, {}, kCerDodane};
+constexpr Table kTabelaKolumnylist{"kolumnylist", kKolumnylist, "CONSTRAINT kl_UNIQUE UNIQUE (kl_lista, kl_tytul)"};
 constexpr Table kTabelaPobfvks{"pobfvks", kPobfvks, "CONSTRAINT id_UNIQUE UNIQUE (pb_KsefNumber)", {}, kPobfvksDodane};
 
-constexpr const Table* kTabeleWlasne[] = {&protocol::kTabelaFa, &kTabelaCer, &kTabelaPobfvks, &protocol::kTabelaOpcje};
+constexpr Table kTabelaZakupywidziane{"zakupywidziane", kZakupywidziane};
+
+constexpr const Table* kTabeleWlasne[] = {&protocol::kTabelaFa,    &kTabelaCer,         &kTabelaPobfvks,
+                                          &protocol::kTabelaOpcje, &kTabelaKolumnylist, &kTabelaZakupywidziane};
 
 QString nazwa(const char* n)
 {

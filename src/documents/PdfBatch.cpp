@@ -21,9 +21,9 @@ const QString kTrybWsadowy = QStringLiteral("--batch");
 // still loading has no work to lose and is not waited for.
 constexpr int kCzasNaZakonczenie = 200;
 
-// The request line of one file: the kind, input and output of the single run's arguments, and the KSeF number
-// and the link only when given.
-QByteArray zadanie(const QString& wejscie, const QString& nrKsef, const QString& link)
+// The request line of one file: the kind, input and output of the single run's arguments, and the KSeF number,
+// the link and an offline invoice's second code only when given.
+QByteArray zadanie(const QString& wejscie, const QString& nrKsef, const QString& link, const CertificateCode& kod)
 {
     const QStringList argumenty = argumentyGeneratora(wejscie, nrKsef, link);
     QJsonObject obiekt{{QStringLiteral("kind"), argumenty.at(1)},
@@ -33,6 +33,11 @@ QByteArray zadanie(const QString& wejscie, const QString& nrKsef, const QString&
         obiekt.insert(QStringLiteral("nrKSeF"), nrKsef);
     if (!link.isEmpty())
         obiekt.insert(QStringLiteral("qrCode"), link);
+    if (!kod.link.isEmpty()) {
+        obiekt.insert(QStringLiteral("qrCodeCert"), kod.link);
+        if (!kod.nrSeryjny.isEmpty())
+            obiekt.insert(QStringLiteral("certSerial"), kod.nrSeryjny);
+    }
     // Compact JSON escapes every line break inside the values: one request is one line.
     return QJsonDocument(obiekt).toJson(QJsonDocument::Compact) + '\n';
 }
@@ -77,7 +82,8 @@ void PdfBatch::ostrzez(const QString& tresc, bool& ostrzezono)
     ostrzezono = m_partie > 0;
 }
 
-bool PdfBatch::generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link)
+bool PdfBatch::generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link,
+                          const CertificateCode& kodCertyfikatu)
 {
     if (!QFileInfo::exists(skryptGeneratora())) {
         ostrzez(kBrakGeneratora, m_ostrzezonoOBraku);
@@ -85,10 +91,10 @@ bool PdfBatch::generujPdf(const QString& wejscie, const QString& nrKsef, const Q
     }
     m_ostatniBlad.clear();
     if (m_pojedynczo || m_trwa)
-        return pojedynczo(wejscie, nrKsef, link);
+        return pojedynczo(wejscie, nrKsef, link, kodCertyfikatu);
 
     const QString pdf = argumentyGeneratora(wejscie, nrKsef, link).at(3);
-    switch (zlec(zadanie(wejscie, nrKsef, link))) {
+    switch (zlec(zadanie(wejscie, nrKsef, link, kodCertyfikatu))) {
     case Odpowiedz::Gotowe:
         if (m_ostatniBlad.isEmpty() && QFileInfo::exists(pdf))
             return true;
@@ -106,16 +112,17 @@ bool PdfBatch::generujPdf(const QString& wejscie, const QString& nrKsef, const Q
     }
     const bool nieOdpowiedzial = !m_odpowiedzial;
     zakoncz();
-    const bool zrobiony = pojedynczo(wejscie, nrKsef, link);
+    const bool zrobiony = pojedynczo(wejscie, nrKsef, link, kodCertyfikatu);
     // A process that ends before its first answer while the single run of the same file works cannot serve as a
     // batch at all (for example an older generator): the rest goes file by file.
     m_pojedynczo = zrobiony && nieOdpowiedzial;
     return zrobiony;
 }
 
-bool PdfBatch::pojedynczo(const QString& wejscie, const QString& nrKsef, const QString& link)
+bool PdfBatch::pojedynczo(const QString& wejscie, const QString& nrKsef, const QString& link,
+                          const CertificateCode& kodCertyfikatu)
 {
-    const PrzebiegGeneratora przebieg = uruchomGenerator(wejscie, nrKsef, link, m_czasOdpowiedzi);
+    const PrzebiegGeneratora przebieg = uruchomGenerator(wejscie, nrKsef, link, m_czasOdpowiedzi, kodCertyfikatu);
     if (przebieg == PrzebiegGeneratora::Przerwany) {
         m_ostatniBlad = kGeneratorNieOdpowiada;
         ostrzez(kGeneratorNieOdpowiada, m_ostrzezonoOCzasie);

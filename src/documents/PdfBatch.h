@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CertificateCode.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -51,7 +53,9 @@ public:
     // happens when it runs already or its script is missing.
     void uruchomWTle();
 
-    bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link);
+    // With kodCertyfikatu, an offline invoice's second QR code (KOD II) as well.
+    bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link,
+                    const CertificateCode& kodCertyfikatu = {});
 
     // A batch of files: each warning at most once until it ends. Batches may nest.
     void zacznijPartie();
@@ -75,7 +79,8 @@ private:
     void uruchom();
     void zakoncz();
     Odpowiedz zlec(const QByteArray& zadanie);
-    bool pojedynczo(const QString& wejscie, const QString& nrKsef, const QString& link);
+    bool pojedynczo(const QString& wejscie, const QString& nrKsef, const QString& link,
+                    const CertificateCode& kodCertyfikatu);
     void ostrzez(const QString& tresc, bool& ostrzezono);
 
     std::unique_ptr<QProcess> m_proces;

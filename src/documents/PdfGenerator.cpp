@@ -73,9 +73,9 @@ QString jsonNapis(const QString& tekst)
 
 } // namespace
 
-QString opcjeGeneratora(const QString& nrKsef, const QString& link)
+QString opcjeGeneratora(const QString& nrKsef, const QString& link, const CertificateCode& kodCertyfikatu)
 {
-    if (nrKsef.isEmpty() && link.isEmpty())
+    if (nrKsef.isEmpty() && link.isEmpty() && kodCertyfikatu.link.isEmpty())
         return {};
     // Written by hand: the generator expects "nrKSeF" before "qrCode", and a JSON object type gives no order.
     QStringList czlony;
@@ -83,6 +83,11 @@ QString opcjeGeneratora(const QString& nrKsef, const QString& link)
         czlony << QStringLiteral("\"nrKSeF\":") + jsonNapis(nrKsef);
     if (!link.isEmpty())
         czlony << QStringLiteral("\"qrCode\":") + jsonNapis(link);
+    if (!kodCertyfikatu.link.isEmpty()) {
+        czlony << QStringLiteral("\"qrCodeCert\":") + jsonNapis(kodCertyfikatu.link);
+        if (!kodCertyfikatu.nrSeryjny.isEmpty())
+            czlony << QStringLiteral("\"certSerial\":") + jsonNapis(kodCertyfikatu.nrSeryjny);
+    }
     return QLatin1Char('{') + czlony.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
@@ -91,11 +96,12 @@ QString skryptGeneratora()
     return sesja().folderWizualizacji + nazwy::kSkryptGeneratora;
 }
 
-QStringList argumentyGeneratora(const QString& wejscie, const QString& nrKsef, const QString& link)
+QStringList argumentyGeneratora(const QString& wejscie, const QString& nrKsef, const QString& link,
+                                const CertificateCode& kodCertyfikatu)
 {
     const bool upo = rozszerzenie(wejscie).toUpper() == kRozszerzenieUpo;
     QStringList argumenty{skryptGeneratora(), upo ? kRodzajUpo : kRodzajFaktura, wejscie, wejscie + kRozszerzeniePdf};
-    const QString opcje = opcjeGeneratora(nrKsef, link);
+    const QString opcje = opcjeGeneratora(nrKsef, link, kodCertyfikatu);
     if (!opcje.isEmpty())
         argumenty << opcje;
     return argumenty;
@@ -118,13 +124,14 @@ bool uruchomZPrzechwyceniem(const QString& program, const QStringList& argumenty
     return true;
 }
 
-bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link)
+bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link,
+                const CertificateCode& kodCertyfikatu)
 {
     if (!QFileInfo::exists(skryptGeneratora())) {
         ostrzezenie(kBrakGeneratora);
         return false;
     }
-    return uruchomGenerator(wejscie, nrKsef, link) == PrzebiegGeneratora::Zrobiony;
+    return uruchomGenerator(wejscie, nrKsef, link, -1, kodCertyfikatu) == PrzebiegGeneratora::Zrobiony;
 }
 
 void usunNieaktualnyPdf(const QString& pdf)
@@ -134,14 +141,15 @@ void usunNieaktualnyPdf(const QString& pdf)
         (void)QFile::remove(pdf);
 }
 
-PrzebiegGeneratora uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link, int limitMs)
+PrzebiegGeneratora uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link, int limitMs,
+                                    const CertificateCode& kodCertyfikatu)
 {
     // The arguments travel as a list, so every value reaches the generator exactly, whatever it contains. The
     // generator writes the new PDF under a temporary name and puts it in place only when it is complete, so a
     // failed run leaves any older PDF as it was: that one is not this file's and goes.
     ProcessRequest zadanie;
     zadanie.program = ustawienia().nodeWykonywalny();
-    zadanie.argumenty = argumentyGeneratora(wejscie, nrKsef, link);
+    zadanie.argumenty = argumentyGeneratora(wejscie, nrKsef, link, kodCertyfikatu);
     zadanie.przechwyc = true; // what it prints is not used
     zadanie.opis = kGenerowaniePdf;
     zadanie.limitCzasu = limitMs;

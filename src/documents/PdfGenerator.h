@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CertificateCode.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,16 +18,19 @@ QString skryptGeneratora();
 
 // Arguments of node for one generator run: the wrapper script, the kind ("upo" or "invoice"), the input, the
 // output (input + ".pdf") and, only when a KSeF number or a link is given, the JSON object with "nrKSeF" and
-// "qrCode" (each member only when given, in that order).
-QStringList argumentyGeneratora(const QString& wejscie, const QString& nrKsef, const QString& link);
+// "qrCode" (each member only when given, in that order), followed, for an offline invoice's second code, by
+// "qrCodeCert" (its link) and "certSerial" (the certificate's serial number).
+QStringList argumentyGeneratora(const QString& wejscie, const QString& nrKsef, const QString& link,
+                                const CertificateCode& kodCertyfikatu = {});
 
-// The JSON text of the generator's fifth argument; empty when neither value is given.
-QString opcjeGeneratora(const QString& nrKsef, const QString& link);
+// The JSON text of the generator's fifth argument; empty when no value is given.
+QString opcjeGeneratora(const QString& nrKsef, const QString& link, const CertificateCode& kodCertyfikatu = {});
 
 // Runs the generator for one file; true when the generator made the PDF. A missing wrapper script is warned about
 // (and nothing is run). When the generator ran and did not make the PDF, an older PDF beside the file is removed:
 // it is not this file's.
-bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link);
+bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link,
+                const CertificateCode& kodCertyfikatu = {});
 
 // What one run of the generator came to.
 enum class PrzebiegGeneratora {
@@ -39,7 +44,7 @@ enum class PrzebiegGeneratora {
 // milliseconds (-1: no limit). Unless node could not be started, an older PDF beside the file is removed when none
 // was made. For many files PdfBatch keeps one generator running instead.
 PrzebiegGeneratora uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link,
-                                    int limitMs = -1);
+                                    int limitMs = -1, const CertificateCode& kodCertyfikatu = {});
 
 // Removes the PDF of a file the generator did not make it for this time.
 void usunNieaktualnyPdf(const QString& pdf);

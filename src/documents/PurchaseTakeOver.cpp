@@ -5,6 +5,7 @@
 #include "app/Session.h"
 #include "data/PurchaseList.h"
 #include "hostlink/BatchProgress.h"
+#include "hostlink/HostAction.h"
 #include "hostlink/HostRunner.h"
 #include "hostlink/PurchaseInvoiceXml.h"
 
@@ -99,6 +100,8 @@ Result<PurchaseTakeOver::Wynik> PurchaseTakeOver::pobierzFaktureZakupu(const Pur
 PurchaseTakeOver::Podsumowanie PurchaseTakeOver::przejmij(const QList<PurchaseInvoice>& faktury)
 {
     Podsumowanie wynik;
+    // One question about an expired authentication record for the whole batch.
+    const HostAction akcja(m_host);
     auto nieprzejeta = [&wynik](const QString& nr, const QString& powod) {
         wynik.nieprzejete << nr;
         wynik.powody << powod;
@@ -108,6 +111,11 @@ PurchaseTakeOver::Podsumowanie PurchaseTakeOver::przejmij(const QList<PurchaseIn
     for (int i = 0; i < faktury.size(); ++i) {
         postep.nastepny();
         const Result<Wynik> r = pobierzFaktureZakupu(faktury[i]);
+        // The user chose not to go on: nothing to report beyond what was done before.
+        if (r && r.value() == Wynik::NieUruchomiono && m_host.odmowiono()) {
+            wynik.przerwano = true;
+            return wynik;
+        }
         if (!r || r.value() == Wynik::NieUruchomiono) {
             // What kept the host from running (no certificate record, no host program) keeps it from running
             // for the next invoice too, and a file that cannot be moved wants the user's attention first; the

@@ -1,10 +1,14 @@
 #include "HostRunner.h"
 #include "BatchProgress.h"
+#include "HostAction.h"
 #include "ProcessRunner.h"
+#include "app/Clock.h"
 #include "app/Helpers.h"
 #include "app/Platform.h"
 #include "app/Session.h"
 #include "certificates/CertificateLookup.h"
+#include "certificates/CertificateValidity.h"
+#include "data/CertificateStore.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -155,17 +159,46 @@ bool HostRunner::czytajCertyfikat(CertificatePurpose cel, int idRekordu)
                    idRekordu);
 }
 
+bool HostRunner::potwierdzWaznosc()
+{
+    if (m_zgodaNaWygasly)
+        return true;
+    // The record the lookup will hand over; without one the lookup's own warning follows.
+    const auto rekord = m_certyfikaty.znajdzRekord(CertificatePurpose::Uwierzytelnienie, m_sesja.wlasciciel);
+    if (!rekord)
+        return true;
+    const auto waznosc = CertificateValidity::z(rekord->waznyOd, rekord->waznyDo, zegar().today());
+    if (!waznosc.wygasl())
+        return true;
+    // A box closed without an answer goes no further than "Nie" does, and Enter answers "Nie": KSeF refuses the
+    // record anyway.
+    if (pytanie(kPytanieWygaslyCertyfikat.arg(CertificateValidity::nazwa(CertificatePurpose::Uwierzytelnienie),
+                                              CertificateValidity::tekstDaty(waznosc.ostatniDzien())),
+                kTytulPytania, ButtonSet::TakNie, PrzyciskNie) != PrzyciskTak) {
+        m_odmowa = true;
+        m_powod = kPowodWygaslyCertyfikat;
+        return false;
+    }
+    m_zgodaNaWygasly = true;
+    return true;
+}
+
 bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
 {
     using namespace protocol;
     m_bladBazy = false;
     m_awaria = false;
+    m_odmowa = false;
     m_powod.clear();
     // One operation at a time: the host works on the request options of the one running.
     if (trwaOczekiwanie()) {
         m_powod = kPowodInnaOperacja;
         return false;
     }
+    const HostAction akcja(*this);
+    // Reading a chosen record's certificate is no KSeF action; every other run that authenticates is one.
+    if (rekordCertyfikatu == 0 && operacja != OperacjaDatyCertyfikatuWeryfikacji && !potwierdzWaznosc())
+        return false;
     // The passwords live for this run only: gone as soon as it has ended, whatever happened.
     const auto wyczysc = qScopeGuard([this] { m_hasla.wyczysc(); });
     const CertificateOwner& wlasciciel = m_sesja.wlasciciel;
@@ -214,11 +247,16 @@ bool HostRunner::wykonajOperacje(int operacja, OptionStore& opcje, const OptionL
 {
     m_bladBazy = false;
     m_awaria = false;
+    m_odmowa = false;
     m_powod.clear();
     if (trwaOczekiwanie()) {
         m_powod = kPowodInnaOperacja;
         return false;
     }
+    // Asked before the request is written: an action the user does not go on with leaves no request behind.
+    const HostAction akcja(*this);
+    if (operacja != protocol::OperacjaDatyCertyfikatuWeryfikacji && !potwierdzWaznosc())
+        return false;
     if (auto s = opcje.ustawOpcje(zadanie); !s) {
         m_bladBazy = true;
         m_powod = s.error();
@@ -231,6 +269,8 @@ bool HostRunner::wykonajOperacje(int operacja, OptionStore& opcje, const OptionL
 Result<int> HostRunner::uruchomPartie(const QString& opis, int liczba, const std::function<bool(int)>& uruchom)
 {
     int uruchomienia = 0;
+    // One question about an expired authentication record for the whole batch.
+    const HostAction akcja(*this);
     BatchProgress postep(opis, liczba);
     for (int i = 0; i < liczba; ++i) {
         postep.nastepny();
@@ -238,10 +278,10 @@ Result<int> HostRunner::uruchomPartie(const QString& opis, int liczba, const std
             ++uruchomienia;
             continue;
         }
-        if (!m_bladBazy)
+        if (!m_bladBazy && !m_odmowa)
             continue;
         if (uruchomienia == 0)
-            return Result<int>::failure(QStringLiteral("baza zajęta"));
+            return Result<int>::failure(m_odmowa ? QStringLiteral("odmowa") : QStringLiteral("baza zajęta"));
         break;
     }
     return uruchomienia;

@@ -45,6 +45,11 @@ inline const QString kNieZapisanoZadania =
 inline const QString kNiePrzekazanoCertyfikatu =
     QStringLiteral("Nie można przekazać certyfikatu programowi Holmo: %1.\rDziałanie przerwane.");
 
+// Asked before a KSeF action when the session's authentication record has expired (its name and last day go in).
+inline const QString kPytanieWygaslyCertyfikat =
+    QStringLiteral("UWAGA!\r%1 wygasł %2. KSeF nie uwierzytelni się tym certyfikatem, a nowy dodasz przyciskiem "
+                   "\"Certyfikacje\" u góry okna.\rCzy mimo to wykonać operację?");
+
 // What the wait notice says while the host runs, unless the caller says more.
 inline const QString kOpisOperacji = QStringLiteral("Trwa wykonywanie operacji KSeF…");
 
@@ -54,6 +59,8 @@ inline const QString kPowodBrakCertyfikatuWer = QStringLiteral("brak certyfikatu
 inline const QString kPowodNieUruchomiono = QStringLiteral("nie można uruchomić programu Holmo");
 inline const QString kPowodInnaOperacja = QStringLiteral("trwa inna operacja programu Holmo");
 inline const QString kPowodAwaria = QStringLiteral("program Holmo przerwał działanie (awaria) bez odpowiedzi");
+inline const QString kPowodWygaslyCertyfikat =
+    QStringLiteral("certyfikat uwierzytelniający wygasł, a działania nie potwierdzono");
 
 // Starts the program with the arguments part of a command line in the working folder, shown or hidden, and waits
 // for it without a time limit; false when it cannot start. On Windows the process receives exactly the command line
@@ -106,6 +113,9 @@ public:
     // (another program holding it past the wait, as a rule); the error has been shown. A batch stops there: the next
     // item would meet the same.
     bool bladBazy() const { return m_bladBazy; }
+    // The last call did not run the host because the user chose not to go on with an expired authentication record.
+    // A batch stops there as well.
+    bool odmowiono() const { return m_odmowa; }
     // Why the last call did not run the host (kPowod…, or the database's error); empty when it ran.
     const QString& powodNiewykonania() const { return m_powod; }
     // The host of the last call ran but ended by a crash, so whatever it left is not its answer.
@@ -118,8 +128,13 @@ public:
     Result<int> uruchomPartie(const QString& opis, int liczba, const std::function<bool(int)>& uruchom);
 
 private:
+    friend class HostAction;
+
     // The run itself; with a record id, that record is handed over instead of the one the lookup finds.
     bool uruchom(int operacja, int rekordCertyfikatu);
+    // Whether a KSeF action may go on with the session's authentication record: an expired one is asked about once
+    // per action (HostAction), and only "Tak" goes on.
+    bool potwierdzWaznosc();
 
     CertificateStore& m_certyfikaty;
     OptionStore& m_opcjeHolmo;
@@ -129,6 +144,9 @@ private:
     QString m_powod;
     bool m_bladBazy = false;
     bool m_awaria = false;
+    bool m_odmowa = false;
+    int m_akcje = 0;               // HostAction scopes open
+    bool m_zgodaNaWygasly = false; // the user chose to go on with an expired record, for the action in progress
 };
 
 } // namespace kovrel

@@ -1,4 +1,5 @@
 #include "OutgoingSend.h"
+#include "HostAction.h"
 #include "HostRunner.h"
 #include "app/Helpers.h"
 #include "app/Platform.h"
@@ -53,6 +54,8 @@ Result<OutgoingSend::Summary> OutgoingSend::wyslij(const QStringList& sciezki)
         wynik.faktury.append(o);
         opisyPrzed << m_rejestr.stanWysylki(o.plik).opis;
     }
+    // The sending and the fetch of the numbers after it are one action: one question about an expired certificate.
+    const HostAction akcja(m_host);
     // A missing certificate record has been warned about by the runner, once per invoice; a refused invoice keeps
     // its empty reference number and stays to be sent again. Stopped before the first run, nothing has changed and
     // there is nothing to tidy.

@@ -1,5 +1,6 @@
 #include "WidgetPrompter.h"
 
+#include "controls/ColumnChooserDialog.h"
 #include "ui/documents/PdfPreviewDialog.h"
 
 #include <QApplication>
@@ -174,6 +175,19 @@ QString WidgetPrompter::wybierzPlik(const QString& tytul, const QString& folder,
 QString WidgetPrompter::wybierzPlikDoZapisu(const QString& tytul, const QString& sciezka, const QString& filtr)
 {
     return QFileDialog::getSaveFileName(rodzic(), tytul, sciezka, filtrQt(filtr));
+}
+
+QString WidgetPrompter::wybierzFolder(const QString& tytul, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(rodzic(), tytul, folder);
+}
+
+QList<bool> WidgetPrompter::wybierzKolumny(const QStringList& tytuly, const QList<bool>& widoczne)
+{
+    ColumnChooserDialog okno(tytuly, widoczne, rodzic());
+    if (okno.exec() != QDialog::Accepted)
+        return {};
+    return okno.widoczne();
 }
 
 bool WidgetPrompter::pokazPdf(const QString& sciezka, const QString& tytul)

@@ -20,6 +20,8 @@ public:
     void blad(const QString& tresc) override;
     QString wybierzPlik(const QString& tytul, const QString& folder, const QString& filtr) override;
     QString wybierzPlikDoZapisu(const QString& tytul, const QString& sciezka, const QString& filtr) override;
+    QString wybierzFolder(const QString& tytul, const QString& folder) override;
+    QList<bool> wybierzKolumny(const QStringList& tytuly, const QList<bool>& widoczne) override;
     bool pokazPdf(const QString& sciezka, const QString& tytul) override;
 
     // A carriage return starts a new line in a box: "\r\n" and "\r" become "\n".

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#ifdef Q_OS_UNIX
+#ifndef _WIN32
 #include <sys/stat.h>
 #endif
 
@@ -111,7 +111,8 @@ struct Zepsuty
 };
 
 class ZepsutePliki : public ::testing::TestWithParam<Zepsuty>
-{};
+{
+};
 
 TEST_P(ZepsutePliki, KazdyMaSwojKomunikat)
 {
@@ -150,50 +151,75 @@ QByteArray napompowany(QByteArray b, qsizetype doRozmiaru)
 }
 
 const Zepsuty kZepsute[] = {
-    {"nie XML", [] { return QByteArray("To nie jest faktura.\r\n"); }, CheckProblem::Xml, "nie jest poprawnym", 1, ""},
-    {"pusty", [] { return QByteArray(); }, CheckProblem::Xml, "pusty", 0, ""},
-    {"obcięty", [] { return fa3().left(fa3().indexOf("<P_2>")); }, CheckProblem::Xml, "nie został zamknięty", -1,
-     "/Faktura/Fa"},
-    {"zły znacznik zamykający", [] { return zamien(fa3(), "</P_2>", "</P_3>"); }, CheckProblem::Xml,
+    {"nie XML", []() -> QByteArray { return QByteArray("To nie jest faktura.\r\n"); }, CheckProblem::Xml,
+     "nie jest poprawnym", 1, ""},
+    {"pusty", []() -> QByteArray { return QByteArray(); }, CheckProblem::Xml, "pusty", 0, ""},
+    {"obcięty", []() -> QByteArray { return fa3().left(fa3().indexOf("<P_2>")); }, CheckProblem::Xml,
+     "nie został zamknięty", -1, "/Faktura/Fa"},
+    {"zły znacznik zamykający", []() -> QByteArray { return zamien(fa3(), "</P_2>", "</P_3>"); }, CheckProblem::Xml,
      "znacznik zamykający", 47, "/Faktura/Fa/P_2"},
-    {"BOM", [] { return "\xEF\xBB\xBF" + fa3(); }, CheckProblem::Kodowanie, "BOM", 1, ""},
-    {"UTF-16", [] { return QByteArray("\xFF\xFE<\0?\0", 6); }, CheckProblem::Kodowanie, "UTF-16", 1, ""},
-    {"windows-1250 zamiast UTF-8", [] { return zeZnakiem("\xB3\xF3"); }, CheckProblem::Kodowanie, "bajt 0xB3", 47,
+    {"BOM", []() -> QByteArray { return "\xEF\xBB\xBF" + fa3(); }, CheckProblem::Kodowanie, "BOM", 1, ""},
+    {"UTF-16", []() -> QByteArray { return QByteArray("\xFF\xFE<\0?\0", 6); }, CheckProblem::Kodowanie, "UTF-16", 1,
      ""},
+    {"windows-1250 zamiast UTF-8", []() -> QByteArray { return zeZnakiem("\xB3\xF3"); }, CheckProblem::Kodowanie,
+     "bajt 0xB3", 47, ""},
     {"prolog z innym kodowaniem",
-     [] { return zamien(fa3(), "encoding=\"UTF-8\"", "encoding=\"windows-1250\""); }, CheckProblem::Prolog,
-     "windows-1250", 1, ""},
-    {"XML 1.1", [] { return zamien(fa3(), "version=\"1.0\"", "version=\"1.1\""); }, CheckProblem::Xml,
+     []() -> QByteArray { return zamien(fa3(), "encoding=\"UTF-8\"", "encoding=\"windows-1250\""); },
+     CheckProblem::Prolog, "windows-1250", 1, ""},
+    {"XML 1.1", []() -> QByteArray { return zamien(fa3(), "version=\"1.0\"", "version=\"1.1\""); }, CheckProblem::Xml,
      "wersję XML „1.1”", 1, ""},
-    {"instrukcja przetwarzania", [] { return zamien(fa3(), "<P_2>", "<?xml-stylesheet href=\"a.xsl\"?><P_2>"); },
+    {"instrukcja przetwarzania",
+     []() -> QByteArray { return zamien(fa3(), "<P_2>", "<?xml-stylesheet href=\"a.xsl\"?><P_2>"); },
      CheckProblem::InstrukcjaPrzetwarzania, "xml-stylesheet", 47, "/Faktura/Fa"},
-    {"niezalecany znak U+0080", [] { return zeZnakiem("\xC2\x80"); }, CheckProblem::NiezalecanyZnak, "U+0080", 47,
-     "/Faktura/Fa/P_2"},
-    {"niezalecany znak U+FDD0", [] { return zeZnakiem("\xEF\xB7\x90"); }, CheckProblem::NiezalecanyZnak, "U+FDD0",
-     47, "/Faktura/Fa/P_2"},
-    {"niezalecany znak U+1FFFE", [] { return zeZnakiem("\xF0\x9F\xBF\xBE"); }, CheckProblem::NiezalecanyZnak,
-     "U+1FFFE", 47, "/Faktura/Fa/P_2"},
-    {"brak wymaganego elementu", [] { return zamien(fa3(), "<P_2>FV2026/02/150</P_2>", ""); }, CheckProblem::Schemat,
-     "oczekiwano: P_2", 48, "/Faktura/Fa/P_6"},
-    {"wartość spoza słownika", [] { return zamien(fa3(), "<RodzajFaktury>VAT<", "<RodzajFaktury>XYZ<"); },
-     CheckProblem::Schemat, "„XYZ” elementu RodzajFaktury nie należy do dozwolonych", 70, "/Faktura/Fa/RodzajFaktury"},
-    {"zły formularz w KodFormularza", [] { return zamien(fa3(), "kodSystemowy=\"FA (3)\"", "kodSystemowy=\"FA (2)\""); },
+    {"niezalecany znak U+007F", []() -> QByteArray { return zeZnakiem("\x7F"); }, CheckProblem::NiezalecanyZnak,
+     "U+007F", 47, "/Faktura/Fa/P_2"},
+    {"znak spoza URI w przestrzeni nazw",
+     []() -> QByteArray {
+         return zamien(fa3(), "xmlns=\"http://crd.gov.pl/wzor/2025/06/25/13775/\"",
+                       "xmlns=\"http://crd.gov.pl/wzor/2025/06/25/13775/\xC2\x80\"");
+     },
+     CheckProblem::Xml, "nazwa przestrzeni nazw nie jest poprawnym adresem URI", 3, ""},
+    {"niezalecany znak U+0080", []() -> QByteArray { return zeZnakiem("\xC2\x80"); }, CheckProblem::NiezalecanyZnak,
+     "U+0080", 47, "/Faktura/Fa/P_2"},
+    {"niezalecany znak U+FDD0", []() -> QByteArray { return zeZnakiem("\xEF\xB7\x90"); }, CheckProblem::NiezalecanyZnak,
+     "U+FDD0", 47, "/Faktura/Fa/P_2"},
+    {"niezalecany znak U+1FFFE", []() -> QByteArray { return zeZnakiem("\xF0\x9F\xBF\xBE"); },
+     CheckProblem::NiezalecanyZnak, "U+1FFFE", 47, "/Faktura/Fa/P_2"},
+    {"brak wymaganego elementu", []() -> QByteArray { return zamien(fa3(), "<P_2>FV2026/02/150</P_2>", ""); },
+     CheckProblem::Schemat, "oczekiwano: P_2", 48, "/Faktura/Fa/P_6"},
+    {"wartość spoza słownika",
+     []() -> QByteArray { return zamien(fa3(), "<RodzajFaktury>VAT<", "<RodzajFaktury>XYZ<"); }, CheckProblem::Schemat,
+     "„XYZ” elementu RodzajFaktury nie należy do dozwolonych", 70, "/Faktura/Fa/RodzajFaktury"},
+    {"zły formularz w KodFormularza",
+     []() -> QByteArray { return zamien(fa3(), "kodSystemowy=\"FA (3)\"", "kodSystemowy=\"FA (2)\""); },
      CheckProblem::Schemat, "różni się od wymaganej „FA (3)”", 5, "/Faktura/Naglowek/KodFormularza"},
     {"obca przestrzeń nazw",
-     [] { return zamien(fa3(), "http://crd.gov.pl/wzor/2025/06/25/13775/", "http://example.com/faktura/"); },
+     []() -> QByteArray {
+         return zamien(fa3(), "http://crd.gov.pl/wzor/2025/06/25/13775/", "http://example.com/faktura/");
+     },
      CheckProblem::Schemat, "nie jest fakturą FA(3) ani FA(2)", 3, "/Faktura"},
-    {"ponad 1 MB bez załączników", [] { return napompowany(fa3(), 1'000'100); }, CheckProblem::Rozmiar,
+    {"ponad 1 MB bez załączników", []() -> QByteArray { return napompowany(fa3(), 1'000'100); }, CheckProblem::Rozmiar,
      "bez załączników KSeF przyjmuje najwyżej 1000000", 0, ""},
-    {"ponad 3 MB", [] { return napompowany(fa3(), 3'000'001); }, CheckProblem::Rozmiar, "najwyżej 3000000", 0, ""},
-    {"data wystawienia z przyszłości", [] { return fa3(); }, CheckProblem::DataWystawienia, "2026-02-15", 45,
-     "/Faktura/Fa/P_1", {0, QDate(2026, 2, 14)}},
-    {"zła cyfra kontrolna NIP (produkcja)", [] { return zamien(fa3(), "<NIP>1111111111</NIP>", "<NIP>1111111112</NIP>"); },
-     CheckProblem::Nip, "NIP 1111111112 (Podmiot2) ma błędną cyfrę kontrolną", 27,
-     "/Faktura/Podmiot2/DaneIdentyfikacyjne/NIP", {2, QDate(2027, 1, 15)}},
-    {"DOCTYPE", [] { return zamien(fa3(), "<Faktura ", "<!DOCTYPE Faktura>\r\n<Faktura "); }, CheckProblem::Xml,
-     "DOCTYPE", 2, ""},
+    {"ponad 3 MB", []() -> QByteArray { return napompowany(fa3(), 3'000'001); }, CheckProblem::Rozmiar,
+     "najwyżej 3000000", 0, ""},
+    {"data wystawienia z przyszłości",
+     []() -> QByteArray { return fa3(); },
+     CheckProblem::DataWystawienia,
+     "2026-02-15",
+     45,
+     "/Faktura/Fa/P_1",
+     {0, QDate(2026, 2, 14)}},
+    {"zła cyfra kontrolna NIP (produkcja)",
+     []() -> QByteArray { return zamien(fa3(), "<NIP>1111111111</NIP>", "<NIP>1111111112</NIP>"); },
+     CheckProblem::Nip,
+     "NIP 1111111112 (Podmiot2) ma błędną cyfrę kontrolną",
+     27,
+     "/Faktura/Podmiot2/DaneIdentyfikacyjne/NIP",
+     {2, QDate(2027, 1, 15)}},
+    {"DOCTYPE", []() -> QByteArray { return zamien(fa3(), "<Faktura ", "<!DOCTYPE Faktura>\r\n<Faktura "); },
+     CheckProblem::Xml, "DOCTYPE", 2, ""},
     {"bomba encji",
-     [] {
+     []() -> QByteArray {
          QByteArray b("<?xml version=\"1.0\"?>\n<!DOCTYPE lol [\n<!ENTITY a \"aaaaaaaaaa\">\n");
          for (char c = 'b'; c <= 'k'; ++c) {
              QByteArray odwolanie("&");
@@ -204,7 +230,7 @@ const Zepsuty kZepsute[] = {
      },
      CheckProblem::Xml, "DOCTYPE", -1, ""},
     {"encja zewnętrzna",
-     [] {
+     []() -> QByteArray {
          return QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Faktura [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n"
                            "<Faktura>&x;</Faktura>\n");
      },
@@ -248,22 +274,25 @@ TEST(InvoiceChecker, WieleNiezgodnosciWszystkieZMiejscem)
     }
 }
 
-// The declared schema location is never fetched: it names a FIFO, whose opening would block for ever (Windows has
-// none: there a file that is not there), and an address on the network.
+// The declared schema location is never fetched: it names a FIFO, whose opening would block for ever, and an
+// address on the network.
 TEST(InvoiceChecker, PolozenieSchematuPozaFolderemNieJestCzytane)
 {
+    QStringList miejsca{S("http://198.51.100.7/schemat.xsd")};
+#ifndef _WIN32
     QTemporaryDir tmp;
     const QString fifo = tmp.filePath(QStringLiteral("obcy.xsd"));
-#ifdef Q_OS_UNIX
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    miejsca << S("file://") + fifo << fifo;
 #endif
-    for (const QString& miejsce : QStringList{S("file://") + fifo, fifo, S("http://198.51.100.7/schemat.xsd")}) {
+    for (const QString& miejsce : std::as_const(miejsca)) {
         const QByteArray b = zamien(fa3(), "<Faktura ",
                                     "<Faktura xsi:schemaLocation=\"http://crd.gov.pl/wzor/2025/06/25/13775/ " +
                                         miejsce.toUtf8() + "\" ");
         const InvoiceCheck w = sprawdzacz().sprawdzBajty(b, kontekst());
         EXPECT_TRUE(w.przechodzi()) << bledy(w).join(u'\n').toStdString();
-        const QByteArray d = zamien(fa3(), "<Faktura ", "<!DOCTYPE Faktura SYSTEM \"" + miejsce.toUtf8() + "\">\n<Faktura ");
+        const QByteArray d =
+            zamien(fa3(), "<Faktura ", "<!DOCTYPE Faktura SYSTEM \"" + miejsce.toUtf8() + "\">\n<Faktura ");
         const InvoiceCheck z = sprawdzacz().sprawdzBajty(d, kontekst());
         ASSERT_FALSE(z.przechodzi());
         EXPECT_TRUE(z.problemy[0].tresc.contains(S("DOCTYPE")));

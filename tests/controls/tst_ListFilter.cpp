@@ -309,8 +309,14 @@ void TstListFilter::kolumnyUkryteIHak()
     // A column hidden is not searched; shown again, it is.
     l.grid.ustawWidocznosc(7, false);
     QCOMPARE(l.pokazane(), QList<int>{});
+    QCOMPARE(l.grid.biezacyWiersz(), -1);
     l.grid.ustawWidocznosc(7, true);
     QCOMPARE(l.pokazane(), (QList<int>{1, 5}));
+    QCOMPARE(l.grid.biezacyWiersz(), 1);
+    // The cursor stays on its row while it is shown.
+    l.grid.ustawBiezacyWiersz(5);
+    l.grid.ustawWidocznosc(2, false);
+    QCOMPARE(l.grid.biezacyWiersz(), 5);
     // The hook says something else now: the filter looks again once told.
     QSignalSpy zmiany(&l.grid, &DataGrid::pokazaneZmienione);
     l.grid.tekstKomorki = [](const GridColumn& k, int w, const QString& t) {

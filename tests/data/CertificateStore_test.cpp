@@ -123,7 +123,7 @@ TEST_F(CertificateStoreTest, ListaFirmyBezTokenowIObcych)
     EXPECT_EQ(nazwy, (QStringList{S("test"), S("produkcja"), S("demo")}));
     // The list's rows carry no secret.
     EXPECT_EQ(lista->columns(), (QStringList{S("ce_idx"), S("ce_nazwa"), S("ce_ksefmod"), S("ce_rodzaj"),
-                                             S("ce_nrsercrt"), S("ce_od"), S("ce_do")}));
+                                             S("ce_nrsercrt"), S("ce_od"), S("ce_do"), S("dni_waznosci")}));
     // A NIP key with an apostrophe is a value like any other.
     ASSERT_TRUE(rekordy->zapisz(rekord(S("apostrof"), 0, 0, S("12'34")), {}, {}));
     EXPECT_EQ(rekordy->lista(wlasciciel(S("12'34")))->rowCount(), 1);
@@ -137,7 +137,14 @@ TEST_F(CertificateStoreTest, ListaFirmyBezTokenowIObcych)
     EXPECT_EQ(w->text(0, S("ce_nrsercrt")), S("0A1B"));
     EXPECT_EQ(w->text(0, S("ce_od")), S("2025-01-02"));
     EXPECT_EQ(w->text(0, S("ce_do")), S("2026-01-02"));
+    EXPECT_EQ(w->text(0, S("dni_waznosci")), S("2026-01-02"));
     EXPECT_EQ(kolumna(3, "ce_arch").toInt(), 0);
+    // The lookup's record carries what the host read, for the checks of its validity.
+    const auto znaleziony = rekordy->rekord(3);
+    ASSERT_TRUE(znaleziony.has_value());
+    EXPECT_EQ(znaleziony->nrSeryjny, S("0A1B"));
+    EXPECT_EQ(znaleziony->waznyOd, S("2025-01-02"));
+    EXPECT_EQ(znaleziony->waznyDo, S("2026-01-02"));
 }
 
 TEST_F(CertificateStoreTest, PlikKtoregoNieMoznaZapisacZostawiaRekordJakByl)

@@ -129,6 +129,17 @@ TEST_F(PdfGeneratorTest, OptionValuesAreEscapedAsJsonStrings)
     EXPECT_EQ(obiekt.value(S("nrKSeF")).toString(), nr);
     EXPECT_EQ(obiekt.value(S("qrCode")).toString(), link);
     EXPECT_EQ(obiekt.size(), 2);
+
+    // An offline invoice's second code follows, its link and the certificate's serial number; alone it is enough for
+    // the object.
+    const QString kodII = S("https://qr-test.ksef.mf.gov.pl/certificate/Nip/1/1/01F2/h/p_-");
+    const QJsonObject offline =
+        QJsonDocument::fromJson(opcjeGeneratora(QString(), link, {kodII, S("01F2")}).toUtf8()).object();
+    EXPECT_EQ(offline.keys(), (QStringList{S("certSerial"), S("qrCode"), S("qrCodeCert")}));
+    EXPECT_EQ(offline.value(S("qrCodeCert")).toString(), kodII);
+    EXPECT_EQ(offline.value(S("certSerial")).toString(), S("01F2"));
+    EXPECT_TRUE(opcjeGeneratora(QString(), QString(), {kodII, {}}).startsWith(S("{\"qrCodeCert\":")));
+    EXPECT_TRUE(opcjeGeneratora(QString(), QString(), {}).isEmpty());
 }
 
 TEST_F(PdfGeneratorTest, EveryArgumentReachesTheGeneratorExactly)

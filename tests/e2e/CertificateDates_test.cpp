@@ -111,8 +111,11 @@ TEST_F(CertificateDatesTest, RekordInnegoSrodowiskaNieDostajeDanychCudzegoCertyf
     EXPECT_EQ(cer(id).text(0, S("ce_do")), iso(certyfikat.waznyDo()));
     EXPECT_EQ(cer(1).text(0, S("ce_nrsercrt")), S("0B"));
     EXPECT_EQ(folder.wywolaniaGospodarza().last().mid(5), (QStringList{S("5"), S("b")}));
-    // The session's operations still hand over the session's own record.
+    // The session's operations still hand over the session's own record; it has expired, and the user chooses to go
+    // on when asked.
+    prompter.setNextAnswer(PrzyciskTak);
     ASSERT_TRUE(host->wykonajOperacje(4));
+    ASSERT_EQ(prompter.wywolania(S("pytanie")).size(), 1);
     EXPECT_EQ(folder.wywolaniaGospodarza().last().mid(5), (QStringList{S("4"), S("a")}));
     auto c = holmo.query(S("select cr from c"));
     ASSERT_EQ(c->rowCount(), 1);

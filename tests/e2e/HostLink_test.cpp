@@ -133,8 +133,8 @@ TEST_F(OperationRoad, ZapisCzekaNaBlokadeGospodarza)
     holmo.start(folder.plik(S("holmo.exe")), {S("pQr5310"), S("0"), sesja().nip, S("18"), S("2"), S("4")});
     ASSERT_TRUE(holmo.waitForStarted());
     // The host logs its call and then takes the lock at once. Watching the log keeps this test from competing
-    // for the lock itself.
-    for (int i = 0; i < 500 && !QFile::exists(folder.plik(S("holmo-log.txt"))); ++i)
+    // for the lock itself. A busy machine (a program started under Wine) can take seconds to get there.
+    for (int i = 0; i < 1500 && !QFile::exists(folder.plik(S("holmo-log.txt"))); ++i)
         QThread::msleep(20);
     ASSERT_TRUE(QFile::exists(folder.plik(S("holmo-log.txt"))));
     QThread::msleep(500);

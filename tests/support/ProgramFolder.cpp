@@ -41,6 +41,18 @@ void ProgramFolder::utworzFoldery()
          {sesja().folderDanych, sesja().folderWizualizacji, sesja().folderOdebrane, sesja().folderPodpisane,
           sesja().folderPrzekazane, sesja().folderWyslane, sesja().folderUpo})
         QDir().mkpath(f);
+    zainstalujSchematy();
+}
+
+void ProgramFolder::zainstalujSchematy()
+{
+    const QString zrodlo = ksefDir() + QStringLiteral("/schemas/FA/");
+    const QString cel = sesja().folderSchematow + QStringLiteral("FA/");
+    for (const QString& podfolder : {QString(), QStringLiteral("bazowe/")}) {
+        QDir().mkpath(cel + podfolder);
+        for (const QString& f : QDir(zrodlo + podfolder).entryList({QStringLiteral("*.xsd")}, QDir::Files))
+            QFile::copy(zrodlo + podfolder + f, cel + podfolder + f);
+    }
 }
 
 namespace {

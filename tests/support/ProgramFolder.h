@@ -18,8 +18,11 @@ public:
 
     QString sciezka() const; // ends with "/"
     QString plik(const QString& wzgledna) const { return sciezka() + wzgledna; }
-    // Creates the folders the host provides (handed-over, sent, UPO) and those Kovrel creates at start.
+    // Creates the folders the host provides (handed-over, sent, UPO) and those Kovrel creates at start, and installs
+    // the KSeF schemas.
     void utworzFoldery();
+    // Copies the official KSeF schemas in ("schematy/FA" and its type libraries), as a deployment has them.
+    void zainstalujSchematy();
     // Copies the built host simulator in as "holmo.exe"; false when it has not been built.
     bool zainstalujSymulator();
     // Copies the built program in as "kovrel" and answers its path; empty when it has not been built.

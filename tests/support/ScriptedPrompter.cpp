@@ -59,6 +59,27 @@ QString ScriptedPrompter::wybierzPlikDoZapisu(const QString& tytul, const QStrin
     return p;
 }
 
+QString ScriptedPrompter::wybierzFolder(const QString& tytul, const QString& folder)
+{
+    m_wywolania.append({QStringLiteral("wybierzFolder"), tytul, folder});
+    if (m_pliki.empty())
+        return {};
+    QString p = m_pliki.front();
+    m_pliki.pop_front();
+    return p;
+}
+
+QList<bool> ScriptedPrompter::wybierzKolumny(const QStringList& tytuly, const QList<bool>& widoczne)
+{
+    m_wywolania.append({QStringLiteral("wybierzKolumny"), QString(), tytuly.join(QLatin1Char('\n'))});
+    ostatnioWidoczne = widoczne;
+    if (m_kolumny.empty())
+        return {};
+    QList<bool> w = m_kolumny.front();
+    m_kolumny.pop_front();
+    return w;
+}
+
 bool ScriptedPrompter::pokazPdf(const QString& sciezka, const QString& tytul)
 {
     m_wywolania.append({QStringLiteral("pokazPdf"), tytul, sciezka});

@@ -3,7 +3,9 @@
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/rsa.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <cstring>
 
@@ -31,9 +33,23 @@ struct TestCertificate::Impl
     std::unique_ptr<X509, decltype(&X509_free)> cert{nullptr, X509_free};
 };
 
-TestCertificate::TestCertificate(std::int64_t serial, int dniOd, int dniDo) : m(std::make_unique<Impl>())
+TestCertificate::TestCertificate(std::int64_t serial, int dniOd, int dniDo, KeyType typ, const char* keyUsage)
+    : m(std::make_unique<Impl>())
 {
-    m->key.reset(EVP_EC_gen("P-256"));
+    switch (typ) {
+    case EcP256:
+        m->key.reset(EVP_EC_gen("P-256"));
+        break;
+    case EcP384:
+        m->key.reset(EVP_EC_gen("P-384"));
+        break;
+    case Rsa2048:
+        m->key.reset(EVP_RSA_gen(2048));
+        break;
+    case Rsa1024:
+        m->key.reset(EVP_RSA_gen(1024));
+        break;
+    }
     m->cert.reset(X509_new());
     X509* c = m->cert.get();
     ASN1_INTEGER_set_int64(X509_get_serialNumber(c), serial);
@@ -44,6 +60,16 @@ TestCertificate::TestCertificate(std::int64_t serial, int dniOd, int dniDo) : m(
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Kovrel test"), -1, -1,
                                0);
     X509_set_issuer_name(c, name);
+    if (keyUsage) {
+        X509_set_version(c, 2); // extensions need a version 3 certificate
+        X509V3_CTX ctx;
+        X509V3_set_ctx_nodb(&ctx);
+        X509V3_set_ctx(&ctx, c, c, nullptr, nullptr, 0);
+        if (X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, NID_key_usage, keyUsage)) {
+            X509_add_ext(c, ext, -1);
+            X509_EXTENSION_free(ext);
+        }
+    }
     X509_sign(c, m->key.get(), EVP_sha256());
 }
 

@@ -8,14 +8,17 @@
 
 namespace kovrel::test {
 
-// A self-signed certificate with a P-256 key, made at test time, valid from `dniOd` to `dniDo` days from now.
-// Test keys never lie in the repository.
+// A self-signed certificate with a P-256 key (or another kind of key), made at test time, valid from `dniOd` to
+// `dniDo` days from now. Test keys never lie in the repository.
 class TestCertificate
 {
 public:
     enum KeyForm { Pkcs8Pem, TraditionalPem, Pkcs8Der, PlainDer };
+    enum KeyType { EcP256, Rsa2048, Rsa1024, EcP384 };
 
-    TestCertificate(std::int64_t serial, int dniOd, int dniDo);
+    // keyUsage, when given, is the certificate's key usage extension as OpenSSL's configuration writes it
+    // ("nonRepudiation", "digitalSignature"); without it the certificate has none.
+    TestCertificate(std::int64_t serial, int dniOd, int dniDo, KeyType typ = EcP256, const char* keyUsage = nullptr);
     ~TestCertificate();
     TestCertificate(const TestCertificate&) = delete;
     TestCertificate& operator=(const TestCertificate&) = delete;

@@ -126,6 +126,13 @@ protected:
         ASSERT_EQ(o.exitCode, 0) << o.stderrText.toStdString();
     }
 
+    // The example with its invoice number made unique, so that the service does not take it for a duplicate.
+    static QByteArray numbered(QByteArray example, const QString& suffix)
+    {
+        const QByteArray number = "<P_2>FV2026/02/150-" + suffix.toUtf8() + "</P_2>";
+        return example.replace("<P_2>FV2026/02/150</P_2>", number);
+    }
+
     // One invoice handed over and registered as the intake does it.
     void handOver(const QString& name, const QByteArray& bytes)
     {
@@ -423,6 +430,25 @@ TEST_F(HostRun, SalesInvoiceGoesThroughSendNumberUpoAndFetch)
     EXPECT_EQ(option(protocol::klucz::pobranafvlinlwer), QString());
 }
 
+// The service keeps seller NIP, kind and number of what it took: the same invoice again is a duplicate (440), in
+// that environment only, and another number of the same seller is not.
+TEST_F(HostRun, RefusesADuplicateWith440)
+{
+    const QByteArray example = test::readAll(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml")));
+    const QString nip = QStringLiteral("9999999999");
+    handOver(QStringLiteral("D1.xml"), example);
+    handOver(QStringLiteral("D2.xml"), example);
+    handOver(QStringLiteral("D3.xml"), numbered(example, QStringLiteral("inny")));
+    for (const char* name : {"D1.xml", "D2.xml", "D3.xml"})
+        ASSERT_EQ(send(QLatin1String(name), nip).exitCode, 0);
+    EXPECT_FALSE(registerRow(QStringLiteral("D1.xml")).text(0, QStringLiteral("ReferenceNumber")).isEmpty());
+    const db::Rows second = registerRow(QStringLiteral("D2.xml"));
+    EXPECT_TRUE(second.text(0, QStringLiteral("ReferenceNumber")).isEmpty());
+    EXPECT_TRUE(second.text(0, QStringLiteral("opis")).startsWith(QStringLiteral("Duplikat faktury. (kod 440)")))
+        << second.text(0, QStringLiteral("opis")).toStdString();
+    EXPECT_FALSE(registerRow(QStringLiteral("D3.xml")).text(0, QStringLiteral("ReferenceNumber")).isEmpty());
+}
+
 TEST_F(HostRun, LogsEveryCallExactlyAndRefusesAWrongLaunchCode)
 {
     handOver(QStringLiteral("FA1.xml"),
@@ -472,7 +498,7 @@ TEST_F(HostRun, FaultModes)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + (c.viaFile ? " (file)" : " (environment)"));
         const QString name = QStringLiteral("FA%1.xml").arg(++n);
-        handOver(name, example);
+        handOver(name, numbered(example, name));
         QStringList env;
         const QString faultFile = path(QString::fromLatin1(kFaultFile));
         QFile::remove(faultFile);
@@ -511,7 +537,7 @@ TEST_F(HostRun, FaultAtOneRun)
         QList<bool> crashed;
         for (int i = 1; i <= 3; ++i) {
             const QString name = QStringLiteral("%1-%2.xml").arg(QLatin1String(mode).left(4)).arg(i);
-            handOver(name, example);
+            handOver(name, numbered(example, name));
             const Outcome o =
                 send(name, QStringLiteral("9999999999"), {QStringLiteral("HOLMO_FAULT=") + QLatin1String(mode)});
             crashed << (o.status == QProcess::CrashExit);

@@ -21,9 +21,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QtTest>
 
 using namespace kovrel;
@@ -193,9 +195,27 @@ private slots:
 
         DataGrid* g = okno.dbgCertyfikaty;
         QCOMPARE(g->accessibleName(), S("Certyfikacje w KSeF"));
-        QCOMPARE(naglowki(g).mid(1),
-                 (QStringList{S("Nazwa własna certyfikacji/140"), S("Środowisko/158"), S("Przeznaczenie/171"),
-                              S("Numer seryjny certyfikatu/101"), S("Ważny od/90"), S("Ważny do/88")}));
+        // The name and the serial number are at least as wide as built and show their titles whole; the others are
+        // as built or give up what they have beyond their texts, and the list stays within its width.
+        const QStringList n = naglowki(g).mid(1);
+        QCOMPARE(n.size(), 7);
+        const QList<int> zbudowane{140, 158, 171, 101, 90, 88, 120};
+        const QFontMetrics tytuly(qobject_cast<QTableView*>(g->widok())->horizontalHeader()->font());
+        int razem = g->kolumny()[0].szerokosc;
+        for (int c = 1; c <= 7; ++c) {
+            const int szerokosc = g->kolumny()[c].szerokosc;
+            razem += szerokosc;
+            if (c == 1 || c == 4) {
+                QVERIFY2(szerokosc >= zbudowane[c - 1], qPrintable(n[c - 1]));
+                QVERIFY2(szerokosc > tytuly.horizontalAdvance(g->kolumny()[c].tytul), qPrintable(n[c - 1]));
+            } else {
+                QVERIFY2(szerokosc <= zbudowane[c - 1], qPrintable(n[c - 1]));
+                for (int w = 0; w < g->rows().rowCount(); ++w)
+                    QVERIFY2(szerokosc > g->widok()->fontMetrics().horizontalAdvance(g->tekstWyswietlany(w, c)),
+                             qPrintable(n[c - 1]));
+            }
+        }
+        QVERIFY(razem <= g->widok()->viewport()->width());
         QCOMPARE(g->kolumny().first().tytul, S("Lp."));
         // All three environments, each with its word; the token record never.
         QCOMPARE(kolumnaTekstow(g, 0), (QStringList{S("1."), S("2."), S("3.")}));
@@ -497,6 +517,40 @@ private slots:
         QCOMPARE(okno.buforKlucza(), key);
         QCOMPARE(okno.wpis(host->sesja().wlasciciel).haslo, haslo32.left(32));
         QCOMPARE(okno.wpis(host->sesja().wlasciciel).nazwa, S(" "));
+    }
+
+    // A long name and a long serial number are shown whole while the list has room for them; beyond that the list
+    // never grows past its width, and the whole text is the cell's tooltip.
+    void szerokoscNazwyINumeru()
+    {
+        const QString dluga = S("Certyfikat firmowy – Łódź");
+        const QString numer = S("5A17F00D5A17F00D5A17F00D5A17F00D");
+        dodaj(dluga, 0);
+        QVERIFY(rekordy().zapiszOdczyt(1, {numer, S("2025-01-02"), S("2027-01-02"), S("0")}));
+        CertificateListDialog okno(false, kNip, *host);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        DataGrid* g = okno.dbgCertyfikaty;
+        const QFontMetrics m(g->widok()->font());
+        QVERIFY(g->kolumny()[1].szerokosc >= m.horizontalAdvance(dluga) + 10);
+        QVERIFY(g->kolumny()[4].szerokosc >= m.horizontalAdvance(numer) + 10);
+        int razem = 0;
+        for (const GridColumn& k : g->kolumny())
+            razem += k.szerokosc;
+        QVERIFY2(razem <= g->widok()->viewport()->width(), qPrintable(QString::number(razem)));
+        QVERIFY(okno.grab().save(test::artifactsDir() + S("/certyfikaty-dlugie.png")));
+
+        // Longer than the room: the columns fill the list and no more; the tooltip holds the whole name.
+        const QString zaDluga = dluga.repeated(6);
+        dodaj(zaDluga, 0);
+        okno.odswiez();
+        razem = 0;
+        for (const GridColumn& k : g->kolumny())
+            razem += k.szerokosc;
+        QVERIFY2(razem <= g->widok()->viewport()->width(), qPrintable(QString::number(razem)));
+        QVERIFY(g->kolumny()[1].szerokosc > 140);
+        const QModelIndex i = g->model()->index(g->model()->pozycjaWiersza(1), 1);
+        QCOMPARE(i.data(Qt::ToolTipRole).toString(), zaDluga);
     }
 
     void usuwanie()

@@ -6,13 +6,16 @@
 #include "app/Clock.h"
 #include "app/Session.h"
 #include "app/Settings.h"
+#include "controls/ColumnChooserDialog.h"
 #include "controls/DataGrid.h"
 #include "controls/DateEdit.h"
 #include "data/DataModule.h"
 #include "hostlink/PurchaseInvoiceXml.h"
 #include "protocol/HostProtocol.h"
+#include "ui/WidgetPrompter.h"
 #include "ui/cert/CertificateListDialog.h"
 #include "ui/documents/XmlView.h"
+#include "ui/main/BatchReport.h"
 #include "ui/main/ListBehaviour.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/PanelButton.h"
@@ -23,6 +26,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -77,6 +81,26 @@ MainWindow& pokazPrzedLista(Setup& s, unsigned long ms)
     dodajZakup(s.folder, S("2222222222-20261201-AAAAAAAAAAAA-01"), QVariant(), QVariant(), QVariant());
     s.dm->zakupy().ustawPrzedWczytaniem([ms] { QThread::msleep(ms); });
     return s.pokaz(false);
+}
+
+// A click on a column's title as the mouse gives it, at the title's middle.
+void kliknijTytul(DataGrid* grid, int kolumna, Qt::MouseButton przycisk)
+{
+    auto* widok = qobject_cast<QTableView*>(grid->widok());
+    QHeaderView* h = widok->horizontalHeader();
+    widok->scrollTo(widok->model()->index(0, kolumna));
+    const QPoint punkt(h->sectionViewportPosition(kolumna) + h->sectionSize(kolumna) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), przycisk, Qt::NoModifier, punkt);
+}
+
+// Titles of a list's columns that are visible.
+QStringList widoczneTytuly(DataGrid* grid)
+{
+    QStringList t;
+    for (const GridColumn& k : grid->kolumny())
+        if (k.widoczna)
+            t << k.tytul;
+    return t;
 }
 
 QPoint tytulKolumny(DataGrid* grid, int kolumna)
@@ -164,7 +188,12 @@ private slots:
         DateEdit* do_ = znajdz<DateEdit>(w, "leDataDo");
         QCOMPARE(do_->text(), S("14/12/2026"));
         QCOMPARE(od->text(), S("14/11/2026"));
-        QVERIFY(!od->isEnabled() && !do_->isEnabled());
+        // The user chooses the range, up to today; the captions name the edits.
+        QVERIFY(od->isEnabled() && do_->isEnabled());
+        QCOMPARE(od->dateMax(), dataNaLiczbe(S("14/12/2026")));
+        QVERIFY(!od->canLater() && !do_->canLater());
+        QCOMPARE(od->accessibleName(), S("Pobranie od dnia "));
+        QCOMPARE(do_->accessibleName(), S("- do dnia"));
         // Every control carries its caption as its accessible name.
         PanelButton* pobierz = znajdz<PanelButton>(w, "pPobierzKsef");
         QCOMPARE(pobierz->accessibleName(), S("Pobierz z KSeF"));
@@ -361,9 +390,11 @@ private slots:
                                  S("ID księgi=KsiegaFaktury"),
                                  S("ID tabeli=ZbiorFaktury"),
                                  S("Nr rekordu=RekordFaktury")};
-        // "Do wysłania" shows first whether KSeF refused an invoice (the host's reason, "opis").
-        const QStringList doWysylu = QStringList{S("Lp.="), S("Sel.="), S("Status=opis"), S("Nr KSeF=KsefNumber")} +
-                                     wspolne + QStringList{S("Opis=opis")} + koniec;
+        // "Do wysłania" shows first whether KSeF refused an invoice (the host's reason, "opis"), then what the
+        // checks found.
+        const QStringList doWysylu =
+            QStringList{S("Lp.="), S("Sel.="), S("Status=opis"), S("Kontrola=kontrola"), S("Nr KSeF=KsefNumber")} +
+            wspolne + QStringList{S("Opis=opis")} + koniec;
         QCOMPARE(tytuly(znajdz<DataGrid>(w, "dbgDoWysylu")), doWysylu);
         const QStringList wyslane =
             QStringList{S("Lp.="), S("Sel.="), S("Nr KSeF=KsefNumber"), S("Tryb wysłania=InvoicingMode"),
@@ -581,6 +612,131 @@ private slots:
         // No host run and no message along the way.
         QVERIFY(s.prompter.wywolania().isEmpty());
         QVERIFY(s.folder.wywolaniaGospodarza().isEmpty());
+    }
+
+    // A right click on a list's title row opens the column chooser with the list's columns (not "Lp." and "Sel.");
+    // what the user ticks is shown at once and kept per list in the own database, so that the next start shows it
+    // again. Left without "&Wpis", nothing changes; the check-box column's title keeps its own right click.
+    void wyborKolumnPoRestarcie()
+    {
+        Setup s(18, 0);
+        for (int i = 1; i <= 3; ++i)
+            s.dodajDoRejestru(S("f%1.xml").arg(i), "<Faktura/>");
+        dodajZakup(s.folder, S("2222222222-20261201-AAAAAAAAAAAA-01"), QVariant(), QVariant(), QVariant());
+        MainWindow& w = s.pokaz();
+        zegarOdczytu(w)->stop();
+        karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaDoWyslania"));
+        DataGrid* g = znajdz<DataGrid>(w, "dbgDoWysylu");
+        const QStringList oferowane = [&] {
+            QStringList t;
+            for (const GridColumn& k : g->kolumny())
+                if (k.rodzaj == GridColumn::Pole)
+                    t << k.tytul;
+            return t;
+        }();
+        QVERIFY(!oferowane.contains(S("Lp.")) && !oferowane.contains(S("Sel.")));
+        const QStringList przed = widoczneTytuly(g);
+
+        // Left without a choice: nothing changes, nothing is kept.
+        kliknijTytul(g, g->indeksKolumny(S("adres")), Qt::RightButton);
+        QCOMPARE(s.prompter.wywolania(S("wybierzKolumny")).size(), 1);
+        QCOMPARE(s.prompter.wywolania(S("wybierzKolumny"))[0].tresc, oferowane.join(QLatin1Char('\n')));
+        QCOMPARE(s.prompter.ostatnioWidoczne, QList<bool>(oferowane.size(), true));
+        QCOMPARE(widoczneTytuly(g), przed);
+        QVERIFY(s.dm->ukladyList().czytaj(S("dbgDoWysylu")).isEmpty());
+
+        // The right click on the check-box column's title inverts the ticks and opens nothing.
+        kliknijTytul(g, 1, Qt::RightButton);
+        QCOMPARE(g->liczbaZaznaczonych(), 3);
+        QCOMPARE(s.prompter.wywolania(S("wybierzKolumny")).size(), 1);
+
+        // "Adres kontrah." and "NIP kontrah." hidden.
+        QList<bool> wybor(oferowane.size(), true);
+        wybor[oferowane.indexOf(S("Adres kontrah."))] = false;
+        wybor[oferowane.indexOf(S("NIP kontrah."))] = false;
+        s.prompter.setNextColumns(wybor);
+        kliknijTytul(g, g->indeksKolumny(S("nazwa")), Qt::RightButton);
+        QStringList oczekiwane = przed;
+        oczekiwane.removeOne(S("Adres kontrah."));
+        oczekiwane.removeOne(S("NIP kontrah."));
+        QCOMPARE(widoczneTytuly(g), oczekiwane);
+        QVERIFY(qobject_cast<QTableView*>(g->widok())->isColumnHidden(g->indeksKolumny(S("adres"))));
+        // On "Zakupowe" a column hidden as built ("Przekazana") shown, one shown hidden.
+        DataGrid* z = znajdz<DataGrid>(w, "dbgZakup");
+        karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaZakupowe"));
+        QList<bool> wyborZakupow;
+        for (const GridColumn& k : z->kolumny())
+            if (k.rodzaj == GridColumn::Pole)
+                wyborZakupow << (k.tytul == u"Przekazana" || (k.widoczna && k.tytul != u"Typ faktury"));
+        s.prompter.setNextColumns(wyborZakupow);
+        kliknijTytul(z, z->indeksKolumny(S("SellerName")), Qt::RightButton);
+        const QStringList zakupy = widoczneTytuly(z);
+        QVERIFY(zakupy.contains(S("Przekazana")) && !zakupy.contains(S("Typ faktury")));
+        QVERIFY(z->kolumny()[z->indeksKolumny(S("pobor"))].szerokosc > 10); // fitted when shown again
+
+        // A restart shows both lists as chosen; the third as built.
+        const QStringList wyslane = widoczneTytuly(znajdz<DataGrid>(w, "dbgWyslane"));
+        s.okno.reset();
+        s.dm = std::make_unique<DataModule>();
+        MainWindow& w2 = s.pokaz();
+        zegarOdczytu(w2)->stop();
+        QCOMPARE(widoczneTytuly(znajdz<DataGrid>(w2, "dbgDoWysylu")), oczekiwane);
+        QCOMPARE(widoczneTytuly(znajdz<DataGrid>(w2, "dbgZakup")), zakupy);
+        QCOMPARE(widoczneTytuly(znajdz<DataGrid>(w2, "dbgWyslane")), wyslane);
+        DataGrid* poRestarcie = znajdz<DataGrid>(w2, "dbgDoWysylu");
+        QVERIFY(qobject_cast<QTableView*>(poRestarcie->widok())->isColumnHidden(poRestarcie->indeksKolumny(S("nip"))));
+        QVERIFY(s.prompter.wywolania(S("blad")).isEmpty());
+
+        // The real chooser: "Wyjście" changes nothing; unticking one more and "&Wpis" hides it too.
+        WidgetPrompter okna;
+        Prompter* testowy = ustawPrompter(&okna);
+        DataGrid* g2 = znajdz<DataGrid>(w2, "dbgDoWysylu");
+        karty(w2)->setCurrentWidget(znajdz<QWidget>(w2, "kartaDoWyslania"));
+        int pozycji = 0;
+        test::wOknieModalnym<ColumnChooserDialog>(&w2, [&](ColumnChooserDialog* okno) {
+            pozycji = okno->pozycje();
+            okno->findChild<QPushButton*>(S("wyjscie"))->click();
+        });
+        kliknijTytul(g2, g2->indeksKolumny(S("nazwa")), Qt::RightButton);
+        QCOMPARE(pozycji, int(oferowane.size()));
+        QCOMPARE(widoczneTytuly(g2), oczekiwane);
+        QString tytulOkna;
+        test::wOknieModalnym<ColumnChooserDialog>(&w2, [&](ColumnChooserDialog* okno) {
+            tytulOkna = okno->windowTitle();
+            auto* lista = okno->findChild<QListWidget*>(S("kolumny"));
+            lista->findItems(S("Data wyst."), Qt::MatchExactly).first()->setCheckState(Qt::Unchecked);
+            QVERIFY(okno->grab().save(test::artifactsDir() + S("/wybor-kolumn-listy.png")));
+            okno->findChild<QPushButton*>(S("wpis"))->click();
+        });
+        kliknijTytul(g2, g2->indeksKolumny(S("nazwa")), Qt::RightButton);
+        ustawPrompter(testowy);
+        QCOMPARE(tytulOkna, S("Zaznacz kolumny, które mają być widoczne"));
+        oczekiwane.removeOne(S("Data wyst."));
+        QCOMPARE(widoczneTytuly(g2), oczekiwane);
+        QCOMPARE(s.dm->ukladyList().czytaj(S("dbgDoWysylu")).size(), oferowane.size());
+    }
+
+    // A batch's closing message: the count's noun in its case, good news as information, a failure as a warning,
+    // and a long batch names its first failures and counts the rest.
+    void podsumowaniePartii()
+    {
+        QCOMPARE(BatchReport::zliczenie(S("Wysłano %1 z %2 %3."), 1, 1), S("Wysłano 1 z 1 faktury."));
+        QCOMPARE(BatchReport::zliczenie(S("Wysłano %1 z %2 %3."), 0, 5), S("Wysłano 0 z 5 faktur."));
+        BatchReport dobry(S("Pobrano UPO dla 2 z 2 faktur."));
+        dobry.dodajGrupe(S("Pominięto:"), {{S("FV/1"), QString()}}, false);
+        QCOMPARE(dobry.tytul(), S("INFORMACJA"));
+        QCOMPARE(dobry.tekst(), S("Pobrano UPO dla 2 z 2 faktur.\r\rPominięto:\r- FV/1"));
+        BatchReport zly(S("Wysłano 0 z 20 faktur."));
+        QList<BatchReport::Pozycja> bledy;
+        for (int i = 1; i <= 20; ++i)
+            bledy.append({S("FV/%1").arg(i), S("odmowa (kod 405)")});
+        zly.dodajGrupe(S("Nie wysłano:"), bledy);
+        zly.dodajGrupe(S("Bez numeru KSeF:"), {});
+        QCOMPARE(zly.tytul(), S("OSTRZEŻENIE"));
+        const QStringList linie = zly.tekst().split(QLatin1Char('\r'));
+        QCOMPARE(linie.size(), 3 + BatchReport::kMaksPozycji + 1);
+        QCOMPARE(linie[3], S("- FV/1: odmowa (kod 405)"));
+        QCOMPARE(linie.last(), S("- … oraz 8 innych"));
     }
 
     void podgladUpo()

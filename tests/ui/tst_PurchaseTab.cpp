@@ -470,7 +470,8 @@ private slots:
         blokada.zwolnij();
         QCOMPARE(s.znaczniki(nr[0]), S("-/-/-"));
         QCOMPARE(s.znaczniki(nr[1]), S("-/-/-"));
-        QCOMPARE(s.tekst(nr[1], "status"), QString());
+        // Still as the fetch brought it: new, not rejected.
+        QCOMPARE(s.tekst(nr[1], "status"), S("Nowa"));
         QCOMPARE(s.sprawdzBaze(), QString());
 
         s.prompter.wyczysc();
@@ -571,7 +572,8 @@ private slots:
                                 s.pole(nr, "Currency")),
                  qPrintable(tekst));
         QCOMPARE(s.znaczniki(nr), odpowiedz == 3 ? S("-/-/1") : S("-/-/-"));
-        QCOMPARE(s.tekst(nr, "status"), odpowiedz == 3 ? S("Odrzucono") : QString());
+        // Not rejected, it stays as the fetch brought it: new.
+        QCOMPARE(s.tekst(nr, "status"), odpowiedz == 3 ? S("Odrzucono") : S("Nowa"));
         QCOMPARE(s.znaczniki(s.numery().first()), S("-/-/-"));
     }
 

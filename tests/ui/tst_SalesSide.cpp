@@ -10,7 +10,9 @@
 #include "hostlink/HostRunner.h"
 #include "protocol/HostProtocol.h"
 #include "ui/BusyWaitObserver.h"
+#include "ui/WidgetPrompter.h"
 #include "ui/documents/XmlView.h"
+#include "ui/main/BatchReport.h"
 #include "ui/main/ToSendTab.h"
 
 #include <QAbstractItemView>
@@ -18,11 +20,14 @@
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace kovrel;
 using test::S;
@@ -131,6 +136,42 @@ struct SalesFixture : test::MainWindowFixture
     }
     ~SalesFixture() { ustawObserwatoraOczekiwania(nullptr); }
 
+    // Run once the host has handed the invoices over, before the window starts.
+    std::function<void()> poPrzekazaniu;
+
+    ToSendTab* doWyslania() const { return znajdz<ToSendTab>(*okno, "kartaDoWyslania"); }
+    // The checks of the list, which run off the window's thread, are in.
+    bool sprawdzono() const
+    {
+        return QTest::qWaitFor([this] { return !doWyslania()->kontrolaTrwa(); }, 30000);
+    }
+    // The text of the column "Kontrola" for an invoice file.
+    QString kontrola(const QString& plik) const
+    {
+        DataGrid* g = lista("dbgDoWysylu");
+        for (int i = 0; i < g->rows().rowCount(); ++i)
+            if (g->rows().text(i, S("InvoiceFN")) == plik)
+                return g->tekstWyswietlany(i, g->indeksKolumny(S("kontrola")));
+        return S("(brak wiersza)");
+    }
+    // The files the host was asked to send, in order.
+    QStringList wysylaneGospodarzowi() const
+    {
+        QStringList wynik;
+        for (const QStringList& z : obserwator.zadania)
+            if (z.value(0) == protocol::zrob::wyslijfvdoksef)
+                wynik << QFileInfo(z.value(1)).fileName();
+        return wynik;
+    }
+
+    // "Przekaż wszystkie do KSeF", answering its question how many go with Yes (asked only when some can go).
+    void przekazWszystkie()
+    {
+        prompter.setNextAnswer(PrzyciskTak);
+        kliknij("bbPrzekazAllDoKsef");
+        prompter.wyczyscOdpowiedzi();
+    }
+
     // The host hands over n invoices of the company (their names with dopisek after the document's 25 characters)
     // and starts Kovrel, which has the company's certificate record when asked to; the window is up, on
     // "Do wysłania".
@@ -160,6 +201,8 @@ struct SalesFixture : test::MainWindowFixture
                 kseffv += "<fv>" + platform::naAnsi(plik) + "</fv>";
             }
         }
+        if (poPrzekazaniu)
+            poPrzekazaniu();
         if (!blad.isEmpty())
             folder.zapisz(S("holmo-fault.txt"), blad);
         zapiszKonfiguracje(5, kseffv, "<ksefUs>2</ksefUs>");
@@ -445,7 +488,7 @@ private slots:
         ustawienia().numeryPoWysylce = false;
         QVERIFY2(s.uruchom(2), "simulator, generator or window not ready");
         const QStringList nazwy = s.kolumna("dbgDoWysylu", "InvoiceFN");
-        s.kliknij("bbPrzekazAllDoKsef");
+        s.przekazWszystkie();
         ustawienia().numeryPoWysylce = true;
         QCOMPARE(s.akcjeGospodarza(), 2);
         QCOMPARE(s.kolumna("dbgWyslane", "KsefNumber"), (QStringList{QString(), QString()}));
@@ -481,7 +524,7 @@ private slots:
         s.kliknij("bbPodgDolWysylu");
         QVERIFY(s.folder.czytaj(S("FA_VAT/przekazane/") + nazwy[0] + S(".pdf")).startsWith("%PDF-"));
 
-        s.kliknij("bbPrzekazAllDoKsef");
+        s.przekazWszystkie();
         QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN"), QStringList());
         s.kliknij("bbPobierzNrKsef");
         const QStringList wyslane = s.kolumna("dbgWyslane", "InvoiceFN");
@@ -556,7 +599,7 @@ private slots:
         QStringList etykiety;
         for (const QString& n : nazwy)
             etykiety << s.nazwa("dbgDoWysylu", n);
-        s.kliknij("bbPrzekazAllDoKsef");
+        s.przekazWszystkie();
 
         QCOMPARE(s.akcjeGospodarza(), uruchomienia);
         const QStringList komunikaty = s.komunikaty();
@@ -607,7 +650,7 @@ private slots:
                              ->index(doWysylu->model()->pozycjaWiersza(i), status)
                              .data(Qt::ToolTipRole)
                              .toString(),
-                         S("<qt>") + opis.toHtmlEscaped() + S("</qt>"));
+                         opis);
             } else {
                 QCOMPARE(doWysylu->tekstWyswietlany(i, status), QString());
             }
@@ -630,7 +673,7 @@ private slots:
         if (!certyfikat)
             QVERIFY(s.dodajCertyfikat());
         s.prompter.wyczysc();
-        s.kliknij("bbPrzekazAllDoKsef");
+        s.przekazWszystkie();
         QVERIFY(s.kolumna("dbgDoWysylu", "InvoiceFN").isEmpty());
         QVERIFY(s.pliki(S("FA_VAT/przekazane")).isEmpty());
         QCOMPARE(s.pliki(S("FA_VAT/wyslane")), s.nazwyWyslanych());
@@ -651,9 +694,9 @@ private slots:
                  QStringList{S("OSTRZEŻENIE: UWAGA!\rNie zaznaczono żadnej faktury do wysłania.\rZaznacz faktury w "
                                "kolumnie \"Sel.\" (spacja, kliknięcie) albo użyj przycisku \"Przekaż wszystkie do "
                                "KSeF\".")});
-        s.kliknij("bbPrzekazAllDoKsef");
+        s.przekazWszystkie();
         s.prompter.wyczysc();
-        s.kliknij("bbPrzekazAllDoKsef");
+        s.przekazWszystkie();
         QCOMPARE(s.akcjeGospodarza(), 2);
         QCOMPARE(s.komunikaty(), QStringList{S("OSTRZEŻENIE: UWAGA!\rBrak faktur do wysłania.")});
     }
@@ -677,7 +720,7 @@ private slots:
         QFETCH(QString, powod);
         SalesFixture s;
         QVERIFY2(s.uruchom(3), "simulator, generator or window not ready");
-        s.kliknij("bbPrzekazAllDoKsef");
+        s.przekazWszystkie();
         s.kliknij("bbPobierzNrKsef");
         const QStringList pliki = s.kolumna("dbgWyslane", "InvoiceFN");
         const QStringList numery = s.kolumna("dbgWyslane", "KsefNumber");
@@ -730,13 +773,13 @@ private slots:
         QVERIFY2(s.uruchom(2), "simulator, generator or window not ready");
         const QString sciezka = s.folder.plik(S("FA_VAT/") + QString::fromLatin1(folder));
         if (!wyslane) {
-            s.kliknij("bbPrzekazAllDoKsef");
+            s.przekazWszystkie();
             s.kliknij("bbPobierzNrKsef");
         }
         QVERIFY(QDir(sciezka).removeRecursively());
         s.prompter.wyczysc();
         if (wyslane) {
-            s.kliknij("bbPrzekazAllDoKsef");
+            s.przekazWszystkie();
             QCOMPARE(s.akcjeGospodarza(), 3);
             QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 2); // accepted; the files wait
         } else {
@@ -757,7 +800,7 @@ private slots:
         QVERIFY(QDir().mkpath(sciezka));
         s.prompter.wyczysc();
         if (wyslane) {
-            s.kliknij("bbPrzekazAllDoKsef"); // nothing left to send, which is told; the files of the accepted ones move
+            s.przekazWszystkie(); // nothing left to send, which is told; the files of the accepted ones move
             QCOMPARE(s.pliki(S("FA_VAT/wyslane")), s.nazwyWyslanych());
             QVERIFY(s.pliki(S("FA_VAT/przekazane")).isEmpty());
             QCOMPARE(s.komunikaty(), QStringList{S("OSTRZEŻENIE: UWAGA!\rBrak faktur do wysłania.")});
@@ -785,7 +828,7 @@ private slots:
         SalesFixture s;
         QVERIFY2(s.uruchom(2), "simulator, generator or window not ready");
         if (!wysylka) {
-            s.kliknij("bbPrzekazAllDoKsef");
+            s.przekazWszystkie();
             s.kliknij("bbPobierzNrKsef");
             s.zaznacz("dbgWyslane", {0, 1});
         }
@@ -796,10 +839,15 @@ private slots:
         const QString zrob = s.dm->opcjeHolmo().czytajOpcje(protocol::klucz::zrob);
         test::HostLock blokada(s.folder);
         QVERIFY(blokada.zablokuj());
+        // Sending all first asks how many go.
+        const int pytania = wysylka ? 1 : 0;
+        if (wysylka)
+            s.prompter.setNextAnswer(PrzyciskTak);
         s.kliknij(przycisk.constData());
 
         const auto bledy = s.prompter.wywolania(S("blad"));
-        QCOMPARE(s.prompter.wywolania().size(), 1);
+        QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), pytania);
+        QCOMPARE(s.prompter.wywolania().size(), 1 + pytania);
         QCOMPARE(bledy.size(), 1);
         QVERIFY2(bledy[0].tresc.startsWith(S("Nie można zapisać żądania dla programu Holmo: ")),
                  qPrintable(bledy[0].tresc));
@@ -818,6 +866,8 @@ private slots:
         QCOMPARE(s.sprawdzBaze(), QString());
 
         s.prompter.wyczysc();
+        if (wysylka)
+            s.prompter.setNextAnswer(PrzyciskTak);
         s.kliknij(przycisk.constData());
         QCOMPARE(s.komunikaty().size(), 1);
         QVERIFY(s.komunikaty()[0].startsWith(S("INFORMACJA: ")));
@@ -838,25 +888,27 @@ private slots:
         s.dodajDoRejestru(S("A.xml"), faktura);
         s.dodajDoRejestru(S("B.xml"), faktura);
         s.dodajDoRejestru(S("C.xml"), faktura);
-        s.dodajDoRejestru(S("D.xml"), faktura); // refused by the host: no seller in it
+        s.dodajDoRejestru(S("D.xml"), faktura); // held back by the checks: not an invoice of the schema
         s.folder.zapisz(S("FA_VAT/wyslane/C.xml.K-C"), "bez zmian");
         db::Database b;
         QVERIFY(b.open(s.folder.plik(S("holmodb"))));
         QVERIFY(b.exec(S("update fakturywysyl set ReferenceNumber='R-'||InvoiceFN, KsefNumber=case InvoiceFN "
                          "when 'B.xml' then '' else 'K-'||substr(InvoiceFN, 1, 1) end where InvoiceFN<>'D.xml'")));
         znajdz<ToSendTab>(*s.okno, "kartaDoWyslania")->odswiezListe();
-        s.kliknij("bbPrzekazAllDoKsef");
-        // KSeF accepted nothing of this batch: no numbers are asked for, and the window stays with the refusal.
-        QCOMPARE(s.akcjeGospodarza(), 1);
+        s.przekazWszystkie();
+        // Nothing of this batch passed the checks: no host run, no numbers asked for, and the window stays with the
+        // invoice held back.
+        QCOMPARE(s.akcjeGospodarza(), 0);
         QCOMPARE(s.pliki(S("FA_VAT/wyslane")), (QStringList{S("A.xml.K-A"), S("B.xml"), S("C.xml.K-C")}));
         QCOMPARE(s.folder.czytaj(S("FA_VAT/wyslane/C.xml.K-C")), QByteArray("bez zmian"));
         QCOMPARE(s.pliki(S("FA_VAT/przekazane")), (QStringList{S("C.xml"), S("D.xml")}));
         QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN"), QStringList{S("D.xml")});
         QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 3);
         QCOMPARE(s.biezacaKarta(), S("kartaDoWyslania"));
-        QCOMPARE(s.komunikaty(), QStringList{S("OSTRZEŻENIE: Wysłano 0 z 1 faktury.\r\rNie wysłano:\r- D.xml: Błąd "
-                                               "weryfikacji semantyki dokumentu faktury. (kod 450) Brak NIP "
-                                               "sprzedawcy (Podmiot1).")});
+        QCOMPARE(s.komunikaty(),
+                 QStringList{S("OSTRZEŻENIE: Wysłano 0 z 1 faktury.\r\r") + ToSendTab::kWstrzymane +
+                             S("\r- D.xml: Dokument nie jest fakturą FA(3) ani FA(2): element główny Faktura w "
+                               "przestrzeni nazw „”. (element /Faktura, wiersz 1)")});
         s.prompter.wyczysc();
 
         // The XML view beside the list finds a sent file under its KSeF number's name and under its plain name.
@@ -880,6 +932,204 @@ private slots:
         QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
         QCOMPARE(s.prompter.wywolania(S("komunikat"))[0].tresc, S("UWAGA!\rBrak pliku xml dokumentu wysłanego."));
         QVERIFY(s.prompter.wywolania(S("pokazPdf")).isEmpty());
+    }
+    // One broken file per rule KSeF checks, handed over with one sound invoice, in production (where a NIP's check
+    // digit is an error): the column "Kontrola" names each file's problem once the checks off the window's thread
+    // are in, "Błędy" lists them with their places, and sending all hands only the sound one to the host, asking
+    // first how many go and ending with one message that names every file held back.
+    void kontrolaZatrzymujeZepsute()
+    {
+        SalesFixture s;
+        sesja().srodowisko = 2;
+        const QByteArray jutro = QDate::currentDate().addDays(1).toString(Qt::ISODate).toLatin1();
+        QTemporaryDir obcy;
+        const QByteArray fifo = QFile::encodeName(obcy.filePath(S("obcy.xsd")));
+        QVERIFY(mkfifo(fifo.constData(), 0600) == 0);
+        struct Zepsucie
+        {
+            const char* fragment;
+            std::function<QByteArray(QByteArray)> zmien;
+        };
+        auto zamien = [](const char* co, QByteArray na) {
+            return std::function<QByteArray(QByteArray)>([co, na](QByteArray b) -> QByteArray {
+                const qsizetype i = b.indexOf(co);
+                if (i < 0)
+                    return QByteArray("(brak ") + co + ")";
+                return b.replace(i, qsizetype(strlen(co)), na);
+            });
+        };
+        const QList<Zepsucie> zepsucia{
+            {"nie jest poprawnym dokumentem XML", [](QByteArray) { return QByteArray("to nie XML"); }},
+            {"pusty", [](QByteArray) { return QByteArray(); }},
+            {"BOM", [](QByteArray b) -> QByteArray { return "\xEF\xBB\xBF" + b; }},
+            {"nie jest poprawnym tekstem UTF-8", zamien("<P_2>", "<P_2>\xB3")},
+            {"deklaruje kodowanie", zamien("encoding=\"UTF-8\"", "encoding=\"ISO-8859-2\"")},
+            {"Instrukcja przetwarzania", zamien("<P_2>", "<?php echo 1; ?><P_2>")},
+            {"Niezalecany znak U+0080", zamien("<P_2>", "<P_2>\xC2\x80")},
+            {"Niezgodność ze schematem FA(3)", zamien("<RodzajFaktury>", "<RodzajFaktury>X")},
+            {"nie jest fakturą FA(3) ani FA(2)",
+             zamien("xmlns=\"http://crd.gov.pl/wzor/2025/06/25/13775/\"",
+                    "xmlns=\"http://example.com/obca/\" xsi:schemaLocation=\"http://example.com/obca/ file://" + fifo +
+                        "\"")},
+            {"bez załączników KSeF przyjmuje najwyżej",
+             [](QByteArray b) {
+                 const QByteArray komentarz = "<!--" + QByteArray(1'000'000, ' ') + "--><Naglowek>";
+                 return b.replace("<Naglowek>", komentarz);
+             }},
+            {"najwyżej 3000000 bajtów", [](QByteArray b) -> QByteArray { return b + QByteArray(3'000'000, ' '); }},
+            {"DOCTYPE",
+             zamien("<Faktura", "<!DOCTYPE Faktura [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                                "<!ENTITY x SYSTEM \"file:///etc/passwd\">]><Faktura")},
+            {"późniejsza niż dzisiejsza",
+             [jutro](QByteArray b) -> QByteArray {
+                 const qsizetype i = b.indexOf("<P_1>") + 5;
+                 return b.replace(i, 10, jutro);
+             }},
+            {"ma błędną cyfrę kontrolną",
+             [](QByteArray b) -> QByteArray {
+                 // The buyer's NIP, whatever it is, with its check digit changed.
+                 const qsizetype i = b.indexOf("<NIP>", b.indexOf("<Podmiot2>")) + 5 + 9;
+                 b[i] = b[i] == '0' ? '1' : '0';
+                 return b;
+             }},
+        };
+        const int n = int(zepsucia.size()) + 3;
+        QStringList nazwy;
+        s.poPrzekazaniu = [&] {
+            nazwy = s.pliki(S("FA_VAT/przekazane"));
+            auto plik = [&](int i) -> QString { return S("FA_VAT/przekazane/") + nazwy[i]; };
+            for (int i = 0; i < zepsucia.size(); ++i)
+                s.folder.zapisz(plik(i), zepsucia[i].zmien(s.folder.czytaj(plik(i))));
+            // The last two: the same invoice twice (one of them under another document's name).
+            s.folder.zapisz(plik(n - 1), s.folder.czytaj(plik(n - 2)));
+        };
+        QVERIFY2(s.uruchom(n), "simulator, generator or window not ready");
+        QCOMPARE(nazwy.size(), n);
+        QVERIFY(s.sprawdzono());
+        for (int i = 0; i < zepsucia.size(); ++i) {
+            const QString tekst = s.kontrola(nazwy[i]);
+            QVERIFY2(tekst.startsWith(S("BŁĄD: ")) && tekst.contains(S(zepsucia[i].fragment)),
+                     qPrintable(nazwy[i] + S(": ") + tekst));
+        }
+        QCOMPARE(s.kontrola(nazwy[n - 3]), ToSendTab::kOk);
+        for (int i : {n - 2, n - 1})
+            QVERIFY2(s.kontrola(nazwy[i]).startsWith(S("BŁĄD: Duplikat faktury")), qPrintable(s.kontrola(nazwy[i])));
+        QVERIFY(s.okno->grab().save(test::artifactsDir() + S("/okno-do-wyslania-kontrola.png")));
+
+        // "Błędy" on a row with a schema error: every finding, with its element and line.
+        s.ustawBiezacy("dbgDoWysylu", s.kolumna("dbgDoWysylu", "InvoiceFN").indexOf(nazwy[7]));
+        s.kliknij("bbBledy");
+        auto komunikaty = s.prompter.wywolania(S("komunikat"));
+        QCOMPARE(komunikaty.size(), 1);
+        QCOMPARE(komunikaty[0].tytul, ToSendTab::kTytulBledow);
+        QVERIFY2(komunikaty[0].tresc.contains(S("nie przejdzie kontroli KSeF")) &&
+                     komunikaty[0].tresc.contains(S("\r1. Błąd: Niezgodność ze schematem FA(3)")) &&
+                     komunikaty[0].tresc.contains(S("element /Faktura/Fa/RodzajFaktury, wiersz ")),
+                 qPrintable(komunikaty[0].tresc));
+        {
+            // As the user sees it.
+            QMessageBox okno(QMessageBox::NoIcon, komunikaty[0].tytul, WidgetPrompter::tekstOkna(komunikaty[0].tresc),
+                             QMessageBox::Ok);
+            okno.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&okno));
+            QVERIFY(okno.grab().save(test::artifactsDir() + S("/kontrola-bledy.png")));
+        }
+        s.prompter.wyczysc();
+
+        s.obserwator.klucze = {protocol::klucz::zrob, protocol::klucz::fnwyslijfvxml};
+        s.przekazWszystkie();
+        const auto pytania = s.prompter.wywolania(S("pytanie"));
+        QCOMPARE(pytania.size(), 1);
+        QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 1 faktur?\r\rNie zostanie przekazanych %1 faktur, które nie "
+                                     "przeszły kontroli (kolumna „Kontrola”, przycisk „Błędy”).")
+                                       .arg(n - 1));
+        QCOMPARE(s.wysylaneGospodarzowi(), QStringList{nazwy[n - 3]});
+        // One closing message: the count, then the invoices held back with their reasons (the first dozen named).
+        komunikaty = s.prompter.wywolania(S("komunikat"));
+        QCOMPARE(komunikaty.size(), 1);
+        const QString podsumowanie = komunikaty[0].tresc;
+        QVERIFY2(podsumowanie.startsWith(S("Wysłano 1 z %1 faktur.\r").arg(n)) &&
+                     podsumowanie.contains(S("\r\r") + ToSendTab::kWstrzymane + S("\r- ")),
+                 qPrintable(podsumowanie));
+        QVERIFY2(
+            podsumowanie.contains(S("\r- ") + s.nazwa("dbgDoWysylu", nazwy[7]) + S(": Niezgodność ze schematem FA(3)")),
+            qPrintable(podsumowanie));
+        QVERIFY2(podsumowanie.endsWith(S("\r- … oraz %1 innych").arg(n - 1 - BatchReport::kMaksPozycji)),
+                 qPrintable(podsumowanie));
+        QStringList zostaly = nazwy;
+        zostaly.removeAt(n - 3);
+        QStringList naLiscie = s.kolumna("dbgDoWysylu", "InvoiceFN");
+        naLiscie.sort();
+        QCOMPARE(naLiscie, zostaly);
+        QCOMPARE(s.biezacaKarta(), S("kartaWyslane"));
+    }
+
+    // An invoice KSeF already has, handed over again as another document: sending it asks first, naming the KSeF
+    // number; No (the default, and a box closed without a button) holds it back, Yes hands it to the host.
+    void duplikatWyslanejPyta()
+    {
+        SalesFixture s;
+        QVERIFY2(s.uruchom(1), "simulator, generator or window not ready");
+        const QString pierwsza = s.kolumna("dbgDoWysylu", "InvoiceFN").value(0);
+        const QByteArray tresc = s.folder.czytaj(S("FA_VAT/przekazane/") + pierwsza);
+        s.przekazWszystkie();
+        s.kliknij("bbPobierzNrKsef");
+        const QString nrKsef = s.pole("dbgWyslane", pierwsza, "KsefNumber");
+        QVERIFY(!nrKsef.isEmpty());
+
+        const QString druga = S("FksefFA1800001001000000777.xml");
+        s.dodajDoRejestru(druga, tresc);
+        s.doWyslania()->odswiezListe();
+        QVERIFY(s.sprawdzono());
+        QVERIFY2(s.kontrola(druga).startsWith(S("BŁĄD: Duplikat faktury wysłanej")) &&
+                     s.kontrola(druga).contains(nrKsef),
+                 qPrintable(s.kontrola(druga)));
+
+        s.obserwator.klucze = {protocol::klucz::zrob, protocol::klucz::fnwyslijfvxml};
+        for (int odpowiedz : {int(PrzyciskNie), int(PrzyciskAnuluj), 0, int(PrzyciskTak)}) {
+            s.prompter.wyczysc();
+            s.obserwator.zadania.clear();
+            s.zaznacz("dbgDoWysylu", {0});
+            s.prompter.setNextAnswer(odpowiedz);
+            s.kliknij("bbPrzekazDoKsef");
+            const auto pytania = s.prompter.wywolania(S("pytanie"));
+            QCOMPARE(pytania.size(), 1);
+            QCOMPARE(pytania[0].domyslny, int(PrzyciskNie));
+            QVERIFY2(pytania[0].tresc.contains(S("została już wysłana do KSeF pod numerem ") + nrKsef),
+                     qPrintable(pytania[0].tresc));
+            if (odpowiedz != PrzyciskTak) {
+                QVERIFY(s.wysylaneGospodarzowi().isEmpty());
+                QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN"), QStringList{druga});
+                const auto komunikaty = s.prompter.wywolania(S("komunikat"));
+                QCOMPARE(komunikaty.size(), 1);
+                QVERIFY2(komunikaty[0].tresc.contains(S("\r- ") + s.nazwa("dbgDoWysylu", druga) +
+                                                      S(": duplikat faktury wysłanej pod numerem ") + nrKsef) &&
+                             komunikaty[0].tresc.contains(S("nie przekazano na życzenie użytkownika")),
+                         qPrintable(komunikaty[0].tresc));
+            } else {
+                QCOMPARE(s.wysylaneGospodarzowi(), QStringList{druga});
+            }
+        }
+    }
+
+    // "Przekaż wszystkie do KSeF" answered No, or closed without a button: nothing is sent, nothing ticked, the
+    // tab stays.
+    void wszystkieBezZgody()
+    {
+        SalesFixture s;
+        QVERIFY2(s.uruchom(2), "simulator, generator or window not ready");
+        for (int odpowiedz : {int(PrzyciskNie), int(PrzyciskAnuluj), 0}) {
+            s.prompter.wyczysc();
+            s.prompter.setNextAnswer(odpowiedz);
+            s.kliknij("bbPrzekazAllDoKsef");
+            const auto pytania = s.prompter.wywolania(S("pytanie"));
+            QCOMPARE(pytania.size(), 1);
+            QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 2 faktur?"));
+            QCOMPARE(s.akcjeGospodarza(), 0);
+            QCOMPARE(s.lista("dbgDoWysylu")->liczbaZaznaczonych(), 0);
+            QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN").size(), 2);
+            QCOMPARE(s.biezacaKarta(), S("kartaDoWyslania"));
+        }
     }
 };
 

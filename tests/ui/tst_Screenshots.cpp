@@ -10,12 +10,14 @@
 #include "controls/DateDialog.h"
 #include "controls/RowsModel.h"
 #include "controls/SortableStringGrid.h"
+#include "ui/WidgetPrompter.h"
 #include "ui/cert/CertificateEditDialog.h"
 #include "ui/cert/CertificateListDialog.h"
 #include "ui/documents/PdfPreviewDialog.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPdfDocument>
 #include <QProcess>
 #include <QPushButton>
@@ -72,6 +74,16 @@ private:
         DataGrid* g = lista(nazwaListy);
         g->ustawBiezacyWiersz(g->model()->wierszZrodlowy(pozycja));
     }
+    // The message the window last showed, in the box the user gets (as the dialog seam makes it).
+    void zapiszKomunikat(const char* nazwa)
+    {
+        QVERIFY(!m_s->prompter.wywolania(S("komunikat")).isEmpty());
+        const ScriptedPrompter::Call k = m_s->prompter.wywolania(S("komunikat")).last();
+        QMessageBox okno(QMessageBox::NoIcon, k.tytul, WidgetPrompter::tekstOkna(k.tresc), QMessageBox::Ok);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        zapisz(okno, nazwa);
+    }
     // The PDF the window last handed to the preview, shown as the preview shows it.
     void zapiszPodgladPdf(const char* nazwa)
     {
@@ -119,6 +131,7 @@ private slots:
         zaznacz("dbgZakup", {0, 1});
         kliknij("bbAkceptujPrzekaz");
         QTRY_VERIFY_WITH_TIMEOUT(lista("dbgZakup")->liczbaZaznaczonych() == 0, 60000);
+        zapiszKomunikat("podsumowanie-przejecia");
         ustawBiezacy("dbgZakup", 3);
         s.prompter.setNextAnswer(PrzyciskNie);
         kliknij("bbOdrzut");
@@ -136,13 +149,25 @@ private slots:
         test::karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaDoWyslania"));
         QCOMPARE(lista("dbgDoWysylu")->rows().rowCount(), 4);
         zapisz(w, "okno-do-wyslania");
+        // KSeF refuses the second of the four; the others are numbered at once.
+        s.folder.zapisz(S("holmo-fault.txt"),
+                        "refuse-send at " + QByteArray::number(s.folder.wywolaniaGospodarza().size() + 2) + '\n');
+        // The question how many go is answered Yes.
+        s.prompter.setNextAnswer(PrzyciskTak);
         kliknij("bbPrzekazAllDoKsef");
         QTRY_COMPARE_WITH_TIMEOUT(test::karty(w)->currentWidget()->objectName(), S("kartaWyslane"), 60000);
-        kliknij("bbPobierzNrKsef");
-        QTRY_VERIFY_WITH_TIMEOUT(!lista("dbgWyslane")->rows().text(0, S("KsefNumber")).isEmpty(), 30000);
-        zaznacz("dbgWyslane", {0, 1, 2, 3});
+        QFile::remove(s.folder.plik(S("holmo-fault.txt")));
+        QVERIFY(s.prompter.wywolania(S("komunikat")).last().tresc.startsWith(S("Wysłano 3 z 4 faktur.")));
+        zapiszKomunikat("podsumowanie-wysylki");
+        test::karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaDoWyslania"));
+        QCOMPARE(lista("dbgDoWysylu")->rows().rowCount(), 1);
+        zapisz(w, "okno-do-wyslania-odrzucona");
+        test::karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaWyslane"));
+        QVERIFY(!lista("dbgWyslane")->rows().text(0, S("KsefNumber")).isEmpty());
+        zaznacz("dbgWyslane", {0, 1, 2});
         kliknij("pPobierzUPOwyslanych");
         QTRY_VERIFY_WITH_TIMEOUT(lista("dbgWyslane")->liczbaZaznaczonych() == 0, 60000);
+        zapiszKomunikat("podsumowanie-upo");
         ustawBiezacy("dbgWyslane", 0);
         zapisz(w, "okno-wyslane");
         kliknij("bbPodglWyslane");

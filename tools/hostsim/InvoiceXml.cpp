@@ -36,6 +36,13 @@ InvoiceFacts readInvoice(const QByteArray& bytes)
                 leave();
                 return t;
             };
+            if (depth == 2 && p == u"Faktura/Zalacznik")
+                f.attachment = true;
+            if (depth == 4 && p.endsWith(u"/DaneIdentyfikacyjne/NIP") &&
+                (p.startsWith(u"Faktura/Podmiot3/") || p.startsWith(u"Faktura/PodmiotUpowazniony/"))) {
+                f.nips << text();
+                continue;
+            }
             if (p == u"Faktura/Podmiot1/DaneIdentyfikacyjne/NIP")
                 f.sellerNip = text();
             else if (p == u"Faktura/Podmiot1/DaneIdentyfikacyjne/Nazwa")
@@ -59,6 +66,10 @@ InvoiceFacts readInvoice(const QByteArray& bytes)
                 f.net += text().toDouble();
             else if (depth == 3 && p.startsWith(u"Faktura/Fa/P_14_") && !p.endsWith(QLatin1Char('W')))
                 f.vat += text().toDouble();
+        } else if (token == QXmlStreamReader::ProcessingInstruction) {
+            ++f.processingInstructions;
+        } else if (token == QXmlStreamReader::DTD) {
+            f.dtd = true;
         } else if (token == QXmlStreamReader::EndElement) {
             if (!before.isEmpty())
                 leave();
@@ -69,6 +80,9 @@ InvoiceFacts readInvoice(const QByteArray& bytes)
         f.errorLine = xml.lineNumber();
         return f;
     }
+    for (const QString& nip : {f.sellerNip, f.buyerNip})
+        if (!nip.isEmpty())
+            f.nips.prepend(nip);
     f.wellFormed = !f.root.isEmpty();
     if (!f.wellFormed)
         f.error = QStringLiteral("Brak elementu głównego");

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace kovrel::hostsim {
 
@@ -24,10 +25,14 @@ struct InvoiceFacts
     QDate issueDate;
     QString p2; // invoice number
     QString currency;
-    QString rodzaj;   // RodzajFaktury
-    double net = 0;   // sum of the P_13_x totals
-    double vat = 0;   // sum of the P_14_x totals (the PLN copies P_14_xW excluded)
-    double gross = 0; // P_15
+    QString rodzaj;          // RodzajFaktury
+    double net = 0;          // sum of the P_13_x totals
+    double vat = 0;          // sum of the P_14_x totals (the PLN copies P_14_xW excluded)
+    double gross = 0;        // P_15
+    bool attachment = false; // Faktura/Zalacznik
+    bool dtd = false;        // a DOCTYPE declaration
+    int processingInstructions = 0;
+    QStringList nips; // the Polish NIPs of Podmiot1, Podmiot2, Podmiot3 and PodmiotUpowazniony
 };
 
 InvoiceFacts readInvoice(const QByteArray& bytes);

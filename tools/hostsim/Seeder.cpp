@@ -281,9 +281,16 @@ Result<QStringList> handOverSales(const HandOverOptions& o)
         return R::failure(templates.error());
     if (!QDir().mkpath(o.folder))
         return R::failure(QStringLiteral("Nie można utworzyć folderu %1").arg(o.folder));
+    // The host sends one invoice at a time, in an interactive session, where KSeF takes no attachments.
+    std::vector<const Template*> sales;
+    for (const Template& t : templates.value())
+        if (!t.facts.attachment)
+            sales.push_back(&t);
+    if (sales.empty())
+        return R::failure(QStringLiteral("Brak przykładowych faktur FA(3) bez załączników w %1").arg(o.ksefDir));
     QStringList names;
     for (qint64 i = 0; i < o.count; ++i) {
-        const Template& t = templates.value()[static_cast<size_t>(i) % templates.value().size()];
+        const Template& t = *sales[static_cast<size_t>(i) % sales.size()];
         const qint64 record = o.firstRecord + i;
         const QByteArray p2 = t.bytes.mid(t.p2.begin, t.p2.end - t.p2.begin) + '-' +
                               QByteArray::number(o.date.toJulianDay() % 100000) + '-' + QByteArray::number(record);

@@ -5,12 +5,14 @@
 #include "InvoiceXml.h"
 #include "Kod1Link.h"
 #include "KsefNumber.h"
+#include "KsefVerification.h"
 #include "UpoWriter.h"
 
 #include "app/Settings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
 
@@ -62,6 +64,17 @@ Simulator::Simulator(const QString& folder) : m_folder(folder), m_now(QDateTime:
 QString Simulator::path(const char* relative) const
 {
     return QDir(m_folder).filePath(QString::fromLatin1(relative));
+}
+
+QString Simulator::schemaFolder() const
+{
+    const QString own = path("schematy/FA");
+    if (QFileInfo(own).isDir())
+        return own;
+    const QString official = qEnvironmentVariable("KOVREL_KSEF_DIR");
+    if (!official.isEmpty() && QFileInfo(official + QStringLiteral("/schemas/FA")).isDir())
+        return official + QStringLiteral("/schemas/FA");
+    return {};
 }
 
 void Simulator::note(const QString& t) const
@@ -249,6 +262,8 @@ int Simulator::send(const HostCall& call, db::Database& holmo)
         return refuse(text(odpowiedzi::kPlik) + QStringLiteral(" Nie można odczytać pliku %1.").arg(name));
     const InvoiceFacts facts = readInvoice(*bytes);
     const QString semantics = text(odpowiedzi::kSemantyka);
+    if (auto r = KsefVerification(call.environment, m_now.date(), schemaFolder()).refusal(*bytes, facts))
+        return refuse(*r);
     if (!facts.wellFormed)
         return refuse(semantics + QStringLiteral(" Dokument nie jest poprawnym dokumentem XML: %1 (wiersz %2).")
                                       .arg(facts.error)
@@ -270,6 +285,11 @@ int Simulator::send(const HostCall& call, db::Database& holmo)
         note(s.error());
         return 2;
     }
+    if (auto d = store.findDuplicate(facts.sellerNip, facts.rodzaj, facts.p2, call.environment))
+        return refuse(
+            text(odpowiedzi::kDuplikat) +
+            QStringLiteral(" Faktura o tym samym NIP sprzedawcy, rodzaju i numerze została już przyjęta (%1).")
+                .arg(d->ksefNumber.isEmpty() ? d->reference : d->ksefNumber));
     Store::Sent sent;
     sent.reference = referenceNumber(m_now.date(), QStringLiteral("EE"));
     sent.sessionReference = referenceNumber(m_now.date(), QStringLiteral("SO"));
@@ -278,6 +298,7 @@ int Simulator::send(const HostCall& call, db::Database& holmo)
     sent.sellerNip = facts.sellerNip;
     sent.issueDate = facts.issueDate.toString(Qt::ISODate);
     sent.invoiceNumber = facts.p2;
+    sent.kind = facts.rodzaj;
     sent.formCode = facts.kodSystemowy.isEmpty() ? QStringLiteral("FA (3)") : facts.kodSystemowy;
     sent.hash = sha256Base64(*bytes);
     sent.linkPath = kod1Path(facts.sellerNip, facts.issueDate, *bytes);

@@ -21,6 +21,8 @@ inline constexpr const char* kSemantyka = "Błąd weryfikacji semantyki dokument
 inline constexpr const char* kPlik = "Błąd weryfikacji pliku faktury. (kod 430)";
 inline constexpr const char* kUprawnienia = "Nieprawidłowy zakres uprawnień. (kod 410)";
 inline constexpr const char* kSesja = "Przetwarzanie anulowane z powodu błędu sesji. (kod 405)";
+inline constexpr const char* kZalacznik = "Brak możliwości wysyłania faktury z załącznikiem. (kod 415)";
+inline constexpr const char* kDuplikat = "Duplikat faktury. (kod 440)";
 inline constexpr const char* kBrakFaktury = "Faktura o podanym numerze referencyjnym nie istnieje.";
 } // namespace odpowiedzi
 
@@ -47,6 +49,9 @@ private:
     int fetchUpo(const HostCall& call, db::Database& holmo);
     int fetchInvoice(const HostCall& call, db::Database& holmo);
     QString path(const char* relative) const;
+    // The folder of the forms' schemas: the program folder's, else the official copy named by KOVREL_KSEF_DIR;
+    // empty when neither is there.
+    QString schemaFolder() const;
     void note(const QString& text) const;
     void noteFailure(const Status& s) const;
 

@@ -40,7 +40,15 @@ Status Store::open()
     o.create = true;
     if (auto s = m_index.open(indexPath(), o); !s)
         return s;
-    return m_index.execScript(QString::fromLatin1(kIndexSchema));
+    if (auto s = m_index.execScript(QString::fromLatin1(kIndexSchema)); !s)
+        return s;
+    // Stores made before the duplicate check knew the kind get the column; their rows count as of no kind.
+    auto columns = m_index.query(QStringLiteral("SELECT 1 FROM pragma_table_info('wyslane') WHERE name = 'rodzaj'"));
+    if (!columns)
+        return Status::failure(columns.error());
+    if (columns->isEmpty())
+        return m_index.exec(QStringLiteral("ALTER TABLE wyslane ADD COLUMN rodzaj TEXT NOT NULL DEFAULT ''"));
+    return {};
 }
 
 Result<quint64> Store::reserveCounter(quint64 count)
@@ -86,6 +94,7 @@ std::optional<Store::Sent> Store::findSent(const QString& column, const QString&
     s.sellerNip = t("sellerNip");
     s.issueDate = t("data");
     s.invoiceNumber = t("numer");
+    s.kind = t("rodzaj");
     s.formCode = t("kodSystemowy");
     s.hash = t("hash");
     s.linkPath = t("linkPath");
@@ -107,6 +116,20 @@ std::optional<Store::Sent> Store::findSentByKsefNumber(const QString& ksefNumber
     return findSent(QStringLiteral("KsefNumber"), ksefNumber);
 }
 
+std::optional<Store::Sent> Store::findDuplicate(const QString& sellerNip, const QString& kind, const QString& number,
+                                                int environment)
+{
+    auto rows = m_index.query(QStringLiteral("SELECT ReferenceNumber FROM wyslane WHERE sellerNip = :n AND rodzaj = :k"
+                                             " AND numer = :p2 AND srodowisko = :e LIMIT 1"),
+                              {{QStringLiteral("n"), sellerNip},
+                               {QStringLiteral("k"), kind},
+                               {QStringLiteral("p2"), number},
+                               {QStringLiteral("e"), environment}});
+    if (!rows || rows->isEmpty())
+        return std::nullopt;
+    return findSentByReference(rows->value(0, 0).toString());
+}
+
 Status Store::addSent(Sent& sent, const QByteArray& bytes)
 {
     sent.file = QStringLiteral("wyslane/") + sent.reference + QStringLiteral(".xml");
@@ -115,8 +138,8 @@ Status Store::addSent(Sent& sent, const QByteArray& bytes)
         return Status::failure(QStringLiteral("Nie można zapisać %1: %2").arg(f.fileName(), f.errorString()));
     return m_index.exec(
         QStringLiteral("INSERT INTO wyslane (ReferenceNumber, SessionReferenceNumber, plik, kontekst, srodowisko,"
-                       " sellerNip, data, numer, kodSystemowy, hash, linkPath, wyslano)"
-                       " VALUES (:r, :s, :f, :k, :e, :n, :d, :p2, :kod, :h, :l, :w)"),
+                       " sellerNip, data, numer, rodzaj, kodSystemowy, hash, linkPath, wyslano)"
+                       " VALUES (:r, :s, :f, :k, :e, :n, :d, :p2, :rodzaj, :kod, :h, :l, :w)"),
         {{QStringLiteral("r"), sent.reference},
          {QStringLiteral("s"), sent.sessionReference},
          {QStringLiteral("f"), sent.file},
@@ -125,6 +148,7 @@ Status Store::addSent(Sent& sent, const QByteArray& bytes)
          {QStringLiteral("n"), sent.sellerNip},
          {QStringLiteral("d"), sent.issueDate},
          {QStringLiteral("p2"), sent.invoiceNumber},
+         {QStringLiteral("rodzaj"), sent.kind},
          {QStringLiteral("kod"), sent.formCode},
          {QStringLiteral("h"), sent.hash},
          {QStringLiteral("l"), sent.linkPath},

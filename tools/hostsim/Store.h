@@ -38,6 +38,7 @@ public:
         QString sellerNip;
         QString issueDate;     // P_1, yyyy-mm-dd
         QString invoiceNumber; // P_2
+        QString kind;          // RodzajFaktury
         QString formCode;      // "FA (3)"
         QString hash;          // Base64 SHA-256 of the file
         QString linkPath;
@@ -61,6 +62,10 @@ public:
     std::optional<Purchase> findPurchase(const QString& ksefNumber);
     std::optional<Sent> findSentByReference(const QString& reference);
     std::optional<Sent> findSentByKsefNumber(const QString& ksefNumber);
+    // An invoice the service already holds with this seller, kind and number, in that environment: what makes the
+    // next one a duplicate.
+    std::optional<Sent> findDuplicate(const QString& sellerNip, const QString& kind, const QString& number,
+                                      int environment);
     // Keeps the exact bytes under wyslane/ and records the send.
     Status addSent(Sent& sent, const QByteArray& bytes);
     Status setKsefNumber(const QString& reference, const QString& ksefNumber, const QString& numberedAt);

@@ -2,7 +2,8 @@
 //   node generate-pdf-wrapper.mjs --batch
 // Every line on standard input is one request, a JSON object
 //   {"kind":"invoice"|"upo","input":"…","output":"…","nrKSeF":"…","qrCode":"…"}
-// ("nrKSeF" and "qrCode" optional), and gets one answer line on standard output, in order:
+// ("nrKSeF" and "qrCode" optional, as are "qrCodeCert" and "certSerial" of an invoice issued
+// offline), and gets one answer line on standard output, in order:
 //   {"ok":true}   or   {"ok":false,"error":"…"}
 // A request is handled exactly as the single call with the same arguments: the same PDF, the
 // same checks, and on failure no new or partial output file. A failed request does not end the
@@ -14,7 +15,7 @@ import { InputError } from './errors.mjs';
 import { oneLine } from './format.mjs';
 
 const PATH_MEMBERS = ['kind', 'input', 'output'];
-const EXTRA_MEMBERS = ['nrKSeF', 'qrCode'];
+const EXTRA_MEMBERS = ['nrKSeF', 'qrCode', 'qrCodeCert', 'certSerial'];
 
 /** The single call's arguments for one request line; throws InputError for a malformed request. */
 export function requestArguments(line) {

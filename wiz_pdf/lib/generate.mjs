@@ -9,7 +9,10 @@ import { oneLine } from './format.mjs';
 export const KINDS = ['invoice', 'upo'];
 export const USAGE = 'użycie: generate-pdf-wrapper.mjs <invoice|upo> <plik wejściowy> <plik PDF> [{"nrKSeF":"…","qrCode":"…"}]';
 
-/** Checks the arguments; answers { kind, input, output, nrKSeF, qrCode } or throws InputError. */
+/**
+ * Checks the arguments; answers { kind, input, output, nrKSeF, qrCode, qrCodeCert, certSerial } or
+ * throws InputError.
+ */
 export function parseArguments(args) {
     if (args.length < 3 || args.length > 4) {
         throw new InputError(`zła liczba argumentów (${args.length}); ${USAGE}`);
@@ -24,7 +27,7 @@ export function parseArguments(args) {
     if (path.resolve(input) === path.resolve(output)) {
         throw new InputError('plik wynikowy nie może być plikiem wejściowym');
     }
-    const extra = { nrKSeF: '', qrCode: '' };
+    const extra = { nrKSeF: '', qrCode: '', qrCodeCert: '', certSerial: '' };
     if (json !== undefined) {
         let data;
         try {
@@ -35,7 +38,7 @@ export function parseArguments(args) {
         if (data === null || typeof data !== 'object' || Array.isArray(data)) {
             throw new InputError('argument JSON musi być obiektem');
         }
-        for (const key of ['nrKSeF', 'qrCode']) {
+        for (const key of Object.keys(extra)) {
             if (data[key] === undefined || data[key] === null) {
                 continue;
             }

@@ -1,7 +1,7 @@
 // Layout of an FA(3) / FA(2) invoice, section by section in the order of the official KSeF
 // visualisation: header, corrected invoice, parties, details, lines, order, tax summary,
 // annotations, additional information, settlement, payment, transaction terms, footer data,
-// verification QR code and the attachment.
+// verification QR codes (KOD I, and KOD II of an invoice issued offline) and the attachment.
 
 import { countryName } from './countries.mjs';
 import {
@@ -63,8 +63,13 @@ const MIN_LINK_FONT = 6;
 
 export const TOTAL_LABEL = 'Kwota należności ogółem';
 export const OFFLINE_LABEL = 'OFFLINE';
+export const CERTIFICATE_LABEL = 'CERTYFIKAT';
+export const SERIAL_LABEL = 'Numer seryjny:';
 
-/** pdfmake document definition of an invoice. `extra` holds the optional nrKSeF and qrCode. */
+/**
+ * pdfmake document definition of an invoice. `extra` holds the optional nrKSeF and qrCode (KOD I), and for an
+ * invoice issued offline qrCodeCert (KOD II) with certSerial, the serial number of the certificate that signed it.
+ */
 export function invoiceDocument(parsed, extra = {}) {
     const inv = parsed.root;
     const fa = node(inv, 'Fa');
@@ -919,19 +924,41 @@ function footerData(inv) {
 }
 
 function verification(extra) {
-    if (!extra.qrCode) {
-        return [];
-    }
-    const link = encodeNonAscii(extra.qrCode);
+    const codes = compact([
+        extra.qrCode
+            ? verificationCode({
+                  title: 'Sprawdź, czy faktura znajduje się w KSeF',
+                  note: 'Zeskanuj kod QR lub otwórz link weryfikacyjny, aby sprawdzić fakturę w Krajowym Systemie e-Faktur:',
+                  link: extra.qrCode,
+                  labels: [extra.nrKSeF || OFFLINE_LABEL],
+              })
+            : null,
+        // KOD II of an invoice issued offline: the issuer's KSeF certificate, named by its serial number.
+        extra.qrCodeCert
+            ? verificationCode({
+                  title: 'Sprawdź wystawcę faktury',
+                  note: 'Faktura wystawiona w trybie offline. Zeskanuj kod QR lub otwórz link, aby potwierdzić w Krajowym Systemie e-Faktur certyfikat KSeF wystawcy:',
+                  link: extra.qrCodeCert,
+                  labels: compact([CERTIFICATE_LABEL, extra.certSerial ? `${SERIAL_LABEL} ${extra.certSerial}` : null]),
+              })
+            : null,
+    ]);
+    return codes.length > 1 ? codes.map((code, i) => (i ? { ...code, margin: [0, 10, 0, 0] } : code)) : codes[0] ?? [];
+}
+
+/** One verification QR code with the labels under it, beside its link. */
+function verificationCode({ title, note, link: given, labels }) {
+    const link = encodeNonAscii(given);
     const clickable = /^https?:\/\//i.test(link);
     // The link is easiest to copy or retype on one line: the font shrinks until it fits beside
     // the code; a link too long for that wraps inside the page.
     const linkWidth = CONTENT_WIDTH - QR_SIZE - QR_GAP;
     const fitting = Math.floor((linkWidth / textWidth(link, 1)) * 100) / 100;
     const linkStyle = fitting >= MIN_LINK_FONT ? { fontSize: Math.min(8, fitting), noWrap: true } : { fontSize: MIN_LINK_FONT, wordBreak: 'break-all' };
+    const [first, ...more] = labels;
     return {
         stack: [
-            { text: 'Sprawdź, czy faktura znajduje się w KSeF', style: 'sectionTitle' },
+            { text: title, style: 'sectionTitle' },
             { ...rule(CONTENT_WIDTH), margin: [0, 0, 0, 6] },
             {
                 columns: [
@@ -939,13 +966,14 @@ function verification(extra) {
                         width: QR_SIZE,
                         stack: [
                             qrCanvas(link, QR_SIZE),
-                            { text: extra.nrKSeF || OFFLINE_LABEL, alignment: 'center', bold: true, fontSize: 7, margin: [0, 0, 0, 0] },
+                            { text: first, alignment: 'center', bold: true, fontSize: 7, margin: [0, 0, 0, 0] },
+                            ...more.map((label) => ({ text: label, alignment: 'center', fontSize: 6.5, margin: [0, 1, 0, 0] })),
                         ],
                     },
                     {
                         width: '*',
                         stack: [
-                            { text: 'Zeskanuj kod QR lub otwórz link weryfikacyjny, aby sprawdzić fakturę w Krajowym Systemie e-Faktur:', margin: [0, 40, 0, 4] },
+                            { text: note, margin: [0, 40, 0, 4] },
                             { text: link, color: '#0b5cad', ...linkStyle, ...(clickable ? { link } : {}) },
                         ],
                     },

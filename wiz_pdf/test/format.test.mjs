@@ -73,17 +73,24 @@ test('the root element and its namespace are found behind prolog, comments and p
     assert.equal(rootInfo('no xml here'), null);
 });
 
-test('arguments: the JSON object is optional and only its two string members count', () => {
+test('arguments: the JSON object is optional and only its string members count', () => {
     assert.deepEqual(parseArguments(['invoice', 'a.xml', 'a.xml.pdf']), {
         kind: 'invoice',
         input: 'a.xml',
         output: 'a.xml.pdf',
         nrKSeF: '',
         qrCode: '',
+        qrCodeCert: '',
+        certSerial: '',
     });
     const full = parseArguments(['upo', 'a.upo', 'a.upo.pdf', '{"nrKSeF":"N","qrCode":"https://q","other":1}']);
     assert.equal(full.nrKSeF, 'N');
     assert.equal(full.qrCode, 'https://q');
+    assert.equal(full.qrCodeCert, '');
+    const offline = parseArguments(['invoice', 'a.xml', 'a.xml.pdf', '{"qrCode":"https://q","qrCodeCert":" https://c ","certSerial":"01F2"}']);
+    assert.equal(offline.qrCodeCert, 'https://c');
+    assert.equal(offline.certSerial, '01F2');
+    assert.throws(() => parseArguments(['invoice', 'a.xml', 'b.pdf', '{"qrCodeCert":["x"]}']), InputError);
     assert.throws(() => parseArguments(['invoice', 'a.xml', 'a.xml']), InputError);
     assert.throws(() => parseArguments(['invoice', 'a.xml', 'b.pdf', 'null']), InputError);
 });

@@ -1,17 +1,27 @@
 #include "CertificateListDialog.h"
 #include "CertificateEditDialog.h"
+#include "app/Clock.h"
 #include "app/Helpers.h"
 #include "app/Prompter.h"
+#include "certificates/CertificateValidity.h"
 #include "controls/DataGrid.h"
 #include "data/CertificateStore.h"
 #include "hostlink/HostRunner.h"
 #include "ui/main/MainWindowParts.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+
+#include <numeric>
+#include <vector>
 
 namespace kovrel {
 
@@ -19,6 +29,12 @@ namespace {
 
 constexpr int kSzerokoscPanelu = 117;
 constexpr int kSzerokoscPrzycisku = 109;
+// The widths the name and the serial number start from, as the window has them without a need for more.
+constexpr int kSzerokosciCzytane[] = {140, 101};
+constexpr int kMarginesTekstu = 10;
+constexpr int kMarginesTytulu = 16;
+// The list's frame and its row indicator.
+constexpr int kObramowanieListy = 24;
 
 GridColumn kolumna(const char* tytul, const char* pole, int szerokosc)
 {
@@ -34,13 +50,16 @@ QList<GridColumn> kolumnyCertyfikatow()
     GridColumn lp = kolumna("Lp.", "ce_idx", 40);
     lp.rodzaj = GridColumn::AutoNumer;
     return {lp,
-            kolumna("Nazwa własna certyfikacji", "ce_nazwa", 140),
+            kolumna("Nazwa własna certyfikacji", "ce_nazwa", kSzerokosciCzytane[0]),
             kolumna("Środowisko", "ce_ksefmod", 158),
             kolumna("Przeznaczenie", "ce_rodzaj", 171),
-            kolumna("Numer seryjny certyfikatu", "ce_nrsercrt", 101),
+            kolumna("Numer seryjny certyfikatu", "ce_nrsercrt", kSzerokosciCzytane[1]),
             kolumna("Ważny od", "ce_od", 90),
-            kolumna("Ważny do", "ce_do", 88)};
+            kolumna("Ważny do", "ce_do", 88),
+            kolumna("Pozostało dni", "dni_waznosci", 120)};
 }
+
+const QString kPoleDni = QStringLiteral("dni_waznosci");
 
 // The stored number of an environment or a purpose as its word; other numbers as they are.
 QString slowo(const QString& pole, const QString& tekst)
@@ -95,7 +114,25 @@ CertificateListDialog::CertificateListDialog(bool trybWyboru, const QString& nip
     dbgCertyfikaty->ustawKolorTla(QColor(248, 248, 248));
     dbgCertyfikaty->tylkoZnacznikSortowania = true;
     dbgCertyfikaty->setKolumny(kolumnyCertyfikatow());
-    dbgCertyfikaty->tekstKomorki = [](const GridColumn& k, int, const QString& tekst) { return slowo(k.pole, tekst); };
+    dbgCertyfikaty->tekstKomorki = [this](const GridColumn& k, int wiersz, const QString& tekst) {
+        return k.pole == kPoleDni ? waznosc(wiersz).tekstDni() : slowo(k.pole, tekst);
+    };
+    // A name or serial number longer than the window has room for is whole in its tooltip.
+    dbgCertyfikaty->podpowiedzKomorki = [this](const GridColumn& k, int w) {
+        if (k.pole != QLatin1String("ce_nazwa") && k.pole != QLatin1String("ce_nrsercrt"))
+            return QString();
+        return dbgCertyfikaty->rows().text(w, k.pole);
+    };
+    // Expired records and those near their end stand out; the days column says which is which in words.
+    dbgCertyfikaty->rysowanieKomorki = [this](QPainter*, QStyleOptionViewItem& o, const GridColumn&, int wiersz,
+                                              const std::function<void()>& domyslne) {
+        const auto stan = waznosc(wiersz).stan();
+        if (stan == CertificateValidity::Stan::Wygasly)
+            o.backgroundBrush = QColor(255, 205, 205);
+        else if (stan == CertificateValidity::Stan::Wygasajacy)
+            o.backgroundBrush = QColor(255, 236, 179);
+        domyslne();
+    };
     dbgCertyfikaty->usuwanieRekordow = [this] {
         usuwanie();
         return true;
@@ -118,6 +155,7 @@ void CertificateListDialog::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     ulozPrzyciski();
+    dopasujNazweINumer();
 }
 
 void CertificateListDialog::ulozPrzyciski()
@@ -168,6 +206,7 @@ void CertificateListDialog::odswiezBiezacy()
             wiersze.setValue(wiersz, kolumna, nowy->value(0, k));
     }
     dbgCertyfikaty->setRows(std::move(wiersze));
+    dopasujNazweINumer();
 }
 
 void CertificateListDialog::dopasujLp()
@@ -178,6 +217,61 @@ void CertificateListDialog::dopasujLp()
     const int szerokosc =
         qMax(m.horizontalAdvance(QString::number(qMax(n, 1)) + QLatin1Char('.')), m.horizontalAdvance(S("Lp."))) + 10;
     dbgCertyfikaty->ustawSzerokosc(0, szerokosc);
+    dopasujNazweINumer();
+}
+
+void CertificateListDialog::dopasujNazweINumer()
+{
+    DataGrid* g = dbgCertyfikaty;
+    const QList<GridColumn> k = g->kolumny();
+    const QFontMetrics tekst(g->widok()->font());
+    const QFontMetrics tytul(qobject_cast<QTableView*>(g->widok())->horizontalHeader()->font());
+    auto potrzebna = [&](int c) {
+        int w = tytul.horizontalAdvance(k.at(c).tytul) + kMarginesTytulu;
+        for (int r = 0; r < g->rows().rowCount(); ++r)
+            w = qMax(w, tekst.horizontalAdvance(g->tekstWyswietlany(r, c)) + kMarginesTekstu);
+        return w;
+    };
+    // What the list has beyond the other columns goes to the name and the serial number, each as far as its
+    // longest text (and title) needs; when that is not enough, the other columns give up what they have beyond
+    // their own texts. The list never grows past its width: a text that still does not fit is cut, and whole in
+    // its tooltip.
+    const int nazwa = g->indeksKolumny(S("ce_nazwa"));
+    const int numer = g->indeksKolumny(S("ce_nrsercrt"));
+    if (nazwa < 0 || numer < 0)
+        return;
+    std::vector<int> szerokosci(size_t(k.size()));
+    for (int c = 0; c < k.size(); ++c)
+        szerokosci[size_t(c)] = c == nazwa   ? kSzerokosciCzytane[0]
+                                : c == numer ? kSzerokosciCzytane[1]
+                                             : k.at(c).szerokosc;
+    const int miejsce = g->width() - kObramowanieListy - g->widok()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int brak = potrzebna(nazwa) - szerokosci[size_t(nazwa)] + potrzebna(numer) - szerokosci[size_t(numer)];
+    int wolne = miejsce - std::accumulate(szerokosci.begin(), szerokosci.end(), 0);
+    for (int c = 1; c < k.size() && wolne < brak; ++c) {
+        if (c == nazwa || c == numer)
+            continue;
+        const int oddane = qMin(brak - wolne, qMax(0, szerokosci[size_t(c)] - potrzebna(c)));
+        szerokosci[size_t(c)] -= oddane;
+        wolne += oddane;
+    }
+    wolne = qMax(0, wolne);
+    for (int c : {nazwa, numer}) {
+        const int dodatek = qMin(wolne, qMax(0, potrzebna(c) - szerokosci[size_t(c)]));
+        szerokosci[size_t(c)] += dodatek;
+        wolne -= dodatek;
+    }
+    for (int c = 1; c < k.size(); ++c)
+        g->ustawSzerokosc(c, szerokosci[size_t(c)]);
+}
+
+CertificateValidity CertificateListDialog::waznosc(int wiersz) const
+{
+    const db::Rows& w = dbgCertyfikaty->rows();
+    if (wiersz < 0 || wiersz >= w.rowCount())
+        return CertificateValidity::z({}, {}, zegar().today());
+    return CertificateValidity::z(w.text(wiersz, QStringLiteral("ce_od")), w.text(wiersz, QStringLiteral("ce_do")),
+                                  zegar().today());
 }
 
 int CertificateListDialog::biezacyRekord() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "certificates/CertificateValidity.h"
+
 #include <QDialog>
 
 class QFrame;
@@ -57,6 +59,10 @@ private:
     // Re-reads the current row alone from the database.
     void odswiezBiezacy();
     void dopasujLp();
+    // The name and the serial number are as wide as their longest texts as far as the list has room.
+    void dopasujNazweINumer();
+    // How long the row's record stays valid, from its days and the clock's today.
+    CertificateValidity waznosc(int wiersz) const;
 
     QString m_nip;
     HostRunner& m_host;

@@ -1,8 +1,12 @@
 #include "HeaderPanel.h"
 #include "MainWindowParts.h"
+#include "app/Clock.h"
 #include "app/Configuration.h"
 #include "app/Helpers.h"
+#include "certificates/CertificateValidity.h"
+#include "data/CertificateStore.h"
 #include "data/DataModule.h"
+#include "hostlink/HostRunner.h"
 #include "ui/cert/CertificateListDialog.h"
 
 #include <QEvent>
@@ -24,8 +28,11 @@ HeaderPanel::HeaderPanel(DataModule& dm, HostRunner& host, QWidget* parent) : QF
     setPalette(p);
 
     m_certyfikacje = przycisk(S("Certyfikacje"), S("bbCertyfikacje"), this);
-    connect(m_certyfikacje, &QPushButton::clicked, this,
-            [this] { pokazCertyfikaty(false, m_nipTekst, m_host, window()); });
+    connect(m_certyfikacje, &QPushButton::clicked, this, [this] {
+        pokazCertyfikaty(false, m_nipTekst, m_host, window());
+        // A record may have been added, replaced or deleted.
+        pokazWaznoscCertyfikatow();
+    });
     m_tytul = new QLabel(S("Komunikacja z KSeF"), this);
     m_tytul->setObjectName(S("lbTytul"));
     m_tytul->setFont(czcionkaPikseli(21, true));
@@ -44,6 +51,17 @@ HeaderPanel::HeaderPanel(DataModule& dm, HostRunner& host, QWidget* parent) : QF
     for (QLabel* l : {m_modul, m_login, m_nip})
         l->setFont(czcionkaPikseli(13, true));
 
+    m_waznoscUwierzytelniajacego = new QLabel(this);
+    m_waznoscUwierzytelniajacego->setObjectName(S("lbWaznoscUwierzytelniajacego"));
+    m_waznoscWeryfikacyjnego = new QLabel(this);
+    m_waznoscWeryfikacyjnego->setObjectName(S("lbWaznoscWeryfikacyjnego"));
+    for (QLabel* l : {m_waznoscUwierzytelniajacego, m_waznoscWeryfikacyjnego}) {
+        l->setFont(czcionkaPikseli(13, true));
+        l->setAutoFillBackground(true);
+        l->setMargin(4);
+        l->hide();
+    }
+
     auto* lewa = new QVBoxLayout;
     lewa->addWidget(m_certyfikacje, 0, Qt::AlignLeft);
     lewa->addWidget(m_tytul);
@@ -54,10 +72,47 @@ HeaderPanel::HeaderPanel(DataModule& dm, HostRunner& host, QWidget* parent) : QF
     prawa->addWidget(m_login);
     prawa->addWidget(m_nip);
     prawa->addStretch();
+    auto* srodek = new QVBoxLayout;
+    srodek->addStretch();
+    srodek->addWidget(m_waznoscUwierzytelniajacego, 0, Qt::AlignLeft);
+    srodek->addWidget(m_waznoscWeryfikacyjnego, 0, Qt::AlignLeft);
+    srodek->addStretch();
     auto* h = new QHBoxLayout(this);
     h->addLayout(lewa);
+    h->addSpacing(40);
+    h->addLayout(srodek);
     h->addStretch();
     h->addLayout(prawa);
+}
+
+void HeaderPanel::pokazWaznoscCertyfikatow()
+{
+    const QDate dzis = zegar().today();
+    const CertificateOwner& wlasciciel = m_host.sesja().wlasciciel;
+    const struct
+    {
+        CertificatePurpose cel;
+        QLabel* etykieta;
+    } linie[] = {{CertificatePurpose::Uwierzytelnienie, m_waznoscUwierzytelniajacego},
+                 {CertificatePurpose::Weryfikacja, m_waznoscWeryfikacyjnego}};
+    for (const auto& l : linie) {
+        // The record an operation would use; without one there is nothing to expire.
+        const auto rekord = m_host.certyfikaty().znajdzRekord(l.cel, wlasciciel);
+        const auto waznosc = rekord ? CertificateValidity::z(rekord->waznyOd, rekord->waznyDo, dzis)
+                                    : CertificateValidity::z({}, {}, dzis);
+        const QString tekst = waznosc.ostrzezenie(l.cel);
+        l.etykieta->setText(tekst);
+        l.etykieta->setAccessibleName(tekst);
+        l.etykieta->setToolTip(tekst.isEmpty() ? QString() : S("Nowy certyfikat dodasz przyciskiem \"Certyfikacje\"."));
+        // The words say it; the colours only make it stand out: white on dark red once expired, black on amber
+        // before.
+        QPalette p = l.etykieta->palette();
+        p.setColor(QPalette::Window, waznosc.wygasl() ? QColor(160, 0, 0) : QColor(255, 193, 7));
+        p.setColor(QPalette::WindowText, waznosc.wygasl() ? Qt::white : Qt::black);
+        l.etykieta->setPalette(p);
+        l.etykieta->setVisible(!tekst.isEmpty());
+    }
+    layout()->activate();
 }
 
 void HeaderPanel::pokazSesje(const Configuration& k, const QString& nip)

@@ -22,6 +22,9 @@ public:
 
     // Shows the environment and the three lines of the session from the configuration and the plain NIP.
     void pokazSesje(const Configuration& konfiguracja, const QString& nip);
+    // Shows, for each of the session's authentication and verification records that expires within 30 days or has
+    // expired, a line saying so; the others' lines are hidden. Today is the clock's.
+    void pokazWaznoscCertyfikatow();
 
 protected:
     bool eventFilter(QObject* obiekt, QEvent* e) override;
@@ -39,6 +42,8 @@ private:
     QLabel* m_login = nullptr;
     QLabel* m_nip = nullptr;
     QPushButton* m_certyfikacje = nullptr;
+    QLabel* m_waznoscUwierzytelniajacego = nullptr;
+    QLabel* m_waznoscWeryfikacyjnego = nullptr;
 };
 
 } // namespace kovrel

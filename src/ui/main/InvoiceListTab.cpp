@@ -1,15 +1,26 @@
 #include "InvoiceListTab.h"
+#include "BatchReport.h"
 #include "ListBehaviour.h"
+#include "MainWindowParts.h"
+#include "app/Clock.h"
 #include "app/Helpers.h"
 #include "controls/DataGrid.h"
+#include "controls/FilterBar.h"
+#include "controls/ListExport.h"
+#include "data/ListLayoutStore.h"
 #include "data/Query.h"
 #include "ui/documents/XmlView.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -49,6 +60,20 @@ InvoiceListTab::InvoiceListTab(const QString& tytul, const Names& nazwy, QWidget
     m_podglad->hide();
     v->addWidget(m_rozdzielacz, 1);
 
+    // "Eksport" at the end of the filter's bar: it writes out what the filter shows.
+    m_eksport = new QPushButton(S("Eksport"), m_lista->pasekFiltru());
+    m_eksport->setObjectName(S("bbEksport"));
+    m_eksport->setAccessibleName(m_eksport->text());
+    auto* menu = new QMenu(m_eksport);
+    QAction* csv = menu->addAction(S("Lista do pliku CSV…"));
+    csv->setObjectName(S("akcjaEksportCsv"));
+    QAction* pliki = menu->addAction(S("Pliki faktur do folderu…"));
+    pliki->setObjectName(S("akcjaEksportPlikow"));
+    m_eksport->setMenu(menu);
+    m_lista->pasekFiltru()->uklad()->addWidget(m_eksport);
+    connect(csv, &QAction::triggered, this, &InvoiceListTab::eksportCsv);
+    connect(pliki, &QAction::triggered, this, &InvoiceListTab::eksportPlikow);
+
     connect(m_lista, &DataGrid::kolkoMyszy, this, &InvoiceListTab::kolkoNadLista);
     // A held arrow key moves the cursor many times a second: only where it rests is loaded.
     m_podazanie = new QTimer(this);
@@ -59,6 +84,21 @@ InvoiceListTab::InvoiceListTab(const QString& tytul, const Names& nazwy, QWidget
             podgladZaBiezacym();
     });
     connect(m_lista, &DataGrid::poPrzewinieciu, m_podazanie, qOverload<>(&QTimer::start));
+
+    m_lista->wyborKolumn = true;
+    connect(m_lista, &DataGrid::wybranoKolumny, this, [this] {
+        if (!m_uklady)
+            return;
+        // The list shows the choice either way; only the next start would not.
+        if (auto s = m_uklady->zapisz(m_lista->objectName(), m_lista->stanKolumn()); !s)
+            prompter().blad(kNieZapisanoKolumn.arg(s.error()));
+    });
+}
+
+void InvoiceListTab::przywrocKolumny()
+{
+    if (m_uklady)
+        m_lista->ustawStanKolumn(m_uklady->czytaj(m_lista->objectName()));
 }
 
 bool InvoiceListTab::podgladOtwarty() const
@@ -84,12 +124,113 @@ QString InvoiceListTab::biezacePole(const QString& pole) const
     return m_lista->rows().value(w, pole).toString();
 }
 
+std::optional<QList<int>> InvoiceListTab::zaznaczoneDoAkcji()
+{
+    const QList<int> pokazane = m_lista->zaznaczonePokazane();
+    const int ukryte = m_lista->liczbaZaznaczonychUkrytych();
+    if (ukryte == 0)
+        return pokazane;
+    const QString ileUkrytych =
+        QString::number(ukryte) + u' ' +
+        odmiana(ukryte, S("zaznaczoną fakturę"), S("zaznaczone faktury"), S("zaznaczonych faktur"));
+    if (pokazane.isEmpty()) {
+        ostrzezenie(S("UWAGA!\rFiltr ukrywa %1, a innych zaznaczonych nie ma.\rDziałanie przerwane.").arg(ileUkrytych));
+        return std::nullopt;
+    }
+    const QString ilePokazanych = QString::number(pokazane.size()) + u' ' +
+                                  odmiana(pokazane.size(), S("pokazaną zaznaczoną fakturę"),
+                                          S("pokazane zaznaczone faktury"), S("pokazanych zaznaczonych faktur"));
+    const QString tresc =
+        S("UWAGA!\rFiltr ukrywa %1. Działanie obejmie tylko %2.\rCzy kontynuować?").arg(ileUkrytych, ilePokazanych);
+    if (pytanie(tresc, kTytulPytania, ButtonSet::TakNie) != PrzyciskTak)
+        return std::nullopt;
+    return pokazane;
+}
+
 bool InvoiceListTab::sprawdzBiezacy() const
 {
     if (m_lista->biezacyWiersz() >= 0)
         return true;
     ostrzezenie(m_lista->rows().rowCount() == 0 ? kPustaLista : kNieWskazano);
     return false;
+}
+
+QStringList InvoiceListTab::plikiWiersza(int) const
+{
+    return {};
+}
+
+QString InvoiceListTab::opisWiersza(int wiersz) const
+{
+    return m_lista->rows().text(wiersz, S("KsefNumber"));
+}
+
+QString InvoiceListTab::folderEksportu() const
+{
+    if (!m_folderEksportu.isEmpty())
+        return m_folderEksportu;
+    const QString dokumenty = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return dokumenty.isEmpty() ? QDir::homePath() : dokumenty;
+}
+
+void InvoiceListTab::eksportCsv()
+{
+    const QString nazwa = m_tytul + u' ' + zegar().today().toString(Qt::ISODate) + S(".csv");
+    const QString sciezka = prompter().wybierzPlikDoZapisu(
+        S("Eksport listy do pliku CSV"), QDir(folderEksportu()).filePath(nazwa), S("Pliki CSV|*.csv"));
+    if (sciezka.isEmpty())
+        return;
+    m_folderEksportu = QFileInfo(sciezka).absolutePath();
+    if (auto s = ListExport::zapiszCsv(*m_lista, sciezka); !s) {
+        ostrzezenie(S("UWAGA!\rNie zapisano pliku %1: %2.\rDziałanie przerwane.")
+                        .arg(QDir::toNativeSeparators(sciezka), s.error()));
+        return;
+    }
+    const int n = m_lista->liczbaPokazanych();
+    prompter().komunikat(BatchReport::kTytulInformacji, S("Zapisano %1 %2 listy w pliku:\r%3")
+                                                            .arg(n)
+                                                            .arg(odmiana(n, S("wiersz"), S("wiersze"), S("wierszy")),
+                                                                 QDir::toNativeSeparators(sciezka)));
+}
+
+void InvoiceListTab::eksportPlikow()
+{
+    const QString folder = prompter().wybierzFolder(S("Kopiowanie plików faktur do folderu"), folderEksportu());
+    if (folder.isEmpty())
+        return;
+    if (!QFileInfo(folder).isDir()) {
+        ostrzezenie(S("UWAGA!\rNie ma folderu %1.\rDziałanie przerwane.").arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
+    m_folderEksportu = folder;
+    const QDir cel(folder);
+    int skopiowane = 0;
+    QList<BatchReport::Pozycja> istniejace, nieudane, bezPlikow;
+    for (int w : m_lista->wierszePokazane()) {
+        const QStringList pliki = plikiWiersza(w);
+        if (pliki.isEmpty())
+            bezPlikow.append({opisWiersza(w), QString()});
+        for (const QString& plik : pliki) {
+            const QString nazwa = QFileInfo(plik).fileName();
+            const QString docelowy = cel.filePath(nazwa);
+            // What the folder holds already stays as it is: the copy never takes the place of a file.
+            if (QFileInfo::exists(docelowy))
+                istniejace.append({nazwa, QString()});
+            else if (kopiujPlik(plik, docelowy, false))
+                ++skopiowane;
+            else
+                nieudane.append({nazwa, QFileInfo::exists(docelowy) ? S("w folderze jest już plik o tej nazwie")
+                                                                    : S("nie można zapisać pliku")});
+        }
+    }
+    BatchReport raport(
+        S("Skopiowano %1 %2 do folderu %3.")
+            .arg(skopiowane)
+            .arg(odmiana(skopiowane, S("plik"), S("pliki"), S("plików")), QDir::toNativeSeparators(folder)));
+    raport.dodajGrupe(S("Nie skopiowano:"), nieudane);
+    raport.dodajGrupe(S("Pominięto, bo w folderze jest już plik o tej nazwie (nie nadpisano go):"), istniejace, false);
+    raport.dodajGrupe(S("Faktury bez plików na dysku:"), bezPlikow, false);
+    raport.pokaz();
 }
 
 void InvoiceListTab::otworzPodglad()

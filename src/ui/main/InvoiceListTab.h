@@ -1,16 +1,22 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
+class QAction;
 class QFrame;
 class QHBoxLayout;
+class QPushButton;
 class QSplitter;
 class QTimer;
 
 namespace kovrel {
 
 class DataGrid;
+class ListLayoutStore;
 class Query;
 class XmlView;
 
@@ -35,10 +41,22 @@ public:
 
     static inline const QString kNieWskazano = QStringLiteral("UWAGA!\rNie wskazano faktury na liście.");
     static inline const QString kPustaLista = QStringLiteral("UWAGA!\rLista faktur jest pusta.");
+    static inline const QString kNieZapisanoKolumn =
+        QStringLiteral("Nie zapisano wyboru kolumn: %1.\rPo ponownym uruchomieniu lista pokaże poprzednie kolumny.");
 
     // The tab's caption, as its page shows it.
     QString tytul() const { return m_tytul; }
     int dopasujKolumny();
+    // The columns the user chooses with a right click on the list's title row are kept in the store, under the
+    // list's name, and shown so again by przywrocKolumny (once the list has its columns).
+    void ustawUkladyList(ListLayoutStore* uklady) { m_uklady = uklady; }
+    void przywrocKolumny();
+
+    // "Eksport": the list as the user sees it into a CSV file the user picks.
+    void eksportCsv();
+    // "Eksport": the files of the invoices shown (XML, PDF, UPO) copied into a folder the user picks, for the
+    // month's archive; a file of the same name already there is never overwritten.
+    void eksportPlikow();
 
 signals:
     // The wheel turned over the list.
@@ -56,8 +74,17 @@ protected:
     void pokazWiersze(const Query& zapytanie);
     // The current row's value of a field; empty without a current row.
     QString biezacePole(const QString& pole) const;
+    // The ticked rows an action on ticked rows works on: those the filter shows (ascending source rows). When the
+    // filter hides ticked rows the user is told so and asked whether to go on with the shown ones; nothing when
+    // the action is to stop (the user said no, or every ticked row is hidden).
+    std::optional<QList<int>> zaznaczoneDoAkcji();
     // True when the list has a current row; otherwise the user is told why the action has nothing to work on.
     bool sprawdzBiezacy() const;
+
+    // The files on disk of the row's invoice, for the archive copy; none when it has none yet.
+    virtual QStringList plikiWiersza(int wiersz) const;
+    // How a summary names the row's invoice.
+    virtual QString opisWiersza(int wiersz) const;
 
     void otworzPodglad();
     void zamknijPodglad();
@@ -72,13 +99,19 @@ protected:
     void wczytajPlik(const QString& sciezka);
 
 private:
+    // Where the exports go unless the user picks another place: the last folder chosen this session.
+    QString folderEksportu() const;
+
     QString m_tytul;
+    QPushButton* m_eksport = nullptr;
+    QString m_folderEksportu;
     QFrame* m_panel = nullptr;
     QHBoxLayout* m_rzad = nullptr;
     DataGrid* m_lista = nullptr;
     QSplitter* m_rozdzielacz = nullptr;
     XmlView* m_podglad = nullptr;
     QTimer* m_podazanie = nullptr;
+    ListLayoutStore* m_uklady = nullptr;
 };
 
 } // namespace kovrel

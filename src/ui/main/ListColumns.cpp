@@ -92,8 +92,12 @@ QList<GridColumn> kolumnyZakupow()
 
 QList<GridColumn> kolumnyDoWysylania()
 {
-    // The status, in sight before the buyer, says whether KSeF refused the invoice and why (the host's "opis").
-    return QList<GridColumn>{kolumnaLp(), kolumnaSel(), kolumna("Status", "opis"), kolumna("Nr KSeF", "KsefNumber")} +
+    // The status, in sight before the buyer, says whether KSeF refused the invoice and why (the host's "opis"); the
+    // outcome of the invoice checks follows it (no field holds that, the tab gives each row's text).
+    GridColumn kontrola = kolumna("Kontrola", "kontrola");
+    kontrola.rodzaj = GridColumn::Wyliczana;
+    return QList<GridColumn>{kolumnaLp(), kolumnaSel(), kolumna("Status", "opis"), kontrola,
+                             kolumna("Nr KSeF", "KsefNumber")} +
            kolumnyKontrahenta() + QList<GridColumn>{kolumna("Opis", "opis")} + kolumnyDokumentu();
 }
 
@@ -104,6 +108,23 @@ QList<GridColumn> kolumnyWyslanych()
            kolumnyKontrahenta() +
            QList<GridColumn>{kolumna("Odpowiedź KSeF API, gdy nie można pobrać numeru KSeF", "opis")} +
            kolumnyDokumentu();
+}
+
+QString tekstPodpowiedzi(const QString& tekst)
+{
+    constexpr qsizetype kDlugoscLinii = 90;
+    QStringList linie;
+    QString linia;
+    for (const QString& slowo : tekst.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!linia.isEmpty() && linia.size() + 1 + slowo.size() > kDlugoscLinii) {
+            linie << linia;
+            linia.clear();
+        }
+        linia += (linia.isEmpty() ? QString() : QStringLiteral(" ")) + slowo;
+    }
+    if (!linia.isEmpty())
+        linie << linia;
+    return linie.join(QLatin1Char('\n'));
 }
 
 QString tekstModulu(const QString& tekst)

@@ -50,6 +50,14 @@ MainWindow::MainWindow(DataModule& dm, QWidget* parent)
     m_karty->addTab(m_sprzedaz, m_sprzedaz->tytul());
     m_karty->addTab(m_doWysylania, m_doWysylania->tytul());
     m_karty->addTab(m_wyslane, m_wyslane->tytul());
+    // The purchase tab counts the new invoices of the last fetch in its caption.
+    connect(m_zakupy, &PurchaseTab::zmienionoTytul, this, [this](const QString& tytul) {
+        const int i = m_karty->indexOf(m_zakupy);
+        m_karty->setTabText(i, tytul);
+        m_karty->setTabToolTip(i, tytul);
+    });
+    for (InvoiceListTab* karta : std::initializer_list<InvoiceListTab*>{m_zakupy, m_doWysylania, m_wyslane})
+        karta->ustawUkladyList(&dm.ukladyList());
 
     // After a send the invoices KSeF accepted are on "Wysłane", which the batch ends on when there are any: a batch
     // of refusals stays where the refused invoices show their reasons.
@@ -124,6 +132,8 @@ void MainWindow::przygotujOkno()
     // 3. The own database.
     if (auto s = m_dm.otworzBaze(); !s)
         return przerwij(s.error());
+    // The certificate records are in it: the header says which of them expire soon.
+    m_naglowek->pokazWaznoscCertyfikatow();
     // 4. The download range.
     m_zakupy->ustawZakresPobrania();
     // 5. The host's database, with the purchase and sales lists of the company; the purchase list, which can be
@@ -139,7 +149,9 @@ void MainWindow::przygotujOkno()
     if (tryb == 0 || tryb == 2)
         if (auto s = ustawStroneSprzedazy(k.kseffv); !s)
             return przerwij(s.error());
-    // 8. Column widths.
+    // 8. The columns the user chose to see, then the widths.
+    for (InvoiceListTab* karta : std::initializer_list<InvoiceListTab*>{m_zakupy, m_doWysylania, m_wyslane})
+        karta->przywrocKolumny();
     m_zakupy->dopasujKolumny();
     m_sprzedaz->dopasujKolumny();
     m_doWysylania->dopasujKolumny();

@@ -3,7 +3,9 @@
 #include "ListColumns.h"
 #include "MainWindowParts.h"
 #include "PanelButton.h"
+#include "app/Clock.h"
 #include "app/Configuration.h"
+#include "app/DownloadRange.h"
 #include "app/Helpers.h"
 #include "app/Session.h"
 #include "controls/DataGrid.h"
@@ -58,9 +60,13 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidge
         d->setFont(czcionkaPikseli(16));
         // 90 pixels fit the date in Segoe UI; other fonts may need a little more.
         d->setFixedSize(qMax(90, d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 10), 29);
-        d->setEnabled(false);
+        // Any range of days up to today; the fetch itself checks the order of the dates and KSeF's limit.
+        d->setCanLater(false);
     }
     m_pobierzKsef = przyciskPanelu(S("Pobierz z KSeF"), S("pPobierzKsef"), m_pobranie);
+    // Enter goes from the first date to the second, and from there fetches.
+    m_dataOd->setNowyFocus(m_dataDo);
+    m_dataDo->setLinkButton(m_pobierzKsef);
     auto* hp = new QHBoxLayout(m_pobranie);
     hp->addWidget(m_dataOd->etykieta());
     hp->addWidget(m_dataOd);
@@ -87,17 +93,24 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidge
         grid->ustawFormat(S(pole), kFormatDaty);
     // Purchase invoices come in other currencies too: their totals are kept apart.
     grid->ustawPolaSum(S("NetAmount"), S("VatAmount"), S("GrossAmount"), S("Currency"));
-    grid->tekstKomorki = [this](const GridColumn& k, int, const QString& t) { return tekstKomorki(k, t); };
+    grid->tekstKomorki = [this](const GridColumn& k, int w, const QString& t) { return tekstKomorki(k, w, t); };
     grid->ustawPolaTekstuKomorki({S("status"), S("odrzut"), S("pobor"), S("modulpob")});
-    // Taken-over invoices show their status in green, rejected ones in red (not on the cursor row).
-    grid->rysowanieKomorki = [grid](QPainter*, QStyleOptionViewItem& o, const GridColumn& k, int w,
-                                    const std::function<void()>& domyslne) {
-        if (k.pole.compare(S("status"), Qt::CaseInsensitive) == 0 && !(o.state & QStyle::State_Selected)) {
+    // Taken-over invoices show their status in green, rejected ones in red (not on the cursor row); a new one's
+    // "Nowa" is bold, so that it reads without its colour too.
+    grid->rysowanieKomorki = [this, grid](QPainter*, QStyleOptionViewItem& o, const GridColumn& k, int w,
+                                          const std::function<void()>& domyslne) {
+        if (k.pole.compare(S("status"), Qt::CaseInsensitive) == 0) {
             const int status = grid->rows().value(w, S("status")).toInt();
-            if (status == 1)
+            const bool zaznaczony = o.state & QStyle::State_Selected;
+            if (status == 1 && !zaznaczony)
                 o.palette.setColor(QPalette::Text, QColor(0, 128, 0));
-            else if (status == 2)
+            else if (status == 2 && !zaznaczony)
                 o.palette.setColor(QPalette::Text, QColor(255, 0, 0));
+            if (status == 0 && nowa(w)) {
+                o.font.setBold(true);
+                if (!zaznaczony)
+                    o.palette.setColor(QPalette::Text, QColor(0, 0, 160));
+            }
         }
         domyslne();
     };
@@ -116,6 +129,14 @@ void PurchaseTab::ustawZakresPobrania()
 {
     m_dataDo->setDate(dataNaLiczbe(dzisiaj()));
     m_dataOd->setDate(dodajDni(dataNaLiczbe(m_dataDo->text()), -30));
+    ustawGranicePobrania();
+}
+
+void PurchaseTab::ustawGranicePobrania()
+{
+    // Nothing after today: the edits and their date dialog say so themselves.
+    for (DateEdit* d : {m_dataOd, m_dataDo})
+        d->setDateMax(dataNaLiczbe(dzisiaj()));
 }
 
 PurchaseTab::~PurchaseTab()
@@ -128,7 +149,7 @@ void PurchaseTab::pokazListe()
 {
     PurchaseList& zakupy = m_dm.zakupy();
     if (!zakupy.wczytywana()) {
-        pokazWiersze(zakupy.lista());
+        pokazZakupy();
         return;
     }
     if (listaWczytywana())
@@ -146,7 +167,7 @@ void PurchaseTab::poWczytaniu()
     m_wczytywanie->deleteLater();
     m_wczytywanie = nullptr;
     const Status s = m_dm.zakupy().zaczekaj();
-    pokazWiersze(m_dm.zakupy().lista());
+    pokazZakupy();
     dopasujKolumny();
     wstrzymajAkcje(false);
     if (!s)
@@ -167,12 +188,26 @@ void PurchaseTab::nazwijAkceptacjeDlaModulu44()
 void PurchaseTab::pobierzZKsef()
 {
     zaczekajNaListe();
+    ustawGranicePobrania();
+    // A range KSeF would refuse is not sent to the host at all.
+    if (const QString blad = DownloadRange::blad(m_dataOd->dateDT(), m_dataDo->dateDT(), zegar().today());
+        !blad.isEmpty()) {
+        ostrzezenie(blad);
+        return;
+    }
     using namespace protocol;
     wstrzymajAkcje(true);
     m_host.ustawOpis(kOpisPobraniaListy);
+    // What the user had on the list tells, with what Kovrel remembers, which invoices the fetch brought new.
+    const std::shared_ptr<const db::Rows> przed = lista()->model()->wspoldzieloneRows();
     if (m_host.wykonajOperacje(OperacjaListaZakupow, m_dm.opcjeWlasne(),
-                               {{klucz::ksefOd, m_dataOd->text()}, {klucz::ksefDo, m_dataDo->text()}}))
-        odswiezListe();
+                               {{klucz::ksefOd, m_dataOd->text()}, {klucz::ksefDo, m_dataDo->text()}})) {
+        // A list that cannot be read again keeps showing its last rows.
+        (void)m_dm.zakupy().odswiez();
+        pokazZakupy(przed.get());
+        lista()->wyczyscZaznaczenie();
+        dopasujKolumny();
+    }
     m_host.ustawOpis(QString());
     wstrzymajAkcje(false);
 }
@@ -182,17 +217,20 @@ void PurchaseTab::przejmijZaznaczone()
     zaczekajNaListe();
     DataGrid* grid = lista();
     const db::Rows& wiersze = grid->rows();
-    const QList<int> zaznaczone = grid->zaznaczone();
-    if (zaznaczone.isEmpty()) {
+    if (grid->liczbaZaznaczonych() == 0) {
         ostrzezenie(wiersze.rowCount() == 0 ? kPustaLista : kNicNieZaznaczono);
         return;
     }
+    // Only what the user sees ticked is taken over.
+    const std::optional<QList<int>> zaznaczone = zaznaczoneDoAkcji();
+    if (!zaznaczone)
+        return;
     QList<PurchaseInvoice> faktury;
     QHash<QString, QString> nazwy;
     QList<BatchReport::Pozycja> odrzucone;
     // In the list's order; a rejected invoice is not taken over (the user is told), one taken over already goes
     // through again.
-    for (int w : zaznaczone) {
+    for (int w : *zaznaczone) {
         if (wiersze.value(w, S("odrzut")).toInt() == 1) {
             odrzucone.append({nazwaFaktury(w), kOdrzuconaNiePrzekazana});
             continue;
@@ -219,6 +257,9 @@ void PurchaseTab::przejmijZaznaczone()
     else
         lista()->wyczyscZaznaczenie();
     wstrzymajAkcje(false);
+    // The user chose not to go on with an expired certificate before anything was taken over: nothing to tell.
+    if (m_host.odmowiono() && wynik.przejete == 0)
+        return;
     if (!wynik.blad.isEmpty())
         prompter().blad(wynik.blad);
     BatchReport raport(
@@ -275,6 +316,61 @@ void PurchaseTab::odrzucWskazana()
     odswiezListe();
 }
 
+void PurchaseTab::pokazZakupy(const db::Rows* przedPobraniem)
+{
+    const std::shared_ptr<const db::Rows> wiersze = m_dm.zakupy().lista().wspoldzieloneWiersze();
+    SeenPurchases& widziane = m_dm.widziane();
+    if (przedPobraniem) {
+        // A memory that cannot be written still marks this session's new invoices; the next start may show them
+        // as new once more.
+        auto r = widziane.poPobraniu(sesja().nip, *przedPobraniem, *wiersze);
+        m_nowe = r ? std::move(r).value() : widziane.oznacz(sesja().nip, *wiersze);
+    } else {
+        m_nowe = widziane.oznacz(sesja().nip, *wiersze);
+    }
+    // An invoice already taken over or rejected has been dealt with: it is not new to look at any more.
+    if (const int status = wiersze->column(S("status")); status >= 0)
+        for (int w = 0; w < wiersze->rowCount(); ++w)
+            if (m_nowe[static_cast<size_t>(w)]) {
+                const db::Cell& c = wiersze->cell(w, status);
+                if (c.type != db::Cell::Integer || c.integer != 0)
+                    m_nowe[static_cast<size_t>(w)] = false;
+            }
+    lista()->setRows(wiersze);
+    emit zmienionoTytul(tytulKarty());
+}
+
+QStringList PurchaseTab::plikiWiersza(int wiersz) const
+{
+    const QString nr = lista()->rows().text(wiersz, S("KsefNumber"));
+    const std::optional<PurchaseFiles> sciezki = plikiZakupu(nr);
+    if (nr.isEmpty() || !sciezki)
+        return {};
+    const PurchaseFiles& p = *sciezki;
+    for (const QString& xml : {p.odebrany, p.podpisany, QString(p.odebrany + S(".rej"))}) {
+        if (!QFile::exists(xml))
+            continue;
+        QStringList pliki{xml};
+        if (QFile::exists(xml + S(".pdf")))
+            pliki << xml + S(".pdf");
+        return pliki;
+    }
+    return {};
+}
+
+int PurchaseTab::liczbaNowych() const
+{
+    return static_cast<int>(std::count(m_nowe.begin(), m_nowe.end(), true));
+}
+
+QString PurchaseTab::tytulKarty() const
+{
+    const int n = liczbaNowych();
+    if (n == 0)
+        return tytul();
+    return S("%1 (%2 %3)").arg(tytul()).arg(n).arg(odmiana(n, S("nowa"), S("nowe"), S("nowych")));
+}
+
 QString PurchaseTab::opisFaktury(int wiersz) const
 {
     const db::Rows& wiersze = lista()->rows();
@@ -298,7 +394,8 @@ void PurchaseTab::odswiezListe()
 
 void PurchaseTab::wstrzymajAkcje(bool wstrzymaj)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pobierzKsef, m_akceptuj, m_odrzuc, m_podgladPdf, m_podgladXml})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_dataOd, m_dataDo, m_pobierzKsef, m_akceptuj, m_odrzuc,
+                                                      m_podgladPdf, m_podgladXml})
         w->setEnabled(!wstrzymaj);
     // Nothing to tick or pick in a list whose rows are not in yet.
     lista()->setEnabled(!wstrzymaj || !listaWczytywana());
@@ -382,7 +479,7 @@ void PurchaseTab::zamknijPodgladZakup()
     zamknijPodglad();
 }
 
-QString PurchaseTab::tekstKomorki(const GridColumn& kolumna, const QString& tekst) const
+QString PurchaseTab::tekstKomorki(const GridColumn& kolumna, int wiersz, const QString& tekst) const
 {
     if (tekst.isEmpty())
         return tekst;
@@ -394,7 +491,9 @@ QString PurchaseTab::tekstKomorki(const GridColumn& kolumna, const QString& teks
             return przekazano;
         if (tekst == u"2")
             return odrzucono;
-        return tekst == u"0" ? QString() : tekst;
+        if (tekst == u"0")
+            return nowa(wiersz) ? kNowa : QString();
+        return tekst;
     }
     if (pole.compare(QLatin1StringView("odrzut"), Qt::CaseInsensitive) == 0 ||
         pole.compare(QLatin1StringView("pobor"), Qt::CaseInsensitive) == 0)

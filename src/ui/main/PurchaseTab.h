@@ -3,6 +3,8 @@
 #include "InvoiceListTab.h"
 #include "controls/RowsModel.h"
 
+#include <vector>
+
 class QCheckBox;
 class QFrame;
 class QPushButton;
@@ -26,7 +28,7 @@ public:
     // A reading of the list still under way is stopped: nothing is left to show it.
     ~PurchaseTab() override;
 
-    // The download range: the 30 days that end today.
+    // The download range at start: the 30 days that end today. The user may choose any other range up to today.
     void ustawZakresPobrania();
     // Shows the purchase list as the host database's connect opened it. When that reads it off the window's thread,
     // the list and its actions stay disabled until the rows are in, and are shown, fitted and enabled then.
@@ -37,6 +39,14 @@ public:
     void nazwijAkceptacjeDlaModulu44();
     // Fetches the list from KSeF for the range ("Pobierz z KSeF", pPobierzKsefClick).
     void pobierzZKsef();
+    // The caption of the tab: "Zakupowe", with the number of new invoices when there are any ("Zakupowe (5 nowych)").
+    QString tytulKarty() const;
+    // How many invoices of the list the last fetch brought that were not seen before.
+    int liczbaNowych() const;
+    bool nowa(int wiersz) const { return wiersz >= 0 && wiersz < static_cast<int>(m_nowe.size()) && m_nowe[wiersz]; }
+
+    // The status text of a new invoice.
+    static inline const QString kNowa = QStringLiteral("Nowa");
 
     static inline const QString kPytanieOdrzucenia =
         QStringLiteral("UWAGA!!!\rWskazana faktura zostanie zaznaczona jako odrzucona. Czy chcesz zrezygnować z "
@@ -60,12 +70,23 @@ public:
         QStringLiteral("Pliku XML tej faktury nie ma jeszcze na dysku.\nNaciśnij \"Podgląd XML\", aby pobrać go z "
                        "KSeF.");
 
+signals:
+    void zmienionoTytul(const QString& tytul);
+
 protected:
     // The open XML view shows the current invoice's file when it is on the disk, and says how to fetch it when not
     // (a host run for every row the cursor passes would keep the window waiting).
     void podgladZaBiezacym() override;
+    // The received XML and its PDF (or, before the take-over, the copy fetched for a preview, or a rejected copy).
+    QStringList plikiWiersza(int wiersz) const override;
+    QString opisWiersza(int wiersz) const override { return nazwaFaktury(wiersz); }
 
 private:
+    // Shows the list's rows with their marks of new invoices; after a fetch, with the rows the list had before it,
+    // which tells the new ones.
+    void pokazZakupy(const db::Rows* przedPobraniem = nullptr);
+    // Neither date edit takes a day after today.
+    void ustawGranicePobrania();
     // The rows of a reading off the window's thread are in: shown, fitted, and the list usable.
     void poWczytaniu();
     // Every action first waits for a reading under way, so that it works on the rows the user will see.
@@ -91,8 +112,8 @@ private:
     QString nazwaFaktury(int wiersz) const;
     // The line naming the row's invoice (kOpisFaktury).
     QString opisFaktury(int wiersz) const;
-    // Texts of the status, mark and module cells (dbgZakupColGetText).
-    QString tekstKomorki(const GridColumn& kolumna, const QString& tekst) const;
+    // Texts of the status, mark and module cells (dbgZakupColGetText); a new invoice's status is "Nowa".
+    QString tekstKomorki(const GridColumn& kolumna, int wiersz, const QString& tekst) const;
 
     DataModule& m_dm;
     HostRunner& m_host;
@@ -108,6 +129,8 @@ private:
     // Never shown: it keeps whether the XML preview is open.
     QCheckBox* m_poleXml = nullptr;
     QFutureWatcher<void>* m_wczytywanie = nullptr;
+    // By source row of the rows shown: new at the last fetch.
+    std::vector<bool> m_nowe;
 };
 
 } // namespace kovrel

@@ -38,12 +38,14 @@ QString RegisterListTab::nazwaFaktury(int wiersz) const
     return nazwa;
 }
 
-QList<int> RegisterListTab::zaznaczoneWKolejnosci() const
+std::optional<QList<int>> RegisterListTab::zaznaczoneWKolejnosci()
 {
-    QList<int> wiersze = lista()->zaznaczone();
-    const RowsModel* model = lista()->model();
-    std::sort(wiersze.begin(), wiersze.end(),
-              [model](int a, int b) { return model->pozycjaWiersza(a) < model->pozycjaWiersza(b); });
+    std::optional<QList<int>> wiersze = zaznaczoneDoAkcji();
+    if (!wiersze)
+        return wiersze;
+    const DataGrid* grid = lista();
+    std::sort(wiersze->begin(), wiersze->end(),
+              [grid](int a, int b) { return grid->pozycjaPokazana(a) < grid->pozycjaPokazana(b); });
     return wiersze;
 }
 
@@ -73,6 +75,7 @@ void RegisterListTab::pokazListe()
         lista()->ustawFormat(S(pole), kFormatKwoty);
     lista()->ustawPolaSum(S("netto"), S("vat"), S("brutto"));
     pokazWiersze(m_zapytanie);
+    poPokazaniuWierszy();
 }
 
 void RegisterListTab::odswiezListe()
@@ -80,6 +83,7 @@ void RegisterListTab::odswiezListe()
     // A list that cannot be read again keeps showing its last rows.
     (void)m_zapytanie.odswiez();
     pokazWiersze(m_zapytanie);
+    poPokazaniuWierszy();
 }
 
 void RegisterListTab::ukladPodgladu()

@@ -40,13 +40,17 @@ protected:
 
     // How a summary names the row's invoice: its number (or file name) and buyer, as the list shows them.
     QString nazwaFaktury(int wiersz) const;
-    // The ticked rows (source rows), in the order the list shows them.
-    QList<int> zaznaczoneWKolejnosci() const;
+    QString opisWiersza(int wiersz) const override { return nazwaFaktury(wiersz); }
+    // The ticked rows an action works on (zaznaczoneDoAkcji), in the order the list shows them; nothing when the
+    // action is to stop.
+    std::optional<QList<int>> zaznaczoneWKolejnosci();
     // The tab's buttons that start an action; they wait while an action of the tab runs.
     void dodajAkcje(QWidget* przycisk);
     void wstrzymajAkcje(bool wstrzymaj);
     // After an action: the list read again, no tick left, its columns fitted.
     void odswiezPoAkcji();
+    // Each time the list shows rows read anew (at first and after every reading again).
+    virtual void poPokazaniuWierszy() {}
 
 private:
     Query& m_zapytanie;

@@ -32,11 +32,6 @@ const InvoiceListTab::Names kNazwy{S("kartaWyslane"),
                                    S("podgladWyslane"),
                                    S("Podgląd XML faktury wysłanej")};
 
-// The whole reason wraps in its tooltip instead of running across the screen.
-QString podpowiedz(const QString& opis)
-{
-    return opis.isEmpty() ? QString() : QStringLiteral("<qt>") + opis.toHtmlEscaped() + QStringLiteral("</qt>");
-}
 } // namespace
 
 SentTab::SentTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent)
@@ -58,7 +53,7 @@ SentTab::SentTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* paren
     lista()->podpowiedzKomorki = [this](const GridColumn& k, int w) {
         if (k.pole.compare(QLatin1String("opis"), Qt::CaseInsensitive) != 0)
             return QString();
-        return podpowiedz(lista()->rows().text(w, S("opis")));
+        return tekstPodpowiedzi(lista()->rows().text(w, S("opis")));
     };
     connect(m_pobierzNumery, &QPushButton::clicked, this, &SentTab::pobierzNumeryKsef);
     connect(m_pobierzUpo, &QPushButton::clicked, this, &SentTab::pobierzUpoZaznaczonych);
@@ -123,16 +118,19 @@ void SentTab::pobierzNumeryKsef()
 void SentTab::pobierzUpoZaznaczonych()
 {
     const db::Rows& wiersze = lista()->rows();
-    const QList<int> zaznaczone = zaznaczoneWKolejnosci();
-    if (zaznaczone.isEmpty()) {
+    if (lista()->liczbaZaznaczonych() == 0) {
         ostrzezenie(wiersze.rowCount() == 0 ? kPustaLista : kNicNieZaznaczono);
         return;
     }
+    // Only what the user sees ticked.
+    const std::optional<QList<int>> zaznaczone = zaznaczoneWKolejnosci();
+    if (!zaznaczone)
+        return;
     QList<SentInvoice> faktury;
     QStringList nazwy;
     QList<BatchReport::Pozycja> pominiete;
     // Read from the rows, so the cursor stays where it is; a receipt fetched before is not fetched again.
-    for (int w : zaznaczone) {
+    for (int w : *zaznaczone) {
         if (wiersze.value(w, S("jestupo")).toInt() == 1) {
             pominiete.append({nazwaFaktury(w), QString()});
             continue;
@@ -189,6 +187,23 @@ QString SentTab::plikBiezacy() const
     const QString plik =
         OutgoingRegister::plikWyslany(sesja().folderWyslane, biezacePole(S("InvoiceFN")), biezacePole(S("KsefNumber")));
     return plik.isEmpty() ? RegisterListTab::plikBiezacy() : plik;
+}
+
+QStringList SentTab::plikiWiersza(int wiersz) const
+{
+    const db::Rows& w = lista()->rows();
+    const QString plik = w.text(wiersz, S("InvoiceFN"));
+    const QString nr = w.text(wiersz, S("KsefNumber"));
+    QStringList pliki;
+    for (const QString& xml : {OutgoingRegister::plikWyslany(sesja().folderWyslane, plik, nr),
+                               QString(sesja().folderUpo + OutgoingRegister::nazwaPlikuUpo(plik, nr))}) {
+        if (xml.isEmpty() || plik.isEmpty() || !QFile::exists(xml))
+            continue;
+        pliki << xml;
+        if (QFile::exists(xml + S(".pdf")))
+            pliki << xml + S(".pdf");
+    }
+    return pliki;
 }
 
 void SentTab::podgladFaktury()

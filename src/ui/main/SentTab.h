@@ -30,6 +30,8 @@ protected:
     // A sent file lies under its name and KSeF number, or under its plain name when it was moved before the number
     // was known.
     QString plikBiezacy() const override;
+    // The sent file and its PDF, and the UPO and its PDF.
+    QStringList plikiWiersza(int wiersz) const override;
 
 private:
     // "Pobierz numery KSeF": one host run for every sent invoice, then the list read again (bbPobierzNrKsefClick).
