@@ -56,9 +56,11 @@ Result<PurchaseTakeOver::Wynik> PurchaseTakeOver::pobierzFaktureZakupu(const Pur
     // nowhere to write. One that cannot be made fails the moves and the host's write, which say so.
     (void)utworzFolder(sesja().folderOdebrane);
     const QString& nr = faktura.nrKsef;
-    const PurchaseFiles pliki = plikiZakupu(nr);
-    const QString& P = pliki.podpisany;
-    const QString& R = pliki.odebrany;
+    const std::optional<PurchaseFiles> pliki = plikiZakupu(nr);
+    if (!pliki)
+        return Wynik::ZlyNumer;
+    const QString& P = pliki->podpisany;
+    const QString& R = pliki->odebrany;
     if (auto s = przeniesDoOdebranych(P + kPdf, R + kPdf); !s)
         return Result<Wynik>::failure(s.error());
     if (auto s = przeniesDoOdebranych(P, R); !s)
@@ -132,6 +134,9 @@ PurchaseTakeOver::Podsumowanie PurchaseTakeOver::przejmij(const QList<PurchaseIn
             break;
         case Wynik::BrakPliku:
             nieprzejeta(faktury[i].nrKsef, m_host.awaria() ? kPowodAwaria : kBrakPliku);
+            break;
+        case Wynik::ZlyNumer:
+            nieprzejeta(faktury[i].nrKsef, kZlyNumer);
             break;
         case Wynik::KopiaOdrzucona:
             nieprzejeta(faktury[i].nrKsef, kTylkoKopiaOdrzucona);
