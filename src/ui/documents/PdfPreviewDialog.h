@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PdfPageView.h"
+
 #include <QDialog>
 #include <QPrinter>
 #include <QString>
@@ -21,7 +23,6 @@ class QWidget;
 
 namespace kovrel {
 
-class PdfPageView;
 class SearchBar;
 
 // Modal preview of one PDF file: print, open, save, export, zoom, find, outline, page set-up and page navigation;
