@@ -465,6 +465,8 @@ private slots:
         pole->click();
         QVERIFY(podglad->isVisible());
         QVERIFY(qAbs(podglad->width() - 500) <= 2);
+        // The keys go on in the list, which the view follows.
+        QVERIFY(lista->widok()->hasFocus());
         QVERIFY(podglad->biezacyAdres().endsWith(S("faktura ł.xml")));
         QCOMPARE(podglad->liczbaElementow(), 2);
         s.folder.zapisz(S("FA_VAT/przekazane/faktura ł.xml"), "<Faktura><P_2>A</P_2><P_1>B</P_1></Faktura>");
@@ -488,7 +490,8 @@ private slots:
         pole->click();
         QVERIFY(!podglad->isVisible());
 
-        // The purchase panel opens at 500 pixels, twice in a row, and closes on a click in the list, twice too.
+        // The purchase panel opens at 500 pixels, twice in a row, with the list to go on in; as on the other tabs, a
+        // click in the list leaves it open and its check box "Podgląd pliku XML" closes it.
         karty(w)->setTabVisible(0, true);
         karty(w)->setCurrentIndex(0);
         const QString nr = S("2222222222-20261201-AAAAAAAAAAAA-01");
@@ -502,11 +505,17 @@ private slots:
             QVERIFY(qAbs(podgladZakupu->width() - 500) <= 2);
         }
         QVERIFY(podgladZakupu->biezacyAdres().endsWith(nazwaPlikuZakupu(nr, 5, 0)));
-        for (int i = 0; i < 2; ++i) {
-            emit zakupy->klikniecieKomorki(0, 2);
-            QVERIFY(podgladZakupu->isHidden());
-        }
-        QVERIFY(znajdz<QCheckBox>(w, "cbZakupyPodglXml")->isChecked());
+        QVERIFY(zakupy->widok()->hasFocus());
+        QCheckBox* poleZakupu = znajdz<QCheckBox>(w, "cbZakupyPodglXml");
+        QVERIFY(poleZakupu->isVisible());
+        QVERIFY(poleZakupu->isChecked());
+        auto* tabela = qobject_cast<QTableView*>(zakupy->widok());
+        QTest::mouseClick(tabela->viewport(), Qt::LeftButton, {},
+                          tabela->visualRect(tabela->model()->index(0, 2)).center());
+        QVERIFY(podgladZakupu->isVisible());
+        poleZakupu->click();
+        QVERIFY(podgladZakupu->isHidden());
+        QVERIFY(!poleZakupu->isChecked());
         QVERIFY(s.prompter.wywolania().isEmpty()); // the file was there: no host run
     }
 
@@ -596,11 +605,14 @@ private slots:
         // Newest first: 03, 02, 01.
         QCOMPARE(pozycjaNumeru(numery[2]), 0);
         zakupy->ustawBiezacyWiersz(zakupy->model()->wierszZrodlowy(0));
-        znajdz<QPushButton>(w, "bbPodgladZakupyXml")->click();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(znajdz<QPushButton>(w, "bbPodgladZakupyXml"), Qt::LeftButton);
         QVERIFY(podgladZakupu->isVisible());
         QVERIFY(podgladZakupu->biezacyAdres().endsWith(nazwaPlikuZakupu(numery[2], 18, 1)));
-        zakupy->widok()->setFocus();
-        QTest::keyClick(zakupy->widok(), Qt::Key_Down);
+        // The keys go to the list at once: the button hands the focus over.
+        QCOMPARE(QApplication::focusWidget(), zakupy->widok());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTRY_VERIFY(podgladZakupu->pokazujeUwage());
         QCOMPARE(podgladZakupu->tekstUwagi(), PurchaseTab::kXmlNiePobrany);
         QCOMPARE(podgladZakupu->biezacyAdres(), QString());
@@ -609,6 +621,13 @@ private slots:
         QCOMPARE(podgladZakupu->liczbaElementow(), 2);
         QVERIFY(zakupy->szukaj(numery[2]));
         QTRY_VERIFY(podgladZakupu->biezacyAdres().endsWith(S("/odebrane/") + nazwaPlikuZakupu(numery[2], 18, 1)));
+        // A click on another row: the view stays and follows, as on the other tabs.
+        auto* tabelaZakupow = qobject_cast<QTableView*>(zakupy->widok());
+        QTest::mouseClick(
+            tabelaZakupow->viewport(), Qt::LeftButton, {},
+            tabelaZakupow->visualRect(tabelaZakupow->model()->index(pozycjaNumeru(numery[0]), 2)).center());
+        QVERIFY(podgladZakupu->isVisible());
+        QTRY_VERIFY(podgladZakupu->biezacyAdres().endsWith(S("/podpisane/") + nazwaPlikuZakupu(numery[0], 18, 1)));
         // No host run and no message along the way.
         QVERIFY(s.prompter.wywolania().isEmpty());
         QVERIFY(s.folder.wywolaniaGospodarza().isEmpty());

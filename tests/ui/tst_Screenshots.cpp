@@ -143,7 +143,8 @@ private slots:
         kliknij("bbPodgladZakupyXml");
         QVERIFY(znajdz<QWidget>(w, "podgladZakupowe")->isVisible());
         zapisz(w, "okno-zakupowe-podglad-xml");
-        emit lista("dbgZakup")->klikniecieKomorki(0, 2);
+        znajdz<QCheckBox>(w, "cbZakupyPodglXml")->click();
+        QVERIFY(!znajdz<QWidget>(w, "podgladZakupowe")->isVisible());
 
         // Sales invoices: handed over, then sent, numbered and receipted.
         test::karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaDoWyslania"));

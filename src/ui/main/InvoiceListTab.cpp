@@ -238,6 +238,8 @@ void InvoiceListTab::otworzPodglad()
     m_podglad->setVisible(true);
     const int razem = m_rozdzielacz->width() - m_rozdzielacz->handleWidth();
     m_rozdzielacz->setSizes({qMax(0, razem - kSzerokoscPodgladu), kSzerokoscPodgladu});
+    // The user goes on from row to row with the keys, and the view follows.
+    m_lista->setFocus(Qt::OtherFocusReason);
 }
 
 void InvoiceListTab::zamknijPodglad()

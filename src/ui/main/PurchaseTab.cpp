@@ -78,9 +78,10 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidge
     m_odrzuc = przycisk(S("Odrzuć wskazaną"), S("bbOdrzut"), panel());
     m_podgladPdf = przycisk(S("Podgląd "), S("bbPodgladXml"), panel());
     m_podgladXml = przycisk(S("Podgląd XML"), S("bbPodgladZakupyXml"), panel());
+    // Shown as on the other tabs: "Podgląd XML" ticks it, unticking it closes the view.
     m_poleXml = poleWyboru(S("Podgląd pliku XML"), S("cbZakupyPodglXml"), panel());
-    m_poleXml->setVisible(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pobranie, m_akceptuj, m_odrzuc, m_podgladPdf, m_podgladXml})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_pobranie, m_akceptuj, m_odrzuc, m_podgladPdf, m_podgladXml, m_poleXml})
         rzadPanelu()->addWidget(w);
     rzadPanelu()->addStretch();
 
@@ -120,9 +121,8 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidge
     connect(m_odrzuc, &QPushButton::clicked, this, &PurchaseTab::odrzucWskazana);
     connect(m_podgladPdf, &QPushButton::clicked, this, &PurchaseTab::podgladPdf);
     connect(m_podgladXml, &QPushButton::clicked, this, &PurchaseTab::podgladXml);
+    // The view follows the current row however it is reached, the mouse included, as on the other tabs.
     connect(m_poleXml, &QCheckBox::clicked, this, &PurchaseTab::ukladPodgladu);
-    connect(grid, &DataGrid::klikniecieKomorki, this, &PurchaseTab::zamknijPodgladZakup);
-    connect(grid, &DataGrid::kolkoMyszy, this, &PurchaseTab::zamknijPodgladZakup);
 }
 
 void PurchaseTab::ustawZakresPobrania()
@@ -472,11 +472,6 @@ void PurchaseTab::ukladPodgladu()
         otworzPodglad();
     else
         zamknijPodglad();
-}
-
-void PurchaseTab::zamknijPodgladZakup()
-{
-    zamknijPodglad();
 }
 
 QString PurchaseTab::tekstKomorki(const GridColumn& kolumna, int wiersz, const QString& tekst) const

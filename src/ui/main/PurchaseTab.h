@@ -104,10 +104,8 @@ private:
     void podgladPdf();
     // "Podgląd XML": the current invoice's XML beside the list (bbPodgladZakupyXmlClick).
     void podgladXml();
-    // Opens or closes the XML view as the hidden check box says (cbZakupyPodglXmlClick).
+    // Opens or closes the XML view as the check box "Podgląd pliku XML" says (cbZakupyPodglXmlClick).
     void ukladPodgladu();
-    // A click in the list or a wheel turn over it closes the XML view.
-    void zamknijPodgladZakup();
     // How a summary names the row's invoice: its number (or KSeF number) and seller.
     QString nazwaFaktury(int wiersz) const;
     // The line naming the row's invoice (kOpisFaktury).
