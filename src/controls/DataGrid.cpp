@@ -372,7 +372,7 @@ void DataGrid::aktualizujStopke()
 {
     ListFooter::Contents c;
     c.pokazane = liczbaPokazanych();
-    c.wszystkie = m_model->liczbaWierszy();
+    const int wszystkie = m_model->liczbaWierszy();
     const QList<int> zaznaczone = zaznaczonePokazane();
     c.zaznaczonePokazane = static_cast<int>(zaznaczone.size());
     c.zaznaczoneUkryte = m_model->liczbaZaznaczonych() - c.zaznaczonePokazane;
@@ -385,7 +385,7 @@ void DataGrid::aktualizujStopke()
             for (int w : zaznaczone)
                 sumy.dodaj(r, w, pola);
         } else if (!m_filtr->aktywny()) {
-            for (int w = 0; w < c.wszystkie; ++w)
+            for (int w = 0; w < wszystkie; ++w)
                 sumy.dodaj(r, w, pola);
         } else {
             for (int p = 0; p < c.pokazane; ++p)
@@ -394,7 +394,7 @@ void DataGrid::aktualizujStopke()
         c.sumy = sumy.opis();
     }
     m_stopka->pokaz(c);
-    m_pasekFiltru->pokazLiczbe(c.pokazane, c.wszystkie);
+    m_pasekFiltru->pokazLiczbe(c.pokazane, wszystkie);
 }
 
 // --- cursor ----------------------------------------------------------------------------------------------

@@ -11,9 +11,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTest>
 
 using namespace kovrel;
@@ -174,6 +176,7 @@ private slots:
     void zaznaczeniaPrzezSortIFiltr();
     void klawiszePolaFiltru();
     void stopkaLiczbyISumy();
+    void stopkaNieRozpychaListy();
     void sumyDokladneIWaluty_data();
     void sumyDokladneIWaluty();
 };
@@ -449,8 +452,10 @@ void TstListFilter::stopkaLiczbyISumy()
     DataGrid& g = l.grid;
     ListFooter* s = g.stopka();
     QVERIFY(s->isVisible());
-    // Nothing ticked: every row shown is added up, each currency apart ("pln" is złoty too).
-    QCOMPARE(s->tekstPokazanych(), S("Pokazano: 6 z 6"));
+    // Nothing ticked: every row shown is added up, each currency apart ("pln" is złoty too). How many rows are shown
+    // is said once, beside the filter.
+    QCOMPARE(g.pasekFiltru()->opisLiczby(), S("Pokazano: 6 z 6"));
+    QVERIFY(!s->etykieta()->text().contains(S("Pokazano")));
     QCOMPARE(s->tekstZaznaczonych(), S("Zaznaczono: 0 z 6"));
     QCOMPARE(s->tekstSum(),
              S("Suma pokazanych — Netto: -1_234_553,21 PLN; 1_234,50 EUR    VAT: -283_947,23 PLN; 283,94 EUR    "
@@ -463,7 +468,7 @@ void TstListFilter::stopkaLiczbyISumy()
     QCOMPARE(s->tekstSum(), S("Suma zaznaczonych — Netto: 12,00 PLN    VAT: 2,76 PLN    Brutto: 14,76 PLN"));
     // The filter hides a ticked row: it is counted apart and not added.
     g.ustawFiltr(S("lodz"));
-    QCOMPARE(s->tekstPokazanych(), S("Pokazano: 1 z 6"));
+    QCOMPARE(g.pasekFiltru()->opisLiczby(), S("Pokazano: 1 z 6"));
     QCOMPARE(s->tekstZaznaczonych(), S("Zaznaczono: 1 z 1 (i 1 ukryty przez filtr)"));
     QCOMPARE(s->tekstSum(), S("Suma zaznaczonych — Netto: 2,00 PLN    VAT: 0,46 PLN    Brutto: 2,46 PLN"));
     g.przelaczZaznaczenie(1);
@@ -478,6 +483,61 @@ void TstListFilter::stopkaLiczbyISumy()
     bezKwot.zaznaczWszystkie();
     QCOMPARE(bezKwot.stopka()->tekstZaznaczonych(), S("Zaznaczono: 2 z 2"));
     QCOMPARE(bezKwot.stopka()->tekstSum(), QString());
+}
+
+// Long sums in several currencies beside a 500-pixel view: the footer wraps between its figures and never widens the
+// list, so the view keeps its width; however narrow the list, every figure is there to read, the gross sum too,
+// and the whole text is the footer's tooltip.
+void TstListFilter::stopkaNieRozpychaListy()
+{
+    QSplitter rozdzielacz(Qt::Horizontal);
+    rozdzielacz.setChildrenCollapsible(false);
+    auto* g = new DataGrid(&rozdzielacz);
+    g->pokazFiltrIStopke(true);
+    g->setKolumny(kolumny());
+    std::vector<std::vector<QVariant>> dane;
+    for (const char* waluta : {"PLN", "EUR", "USD", "CHF"})
+        dane.push_back(
+            {S("Firma"), 1190571.38, 89558.87, 1280130.25, S("2023-08-05"), qint64(0), S(waluta), QVariant()});
+    g->setRows(wiersze({S("nazwa"), S("netto"), S("vat"), S("brutto"), S("data"), S("status"), S("waluta"), S("uwagi")},
+                       dane));
+    g->ustawPolaSum(S("netto"), S("vat"), S("brutto"), S("waluta"));
+    auto* podglad = new QWidget(&rozdzielacz);
+    rozdzielacz.addWidget(g);
+    rozdzielacz.addWidget(podglad);
+    QLabel* etykieta = g->stopka()->etykieta();
+    const QString brutto =
+        S("Brutto: 1_280_130,25 PLN; 1_280_130,25 CHF; 1_280_130,25 EUR; 1_280_130,25 USD").replace(u'_', kNbsp);
+    QVERIFY2(g->stopka()->tekstSum().contains(brutto), qPrintable(g->stopka()->tekstSum()));
+    // On one line the text is far wider than what the list gets below.
+    QVERIFY(QFontMetrics(etykieta->font()).horizontalAdvance(g->stopka()->tekstSum()) > 700);
+
+    for (int szerokosc : {1300, 1100, 950}) {
+        rozdzielacz.resize(szerokosc, 500);
+        rozdzielacz.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rozdzielacz));
+        const int razem = rozdzielacz.width() - rozdzielacz.handleWidth();
+        rozdzielacz.setSizes({razem - 500, 500});
+        QCoreApplication::processEvents();
+        QVERIFY2(qAbs(podglad->width() - 500) <= 2, qPrintable(QString::number(podglad->width())));
+        QVERIFY2(g->stopka()->minimumSizeHint().width() < 50,
+                 qPrintable(QString::number(g->stopka()->minimumSizeHint().width())));
+        // The label has the height its wrapped text needs at its width: nothing is cut off.
+        QVERIFY2(etykieta->width() <= g->width(), qPrintable(QString::number(etykieta->width())));
+        QVERIFY2(etykieta->height() >= etykieta->heightForWidth(etykieta->width()),
+                 qPrintable(QStringLiteral("%1 < %2 at %3")
+                                .arg(etykieta->height())
+                                .arg(etykieta->heightForWidth(etykieta->width()))
+                                .arg(etykieta->width())));
+        // A figure is never split: each currency's amount stays with its name.
+        QVERIFY(etykieta->text().contains(S("Brutto:") + kNbsp + S("1") + kNbsp + S("280") + kNbsp + S("130,25") +
+                                          kNbsp + S("PLN; 1") + kNbsp + S("280") + kNbsp + S("130,25") + kNbsp +
+                                          S("CHF")));
+        if (szerokosc == 950)
+            QVERIFY(rozdzielacz.grab().save(test::artifactsDir() + S("/stopka-waska.png")));
+    }
+    QVERIFY(etykieta->toolTip().contains(brutto));
+    QVERIFY(etykieta->toolTip().contains(S("Zaznaczono: 0 z 4")));
 }
 
 void TstListFilter::sumyDokladneIWaluty_data()

@@ -17,9 +17,11 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
@@ -355,7 +357,6 @@ private slots:
         QCOMPARE(sprzedawcy.size(), oczekiwane);
         const QString liczba = S("Pokazano: %1 z %2").arg(oczekiwane).arg(n);
         QCOMPARE(g->pasekFiltru()->opisLiczby(), liczba);
-        QCOMPARE(g->stopka()->tekstPokazanych(), liczba);
         // The same words with their letters find the same rows.
         pole->setText(S("wrocławskie spożywcze"));
         QCOMPARE(s.kolumna("SellerName"), sprzedawcy);
@@ -492,6 +493,22 @@ private slots:
         QCOMPARE(g->stopka()->tekstZaznaczonych(), S("Zaznaczono: 2 z 30"));
         QCOMPARE(g->stopka()->tekstSum(), S("Suma zaznaczonych — ") + sumy({3, 7}));
         QVERIFY(g->stopka()->isVisible());
+
+        // A small window with the XML view open: the view keeps its 500 pixels whatever the sums, and the footer
+        // wraps to what is left for the list, every figure in sight.
+        g->wyczyscZaznaczenie();
+        s.okno->resize(1100, 650);
+        znajdz<QCheckBox>(*s.okno, "cbZakupyPodglXml")->click();
+        QCoreApplication::processEvents();
+        QWidget* podglad = znajdz<QWidget>(*s.okno, "podgladZakupowe");
+        QVERIFY(podglad->isVisible());
+        QVERIFY2(qAbs(podglad->width() - 500) <= 2, qPrintable(QString::number(podglad->width())));
+        QLabel* etykieta = g->stopka()->etykieta();
+        QVERIFY(QFontMetrics(etykieta->font()).horizontalAdvance(etykieta->text()) > etykieta->width());
+        QVERIFY2(etykieta->height() >= etykieta->heightForWidth(etykieta->width()),
+                 qPrintable(QString::number(etykieta->height())));
+        QVERIFY(etykieta->text().contains(S("Brutto:")));
+        QVERIFY(s.okno->grab().save(test::artifactsDir() + S("/stopka-male-okno.png")));
     }
 
     // "Eksport" writes what the list shows, as it shows it, to a CSV file read back here field by field.
