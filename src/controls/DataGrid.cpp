@@ -28,7 +28,8 @@ namespace {
 const QString kTekstMemo = QStringLiteral("(WIDEMEMO)");
 constexpr int kDodatekSzerokosci = 10;
 constexpr int kOdstepKolumny = 2;
-constexpr int kMaksSzerokoscTytulu = 150;
+// Every title of the lists fits within it; a longer one is elided unless the list has room for it.
+constexpr int kMaksSzerokoscTytulu = 250;
 const QString kPodpisSzukania = QStringLiteral("Szukaj:");
 
 } // namespace
@@ -95,6 +96,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 
     setFocusProxy(m_widok);
     ustawWysokoscWierszy();
+    m_widok->viewport()->installEventFilter(this);
 
     connect(m_widok->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::poZmianieBiezacej);
     connect(m_model, &RowsModel::zaznaczenieZmienione, this, &DataGrid::zaznaczenieZmienione);
@@ -160,6 +162,7 @@ void DataGrid::setKolumny(QList<GridColumn> kolumny)
 {
     const int wiersz = biezacyWiersz();
     m_znaczniki.clear();
+    m_dopasowane.clear();
     m_model->setKolumny(std::move(kolumny));
     for (int i = 0; i < m_model->columnCount(); ++i)
         m_naglowek->moveSection(m_naglowek->visualIndex(i), i);
@@ -572,17 +575,21 @@ TextMeter& DataGrid::miernik(const QFont& czcionka)
     return *m_mierniki.back();
 }
 
-int DataGrid::szerokoscTytulu(int kolumna) const
+int DataGrid::szerokoscCalegoTytulu(int kolumna) const
 {
     const QString& tytul = m_model->kolumny().at(kolumna).tytul;
     if (tytul.isEmpty())
         return 0;
     const QStyle* styl = m_naglowek->style();
     // Room for the sort mark too, so sorting a column never cuts its title.
-    const int szerokosc = m_naglowek->fontMetrics().horizontalAdvance(tytul) +
-                          2 * styl->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_naglowek) +
-                          styl->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, m_naglowek) + kDodatekSzerokosci;
-    return std::min(szerokosc, kMaksSzerokoscTytulu);
+    return m_naglowek->fontMetrics().horizontalAdvance(tytul) +
+           2 * styl->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_naglowek) +
+           styl->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, m_naglowek) + kDodatekSzerokosci;
+}
+
+int DataGrid::szerokoscTytulu(int kolumna) const
+{
+    return std::min(szerokoscCalegoTytulu(kolumna), kMaksSzerokoscTytulu);
 }
 
 int DataGrid::dopasujKolumny()
@@ -607,9 +614,15 @@ int DataGrid::dopasujKolumny()
         quint64 ostatni = ~quint64(0);        // place of the last stored text estimated
     };
     std::vector<Measurement> pomiary;
+    // The columns fitted: on a list without rows, to their titles alone.
+    std::vector<bool> dopasowywana(static_cast<size_t>(k.size()), false);
     for (int c = 0; c < k.size(); ++c) {
         const GridColumn& kolumna = k.at(c);
-        if (!kolumna.widoczna || n == 0)
+        if (!kolumna.widoczna)
+            continue;
+        dopasowywana[static_cast<size_t>(c)] = kolumna.rodzaj == GridColumn::Zaznaczenie ||
+                                               kolumna.rodzaj == GridColumn::Wyliczana || m_model->indeksPola(c) >= 0;
+        if (n == 0)
             continue;
         const QFont czcionka = kolumna.czcionka.value_or(m_widok->font());
         if (kolumna.rodzaj == GridColumn::Zaznaczenie) {
@@ -673,19 +686,25 @@ int DataGrid::dopasujKolumny()
             p.najszerszy->wynik([&rows, pole](int r) { return rows.value(r, pole).toString(); }) + kDodatekSzerokosci;
     }
     // A fitted column is never narrower than its title, so empty and narrow columns keep a readable title; a title
-    // wider than the cap is elided and its full text is the title's tooltip.
+    // wider than the cap gets its whole width while the list has room, else it is elided and its full text is the
+    // title's tooltip.
+    m_dopasowane.clear();
     for (int c = 0; c < k.size(); ++c) {
-        int& w = szerokosci[static_cast<size_t>(c)];
-        if (w > 0)
-            w = std::max(w, szerokoscTytulu(c));
+        if (!dopasowywana[static_cast<size_t>(c)])
+            continue;
+        const int tekst = szerokosci[static_cast<size_t>(c)];
+        const int podstawa = std::max(tekst, szerokoscTytulu(c));
+        const int pelna = std::max(tekst, szerokoscCalegoTytulu(c));
+        if (podstawa <= 0)
+            continue;
+        ustawSzerokosc(c, podstawa);
+        m_dopasowane.push_back({c, podstawa, pelna, podstawa});
     }
+    rozdzielMiejsce();
 
     int suma = 0;
-    for (int c = 0; c < k.size(); ++c) {
-        if (szerokosci[static_cast<size_t>(c)] > 0)
-            ustawSzerokosc(c, szerokosci[static_cast<size_t>(c)]);
+    for (int c = 0; c < k.size(); ++c)
         suma += m_model->kolumny().at(c).szerokosc + kOdstepKolumny;
-    }
     return suma;
 }
 
@@ -840,6 +859,43 @@ void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (!wywolajObslugeMyszy(event, this))
         QWidget::mouseDoubleClickEvent(event);
+}
+
+void DataGrid::rozdzielMiejsce()
+{
+    if (m_dopasowane.empty())
+        return;
+    // A column resized by the user since its fitting is the user's.
+    const QList<GridColumn>& k = m_model->kolumny();
+    std::erase_if(m_dopasowane, [&](const FittedColumn& f) {
+        return f.kolumna >= k.size() || !k.at(f.kolumna).widoczna || k.at(f.kolumna).szerokosc != f.ustawiona;
+    });
+    // What the list has: the room its shown columns leave in the view (none while the list is not on the screen).
+    int wolne = m_widok->isVisible() ? m_widok->viewport()->width() : 0;
+    qint64 brak = 0;
+    for (int c = 0; c < k.size(); ++c)
+        if (k.at(c).widoczna && !m_widok->isColumnHidden(c))
+            wolne -= m_widok->columnWidth(c);
+    for (const FittedColumn& f : m_dopasowane) {
+        wolne += f.ustawiona - f.podstawa;
+        brak += f.pelna - f.podstawa;
+    }
+    for (FittedColumn& f : m_dopasowane) {
+        int w = f.podstawa;
+        if (wolne > 0 && brak > 0)
+            w += brak <= wolne ? f.pelna - f.podstawa : static_cast<int>((f.pelna - f.podstawa) * wolne / brak);
+        if (w != f.ustawiona) {
+            f.ustawiona = w;
+            ustawSzerokosc(f.kolumna, w);
+        }
+    }
+}
+
+bool DataGrid::eventFilter(QObject* obiekt, QEvent* event)
+{
+    if (obiekt == m_widok->viewport() && event->type() == QEvent::Resize)
+        rozdzielMiejsce();
+    return QWidget::eventFilter(obiekt, event);
 }
 
 void DataGrid::changeEvent(QEvent* event)

@@ -127,10 +127,15 @@ public:
     Cell komorkaWPunkcie(QPoint punkt) const;
 
     // Fits every visible column with a field, and every check-box column, to the widest of its texts over
-    // all rows + 10 pixels (a check-box column to its title); answers the sum of (width + 2) of all columns.
+    // all rows + 10 pixels (a check-box column to its title), and never narrower than its title up to a cap; while
+    // the list has room, titles beyond the cap get their whole width too (see szerokoscCalegoTytulu). On a list
+    // without rows the titles alone count. Answers the sum of (width + 2) of all columns.
     int dopasujKolumny();
-    // The width a fitted column needs at least to show its whole title (capped; longer titles are elided).
+    // The width a fitted column needs at least to show its title (capped: longer titles are elided unless the list
+    // has room for them).
     int szerokoscTytulu(int kolumna) const;
+    // The width that shows the whole title.
+    int szerokoscCalegoTytulu(int kolumna) const;
 
     // --- sorting
     bool sortowanieWlaczone = true;
@@ -199,6 +204,7 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* obiekt, QEvent* event) override;
     // Presses that no inner part takes (the corner above the indicator column, the strip below the rows).
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -221,6 +227,18 @@ private:
     int pierwszaWidocznaKolumna() const;
     bool znacznik(int kolumna, int& numer, Qt::SortOrder& kierunek) const;
     TextMeter& miernik(const QFont& czcionka);
+    // Gives the fitted columns whose titles are cut what room the list has beyond their fitted widths; a column
+    // the user has resized since is left alone. Runs again whenever the list's width changes.
+    void rozdzielMiejsce();
+
+    // A fitted column: its width with the title up to the cap, with its whole title, and the width last set.
+    struct FittedColumn
+    {
+        int kolumna;
+        int podstawa;
+        int pelna;
+        int ustawiona;
+    };
 
     RowsModel* m_model = nullptr;
     RowFilterModel* m_filtr = nullptr;
@@ -234,6 +252,7 @@ private:
     QList<SortKey> m_znaczniki;
     int m_ostatniWiersz = -2;
     std::vector<std::unique_ptr<TextMeter>> m_mierniki;
+    std::vector<FittedColumn> m_dopasowane;
 };
 
 } // namespace kovrel

@@ -805,26 +805,48 @@ void TstDataGrid::dopasujKolumnySiatki()
     // The memo column measured the value of row 40 ("(WIDEMEMO)" from the hook) and row 17's stored text.
     QVERIFY(oczekiwane.at(7) >= QFontMetrics(g.widok()->font()).horizontalAdvance(S("(WIDEMEMO)")) + 10);
 
-    // Titles: an empty column still shows its whole title; a title beyond the cap is elided, its tooltip whole.
+    // Titles: an empty column still shows its whole title; a title beyond the cap gets its whole width while the
+    // list has room, and is elided (its tooltip whole) only when it has not.
     const char* krotkiTytul = "Nr referencyjny wysyłki";
     const char* dlugiTytul = "Numer referencyjny sesji wysyłki faktury do Krajowego Systemu e-Faktur";
     const QString krotki = QString::fromUtf8(krotkiTytul);
     const QString dlugi = QString::fromUtf8(dlugiTytul);
     g.setKolumny({pole(krotkiTytul, "nazwa"), pole(dlugiTytul, "kwota")});
     g.setRows(wiersze({S("nazwa"), S("kwota")}, {{QString(), QString()}, {S("a"), S("1")}}));
+    g.resize(1200, 300);
+    QCoreApplication::processEvents();
     g.dopasujKolumny();
     const QFontMetrics tytuly(static_cast<QTableView*>(g.widok())->horizontalHeader()->font());
     QVERIFY(g.kolumny().at(0).szerokosc >= tytuly.horizontalAdvance(krotki) + 10);
-    QCOMPARE(g.kolumny().at(1).szerokosc, 150);
+    QVERIFY(g.szerokoscCalegoTytulu(1) > 250);
+    QCOMPARE(g.kolumny().at(1).szerokosc, g.szerokoscCalegoTytulu(1));
     QCOMPARE(g.model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), dlugi);
     QCOMPARE(static_cast<QTableView*>(g.widok())->horizontalHeader()->textElideMode(), Qt::ElideRight);
+    // Narrowed, the long title gives its room back down to the cap; widened again, it takes it again.
+    g.resize(350, 300);
+    QCoreApplication::processEvents();
+    QVERIFY2(g.kolumny().at(1).szerokosc < g.szerokoscCalegoTytulu(1),
+             qPrintable(QString::number(g.kolumny().at(1).szerokosc)));
+    QVERIFY(g.kolumny().at(1).szerokosc >= 250);
+    QVERIFY(g.kolumny().at(0).szerokosc >= tytuly.horizontalAdvance(krotki) + 10);
+    g.resize(1200, 300);
+    QCoreApplication::processEvents();
+    QCOMPARE(g.kolumny().at(1).szerokosc, g.szerokoscCalegoTytulu(1));
+    // A column the user has resized stays as the user left it.
+    static_cast<QTableView*>(g.widok())->setColumnWidth(1, 170);
+    g.resize(900, 300);
+    QCoreApplication::processEvents();
+    QCOMPARE(g.kolumny().at(1).szerokosc, 170);
     g.setKolumny(k);
 
-    // No rows: nothing changes.
+    // No rows: the titles alone (the hidden column keeps its width).
     g.setRows(wiersze(nazwy, {}));
     g.ustawSzerokosc(3, 33);
+    g.ustawSzerokosc(5, 44);
     g.dopasujKolumny();
-    QCOMPARE(g.kolumny().at(3).szerokosc, 33);
+    for (int c : {2, 3, 4})
+        QCOMPARE(g.kolumny().at(c).szerokosc, g.szerokoscCalegoTytulu(c));
+    QCOMPARE(g.kolumny().at(5).szerokosc, 44);
 }
 
 void TstDataGrid::dopasowanieListyJakPomiarKazdegoTekstu_data()

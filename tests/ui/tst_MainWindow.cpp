@@ -407,6 +407,23 @@ private slots:
         QCOMPARE(zakupy.first(), S("Lp.=fa_idx"));
         QCOMPARE(zakupy.last(), S("Moduł przekazu=modulpob"));
         QVERIFY(!zakupowe->kolumny()[3].widoczna && !zakupowe->kolumny()[22].widoczna);
+
+        // Empty as they are, the lists show every title whole (but the one sentence of "Wysłane", when the list has
+        // no room for it).
+        for (const char* nazwa : {"dbgZakup", "dbgDoWysylu", "dbgWyslane"}) {
+            DataGrid* g = znajdz<DataGrid>(w, nazwa);
+            QCOMPARE(g->rows().rowCount(), 0);
+            const QList<GridColumn> k = g->kolumny();
+            for (int c = 0; c < k.size(); ++c) {
+                if (!k[c].widoczna || k[c].rodzaj == GridColumn::AutoNumer || k[c].tytul.startsWith(S("Odpowiedź")))
+                    continue;
+                QVERIFY2(k[c].szerokosc >= g->szerokoscCalegoTytulu(c),
+                         qPrintable(S("%1: %2 (%3 < %4)")
+                                        .arg(S(nazwa), k[c].tytul)
+                                        .arg(k[c].szerokosc)
+                                        .arg(g->szerokoscCalegoTytulu(c))));
+            }
+        }
     }
 
     void tekstyKomorek()
