@@ -17,15 +17,18 @@
 #include "ui/cert/RadioGroup.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kovrel;
@@ -553,6 +556,36 @@ private slots:
         QCOMPARE(i.data(Qt::ToolTipRole).toString(), zaDluga);
     }
 
+    // Serial numbers as KSeF's certificates have them (20 bytes, 40 hex digits), beside the demo's names: the window
+    // as built has room for both whole.
+    void numerySeryjneKsef()
+    {
+        const QString numer = S("3D21A25CA31BBE432226CAB88A81EE9810F00D17");
+        const QStringList nazwy{S("Certyfikat demonstracyjny"), S("Certyfikat Offline demonstracyjny")};
+        for (int i = 0; i < nazwy.size(); ++i) {
+            const int idx = dodaj(nazwy[i], 0, i);
+            QVERIFY(rekordy().zapiszOdczyt(idx, {numer, S("2026-12-31"), S("2028-12-30"), S("0")}));
+        }
+        CertificateListDialog okno(false, kNip, *host);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        DataGrid* g = okno.dbgCertyfikaty;
+        const QFontMetrics m(g->widok()->font());
+        QVERIFY2(
+            g->kolumny()[4].szerokosc >= m.horizontalAdvance(numer) + 10,
+            qPrintable(QStringLiteral("%1 < %2").arg(g->kolumny()[4].szerokosc).arg(m.horizontalAdvance(numer) + 10)));
+        QVERIFY(g->kolumny()[1].szerokosc >= m.horizontalAdvance(nazwy[1]) + 10);
+        int razem = 0;
+        for (const GridColumn& k : g->kolumny())
+            razem += k.szerokosc;
+        QVERIFY2(razem <= g->widok()->viewport()->width(), qPrintable(QString::number(razem)));
+        // Grown by what the texts lacked, no more, and still on the screen.
+        QVERIFY(okno.width() > 1121);
+        QVERIFY(okno.screen()->availableGeometry().contains(okno.frameGeometry()));
+        QVERIFY2(g->widok()->viewport()->width() - razem < 20, qPrintable(QString::number(razem)));
+        QVERIFY(okno.grab().save(test::artifactsDir() + S("/certyfikaty-numery.png")));
+    }
+
     void usuwanie()
     {
         dodaj(S("pierwszy"), 0);
@@ -597,5 +630,24 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCertificateDialogs)
+// The offscreen platform's screen is 800 × 600, narrower than the list window as built: these tests get one as wide
+// as an office's, so that a window may grow within it as on the user's desk.
+int main(int argc, char** argv)
+{
+    QTemporaryDir folder;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && folder.isValid()) {
+        QFile ekran(folder.filePath(QStringLiteral("ekran.json")));
+        if (ekran.open(QIODevice::WriteOnly) &&
+            ekran.write(R"({"screens": [{"name": "biuro", "x": 0, "y": 0, "width": 1600, "height": 1000,
+                            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") > 0) {
+            ekran.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(ekran.fileName()));
+        }
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestCertificateDialogs testy;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&testy, argc, argv);
+}
 #include "tst_CertificateDialogs.moc"

@@ -35,6 +35,8 @@ constexpr int kMarginesTekstu = 10;
 constexpr int kMarginesTytulu = 16;
 // The list's frame and its row indicator.
 constexpr int kObramowanieListy = 24;
+// Kept free at the screen's edges when the window grows.
+constexpr int kMarginesEkranu = 8;
 
 GridColumn kolumna(const char* tytul, const char* pole, int szerokosc)
 {
@@ -158,6 +160,13 @@ void CertificateListDialog::resizeEvent(QResizeEvent* e)
     dopasujNazweINumer();
 }
 
+void CertificateListDialog::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Now the list is laid out and knows the room it really has.
+    dopasujNazweINumer();
+}
+
 void CertificateListDialog::ulozPrzyciski()
 {
     pPrzyciski->setGeometry(width() - kSzerokoscPanelu, 0, kSzerokoscPanelu, height());
@@ -245,7 +254,11 @@ void CertificateListDialog::dopasujNazweINumer()
         szerokosci[size_t(c)] = c == nazwa   ? kSzerokosciCzytane[0]
                                 : c == numer ? kSzerokosciCzytane[1]
                                              : k.at(c).szerokosc;
-    const int miejsce = g->width() - kObramowanieListy - g->widok()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // Before the list is on the screen its view is not laid out: its frame, row indicator and a scroll bar are
+    // assumed.
+    const int miejsce = g->widok()->isVisible() ? g->widok()->viewport()->width()
+                                                : g->width() - kObramowanieListy -
+                                                      g->widok()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int brak = potrzebna(nazwa) - szerokosci[size_t(nazwa)] + potrzebna(numer) - szerokosci[size_t(numer)];
     int wolne = miejsce - std::accumulate(szerokosci.begin(), szerokosci.end(), 0);
     for (int c = 1; c < k.size() && wolne < brak; ++c) {
@@ -254,6 +267,18 @@ void CertificateListDialog::dopasujNazweINumer()
         const int oddane = qMin(brak - wolne, qMax(0, szerokosci[size_t(c)] - potrzebna(c)));
         szerokosci[size_t(c)] -= oddane;
         wolne += oddane;
+    }
+    // The window is as built unless the texts need more: then it grows by what they lack, within the screen.
+    if (wolne < brak && isVisible() && g->widok()->isVisible()) {
+        const QScreen* ekran = screen();
+        const int najwiecej = ekran ? ekran->availableGeometry().width() - 2 * kMarginesEkranu : width();
+        const int nowa = qMin(width() + brak - wolne, najwiecej);
+        if (nowa > width()) {
+            const QPoint srodek = geometry().center();
+            setFixedSize(nowa, height());
+            move(srodek.x() - nowa / 2, y());
+            return; // fitted again by the resize
+        }
     }
     wolne = qMax(0, wolne);
     for (int c : {nazwa, numer}) {

@@ -52,6 +52,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     // Stacks the visible buttons from the top, each with its gap above.
@@ -59,7 +60,8 @@ private:
     // Re-reads the current row alone from the database.
     void odswiezBiezacy();
     void dopasujLp();
-    // The name and the serial number are as wide as their longest texts as far as the list has room.
+    // The name and the serial number are as wide as their longest texts as far as the list has room; when even the
+    // other columns' spare room is not enough, the window grows (never past the screen) for them.
     void dopasujNazweINumer();
     // How long the row's record stays valid, from its days and the clock's today.
     CertificateValidity waznosc(int wiersz) const;
