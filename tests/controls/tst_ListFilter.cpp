@@ -89,14 +89,14 @@ struct Lista
     {
         grid.resize(900, 400);
         grid.pokazFiltrIStopke(true);
-        grid.setKolumny(kolumny());
+        grid.ustawKolumny(kolumny());
         grid.tekstKomorki = [](const GridColumn& k, int, const QString& t) {
             if (k.pole != S("status"))
                 return t;
             return t == u"1" ? S("Przekazano") : t == u"2" ? S("Odrzucono") : QString();
         };
         grid.ustawPolaTekstuKomorki({S("status")});
-        grid.setRows(wierszeTestowe());
+        grid.ustawWiersze(wierszeTestowe());
         grid.ustawPolaSum(S("netto"), S("vat"), S("brutto"), S("waluta"));
         grid.show();
     }
@@ -214,13 +214,13 @@ void TstListFilter::tekstUtf8JakTekstPola()
     for (const QVariant& v : wartosci)
         dane.push_back({v, v, v, v});
     RowsModel m;
-    m.setKolumny({pole("a", "a"), pole("b", "b", kFormatKwoty), pole("c", "c", kFormatDaty), pole("d", "d")});
-    const RowsModel::TekstKomorki hak = [](const GridColumn&, int w, const QString& t) -> QString {
+    m.ustawKolumny({pole("a", "a"), pole("b", "b", kFormatKwoty), pole("c", "c", kFormatDaty), pole("d", "d")});
+    const RowsModel::CellText hak = [](const GridColumn&, int w, const QString& t) -> QString {
         return t + S("#") + QString::number(w);
     };
-    m.setTekstKomorki(&hak);
-    m.setPolaTekstuKomorki({S("d")});
-    m.setRows(wiersze({S("a"), S("b"), S("c"), S("d")}, dane));
+    m.ustawTekstKomorki(&hak);
+    m.ustawPolaTekstuKomorki({S("d")});
+    m.ustawWiersze(wiersze({S("a"), S("b"), S("c"), S("d")}, dane));
     QByteArray bufor;
     for (int r = 0; r < m.liczbaWierszy(); ++r)
         for (int c = 0; c < 4; ++c)
@@ -256,7 +256,7 @@ void TstListFilter::slowaWTekstach()
     QFETCH(QList<int>, wiersze);
     Lista l;
     QCOMPARE(l.poFiltrze(filtr), wiersze);
-    for (int r = 0; r < l.grid.rows().rowCount(); ++r)
+    for (int r = 0; r < l.grid.wiersze().rowCount(); ++r)
         QCOMPARE(l.grid.czyPokazany(r), pasujeWolno(l.grid, r, filtr));
     QCOMPARE(l.grid.pasekFiltru()->opisLiczby(), S("Pokazano: %1 z 6").arg(wiersze.size()));
     QCOMPARE(l.grid.widok()->model()->rowCount(), wiersze.size());
@@ -281,7 +281,7 @@ void TstListFilter::zawezanieIRozszerzanieJakPelnePrzeszukanie()
                         S("2023-08-0%1").arg(los.bounded(1, 10)), qint64(los.bounded(3)), tekst(), tekst()});
     }
     Lista l;
-    l.grid.setRows(wiersze(
+    l.grid.ustawWiersze(wiersze(
         {S("nazwa"), S("netto"), S("vat"), S("brutto"), S("data"), S("status"), S("waluta"), S("uwagi")}, dane));
     QString filtr;
     const QString znaki = S("łlodzkowaąeabc ,1/2-08ŁKZĆ");
@@ -294,7 +294,7 @@ void TstListFilter::zawezanieIRozszerzanieJakPelnePrzeszukanie()
         else
             filtr = slownik.at(los.bounded(slownik.size())).left(los.bounded(1, 5));
         l.grid.ustawFiltr(filtr);
-        for (int r = 0; r < l.grid.rows().rowCount(); ++r)
+        for (int r = 0; r < l.grid.wiersze().rowCount(); ++r)
             if (l.grid.czyPokazany(r) != pasujeWolno(l.grid, r, filtr))
                 QFAIL(qPrintable(S("filter \"%1\", row %2").arg(filtr).arg(r)));
         if (krok == 150) // another order keeps the answer
@@ -326,7 +326,7 @@ void TstListFilter::kolumnyUkryteIHak()
     QCOMPARE(l.pokazane(), QList<int>{0});
     QVERIFY(zmiany.count() >= 1);
     // New rows of the list are filtered by the text in the field.
-    l.grid.setRows(wierszeTestowe());
+    l.grid.ustawWiersze(wierszeTestowe());
     QCOMPARE(l.grid.filtr(), S("odrzucono"));
     QCOMPARE(l.pokazane(), QList<int>{0});
 }
@@ -473,8 +473,8 @@ void TstListFilter::stopkaLiczbyISumy()
     // A list without amounts only counts.
     DataGrid bezKwot;
     bezKwot.pokazFiltrIStopke(true);
-    bezKwot.setKolumny({pole("Nazwa", "nazwa")});
-    bezKwot.setRows(wiersze({S("nazwa")}, {{S("a")}, {S("b")}}));
+    bezKwot.ustawKolumny({pole("Nazwa", "nazwa")});
+    bezKwot.ustawWiersze(wiersze({S("nazwa")}, {{S("a")}, {S("b")}}));
     bezKwot.zaznaczWszystkie();
     QCOMPARE(bezKwot.stopka()->tekstZaznaczonych(), S("Zaznaczono: 2 z 2"));
     QCOMPARE(bezKwot.stopka()->tekstSum(), QString());

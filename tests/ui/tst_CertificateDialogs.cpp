@@ -78,7 +78,7 @@ QStringList naglowki(DataGrid* grid)
 QStringList kolumnaTekstow(DataGrid* grid, int kolumna)
 {
     QStringList t;
-    for (int w = 0; w < grid->rows().rowCount(); ++w)
+    for (int w = 0; w < grid->wiersze().rowCount(); ++w)
         t << grid->tekstWyswietlany(w, kolumna);
     return t;
 }
@@ -210,7 +210,7 @@ private slots:
                 QVERIFY2(szerokosc > tytuly.horizontalAdvance(g->kolumny()[c].tytul), qPrintable(n[c - 1]));
             } else {
                 QVERIFY2(szerokosc <= zbudowane[c - 1], qPrintable(n[c - 1]));
-                for (int w = 0; w < g->rows().rowCount(); ++w)
+                for (int w = 0; w < g->wiersze().rowCount(); ++w)
                     QVERIFY2(szerokosc > g->widok()->fontMetrics().horizontalAdvance(g->tekstWyswietlany(w, c)),
                              qPrintable(n[c - 1]));
             }
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(wlasna.exec(S("alter table cer rename to cer_niedostepna")));
         {
             CertificateListDialog okno(false, kNip, *host);
-            QCOMPARE(okno.dbgCertyfikaty->rows().rowCount(), 0);
+            QCOMPARE(okno.dbgCertyfikaty->wiersze().rowCount(), 0);
             QCOMPARE(prompter->wywolania().size(), 1);
             const auto w = prompter->wywolania().front();
             QCOMPARE(w.rodzaj, S("blad"));

@@ -192,7 +192,7 @@ private slots:
         s.lista("dbgDoWysylu")->zaznaczWszystkie();
         s.kliknij("bbPrzekazDoKsef");
         s.kliknij("bbPobierzNrKsef");
-        const db::Rows& wyslane = s.lista("dbgWyslane")->rows();
+        const db::Rows& wyslane = s.lista("dbgWyslane")->wiersze();
         QCOMPARE(wyslane.rowCount(), 1);
         QVERIFY(!wyslane.text(0, S("KsefNumber")).isEmpty());
         QCOMPARE(wyslane.text(0, S("InvoiceLinkWer")), kodI);
@@ -286,7 +286,7 @@ private slots:
         s.kliknij("bbPrzekazDoKsef");
         QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 2);
         QVERIFY(!s.folder.wywolaniaGospodarza().isEmpty());
-        QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 1);
+        QCOMPARE(s.lista("dbgWyslane")->wiersze().rowCount(), 1);
     }
 
     // The header names each record that expires within 30 days or has expired, in words, with the words as its
@@ -386,7 +386,7 @@ private slots:
         QVERIFY(kolumna > 0);
         QCOMPARE(g->kolumny().at(kolumna).tytul, S("Pozostało dni"));
         QStringList teksty;
-        for (int w = 0; w < g->rows().rowCount(); ++w)
+        for (int w = 0; w < g->wiersze().rowCount(); ++w)
             teksty << g->tekstWyswietlany(w, kolumna);
         QCOMPARE(teksty, (QStringList{S("31"), S("30 – wygasa"), S("1 – wygasa"), S("0 – wygasa dziś"), S("wygasł"),
                                       QString()}));

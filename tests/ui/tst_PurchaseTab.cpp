@@ -74,7 +74,7 @@ struct PurchaseWindow : test::MainWindowFixture
         if (!holmo.open(folder.plik(S("holmodb")), {.create = false}) || !otworzWlasna(wlasna) || !dodajCertyfikat())
             qFatal("the databases could not be prepared");
         kliknij("pPobierzKsef");
-        if (!QTest::qWaitFor([&] { return lista()->rows().rowCount() == ile; }, 10000))
+        if (!QTest::qWaitFor([&] { return lista()->wiersze().rowCount() == ile; }, 10000))
             qFatal("the purchase list did not come in");
     }
 
@@ -85,8 +85,8 @@ struct PurchaseWindow : test::MainWindowFixture
     QStringList numery() const
     {
         QStringList n;
-        for (int i = 0; i < lista()->rows().rowCount(); ++i)
-            n << lista()->rows().text(i, S("KsefNumber"));
+        for (int i = 0; i < lista()->wiersze().rowCount(); ++i)
+            n << lista()->wiersze().text(i, S("KsefNumber"));
         return n;
     }
     int wiersz(const QString& nr) const { return int(numery().indexOf(nr)); }
@@ -131,7 +131,7 @@ struct PurchaseWindow : test::MainWindowFixture
         return d;
     }
     // A field of the invoice's row as the list holds it.
-    QString pole(const QString& nr, const char* nazwa) const { return lista()->rows().text(wiersz(nr), S(nazwa)); }
+    QString pole(const QString& nr, const char* nazwa) const { return lista()->wiersze().text(wiersz(nr), S(nazwa)); }
     // How a summary names the invoice: its number and seller.
     QString nazwa(const QString& nr) const { return pole(nr, "InvoiceNumber") + S(", ") + pole(nr, "SellerName"); }
     QStringList ostrzezenia() const
@@ -501,7 +501,7 @@ private slots:
         QVERIFY(seed.waitForFinished(30000) && seed.exitCode() == 0);
         znajdz<DateEdit>(*s.okno, "leDataOd")->setDate(dodajDni(dataNaLiczbe(dzisiaj()), -45));
         s.kliknij("pPobierzKsef");
-        QTRY_COMPARE(s.lista()->rows().rowCount(), 80);
+        QTRY_COMPARE(s.lista()->wiersze().rowCount(), 80);
 
         QStringList tabela;
         auto r = s.holmo.query(S("select KsefNumber from faktury order by rowid"));
@@ -509,8 +509,8 @@ private slots:
         for (int i = 0; i < r->rowCount(); ++i)
             tabela << r->text(i, S("KsefNumber"));
         QStringList widok;
-        for (int p = 0; p < s.lista()->rows().rowCount(); ++p)
-            widok << s.lista()->rows().text(s.lista()->model()->wierszZrodlowy(p), S("KsefNumber"));
+        for (int p = 0; p < s.lista()->wiersze().rowCount(); ++p)
+            widok << s.lista()->wiersze().text(s.lista()->model()->wierszZrodlowy(p), S("KsefNumber"));
         auto data = [](const QString& nr) { return QDate::fromString(nr.mid(11, 8), S("yyyyMMdd")); };
         QCOMPARE(data(widok.first()), dzis);
         QCOMPARE(data(widok.last()), dzis.addDays(-39));

@@ -149,8 +149,8 @@ struct SalesFixture : test::MainWindowFixture
     QString kontrola(const QString& plik) const
     {
         DataGrid* g = lista("dbgDoWysylu");
-        for (int i = 0; i < g->rows().rowCount(); ++i)
-            if (g->rows().text(i, S("InvoiceFN")) == plik)
+        for (int i = 0; i < g->wiersze().rowCount(); ++i)
+            if (g->wiersze().text(i, S("InvoiceFN")) == plik)
                 return g->tekstWyswietlany(i, g->indeksKolumny(S("kontrola")));
         return S("(brak wiersza)");
     }
@@ -232,14 +232,14 @@ struct SalesFixture : test::MainWindowFixture
     {
         DataGrid* g = lista(nazwaListy);
         QStringList wynik;
-        for (int i = 0; i < g->rows().rowCount(); ++i)
-            wynik << g->rows().text(g->model()->wierszZrodlowy(i), S(pole));
+        for (int i = 0; i < g->wiersze().rowCount(); ++i)
+            wynik << g->wiersze().text(g->model()->wierszZrodlowy(i), S(pole));
         return wynik;
     }
     // A field of the row of an invoice file.
     QString pole(const char* nazwaListy, const QString& plik, const char* nazwaPola) const
     {
-        const db::Rows& w = lista(nazwaListy)->rows();
+        const db::Rows& w = lista(nazwaListy)->wiersze();
         for (int i = 0; i < w.rowCount(); ++i)
             if (w.text(i, S("InvoiceFN")) == plik)
                 return w.text(i, S(nazwaPola));
@@ -279,7 +279,7 @@ struct SalesFixture : test::MainWindowFixture
     QStringList nazwyWyslanych() const
     {
         QStringList n;
-        const db::Rows& w = lista("dbgWyslane")->rows();
+        const db::Rows& w = lista("dbgWyslane")->wiersze();
         for (int i = 0; i < w.rowCount(); ++i)
             n << w.text(i, S("InvoiceFN")) + S(".") + w.text(i, S("KsefNumber"));
         n.sort();
@@ -642,8 +642,8 @@ private slots:
         // in the tooltip.
         DataGrid* doWysylu = s.lista("dbgDoWysylu");
         const int status = doWysylu->indeksKolumny(S("opis"));
-        for (int i = 0; i < doWysylu->rows().rowCount(); ++i) {
-            const QString opis = doWysylu->rows().text(i, S("opis"));
+        for (int i = 0; i < doWysylu->wiersze().rowCount(); ++i) {
+            const QString opis = doWysylu->wiersze().text(i, S("opis"));
             if (blad.startsWith("refuse-send")) {
                 QCOMPARE(doWysylu->tekstWyswietlany(i, status), S("Odrzucona: ") + powod);
                 QCOMPARE(doWysylu->model()
@@ -781,7 +781,7 @@ private slots:
         if (wyslane) {
             s.przekazWszystkie();
             QCOMPARE(s.akcjeGospodarza(), 3);
-            QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 2); // accepted; the files wait
+            QCOMPARE(s.lista("dbgWyslane")->wiersze().rowCount(), 2); // accepted; the files wait
         } else {
             s.zaznacz("dbgWyslane", {0, 1});
             s.kliknij("pPobierzUPOwyslanych");
@@ -903,7 +903,7 @@ private slots:
         QCOMPARE(s.folder.czytaj(S("FA_VAT/wyslane/C.xml.K-C")), QByteArray("bez zmian"));
         QCOMPARE(s.pliki(S("FA_VAT/przekazane")), (QStringList{S("C.xml"), S("D.xml")}));
         QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN"), QStringList{S("D.xml")});
-        QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 3);
+        QCOMPARE(s.lista("dbgWyslane")->wiersze().rowCount(), 3);
         QCOMPARE(s.biezacaKarta(), S("kartaDoWyslania"));
         QCOMPARE(s.komunikaty(),
                  QStringList{S("OSTRZEŻENIE: Wysłano 0 z 1 faktury.\r\r") + ToSendTab::kWstrzymane +

@@ -113,7 +113,7 @@ CertificateListDialog::CertificateListDialog(bool trybWyboru, const QString& nip
     dbgCertyfikaty->setAccessibleName(kTytul);
     dbgCertyfikaty->ustawKolorTla(QColor(248, 248, 248));
     dbgCertyfikaty->tylkoZnacznikSortowania = true;
-    dbgCertyfikaty->setKolumny(kolumnyCertyfikatow());
+    dbgCertyfikaty->ustawKolumny(kolumnyCertyfikatow());
     dbgCertyfikaty->tekstKomorki = [this](const GridColumn& k, int wiersz, const QString& tekst) {
         return k.pole == kPoleDni ? waznosc(wiersz).tekstDni() : slowo(k.pole, tekst);
     };
@@ -121,7 +121,7 @@ CertificateListDialog::CertificateListDialog(bool trybWyboru, const QString& nip
     dbgCertyfikaty->podpowiedzKomorki = [this](const GridColumn& k, int w) {
         if (k.pole != QLatin1String("ce_nazwa") && k.pole != QLatin1String("ce_nrsercrt"))
             return QString();
-        return dbgCertyfikaty->rows().text(w, k.pole);
+        return dbgCertyfikaty->wiersze().text(w, k.pole);
     };
     // Expired records and those near their end stand out; the days column says which is which in words.
     dbgCertyfikaty->rysowanieKomorki = [this](QPainter*, QStyleOptionViewItem& o, const GridColumn&, int wiersz,
@@ -186,7 +186,7 @@ void CertificateListDialog::odswiez()
         prompter().blad(kNieOdczytano.arg(wiersze.error()));
         return;
     }
-    dbgCertyfikaty->setRows(std::move(wiersze).value());
+    dbgCertyfikaty->ustawWiersze(std::move(wiersze).value());
     dopasujLp();
 }
 
@@ -199,13 +199,13 @@ void CertificateListDialog::odswiezBiezacy()
     if (!nowy || nowy->isEmpty())
         return;
     // Only this row is read again; the others show what they showed.
-    db::Rows wiersze = dbgCertyfikaty->rows();
+    db::Rows wiersze = dbgCertyfikaty->wiersze();
     for (int k = 0; k < nowy->columnCount(); ++k) {
         const int kolumna = wiersze.column(nowy->columns().at(k));
         if (kolumna >= 0)
             wiersze.setValue(wiersz, kolumna, nowy->value(0, k));
     }
-    dbgCertyfikaty->setRows(std::move(wiersze));
+    dbgCertyfikaty->ustawWiersze(std::move(wiersze));
     dopasujNazweINumer();
 }
 
@@ -213,7 +213,7 @@ void CertificateListDialog::dopasujLp()
 {
     // The auto-number column is as wide as its widest number or its title.
     const QFontMetrics m(dbgCertyfikaty->font());
-    const int n = dbgCertyfikaty->rows().rowCount();
+    const int n = dbgCertyfikaty->wiersze().rowCount();
     const int szerokosc =
         qMax(m.horizontalAdvance(QString::number(qMax(n, 1)) + QLatin1Char('.')), m.horizontalAdvance(S("Lp."))) + 10;
     dbgCertyfikaty->ustawSzerokosc(0, szerokosc);
@@ -228,7 +228,7 @@ void CertificateListDialog::dopasujNazweINumer()
     const QFontMetrics tytul(qobject_cast<QTableView*>(g->widok())->horizontalHeader()->font());
     auto potrzebna = [&](int c) {
         int w = tytul.horizontalAdvance(k.at(c).tytul) + kMarginesTytulu;
-        for (int r = 0; r < g->rows().rowCount(); ++r)
+        for (int r = 0; r < g->wiersze().rowCount(); ++r)
             w = qMax(w, tekst.horizontalAdvance(g->tekstWyswietlany(r, c)) + kMarginesTekstu);
         return w;
     };
@@ -267,7 +267,7 @@ void CertificateListDialog::dopasujNazweINumer()
 
 CertificateValidity CertificateListDialog::waznosc(int wiersz) const
 {
-    const db::Rows& w = dbgCertyfikaty->rows();
+    const db::Rows& w = dbgCertyfikaty->wiersze();
     if (wiersz < 0 || wiersz >= w.rowCount())
         return CertificateValidity::z({}, {}, zegar().today());
     return CertificateValidity::z(w.text(wiersz, QStringLiteral("ce_od")), w.text(wiersz, QStringLiteral("ce_do")),
@@ -277,9 +277,9 @@ CertificateValidity CertificateListDialog::waznosc(int wiersz) const
 int CertificateListDialog::biezacyRekord() const
 {
     const int wiersz = dbgCertyfikaty->biezacyWiersz();
-    if (wiersz < 0 || wiersz >= dbgCertyfikaty->rows().rowCount())
+    if (wiersz < 0 || wiersz >= dbgCertyfikaty->wiersze().rowCount())
         return 0;
-    return dbgCertyfikaty->rows().value(wiersz, QStringLiteral("ce_idx")).toInt();
+    return dbgCertyfikaty->wiersze().value(wiersz, QStringLiteral("ce_idx")).toInt();
 }
 
 void CertificateListDialog::nowa()

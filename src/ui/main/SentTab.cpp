@@ -53,7 +53,7 @@ SentTab::SentTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* paren
     lista()->podpowiedzKomorki = [this](const GridColumn& k, int w) {
         if (k.pole.compare(QLatin1String("opis"), Qt::CaseInsensitive) != 0)
             return QString();
-        return tekstPodpowiedzi(lista()->rows().text(w, S("opis")));
+        return tekstPodpowiedzi(lista()->wiersze().text(w, S("opis")));
     };
     connect(m_pobierzNumery, &QPushButton::clicked, this, &SentTab::pobierzNumeryKsef);
     connect(m_pobierzUpo, &QPushButton::clicked, this, &SentTab::pobierzUpoZaznaczonych);
@@ -67,7 +67,7 @@ void SentTab::pobierzNumeryKsef()
     // The invoices still without a number, by file, and how the summary names them.
     QList<std::pair<QString, QString>> bezNumeru;
     {
-        const db::Rows& wiersze = lista()->rows();
+        const db::Rows& wiersze = lista()->wiersze();
         for (int w = 0; w < wiersze.rowCount(); ++w)
             if (wiersze.text(w, S("KsefNumber")).isEmpty())
                 bezNumeru.append({wiersze.text(w, S("InvoiceFN")), nazwaFaktury(w)});
@@ -91,7 +91,7 @@ void SentTab::pobierzNumeryKsef()
         BatchReport(kWszystkieZNumerami).pokaz();
         return;
     }
-    const db::Rows& wiersze = lista()->rows();
+    const db::Rows& wiersze = lista()->wiersze();
     QList<BatchReport::Pozycja> nadal;
     for (const auto& [plik, nazwa] : std::as_const(bezNumeru)) {
         QString powod = OutgoingSend::kNumerNieNadany;
@@ -117,7 +117,7 @@ void SentTab::pobierzNumeryKsef()
 
 void SentTab::pobierzUpoZaznaczonych()
 {
-    const db::Rows& wiersze = lista()->rows();
+    const db::Rows& wiersze = lista()->wiersze();
     if (lista()->liczbaZaznaczonych() == 0) {
         ostrzezenie(wiersze.rowCount() == 0 ? kPustaLista : kNicNieZaznaczono);
         return;
@@ -191,7 +191,7 @@ QString SentTab::plikBiezacy() const
 
 QStringList SentTab::plikiWiersza(int wiersz) const
 {
-    const db::Rows& w = lista()->rows();
+    const db::Rows& w = lista()->wiersze();
     const QString plik = w.text(wiersz, S("InvoiceFN"));
     const QString nr = w.text(wiersz, S("KsefNumber"));
     QStringList pliki;
@@ -208,7 +208,7 @@ QStringList SentTab::plikiWiersza(int wiersz) const
 
 void SentTab::podgladFaktury()
 {
-    if (!sprawdzBiezacy() || !lista()->rows().hasColumn(S("InvoiceFN")))
+    if (!sprawdzBiezacy() || !lista()->wiersze().hasColumn(S("InvoiceFN")))
         return;
     const QString nr = biezacePole(S("KsefNumber"));
     // A file moved before its KSeF number was known keeps its plain name; it is found under that too.

@@ -90,12 +90,12 @@ ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* p
         }
         if (k.pole.compare(QLatin1String("opis"), Qt::CaseInsensitive) != 0)
             return QString();
-        return tekstPodpowiedzi(lista()->rows().text(w, S("opis")));
+        return tekstPodpowiedzi(lista()->wiersze().text(w, S("opis")));
     };
     grid->rysowanieKomorki = [this, grid](QPainter*, QStyleOptionViewItem& o, const GridColumn& k, int w,
                                           const std::function<void()>& domyslne) {
         if (!(o.state & QStyle::State_Selected)) {
-            if (kolumnaStatusu(k) && !grid->rows().text(w, S("opis")).isEmpty()) {
+            if (kolumnaStatusu(k) && !grid->wiersze().text(w, S("opis")).isEmpty()) {
                 o.palette.setColor(QPalette::Text, kKolorOdrzuconej);
             } else if (k.rodzaj == GridColumn::Wyliczana) {
                 if (const InvoiceCheck* c = kontrolaWiersza(w)) {
@@ -148,7 +148,7 @@ void ToSendTab::rozpocznijKontrole()
 {
     zatrzymajKontrole();
     const int pokolenie = ++m_pokolenie;
-    const db::Rows& wiersze = lista()->rows();
+    const db::Rows& wiersze = lista()->wiersze();
     QStringList pliki;
     if (wiersze.hasColumn(S("InvoiceFN")))
         for (int w = 0; w < wiersze.rowCount(); ++w)
@@ -218,7 +218,7 @@ void ToSendTab::odswiezKolumneKontroli()
     lista()->model()->zmienionoTeksty(kolumna);
     // The column grows with its texts, up to a width that leaves room for the rest of the row.
     int szerokosc = QFontMetrics(lista()->font()).horizontalAdvance(kSprawdzanie) + 10;
-    for (int w = 0; w < lista()->rows().rowCount(); ++w)
+    for (int w = 0; w < lista()->wiersze().rowCount(); ++w)
         szerokosc = qMax(szerokosc,
                          QFontMetrics(lista()->font()).horizontalAdvance(lista()->tekstWyswietlany(w, kolumna)) + 10);
     lista()->ustawSzerokosc(kolumna, qMin(szerokosc, kNajszerszaKontrola));
@@ -226,7 +226,7 @@ void ToSendTab::odswiezKolumneKontroli()
 
 const InvoiceCheck* ToSendTab::kontrolaWiersza(int wiersz) const
 {
-    const db::Rows& wiersze = lista()->rows();
+    const db::Rows& wiersze = lista()->wiersze();
     if (wiersz < 0 || wiersz >= wiersze.rowCount() || !wiersze.hasColumn(S("InvoiceFN")))
         return nullptr;
     auto it = m_kontrola.constFind(wiersze.text(wiersz, S("InvoiceFN")));
@@ -238,7 +238,7 @@ QList<InvoiceCheck> ToSendTab::sprawdzTeraz(const QList<int>& wybrane)
     // What runs off the thread is now out of date.
     zatrzymajKontrole();
     ++m_pokolenie;
-    const db::Rows& wiersze = lista()->rows();
+    const db::Rows& wiersze = lista()->wiersze();
     QStringList pliki;
     QSet<int> sprawdzane;
     for (int w : wybrane) {
@@ -293,7 +293,7 @@ void ToSendTab::przekazWszystkie()
 
 void ToSendTab::przekaz(const QList<int>& wiersze, bool wszystkie)
 {
-    const db::Rows& rows = lista()->rows();
+    const db::Rows& rows = lista()->wiersze();
     if (wiersze.isEmpty()) {
         const bool pusta = rows.rowCount() == 0;
         // Nothing to send, but the files of invoices accepted earlier that could not move then (no sent folder)
@@ -362,7 +362,7 @@ void ToSendTab::pokazPodsumowanie(const OutgoingSend::Summary& wynik, const QHas
 
 void ToSendTab::podgladPdf()
 {
-    if (!sprawdzBiezacy() || !lista()->rows().hasColumn(S("InvoiceFN")))
+    if (!sprawdzBiezacy() || !lista()->wiersze().hasColumn(S("InvoiceFN")))
         return;
     const QString nazwa = biezacePole(S("InvoiceFN"));
     const QString xml = sesja().folderPrzekazane + nazwa;
@@ -373,7 +373,7 @@ void ToSendTab::podgladPdf()
 
 void ToSendTab::wydrukOffline()
 {
-    if (lista()->biezacyWiersz() < 0 || !lista()->rows().hasColumn(S("InvoiceFN")))
+    if (lista()->biezacyWiersz() < 0 || !lista()->wiersze().hasColumn(S("InvoiceFN")))
         return;
     const QString nazwa = biezacePole(S("InvoiceFN"));
     const QString xml = sesja().folderPrzekazane + nazwa;
@@ -403,7 +403,7 @@ void ToSendTab::wydrukOffline()
 void ToSendTab::pokazBledy()
 {
     const int wiersz = lista()->biezacyWiersz();
-    if (wiersz < 0 || !lista()->rows().hasColumn(S("InvoiceFN")))
+    if (wiersz < 0 || !lista()->wiersze().hasColumn(S("InvoiceFN")))
         return;
     InvoiceCheck teraz;
     const InvoiceCheck* kontrola = kontrolaWiersza(wiersz);
@@ -462,7 +462,7 @@ QString ToSendTab::krotkiPowod(const QString& opis)
 
 QStringList ToSendTab::plikiWiersza(int wiersz) const
 {
-    const QString plik = lista()->rows().text(wiersz, S("InvoiceFN"));
+    const QString plik = lista()->wiersze().text(wiersz, S("InvoiceFN"));
     const QString xml = sesja().folderPrzekazane + plik;
     if (plik.isEmpty() || !QFile::exists(xml))
         return {};
