@@ -69,7 +69,7 @@ void zbierzBledySchematu(void* dane, xmlErrorPtr blad)
     bledy->append(tekst);
 }
 
-struct OpisFormularza
+struct SchemaDescription
 {
     const char* nazwa;
     const char* przestrzen;
@@ -78,7 +78,7 @@ struct OpisFormularza
     const char* plik;
 };
 
-constexpr OpisFormularza kFormularze[] = {
+constexpr SchemaDescription kFormularze[] = {
     {"FA(3)", "http://crd.gov.pl/wzor/2025/06/25/13775/", "FA (3)", "1-0E", "schemat_FA(3)_v1-0E.xsd"},
     {"FA(2)", "http://crd.gov.pl/wzor/2023/06/29/12648/", "FA (2)", "1-0E", "schemat_FA(2)_v1-0E.xsd"},
 };
@@ -104,13 +104,14 @@ InvoiceSchemas::~InvoiceSchemas()
 
 Result<std::shared_ptr<const InvoiceSchemas>> InvoiceSchemas::wczytaj(const QString& folder)
 {
-    using Wynik = Result<std::shared_ptr<const InvoiceSchemas>>;
+    using SchemasResult = Result<std::shared_ptr<const InvoiceSchemas>>;
     przygotujBiblioteke();
     const QString kanoniczny = QFileInfo(folder).canonicalFilePath();
     if (kanoniczny.isEmpty() || !QFileInfo(kanoniczny).isDir())
-        return Wynik::failure(QStringLiteral("Brak folderu schematów KSeF: %1").arg(QDir::toNativeSeparators(folder)));
+        return SchemasResult::failure(
+            QStringLiteral("Brak folderu schematów KSeF: %1").arg(QDir::toNativeSeparators(folder)));
     std::shared_ptr<InvoiceSchemas> zestaw(new InvoiceSchemas);
-    for (const OpisFormularza& o : kFormularze) {
+    for (const SchemaDescription& o : kFormularze) {
         Form f;
         f.nazwa = QString::fromUtf8(o.nazwa);
         f.przestrzen = QString::fromUtf8(o.przestrzen);
@@ -119,8 +120,8 @@ Result<std::shared_ptr<const InvoiceSchemas>> InvoiceSchemas::wczytaj(const QStr
         f.plik = QString::fromUtf8(o.plik);
         const QString sciezka = kanoniczny + QLatin1Char('/') + f.plik;
         if (!QFileInfo(sciezka).isFile())
-            return Wynik::failure(QStringLiteral("Brak schematu %1 w folderze schematów KSeF: %2")
-                                      .arg(f.nazwa, QDir::toNativeSeparators(sciezka)));
+            return SchemasResult::failure(QStringLiteral("Brak schematu %1 w folderze schematów KSeF: %2")
+                                              .arg(f.nazwa, QDir::toNativeSeparators(sciezka)));
         QStringList bledy;
         t_dozwolonyFolder = kanoniczny + QLatin1Char('/');
         xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(QFile::encodeName(sciezka).constData());
@@ -131,7 +132,7 @@ Result<std::shared_ptr<const InvoiceSchemas>> InvoiceSchemas::wczytaj(const QStr
         }
         t_dozwolonyFolder.clear();
         if (!f.schemat)
-            return Wynik::failure(
+            return SchemasResult::failure(
                 QStringLiteral("Nie można wczytać schematu %1 (%2): %3")
                     .arg(f.nazwa, QDir::toNativeSeparators(sciezka), bledy.join(QStringLiteral("; "))));
         zestaw->m_formularze.push_back(std::move(f));
@@ -141,7 +142,7 @@ Result<std::shared_ptr<const InvoiceSchemas>> InvoiceSchemas::wczytaj(const QStr
 
 Result<std::shared_ptr<const InvoiceSchemas>> InvoiceSchemas::wspolne(const QString& folder)
 {
-    using Wynik = Result<std::shared_ptr<const InvoiceSchemas>>;
+    using SchemasResult = Result<std::shared_ptr<const InvoiceSchemas>>;
     static QMutex blokada;
     static QHash<QString, std::shared_ptr<const InvoiceSchemas>> zestawy;
     static QHash<QString, QString> bledy;
@@ -150,7 +151,7 @@ Result<std::shared_ptr<const InvoiceSchemas>> InvoiceSchemas::wspolne(const QStr
     if (auto it = zestawy.constFind(klucz); it != zestawy.constEnd())
         return *it;
     if (auto it = bledy.constFind(klucz); it != bledy.constEnd())
-        return Wynik::failure(*it);
+        return SchemasResult::failure(*it);
     auto wynik = wczytaj(folder);
     if (wynik)
         zestawy.insert(klucz, wynik.value());

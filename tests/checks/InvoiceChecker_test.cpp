@@ -99,7 +99,7 @@ TEST(InvoiceChecker, ZalacznikToTylkoUwaga)
 }
 
 // One broken file per rule: the rule that catches it, a piece of its message and its place.
-struct Zepsuty
+struct BrokenFile
 {
     const char* nazwa;
     std::function<QByteArray()> plik;
@@ -110,13 +110,13 @@ struct Zepsuty
     InvoiceChecker::Context kontekst = {0, QDate(2027, 1, 15)};
 };
 
-class ZepsutePliki : public ::testing::TestWithParam<Zepsuty>
+class BrokenFiles : public ::testing::TestWithParam<BrokenFile>
 {
 };
 
-TEST_P(ZepsutePliki, KazdyMaSwojKomunikat)
+TEST_P(BrokenFiles, KazdyMaSwojKomunikat)
 {
-    const Zepsuty& z = GetParam();
+    const BrokenFile& z = GetParam();
     const InvoiceCheck w = sprawdzacz().sprawdzBajty(z.plik(), z.kontekst);
     ASSERT_FALSE(w.przechodzi()) << z.nazwa;
     const CheckProblem* p = w.pierwszyProblem();
@@ -150,7 +150,7 @@ QByteArray napompowany(QByteArray b, qsizetype doRozmiaru)
     return b;
 }
 
-const Zepsuty kZepsute[] = {
+const BrokenFile kZepsute[] = {
     {"nie XML", []() -> QByteArray { return QByteArray("To nie jest faktura.\r\n"); }, CheckProblem::Xml,
      "nie jest poprawnym", 1, ""},
     {"pusty", []() -> QByteArray { return QByteArray(); }, CheckProblem::Xml, "pusty", 0, ""},
@@ -239,8 +239,10 @@ const Zepsuty kZepsute[] = {
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Reguly, ZepsutePliki, ::testing::ValuesIn(kZepsute),
-                         [](const ::testing::TestParamInfo<Zepsuty>& i) { return "plik" + std::to_string(i.index); });
+INSTANTIATE_TEST_SUITE_P(Reguly, BrokenFiles, ::testing::ValuesIn(kZepsute),
+                         [](const ::testing::TestParamInfo<BrokenFile>& i) {
+                             return "plik" + std::to_string(i.index);
+                         });
 
 TEST(InvoiceChecker, NipBezProdukcjiToUwaga)
 {

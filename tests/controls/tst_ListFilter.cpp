@@ -82,10 +82,10 @@ db::Rows wierszeTestowe()
            });
 }
 
-struct Lista
+struct TestList
 {
     DataGrid grid;
-    Lista()
+    TestList()
     {
         grid.resize(900, 400);
         grid.pokazFiltrIStopke(true);
@@ -254,7 +254,7 @@ void TstListFilter::slowaWTekstach()
 {
     QFETCH(QString, filtr);
     QFETCH(QList<int>, wiersze);
-    Lista l;
+    TestList l;
     QCOMPARE(l.poFiltrze(filtr), wiersze);
     for (int r = 0; r < l.grid.wiersze().rowCount(); ++r)
         QCOMPARE(l.grid.czyPokazany(r), pasujeWolno(l.grid, r, filtr));
@@ -280,7 +280,7 @@ void TstListFilter::zawezanieIRozszerzanieJakPelnePrzeszukanie()
         dane.push_back({tekst(), los.bounded(200000) / 100.0, S("1"), QVariant(),
                         S("2023-08-0%1").arg(los.bounded(1, 10)), qint64(los.bounded(3)), tekst(), tekst()});
     }
-    Lista l;
+    TestList l;
     l.grid.ustawWiersze(wiersze(
         {S("nazwa"), S("netto"), S("vat"), S("brutto"), S("data"), S("status"), S("waluta"), S("uwagi")}, dane));
     QString filtr;
@@ -304,7 +304,7 @@ void TstListFilter::zawezanieIRozszerzanieJakPelnePrzeszukanie()
 
 void TstListFilter::kolumnyUkryteIHak()
 {
-    Lista l;
+    TestList l;
     QCOMPARE(l.poFiltrze(S("odrzucono")), (QList<int>{1, 5}));
     // A column hidden is not searched; shown again, it is.
     l.grid.ustawWidocznosc(7, false);
@@ -333,7 +333,7 @@ void TstListFilter::kolumnyUkryteIHak()
 
 void TstListFilter::kursorNumeracjaISortowanie()
 {
-    Lista l;
+    TestList l;
     DataGrid& g = l.grid;
     g.ustawBiezacyWiersz(5);
     QSignalSpy przewiniecia(&g, &DataGrid::poPrzewinieciu);
@@ -370,7 +370,7 @@ void TstListFilter::kursorNumeracjaISortowanie()
 
 void TstListFilter::zaznaczeniaPrzezSortIFiltr()
 {
-    Lista l;
+    TestList l;
     DataGrid& g = l.grid;
     g.zaznacz(0);
     g.zaznacz(4);
@@ -408,7 +408,7 @@ void TstListFilter::zaznaczeniaPrzezSortIFiltr()
 
 void TstListFilter::klawiszePolaFiltru()
 {
-    Lista l;
+    TestList l;
     DataGrid& g = l.grid;
     g.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&g));
@@ -445,7 +445,7 @@ void TstListFilter::klawiszePolaFiltru()
 
 void TstListFilter::stopkaLiczbyISumy()
 {
-    Lista l;
+    TestList l;
     DataGrid& g = l.grid;
     ListFooter* s = g.stopka();
     QVERIFY(s->isVisible());

@@ -124,7 +124,7 @@ protected:
     ScriptedPrompter m_prompter;
 };
 
-struct Plik
+struct TestFile
 {
     QString sciezka, nr, link;
 };
@@ -133,7 +133,7 @@ struct Plik
 
 TEST_F(PdfBatchTest, OneProcessMakesTheSamePdfsAsSingleRuns)
 {
-    const QList<Plik> pliki{
+    const QList<TestFile> pliki{
         {przyklad(S("FA3/FA_3_Przyklad_01.xml"), S("FA_VAT/odebrane/FA_3_Przyklad_01.xml.") + kNr), kNr, kLink},
         {przyklad(S("UPO/v4-3/upo-faktura-internal-id.xml"), S("FA_VAT/upo/FA_VAT ą 1.xml.") + kNr + S(".UPO")), kNr,
          kLink},
@@ -146,7 +146,7 @@ TEST_F(PdfBatchTest, OneProcessMakesTheSamePdfsAsSingleRuns)
         StepObserver obserwator;
         PdfBatch partia;
         EXPECT_EQ(partia.idProcesu(), 0) << "the generator starts on the first file, not before";
-        for (const Plik& p : pliki) {
+        for (const TestFile& p : pliki) {
             SCOPED_TRACE(p.sciezka.toStdString());
             ASSERT_TRUE(partia.generujPdf(p.sciezka, p.nr, p.link)) << partia.ostatniBlad().toStdString();
             EXPECT_TRUE(partia.ostatniBlad().isEmpty());

@@ -179,16 +179,16 @@ TEST_F(PdfGeneratorTest, TheGeneratorsAnswerIsTheSuccess)
         const char* nazwa;
         QByteArray skrypt;
         bool node; // node can be started
-        PrzebiegGeneratora przebieg;
+        GeneratorRun przebieg;
         QByteArray pdfPotem; // empty: no PDF beside the file afterwards
     };
     const QList<Case> przypadki{
-        {"makes the PDF", pisze, true, PrzebiegGeneratora::Zrobiony, "%PDF-1.4 nowy"},
-        {"refuses the file", "process.exit(1);\n", true, PrzebiegGeneratora::Odmowil, {}},
-        {"fails inside", "throw new Error('x');\n", true, PrzebiegGeneratora::Odmowil, {}},
-        {"writes a PDF but says it failed", pisze + "process.exit(2);\n", true, PrzebiegGeneratora::Odmowil, {}},
-        {"does not end", "setTimeout(() => {}, 60000);\n", true, PrzebiegGeneratora::Przerwany, {}},
-        {"node cannot be started", pisze, false, PrzebiegGeneratora::NieUruchomiono, "%PDF-1.4 stary"},
+        {"makes the PDF", pisze, true, GeneratorRun::Zrobiony, "%PDF-1.4 nowy"},
+        {"refuses the file", "process.exit(1);\n", true, GeneratorRun::Odmowil, {}},
+        {"fails inside", "throw new Error('x');\n", true, GeneratorRun::Odmowil, {}},
+        {"writes a PDF but says it failed", pisze + "process.exit(2);\n", true, GeneratorRun::Odmowil, {}},
+        {"does not end", "setTimeout(() => {}, 60000);\n", true, GeneratorRun::Przerwany, {}},
+        {"node cannot be started", pisze, false, GeneratorRun::NieUruchomiono, "%PDF-1.4 stary"},
     };
     ScriptedPrompter prompter;
     const QString wejscie = m_program + S("X.xml");
@@ -203,8 +203,8 @@ TEST_F(PdfGeneratorTest, TheGeneratorsAnswerIsTheSuccess)
         EXPECT_EQ(pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray(), p.pdfPotem);
 
         zapisz(wejscie + S(".pdf"), "%PDF-1.4 stary");
-        if (p.przebieg != PrzebiegGeneratora::Przerwany)
-            EXPECT_EQ(generujPdf(wejscie, S("K"), QString()), p.przebieg == PrzebiegGeneratora::Zrobiony);
+        if (p.przebieg != GeneratorRun::Przerwany)
+            EXPECT_EQ(generujPdf(wejscie, S("K"), QString()), p.przebieg == GeneratorRun::Zrobiony);
     }
     EXPECT_TRUE(prompter.wywolania().isEmpty());
 }

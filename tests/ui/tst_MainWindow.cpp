@@ -727,7 +727,7 @@ private slots:
         QCOMPARE(dobry.tytul(), S("INFORMACJA"));
         QCOMPARE(dobry.tekst(), S("Pobrano UPO dla 2 z 2 faktur.\r\rPominięto:\r- FV/1"));
         BatchReport zly(S("Wysłano 0 z 20 faktur."));
-        QList<BatchReport::Pozycja> bledy;
+        QList<BatchReport::Entry> bledy;
         for (int i = 1; i <= 20; ++i)
             bledy.append({S("FV/%1").arg(i), S("odmowa (kod 405)")});
         zly.dodajGrupe(S("Nie wysłano:"), bledy);

@@ -945,7 +945,7 @@ private slots:
         QTemporaryDir obcy;
         const QByteArray fifo = QFile::encodeName(obcy.filePath(S("obcy.xsd")));
         QVERIFY(mkfifo(fifo.constData(), 0600) == 0);
-        struct Zepsucie
+        struct Breakage
         {
             const char* fragment;
             std::function<QByteArray(QByteArray)> zmien;
@@ -958,7 +958,7 @@ private slots:
                 return b.replace(i, qsizetype(strlen(co)), na);
             });
         };
-        const QList<Zepsucie> zepsucia{
+        const QList<Breakage> zepsucia{
             {"nie jest poprawnym dokumentem XML", [](QByteArray) { return QByteArray("to nie XML"); }},
             {"pusty", [](QByteArray) { return QByteArray(); }},
             {"BOM", [](QByteArray b) -> QByteArray { return "\xEF\xBB\xBF" + b; }},

@@ -127,9 +127,9 @@ CertificateListDialog::CertificateListDialog(bool trybWyboru, const QString& nip
     dbgCertyfikaty->rysowanieKomorki = [this](QPainter*, QStyleOptionViewItem& o, const GridColumn&, int wiersz,
                                               const std::function<void()>& domyslne) {
         const auto stan = waznosc(wiersz).stan();
-        if (stan == CertificateValidity::Stan::Wygasly)
+        if (stan == CertificateValidity::State::Wygasly)
             o.backgroundBrush = QColor(255, 205, 205);
-        else if (stan == CertificateValidity::Stan::Wygasajacy)
+        else if (stan == CertificateValidity::State::Wygasajacy)
             o.backgroundBrush = QColor(255, 236, 179);
         domyslne();
     };

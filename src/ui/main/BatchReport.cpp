@@ -15,7 +15,7 @@ void BatchReport::dodajLinie(const QString& linia)
     m_linie << linia;
 }
 
-void BatchReport::dodajGrupe(const QString& naglowek, const QList<Pozycja>& pozycje, bool bledy)
+void BatchReport::dodajGrupe(const QString& naglowek, const QList<Entry>& pozycje, bool bledy)
 {
     if (pozycje.isEmpty())
         return;

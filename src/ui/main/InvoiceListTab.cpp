@@ -205,7 +205,7 @@ void InvoiceListTab::eksportPlikow()
     m_folderEksportu = folder;
     const QDir cel(folder);
     int skopiowane = 0;
-    QList<BatchReport::Pozycja> istniejace, nieudane, bezPlikow;
+    QList<BatchReport::Entry> istniejace, nieudane, bezPlikow;
     for (int w : m_lista->wierszePokazane()) {
         const QStringList pliki = plikiWiersza(w);
         if (pliki.isEmpty())

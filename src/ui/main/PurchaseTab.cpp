@@ -227,7 +227,7 @@ void PurchaseTab::przejmijZaznaczone()
         return;
     QList<PurchaseInvoice> faktury;
     QHash<QString, QString> nazwy;
-    QList<BatchReport::Pozycja> odrzucone;
+    QList<BatchReport::Entry> odrzucone;
     // In the list's order; a rejected invoice is not taken over (the user is told), one taken over already goes
     // through again.
     for (int w : *zaznaczone) {
@@ -245,7 +245,7 @@ void PurchaseTab::przejmijZaznaczone()
     }
     // The cursor stays where it is and the list keeps painting: the invoices are read from the rows, not visited.
     wstrzymajAkcje(true);
-    PurchaseTakeOver::Podsumowanie wynik;
+    PurchaseTakeOver::Summary wynik;
     {
         PurchaseTakeOver przejecie(m_host, m_dm.opcjeWlasne(), m_dm.zakupy(), m_pdf);
         wynik = przejecie.przejmij(faktury);
@@ -264,7 +264,7 @@ void PurchaseTab::przejmijZaznaczone()
         prompter().blad(wynik.blad);
     BatchReport raport(
         BatchReport::zliczenie(S("Przekazano %1 z %2 %3."), wynik.przejete, int(faktury.size() + odrzucone.size())));
-    QList<BatchReport::Pozycja> bledy;
+    QList<BatchReport::Entry> bledy;
     for (qsizetype i = 0; i < wynik.nieprzejete.size(); ++i)
         bledy.append({nazwy.value(wynik.nieprzejete[i], wynik.nieprzejete[i]), wynik.powody.value(i)});
     raport.dodajGrupe(S("Nie przekazano:"), bledy);

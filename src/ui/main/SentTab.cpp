@@ -92,7 +92,7 @@ void SentTab::pobierzNumeryKsef()
         return;
     }
     const db::Rows& wiersze = lista()->wiersze();
-    QList<BatchReport::Pozycja> nadal;
+    QList<BatchReport::Entry> nadal;
     for (const auto& [plik, nazwa] : std::as_const(bezNumeru)) {
         QString powod = OutgoingSend::kNumerNieNadany;
         for (int w = 0; w < wiersze.rowCount(); ++w) {
@@ -128,7 +128,7 @@ void SentTab::pobierzUpoZaznaczonych()
         return;
     QList<SentInvoice> faktury;
     QStringList nazwy;
-    QList<BatchReport::Pozycja> pominiete;
+    QList<BatchReport::Entry> pominiete;
     // Read from the rows, so the cursor stays where it is; a receipt fetched before is not fetched again.
     for (int w : *zaznaczone) {
         if (wiersze.value(w, S("jestupo")).toInt() == 1) {
@@ -157,7 +157,7 @@ void SentTab::pobierzUpoZaznaczonych()
     odswiezPoAkcji();
     const UpoFetch::Summary& p = wynik->value();
     BatchReport raport(BatchReport::zliczenie(S("Pobrano UPO dla %1 z %2 %3."), p.pobrane(), int(faktury.size())));
-    QList<BatchReport::Pozycja> bledy;
+    QList<BatchReport::Entry> bledy;
     for (qsizetype i = 0; i < p.powody.size(); ++i)
         if (!p.powody[i].isEmpty())
             bledy.append({nazwy[i], p.powody[i]});

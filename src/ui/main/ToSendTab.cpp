@@ -320,7 +320,7 @@ void ToSendTab::przekaz(const QList<int>& wiersze, bool wszystkie)
     QHash<QString, QString> nazwy;
     for (int w : wiersze)
         nazwy.insert(rows.text(w, S("InvoiceFN")), nazwaFaktury(w));
-    QList<BatchReport::Pozycja> wstrzymane;
+    QList<BatchReport::Entry> wstrzymane;
     for (const SendScreening::Held& h : przeglad.wstrzymane())
         wstrzymane.append({nazwy.value(h.plik, h.plik), h.powod});
     wstrzymajAkcje(true);
@@ -346,7 +346,7 @@ void ToSendTab::pokazPodsumowanie(const OutgoingSend::Summary& wynik, const QHas
     if (wynik.pobranoNumery)
         raport.dodajLinie(BatchReport::zliczenie(S("Numery KSeF pobrano dla %1 z %2 %3 wysłanych."), wynik.zNumerem(),
                                                  wynik.wyslane()));
-    QList<BatchReport::Pozycja> nieWyslane, bezNumeru;
+    QList<BatchReport::Entry> nieWyslane, bezNumeru;
     for (const OutgoingSend::Outcome& o : wynik.faktury) {
         const QString nazwa = nazwy.value(o.plik, o.plik);
         if (!o.wyslano)
