@@ -23,7 +23,7 @@ void pokazPomoc(HelpContext kontekst)
             "otwarto, a gdy pole było puste – dzisiejszą.");
         break;
     }
-    prompter().komunikat(QStringLiteral("Pomoc"), tresc);
+    prompter().komunikat(tresc, QStringLiteral("Pomoc"));
 }
 
 } // namespace kovrel

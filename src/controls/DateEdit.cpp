@@ -367,7 +367,7 @@ QString DateEdit::bladOpuszczenia() const
 
 void DateEdit::pokazBlad(const QString& tresc)
 {
-    prompter().komunikat(kTytulBledu, tresc);
+    prompter().komunikat(tresc, kTytulBledu);
 }
 
 void DateEdit::odzyskajFokus(const QString& tresc)

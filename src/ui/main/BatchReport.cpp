@@ -42,7 +42,7 @@ QString BatchReport::tekst() const
 
 void BatchReport::pokaz() const
 {
-    prompter().komunikat(tytul(), tekst());
+    prompter().komunikat(tekst(), tytul());
 }
 
 } // namespace kovrel

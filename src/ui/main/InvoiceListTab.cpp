@@ -187,10 +187,11 @@ void InvoiceListTab::eksportCsv()
         return;
     }
     const int n = m_lista->liczbaPokazanych();
-    prompter().komunikat(BatchReport::kTytulInformacji, S("Zapisano %1 %2 listy w pliku:\r%3")
-                                                            .arg(n)
-                                                            .arg(odmiana(n, S("wiersz"), S("wiersze"), S("wierszy")),
-                                                                 QDir::toNativeSeparators(sciezka)));
+    prompter().komunikat(
+        S("Zapisano %1 %2 listy w pliku:\r%3")
+            .arg(n)
+            .arg(odmiana(n, S("wiersz"), S("wiersze"), S("wierszy")), QDir::toNativeSeparators(sciezka)),
+        BatchReport::kTytulInformacji);
 }
 
 void InvoiceListTab::eksportPlikow()

@@ -424,7 +424,7 @@ void ToSendTab::pokazBledy()
         for (const CheckProblem& p : kontrola->problemy)
             tekst += S("\r%1. %2: %3").arg(++nr).arg(p.waga == CheckProblem::Blad ? S("Błąd") : S("Uwaga"), p.opis());
     }
-    prompter().komunikat(kTytulBledow, tekst);
+    prompter().komunikat(tekst, kTytulBledow);
 }
 
 QString ToSendTab::tekstKomorki(const GridColumn& kolumna, int wiersz, const QString& tekst) const
