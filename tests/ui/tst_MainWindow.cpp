@@ -176,13 +176,13 @@ private slots:
         QCOMPARE(w.windowTitle(), S("Kovrel - komunikator KSeF"));
         QCOMPARE(znajdz<QLabel>(w, "lbTytul")->text(), S("Komunikacja z KSeF"));
         QCOMPARE(znajdz<QLabel>(w, "lbSrodowisko")->text(), S("Środowisko przedprodukcyjne (Demo) KSeF"));
-        QCOMPARE(znajdz<QLabel>(w, "lbLogin")->text(), S("Moduł wywołujący  :  Moduł 18"));
-        QCOMPARE(znajdz<QLabel>(w, "lbLoginName")->text(), S("Login użytkownika  :  jan"));
+        QCOMPARE(znajdz<QLabel>(w, "lbModul")->text(), S("Moduł wywołujący  :  Moduł 18"));
+        QCOMPARE(znajdz<QLabel>(w, "lbUzytkownik")->text(), S("Login użytkownika  :  jan"));
         // The header shows the plain NIP of the command line with the internal identifier.
-        QCOMPARE(znajdz<QLabel>(w, "lbSesja")->text(), S("Obsługiwany NIP    :  5265877635-12345"));
+        QCOMPARE(znajdz<QLabel>(w, "lbNip")->text(), S("Obsługiwany NIP    :  5265877635-12345"));
         QCOMPARE(sesja().nip, S("5265877635-12345"));
         // A screen reader reads each label's own text.
-        for (const char* nazwa : {"lbTytul", "lbSrodowisko", "lbLogin", "lbLoginName", "lbSesja"})
+        for (const char* nazwa : {"lbTytul", "lbSrodowisko", "lbModul", "lbUzytkownik", "lbNip"})
             QCOMPARE(znajdz<QLabel>(w, nazwa)->accessibleName(), znajdz<QLabel>(w, nazwa)->text());
         DateEdit* od = znajdz<DateEdit>(w, "leDataOd");
         DateEdit* do_ = znajdz<DateEdit>(w, "leDataDo");
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(znajdz<QCheckBox>(w, "cbPodglXml")->accessibleName(), S("Podgląd pliku XML"));
         // The hidden sales tab's button has no action and is visibly inert; the others work.
         QVERIFY(!znajdz<QPushButton>(w, "pPobierzUPO")->isEnabled());
-        for (const char* nazwa : {"bbCertyfikacje", "pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladXml",
+        for (const char* nazwa : {"bbCertyfikacje", "pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladPdf",
                                   "bbPodgladZakupyXml", "bbPodgladUpo", "bbPrzekazAllDoKsef", "bbPrzekazDoKsef",
                                   "bbPodgDolWysylu", "bbPobierzNrKsef", "pPobierzUPOwyslanych", "bbPodglWyslane"})
             QVERIFY2(znajdz<QPushButton>(w, nazwa)->isEnabled(), nazwa);
@@ -259,7 +259,7 @@ private slots:
         QVERIFY(!lista->isEnabled());
         QCOMPARE(lista->wiersze().rowCount(), 0);
         for (const char* nazwa :
-             {"pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladXml", "bbPodgladZakupyXml"})
+             {"pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladPdf", "bbPodgladZakupyXml"})
             QVERIFY2(!znajdz<QWidget>(w, nazwa)->isEnabled(), nazwa);
         QTest::qWait(1100); // two ticks of the download's timer
         QVERIFY(s.prompter.wywolania(S("komunikat")).isEmpty());

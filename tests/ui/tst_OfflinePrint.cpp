@@ -350,7 +350,7 @@ private slots:
         QVERIFY(s.okno->grab().save(test::artifactsDir() + S("/naglowek-waznosc-certyfikatow.png")));
         QVERIFY(naglowek->grab().save(test::artifactsDir() + S("/naglowek-waznosc-certyfikatow-pasek.png")));
         // The labels stay inside the header, clear of the session's lines.
-        QVERIFY(uw->geometry().right() < znajdz<QLabel>(*s.okno, "lbLogin")->geometry().left());
+        QVERIFY(uw->geometry().right() < znajdz<QLabel>(*s.okno, "lbModul")->geometry().left());
     }
 
     // The certificate list's days left, in words near the end, with the rows marked.

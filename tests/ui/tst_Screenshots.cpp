@@ -137,7 +137,7 @@ private slots:
         kliknij("bbOdrzut");
         ustawBiezacy("dbgZakup", 5);
         zapisz(w, "okno-zakupowe");
-        kliknij("bbPodgladXml");
+        kliknij("bbPodgladPdf");
         zapiszPodgladPdf("podglad-pdf-zakup");
         ustawBiezacy("dbgZakup", 0);
         kliknij("bbPodgladZakupyXml");

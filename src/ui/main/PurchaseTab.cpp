@@ -76,7 +76,7 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidge
 
     m_akceptuj = przycisk(S("Akceptuj i pobierz zaznaczone"), S("bbAkceptujPrzekaz"), panel());
     m_odrzuc = przycisk(S("Odrzuć wskazaną"), S("bbOdrzut"), panel());
-    m_podgladPdf = przycisk(S("Podgląd "), S("bbPodgladXml"), panel());
+    m_podgladPdf = przycisk(S("Podgląd "), S("bbPodgladPdf"), panel());
     m_podgladXml = przycisk(S("Podgląd XML"), S("bbPodgladZakupyXml"), panel());
     m_poleXml = poleWyboru(S("Podgląd pliku XML"), S("cbZakupyPodglXml"), panel());
     m_poleXml->setVisible(false);
