@@ -18,7 +18,7 @@ namespace kovrel {
 
 namespace {
 
-xmlExternalEntityLoader g_domyslnyLoader = nullptr;
+xmlExternalEntityLoader g_domyslneWczytywanie = nullptr;
 
 // The folder a thread may load from while it compiles a schema; outside a compilation nothing may be loaded.
 thread_local QString t_dozwolonyFolder;
@@ -39,9 +39,9 @@ QString sciezkaLokalna(const char* url)
     return u;
 }
 
-xmlParserInputPtr bezpiecznyLoader(const char* url, const char* id, xmlParserCtxtPtr ctxt)
+xmlParserInputPtr wczytajBezpiecznie(const char* url, const char* id, xmlParserCtxtPtr ctxt)
 {
-    if (url == nullptr || t_dozwolonyFolder.isEmpty() || g_domyslnyLoader == nullptr)
+    if (url == nullptr || t_dozwolonyFolder.isEmpty() || g_domyslneWczytywanie == nullptr)
         return nullptr;
     QString sciezka = sciezkaLokalna(url);
     if (sciezka.isEmpty())
@@ -54,7 +54,7 @@ xmlParserInputPtr bezpiecznyLoader(const char* url, const char* id, xmlParserCtx
     const QString kanoniczna = plik.canonicalFilePath();
     if (kanoniczna.isEmpty() || !plik.isFile() || !kanoniczna.startsWith(t_dozwolonyFolder))
         return nullptr;
-    return g_domyslnyLoader(QFile::encodeName(kanoniczna).constData(), id, ctxt);
+    return g_domyslneWczytywanie(QFile::encodeName(kanoniczna).constData(), id, ctxt);
 }
 
 void zbierzBledySchematu(void* dane, xmlErrorPtr blad)
@@ -90,8 +90,8 @@ void InvoiceSchemas::przygotujBiblioteke()
     static std::once_flag raz;
     std::call_once(raz, [] {
         xmlInitParser();
-        g_domyslnyLoader = xmlGetExternalEntityLoader();
-        xmlSetExternalEntityLoader(bezpiecznyLoader);
+        g_domyslneWczytywanie = xmlGetExternalEntityLoader();
+        xmlSetExternalEntityLoader(wczytajBezpiecznie);
     });
 }
 

@@ -314,7 +314,7 @@ Result<Part> czytajCzesc(db::Database& baza, const QString& nipKlucz, const QStr
 // Below this span of rowids the list is read in one part.
 constexpr qint64 kPodzial = 2000;
 
-int progressPrzerwania(void* flaga)
+int przerwijNaZadanie(void* flaga)
 {
     return static_cast<std::atomic<bool>*>(flaga)->load() ? 1 : 0;
 }
@@ -415,7 +415,7 @@ void PurchaseList::otworzWTle(const QString& nipKlucz)
             const bool dwie = druga.open(sciezka, o).ok();
             for (db::Database* b : {&baza, &druga})
                 if (b->isOpen())
-                    sqlite3_progress_handler(b->handle(), 1000, &progressPrzerwania, &m_przerwano);
+                    sqlite3_progress_handler(b->handle(), 1000, &przerwijNaZadanie, &m_przerwano);
             m_wczytane = czytaj(baza, nipKlucz, dwie ? &druga : nullptr);
         }
         obietnica.finish();

@@ -57,8 +57,9 @@ public:
     void zamknij();
 
     // Marks the invoice as taken over by the host module and logs the take-over (a second one replaces the log
-    // row). A mark the host's table would not take is not logged either: the two never tell different stories.
-    // The first failure is answered.
+    // row). A mark the host's table would not take is not logged either. The two databases share no transaction:
+    // when the log cannot be written after the mark was, the host's table says taken over while the log lacks the
+    // row, and the failure is answered.
     [[nodiscard]] Status oznaczPobrana(const QString& nipSprzedawcy, const QString& nrKsef, const QString& odpowiedz,
                                        const QString& link, int modul);
     [[nodiscard]] Status oznaczOdrzucona(const QString& nrKsef);

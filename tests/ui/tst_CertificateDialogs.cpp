@@ -96,7 +96,7 @@ class TestCertificateDialogs : public QObject
     db::Database wlasna; // the test's own connections beside the data module's
     db::Database holmo;
     test::TestCertificate certyfikat{0x5A17, -3, 700};
-    QString plikCrt, plikKey;
+    QString plikCertyfikatu, plikKlucza;
     QByteArray crt, key;
 
     CertificateStore& rekordy() { return dm->certyfikaty(); }
@@ -147,8 +147,8 @@ private slots:
         QVERIFY(holmo.open(folder->plik(S("holmodb")), {.create = false}));
         crt = certyfikat.certPem();
         key = certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, kHaslo);
-        plikCrt = folder->plik(S("pliki klienta/firma.crt"));
-        plikKey = folder->plik(S("pliki klienta/firma.key"));
+        plikCertyfikatu = folder->plik(S("pliki klienta/firma.crt"));
+        plikKlucza = folder->plik(S("pliki klienta/firma.key"));
         folder->zapisz(S("pliki klienta/firma.crt"), crt);
         folder->zapisz(S("pliki klienta/firma.key"), key);
         zalogowane().clear();
@@ -304,8 +304,8 @@ private slots:
         lista.show();
         const QString nazwa = S("Firma 'Kowalski' \"główny\"");
         const QString haslo = QString::fromUtf8(kHaslo);
-        prompter->setNextFile(plikCrt);
-        prompter->setNextFile(plikKey);
+        prompter->setNextFile(plikCertyfikatu);
+        prompter->setNextFile(plikKlucza);
         test::wOknieModalnym<CertificateEditDialog>(this, [&](CertificateEditDialog* okno) {
             QCOMPARE(okno->windowTitle(), S("Certyfikacja w KSeF dla NIP 5261040828"));
             QCOMPARE(okno->size(), QSize(789, 379));
@@ -338,7 +338,7 @@ private slots:
         QCOMPARE(pliki[0].filtr, S("Pliki certyfikatu (*.crt)"));
         QCOMPARE(pliki[1].tytul, S("Wybierz plik klucza prywatnego KEY"));
         QCOMPARE(pliki[1].filtr, S("Pliki kluczy (*.key)"));
-        QCOMPARE(pliki[1].tresc, QFileInfo(plikCrt).absolutePath()); // the folder of the file picked last
+        QCOMPARE(pliki[1].tresc, QFileInfo(plikCertyfikatu).absolutePath()); // the folder of the file picked last
         QCOMPARE(prompter->wywolania(S("komunikat")).size(), 0);
 
         const db::Rows r = cer(1);
@@ -483,12 +483,12 @@ private slots:
         okno.bbWpis->click();
         QCOMPARE(ostatni().tresc, S("Certyfikat nie został wczytany. Proszę dokonać wczytania."));
 
-        prompter->setNextFile(plikCrt);
+        prompter->setNextFile(plikCertyfikatu);
         okno.bbCertyfikat->click();
         okno.bbWpis->click();
         QCOMPARE(ostatni().tresc, S("Klucz prywatny nie został wczytany. Proszę dokonać wczytania."));
 
-        prompter->setNextFile(plikKey);
+        prompter->setNextFile(plikKlucza);
         QTest::mouseDClick(okno.leKlucz, Qt::LeftButton); // a double click picks as the button does
         QCOMPARE(okno.leKlucz->text(), S("firma.key"));
         okno.bbWpis->click();
@@ -509,7 +509,7 @@ private slots:
         QCOMPARE(ostatni().tresc, S("Certyfikat nie został wczytany. Proszę dokonać wczytania."));
         QCOMPARE(prompter->wywolania().size(), przed + 1);
 
-        prompter->setNextFile(plikCrt);
+        prompter->setNextFile(plikCertyfikatu);
         okno.bbCertyfikat->click();
         okno.bbWpis->click();
         QCOMPARE(okno.result(), int(QDialog::Accepted));
