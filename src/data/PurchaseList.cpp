@@ -14,23 +14,8 @@ namespace kovrel {
 
 // Dates are kept by the host as day-month-year text; the list adds them as year.month.day for sorting, and a
 // status of 1 taken over (wins over a rejection), 2 rejected, 0 open. The newest come first by the date inside the
-// KSeF number (NIP, "-", yyyyMMdd, ...): its eight digits from the twelfth character.
-const QString PurchaseList::kSqlZakupy = QStringLiteral(
-    "select "
-    "case when datwyd is null then null else substr(datwyd,7,4)||'.'||substr(datwyd,4,2)||'.'||substr(datwyd,1,2) "
-    "end as datawydania, "
-    "case when datwyst is null then null else substr(datwyst,7,4)||'.'||substr(datwyst,4,2)||'.'||"
-    "substr(datwyst,1,2) end as datawystawienia, "
-    "case when datnab is null then null else substr(datnab,7,4)||'.'||substr(datnab,4,2)||'.'||substr(datnab,1,2) "
-    "end as datanabycia, "
-    "t.* from (select "
-    "substr('0000000000'||rtrim(substr(IssueDate,1,10)),-10,10) as datwyd, "
-    "substr('0000000000'||rtrim(substr(InvoicingDate,1,10)),-10,10) as datwyst, "
-    "substr('0000000000'||rtrim(substr(AcquisitionDate,1,10)),-10,10) as datnab, "
-    "faktury.*, "
-    "case when pobor=1 then 1 when odrzut=1 then 2 else 0 end as status "
-    "from faktury where FakturaMod=1 and BuyerIdentifierValue=:nip) t "
-    "order by substr(t.KsefNumber,12,8) desc");
+// KSeF number (NIP, "-", yyyyMMdd, ...): its eight digits from the twelfth character. The tests keep the same list
+// as one statement of the engine, the definition this reading is checked against.
 
 namespace {
 

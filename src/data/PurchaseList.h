@@ -27,10 +27,6 @@ public:
     PurchaseList(const PurchaseList&) = delete;
     PurchaseList& operator=(const PurchaseList&) = delete;
 
-    // The whole list as one statement of the engine. The list is read faster than this (czytaj) with the same
-    // columns, values and order; the statement stays as the definition the reading is checked against.
-    static const QString kSqlZakupy;
-
     // Reads the list of the NIP key's company on the connection given (the calling thread's own); with a second
     // connection to the same file, which nothing else uses meanwhile, a long list is read in two parts at once.
     [[nodiscard]] static Result<db::Rows> czytaj(db::Database& baza, const QString& nipKlucz,

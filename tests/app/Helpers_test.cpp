@@ -163,15 +163,8 @@ TEST(Pliki, PrzeniesieniaNigdyNieNadpisuja)
 {
     QTemporaryDir d;
     const QString a = d.filePath(QStringLiteral("a.xml")), b = d.filePath(QStringLiteral("b.xml"));
-    auto zapisz = [](const QString& p, const QByteArray& t) {
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(t);
-    };
-    auto czytaj = [](const QString& p) {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    auto zapisz = [](const QString& p, const QByteArray& t) { ASSERT_TRUE(test::writeFile(p, t)); };
+    const auto czytaj = test::readFile;
     zapisz(a, "A");
     zapisz(b, "B");
     EXPECT_FALSE(przeniesPlik(a, b, true));

@@ -3,6 +3,7 @@
 #include "HostLock.h"
 #include "HostRoadFixture.h"
 #include "OwnDatabaseCheck.h"
+#include "RecordingWaitObserver.h"
 #include "TestSupport.h"
 #include "app/Configuration.h"
 #include "app/Session.h"
@@ -179,27 +180,6 @@ TEST_F(OperationRoad, BlokadaDluzszaNizOczekiwanieKonczyDzialanieBezUruchomienia
     EXPECT_EQ(holmo.query(S("select cr from c"))->value(0, 0).toByteArray(), QByteArray("nowy"));
 }
 
-// Looks at the program while a run is waited for (the window keeps handling timers and painting meanwhile): the
-// first step of the wait calls the function given.
-class DuringTheWait : public WaitObserver
-{
-public:
-    explicit DuringTheWait(std::function<void()> co) : m_co(std::move(co)) { ustawObserwatoraOczekiwania(this); }
-    ~DuringTheWait() override { ustawObserwatoraOczekiwania(nullptr); }
-    int kroki = 0;
-    QStringList opisy;
-    void rozpoczeto(const QString& opis) override { opisy << opis; }
-    void czekam() override
-    {
-        if (kroki++ == 0)
-            m_co();
-    }
-    void zakonczono() override {}
-
-private:
-    std::function<void()> m_co;
-};
-
 TEST_F(OperationRoad, DrugaOperacjaNieRuszaPodczasPierwszej)
 {
     dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
@@ -207,7 +187,7 @@ TEST_F(OperationRoad, DrugaOperacjaNieRuszaPodczasPierwszej)
     bool druga = true;
     bool zZadaniem = true;
     {
-        DuringTheWait obserwator([&] {
+        test::RecordingWaitObserver obserwator([&] {
             druga = host->wykonajOperacje(4);
             // Nor may a request of another action overwrite the one the host is working on.
             zZadaniem = host->wykonajAkcje({{protocol::klucz::zrob, S("inne")}});
@@ -224,7 +204,7 @@ TEST_F(OperationRoad, DrugaOperacjaNieRuszaPodczasPierwszej)
 TEST_F(OperationRoad, OpisOczekiwaniaMowiKtoraZIlu)
 {
     dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
-    DuringTheWait obserwator([] {});
+    test::RecordingWaitObserver obserwator([] {});
     host->ustawOpis(S("Pobieranie faktury"));
     ASSERT_TRUE(host->wykonajOperacje(4));
     host->ustawOpis(QString());
@@ -239,7 +219,7 @@ TEST_F(OperationRoad, HaslaTylkoNaCzasJednegoUruchomienia)
     folder.zapisz(S("holmo-fault.txt"), "sleep 1\n");
     KeyPasswords wTrakcie;
     {
-        DuringTheWait obserwator([&] { wTrakcie = host->hasla(); });
+        test::RecordingWaitObserver obserwator([&] { wTrakcie = host->hasla(); });
         ASSERT_TRUE(host->wykonajOperacje(protocol::OperacjaZObuCertyfikatami));
     }
     EXPECT_EQ(wTrakcie.uwierzytelniajace, S("uw"));
@@ -263,7 +243,7 @@ TEST_F(OperationRoad, GospodarzPracujeWFolderzeProgramuAFolderKovrelaSieNieZmien
     const QString przed = QDir::currentPath();
     QString wTrakcie;
     {
-        DuringTheWait obserwator([&] { wTrakcie = QDir::currentPath(); });
+        test::RecordingWaitObserver obserwator([&] { wTrakcie = QDir::currentPath(); });
         ASSERT_TRUE(host->wykonajOperacje(4));
     }
     EXPECT_EQ(wTrakcie, przed);

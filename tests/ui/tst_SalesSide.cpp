@@ -1,9 +1,10 @@
 // The sales side driven through the real window: invoices handed over by the host simulator as "holmo.exe", sent,
 // numbered and receipted through it, their PDFs made by the real generator.
-#include "../tools/HostsimTestSupport.h"
 #include "HostLock.h"
+#include "HostsimTestSupport.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
+#include "WatchedBusyObserver.h"
 #include "app/Platform.h"
 #include "controls/DataGrid.h"
 #include "controls/RowsModel.h"
@@ -40,53 +41,6 @@ const QString kBrakCertyfikatu = S("Brak certyfikatu uwierzytelniającego. Dzia�
                                    "Certyfikat dodasz przyciskiem \"Certyfikacje\" u góry okna.");
 const char* const kAkcje[] = {"bbPrzekazAllDoKsef",   "bbPrzekazDoKsef", "bbPodgDolWysylu", "bbPobierzNrKsef",
                               "pPobierzUPOwyslanych", "bbPodgladUpo",    "bbPodglWyslane"};
-
-// The busy notice as the window has it, watched: what it said, the host's request at the start of every host run,
-// and whether any of the tabs' action buttons could be pressed while the program waited.
-class WatchedObserver : public BusyWaitObserver
-{
-public:
-    QStringList napisy;
-    QList<QStringList> zadania;
-    QStringList klucze;
-    std::function<QString(const QString&)> czytajOpcje;
-    QList<QPushButton*> akcje;
-    bool akcjaCzynna = false;
-    std::function<void()> wPierwszymOczekiwaniu;
-
-    void rozpoczeto(const QString& opis) override
-    {
-        BusyWaitObserver::rozpoczeto(opis);
-        if (opis == kOpisOperacji && czytajOpcje) {
-            QStringList z;
-            for (const QString& k : std::as_const(klucze))
-                z << czytajOpcje(k);
-            zadania << z;
-        }
-        zapiszNapis();
-    }
-    void czekam() override
-    {
-        BusyWaitObserver::czekam();
-        zapiszNapis();
-        for (QPushButton* p : std::as_const(akcje))
-            akcjaCzynna = akcjaCzynna || p->isEnabled();
-        if (wPierwszymOczekiwaniu)
-            std::exchange(wPierwszymOczekiwaniu, nullptr)();
-    }
-    void postep(int k, int n) override
-    {
-        BusyWaitObserver::postep(k, n);
-        zapiszNapis();
-    }
-
-private:
-    void zapiszNapis()
-    {
-        if (wskaznik() && (napisy.isEmpty() || napisy.last() != wskaznik()->text()))
-            napisy << wskaznik()->text();
-    }
-};
 
 #ifdef Q_OS_LINUX
 // The process ids of this program's children that run the PDF generator's batch.
@@ -128,7 +82,7 @@ int czerwonePiksele(DataGrid* g, int wiersz, int kolumna)
 
 struct SalesFixture : test::MainWindowFixture
 {
-    WatchedObserver obserwator;
+    test::WatchedBusyObserver obserwator;
 
     explicit SalesFixture(const QString& nazwaFolderu = S("okno kovrel"))
         : MainWindowFixture(5, 0, {}, {}, nazwaFolderu, true)
@@ -407,7 +361,7 @@ private slots:
                  (QList<QStringList>{{protocol::zrob::pobierzupoxml, numery[0], sesje[0], upo0}}));
         QVERIFY(s.obserwator.napisy.contains(S("Pobieranie UPO 1 z 1…")));
         QCOMPARE(test::schemaErrors(upo0, S("schemas/UPO/upo-v4-3.xsd")), QString());
-        QVERIFY(test::readAll(upo0 + S(".pdf")).startsWith("%PDF-"));
+        QVERIFY(test::readFile(upo0 + S(".pdf")).startsWith("%PDF-"));
         QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(protocol::klucz::upofaktury), upo0);
         QCOMPARE(s.lista("dbgWyslane")->liczbaZaznaczonych(), 0);
         QCOMPARE(s.pole("dbgWyslane", wyslane[0], "jestupo"), S("1"));
@@ -536,7 +490,7 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const QString upo = sesja().folderUpo + wyslane[i] + S(".") + numery[i] + S(".upo");
             QCOMPARE(test::schemaErrors(upo, S("schemas/UPO/upo-v4-3.xsd")), QString());
-            QVERIFY(test::readAll(upo + S(".pdf")).startsWith("%PDF-"));
+            QVERIFY(test::readFile(upo + S(".pdf")).startsWith("%PDF-"));
         }
         s.ustawBiezacy("dbgWyslane", 0);
         s.kliknij("bbPodgladUpo");
@@ -754,7 +708,7 @@ private slots:
         s.kliknij("pPobierzUPOwyslanych");
         QCOMPARE(s.akcjeGospodarza(), 3 + 1 + 1 + 3 + 1);
         QCOMPARE(s.pole("dbgWyslane", pliki[ktora], "jestupo"), S("1"));
-        QVERIFY(test::readAll(upo(ktora) + S(".pdf")).startsWith("%PDF-"));
+        QVERIFY(test::readFile(upo(ktora) + S(".pdf")).startsWith("%PDF-"));
     }
 
     // A folder the host provides is missing: no file is lost or left in part, the user is told, and once the folder
