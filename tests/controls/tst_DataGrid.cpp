@@ -2,6 +2,7 @@
 #include "controls/DataGridWidths.h"
 
 #include "TestSupport.h"
+#include "TextRows.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,16 +27,6 @@ using namespace kovrel;
 using kovrel::test::S;
 
 namespace {
-
-db::Rows wiersze(const QStringList& kolumny, std::vector<std::vector<QVariant>> dane)
-{
-    db::Rows r;
-    r.setColumns(kolumny, QStringList(kolumny.size(), S("TEXT")));
-    for (const auto& w : dane)
-        for (const QVariant& v : w)
-            r.append(v);
-    return r;
-}
 
 GridColumn pole(const char* tytul, const char* nazwa, const QString& format = {})
 {
@@ -80,14 +71,14 @@ QList<GridColumn> kolumnyTestowe()
 db::Rows wierszeTestowe()
 {
     const QStringList k{S("nazwa"), S("kwota"), S("data"), S("status")};
-    return wiersze(k, {
-                          {S("Mazury"), 10.0, S("2023-08-05"), qint64(1)},
-                          {S("Łódź"), qint64(2), S("15-08-2023"), qint64(2)},
-                          {S("Lublin"), S("1234.5"), S("5-08-2023"), qint64(0)},
-                          {QVariant(), QVariant(), QVariant(), QVariant()},
-                          {S("ananas"), -1234567.891, S("2024-01-31 10:00:00"), qint64(1)},
-                          {S("Ąbc"), 2.675, S("2023-08-05"), qint64(2)},
-                      });
+    return test::wierszeTekstowe(k, {
+                                        {S("Mazury"), 10.0, S("2023-08-05"), qint64(1)},
+                                        {S("Łódź"), qint64(2), S("15-08-2023"), qint64(2)},
+                                        {S("Lublin"), S("1234.5"), S("5-08-2023"), qint64(0)},
+                                        {QVariant(), QVariant(), QVariant(), QVariant()},
+                                        {S("ananas"), -1234567.891, S("2024-01-31 10:00:00"), qint64(1)},
+                                        {S("Ąbc"), 2.675, S("2023-08-05"), qint64(2)},
+                                    });
 }
 
 struct Grid
@@ -303,7 +294,7 @@ void TstDataGrid::zaznaczaniePrzezApiIKlikniecie()
 
     // Many rows: inverting and counting stay consistent.
     std::vector<std::vector<QVariant>> dane(100000, std::vector<QVariant>{QVariant(S("x"))});
-    g.ustawWiersze(wiersze({S("nazwa")}, std::move(dane)));
+    g.ustawWiersze(test::wierszeTekstowe({S("nazwa")}, std::move(dane)));
     g.zaznacz(99999);
     g.zaznacz(7);
     g.odwrocZaznaczenie();
@@ -390,7 +381,7 @@ void TstDataGrid::sortowanieTytulami()
         wiersz.push_back(qint64(i));
     }
     g.ustawKolumny(wiele);
-    g.ustawWiersze(wiersze(nazwy, {wiersz, wiersz}));
+    g.ustawWiersze(test::wierszeTekstowe(nazwy, {wiersz, wiersz}));
     QVERIFY(g.znacznikiSortowania().isEmpty());
     for (int c = 1; c <= 11; ++c)
         g.kliknijTytul(c, Qt::ControlModifier);
@@ -439,7 +430,7 @@ void TstDataGrid::noweWierszeJednymResetem()
     QCOMPARE(g.tekstWyswietlany(g.model()->wierszZrodlowy(1), 2), S("ananas")); // the sort still holds
 
     // Fewer rows: the cursor moves to the last one; no rows: no cursor.
-    g.ustawWiersze(wiersze({S("nazwa")}, {{S("a")}, {S("b")}}));
+    g.ustawWiersze(test::wierszeTekstowe({S("nazwa")}, {{S("a")}, {S("b")}}));
     QCOMPARE(g.biezacyWiersz(), 1);
     g.ustawWiersze(db::Rows());
     QCOMPARE(g.biezacyWiersz(), -1);
@@ -447,10 +438,10 @@ void TstDataGrid::noweWierszeJednymResetem()
 
     // Old rows that only the grid held are freed (by a worker); rows the owner still holds stay intact.
     std::vector<std::vector<QVariant>> dane(20000, std::vector<QVariant>{QVariant(S("wiersz"))});
-    auto duze = std::make_shared<const db::Rows>(wiersze({S("nazwa")}, dane));
+    auto duze = std::make_shared<const db::Rows>(test::wierszeTekstowe({S("nazwa")}, dane));
     std::weak_ptr<const db::Rows> slabe = duze;
     g.ustawWiersze(std::move(duze));
-    auto wlasne = std::make_shared<const db::Rows>(wiersze({S("nazwa")}, dane));
+    auto wlasne = std::make_shared<const db::Rows>(test::wierszeTekstowe({S("nazwa")}, dane));
     g.ustawWiersze(wlasne);
     g.ustawWiersze(wierszeTestowe());
     QThreadPool::globalInstance()->waitForDone();
@@ -611,7 +602,7 @@ void TstDataGrid::biezacyWierszIPrzewijanie()
     std::vector<std::vector<QVariant>> dane;
     for (int i = 0; i < 500; ++i)
         dane.push_back({QVariant(QString::number(i))});
-    g.ustawWiersze(wiersze({S("nazwa")}, std::move(dane)));
+    g.ustawWiersze(test::wierszeTekstowe({S("nazwa")}, std::move(dane)));
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     auto* w = static_cast<QTableView*>(g.widok());
@@ -764,7 +755,7 @@ void TstDataGrid::dopasujKolumnySiatki()
         dane.push_back({t, los.bounded(1e7) - 5e6, S("2023-08-05"), qint64(i % 3),
                         i == 17 ? QVariant(S("(WIDEMEMO)")) : QVariant(t.left(5))});
     }
-    g.ustawWiersze(wiersze(nazwy, dane));
+    g.ustawWiersze(test::wierszeTekstowe(nazwy, dane));
     g.ustawBiezacyWiersz(1234);
     g.tekstKomorki = [](const GridColumn& kol, int wiersz, const QString& t) {
         if (kol.pole == S("status"))
@@ -811,7 +802,7 @@ void TstDataGrid::dopasujKolumnySiatki()
     const QString krotki = QString::fromUtf8(krotkiTytul);
     const QString dlugi = QString::fromUtf8(dlugiTytul);
     g.ustawKolumny({pole(krotkiTytul, "nazwa"), pole(dlugiTytul, "kwota")});
-    g.ustawWiersze(wiersze({S("nazwa"), S("kwota")}, {{QString(), QString()}, {S("a"), S("1")}}));
+    g.ustawWiersze(test::wierszeTekstowe({S("nazwa"), S("kwota")}, {{QString(), QString()}, {S("a"), S("1")}}));
     g.dopasujKolumny();
     const QFontMetrics tytuly(static_cast<QTableView*>(g.widok())->horizontalHeader()->font());
     QVERIFY(g.kolumny().at(0).szerokosc >= tytuly.horizontalAdvance(krotki) + 10);
@@ -821,7 +812,7 @@ void TstDataGrid::dopasujKolumnySiatki()
     g.ustawKolumny(k);
 
     // No rows: nothing changes.
-    g.ustawWiersze(wiersze(nazwy, {}));
+    g.ustawWiersze(test::wierszeTekstowe(nazwy, {}));
     g.ustawSzerokosc(3, 33);
     g.dopasujKolumny();
     QCOMPARE(g.kolumny().at(3).szerokosc, 33);

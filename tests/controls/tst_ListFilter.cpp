@@ -7,6 +7,7 @@
 #include "controls/TextFold.h"
 
 #include "TestSupport.h"
+#include "TextRows.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -22,16 +23,6 @@ using kovrel::test::S;
 namespace {
 
 const QString kNbsp(QChar(0x00A0));
-
-db::Rows wiersze(const QStringList& kolumny, const std::vector<std::vector<QVariant>>& dane)
-{
-    db::Rows r;
-    r.setColumns(kolumny, QStringList(kolumny.size(), S("TEXT")));
-    for (const auto& w : dane)
-        for (const QVariant& v : w)
-            r.append(v);
-    return r;
-}
 
 GridColumn pole(const char* tytul, const char* nazwa, const QString& format = {}, bool widoczna = true)
 {
@@ -70,7 +61,7 @@ QList<GridColumn> kolumny()
 db::Rows wierszeTestowe()
 {
     const QStringList k{S("nazwa"), S("netto"), S("vat"), S("brutto"), S("data"), S("status"), S("waluta"), S("uwagi")};
-    return wiersze(
+    return test::wierszeTekstowe(
         k, {
                {S("Mazury"), 10.0, 2.3, 12.3, S("2023-08-05"), qint64(1), S("PLN"), S("ukryte")},
                {S("Łódź"), qint64(2), 0.46, 2.46, S("15-08-2023"), qint64(2), S("PLN"), QVariant()},
@@ -220,7 +211,7 @@ void TstListFilter::tekstUtf8JakTekstPola()
     };
     m.ustawTekstKomorki(&hak);
     m.ustawPolaTekstuKomorki({S("d")});
-    m.ustawWiersze(wiersze({S("a"), S("b"), S("c"), S("d")}, dane));
+    m.ustawWiersze(test::wierszeTekstowe({S("a"), S("b"), S("c"), S("d")}, dane));
     QByteArray bufor;
     for (int r = 0; r < m.liczbaWierszy(); ++r)
         for (int c = 0; c < 4; ++c)
@@ -281,7 +272,7 @@ void TstListFilter::zawezanieIRozszerzanieJakPelnePrzeszukanie()
                         S("2023-08-0%1").arg(los.bounded(1, 10)), qint64(los.bounded(3)), tekst(), tekst()});
     }
     TestList l;
-    l.grid.ustawWiersze(wiersze(
+    l.grid.ustawWiersze(test::wierszeTekstowe(
         {S("nazwa"), S("netto"), S("vat"), S("brutto"), S("data"), S("status"), S("waluta"), S("uwagi")}, dane));
     QString filtr;
     const QString znaki = S("łlodzkowaąeabc ,1/2-08ŁKZĆ");
@@ -474,7 +465,7 @@ void TstListFilter::stopkaLiczbyISumy()
     DataGrid bezKwot;
     bezKwot.pokazFiltrIStopke(true);
     bezKwot.ustawKolumny({pole("Nazwa", "nazwa")});
-    bezKwot.ustawWiersze(wiersze({S("nazwa")}, {{S("a")}, {S("b")}}));
+    bezKwot.ustawWiersze(test::wierszeTekstowe({S("nazwa")}, {{S("a")}, {S("b")}}));
     bezKwot.zaznaczWszystkie();
     QCOMPARE(bezKwot.stopka()->tekstZaznaczonych(), S("Zaznaczono: 2 z 2"));
     QCOMPARE(bezKwot.stopka()->tekstSum(), QString());
@@ -501,7 +492,7 @@ void TstListFilter::sumyDokladneIWaluty()
 {
     QFETCH(QVariant, kwota);
     QFETCH(qint64, setne);
-    const db::Rows r = wiersze({S("k")}, {{kwota}});
+    const db::Rows r = test::wierszeTekstowe({S("k")}, {{kwota}});
     qint64 wynik = -999;
     QCOMPARE(AmountTotals::setne(r, r.cell(0, 0), wynik), setne != -999);
     QCOMPARE(wynik, setne);
@@ -511,7 +502,7 @@ void TstListFilter::sumyDokladneIWaluty()
 
     // A hundred thousand amounts of 0.1 add up to 10 000,00 exactly.
     std::vector<std::vector<QVariant>> dane(100000, std::vector<QVariant>{0.1, S("PLN")});
-    const db::Rows duzo = wiersze({S("k"), S("w")}, dane);
+    const db::Rows duzo = test::wierszeTekstowe({S("k"), S("w")}, dane);
     AmountTotals t;
     for (int i = 0; i < duzo.rowCount(); ++i)
         t.dodaj(duzo, i, {0, 0, 0, 1});
