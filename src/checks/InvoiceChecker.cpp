@@ -314,11 +314,12 @@ struct Validation
 
 QString przetlumacz(const QString& komunikat)
 {
-    thread_local const QRegularExpression przestrzenie(QStringLiteral(R"(\{[A-Za-z][A-Za-z0-9+.-]*:[^}'\s]*\})"));
-    thread_local const QRegularExpression naglowek(
-        QStringLiteral(R"(^Element '([^']*)'(?:, attribute '([^']*)')?: (.*)$)"),
-        QRegularExpression::DotMatchesEverythingOption);
-    thread_local const auto wzory = [] {
+    // Shared by the checking threads (Qt guards an expression's one compilation itself): a thread_local with a
+    // destructor can crash a MinGW build as its thread ends (GCC bug 80816).
+    static const QRegularExpression przestrzenie(QStringLiteral(R"(\{[A-Za-z][A-Za-z0-9+.-]*:[^}'\s]*\})"));
+    static const QRegularExpression naglowek(QStringLiteral(R"(^Element '([^']*)'(?:, attribute '([^']*)')?: (.*)$)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const auto wzory = [] {
         std::vector<QRegularExpression> w;
         for (const Translation& t : kTlumaczenia)
             w.emplace_back(QString::fromUtf8(t.wzor), QRegularExpression::DotMatchesEverythingOption);
@@ -527,8 +528,9 @@ bool prologMowiOKodowaniu(const QByteArray& b, QString& kodowanie, QString& wers
     if (koniec < 0 || koniec > 1024)
         return false;
     const QString deklaracja = QString::fromLatin1(b.left(koniec));
-    thread_local const QRegularExpression wzorKodowania(QStringLiteral(R"(encoding\s*=\s*(["'])(.*?)\1)"));
-    thread_local const QRegularExpression wzorWersji(QStringLiteral(R"(version\s*=\s*(["'])(.*?)\1)"));
+    // Shared by the checking threads, for the reason in przetlumacz.
+    static const QRegularExpression wzorKodowania(QStringLiteral(R"(encoding\s*=\s*(["'])(.*?)\1)"));
+    static const QRegularExpression wzorWersji(QStringLiteral(R"(version\s*=\s*(["'])(.*?)\1)"));
     if (auto m = wzorKodowania.match(deklaracja); m.hasMatch())
         kodowanie = m.captured(2);
     if (auto m = wzorWersji.match(deklaracja); m.hasMatch())

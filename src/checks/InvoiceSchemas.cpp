@@ -20,8 +20,10 @@ namespace {
 
 xmlExternalEntityLoader g_domyslneWczytywanie = nullptr;
 
-// The folder a thread may load from while it compiles a schema; outside a compilation nothing may be loaded.
-thread_local QString t_dozwolonyFolder;
+// The folder a thread may load from while it compiles a schema; outside a compilation nothing may be loaded. A
+// pointer to the compiling call's own text: a thread_local with a destructor can crash a MinGW build as its thread
+// ends (GCC bug 80816).
+thread_local const QString* t_dozwolonyFolder = nullptr;
 
 QString sciezkaLokalna(const char* url)
 {
@@ -41,7 +43,7 @@ QString sciezkaLokalna(const char* url)
 
 xmlParserInputPtr wczytajBezpiecznie(const char* url, const char* id, xmlParserCtxtPtr ctxt)
 {
-    if (url == nullptr || t_dozwolonyFolder.isEmpty() || g_domyslneWczytywanie == nullptr)
+    if (url == nullptr || t_dozwolonyFolder == nullptr || g_domyslneWczytywanie == nullptr)
         return nullptr;
     QString sciezka = sciezkaLokalna(url);
     if (sciezka.isEmpty())
@@ -52,7 +54,7 @@ xmlParserInputPtr wczytajBezpiecznie(const char* url, const char* id, xmlParserC
         sciezka = QUrl::fromPercentEncoding(sciezka.toUtf8());
     const QFileInfo plik(sciezka);
     const QString kanoniczna = plik.canonicalFilePath();
-    if (kanoniczna.isEmpty() || !plik.isFile() || !kanoniczna.startsWith(t_dozwolonyFolder))
+    if (kanoniczna.isEmpty() || !plik.isFile() || !kanoniczna.startsWith(*t_dozwolonyFolder))
         return nullptr;
     return g_domyslneWczytywanie(QFile::encodeName(kanoniczna).constData(), id, ctxt);
 }
@@ -123,14 +125,15 @@ Result<std::shared_ptr<const InvoiceSchemas>> InvoiceSchemas::wczytaj(const QStr
             return SchemasResult::failure(QStringLiteral("Brak schematu %1 w folderze schematów KSeF: %2")
                                               .arg(f.nazwa, QDir::toNativeSeparators(sciezka)));
         QStringList bledy;
-        t_dozwolonyFolder = kanoniczny + QLatin1Char('/');
+        const QString dozwolony = kanoniczny + QLatin1Char('/');
+        t_dozwolonyFolder = &dozwolony;
         xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(QFile::encodeName(sciezka).constData());
         if (parser) {
             xmlSchemaSetParserStructuredErrors(parser, zbierzBledySchematu, &bledy);
             f.schemat = xmlSchemaParse(parser);
             xmlSchemaFreeParserCtxt(parser);
         }
-        t_dozwolonyFolder.clear();
+        t_dozwolonyFolder = nullptr;
         if (!f.schemat)
             return SchemasResult::failure(
                 QStringLiteral("Nie można wczytać schematu %1 (%2): %3")

@@ -56,9 +56,11 @@ Result<PurchaseTakeOver::Outcome> PurchaseTakeOver::pobierzFaktureZakupu(const P
     // nowhere to write. One that cannot be made fails the moves and the host's write, which say so.
     (void)utworzFolder(sesja().folderOdebrane);
     const QString& nr = faktura.nrKsef;
-    const PurchaseFiles pliki = plikiZakupu(nr);
-    const QString& P = pliki.podpisany;
-    const QString& R = pliki.odebrany;
+    const std::optional<PurchaseFiles> pliki = plikiZakupu(nr);
+    if (!pliki)
+        return Outcome::ZlyNumer;
+    const QString& P = pliki->podpisany;
+    const QString& R = pliki->odebrany;
     if (auto s = przeniesDoOdebranych(P + kPdf, R + kPdf); !s)
         return Result<Outcome>::failure(s.error());
     if (auto s = przeniesDoOdebranych(P, R); !s)
@@ -132,6 +134,9 @@ PurchaseTakeOver::Summary PurchaseTakeOver::przejmij(const QList<PurchaseInvoice
             break;
         case Outcome::BrakPliku:
             nieprzejeta(faktury[i].nrKsef, m_host.awaria() ? kPowodAwaria : kBrakPliku);
+            break;
+        case Outcome::ZlyNumer:
+            nieprzejeta(faktury[i].nrKsef, kZlyNumer);
             break;
         case Outcome::KopiaOdrzucona:
             nieprzejeta(faktury[i].nrKsef, kTylkoKopiaOdrzucona);

@@ -37,6 +37,7 @@ public:
         KopiaOdrzucona, // only a rejected copy is there: its PDF is made and the invoice is left unmarked
         BrakPliku,      // the host ran but saved no file: not marked
         NieUruchomiono, // the host could not run (the runner has said why): not marked
+        ZlyNumer,       // the KSeF number would lead the file name out of its folder: nothing done, not marked
     };
 
     // What a batch came to.
@@ -44,8 +45,8 @@ public:
     {
         int przejete = 0;
         // KSeF numbers of the invoices not taken over, in the batch's order: those the host saved no file for (or
-        // that have only a rejected copy) and, when the batch stopped early, the one it stopped at and those after
-        // it; and why, one reason each.
+        // that have only a rejected copy, or that cannot name a file) and, when the batch stopped early, the one it
+        // stopped at and those after it; and why, one reason each.
         QStringList nieprzejete;
         QStringList powody;
         // The batch stopped early: the host could not run (a missing certificate record the runner has warned
@@ -59,6 +60,7 @@ public:
     static inline const QString kBrakPliku = QStringLiteral("program Holmo nie zapisał pliku faktury");
     static inline const QString kTylkoKopiaOdrzucona =
         QStringLiteral("w folderze odebranych jest tylko odrzucona kopia faktury (.rej)");
+    static inline const QString kZlyNumer = QStringLiteral("numer KSeF nie nadaje się na nazwę pliku");
     static inline const QString kPrzerwano = QStringLiteral("działanie przerwane przed pobraniem tej faktury");
 
     // What the wait notice says while the host fetches an invoice; the notice adds which of how many it is.

@@ -1,4 +1,5 @@
 #include "ScriptedPrompter.h"
+#include "TestSupport.h"
 #include "app/Clock.h"
 #include "app/Helpers.h"
 
@@ -10,7 +11,6 @@
 #include <climits>
 
 #ifdef Q_OS_UNIX
-#include "TestSupport.h"
 #include <csignal>
 #include <sys/resource.h>
 #endif

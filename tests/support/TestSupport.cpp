@@ -27,6 +27,15 @@ QString binDir()
     return QStringLiteral(KOVREL_BIN_DIR);
 }
 
+QString builtProgram(const QString& nazwa)
+{
+#ifdef Q_OS_WIN
+    return binDir() + QLatin1Char('/') + nazwa + QStringLiteral(".exe");
+#else
+    return binDir() + QLatin1Char('/') + nazwa;
+#endif
+}
+
 QString artifactsDir()
 {
     const QString folder = QDir::cleanPath(binDir() + QStringLiteral("/../artifacts"));

@@ -18,6 +18,8 @@ QString ksefExample(const QString& relative);
 // The repository's root and the build's bin folder (kovrel, hostsim).
 QString sourceDir();
 QString binDir();
+// The path of a program the build made in its bin folder, by its name without the system's suffix (".exe").
+QString builtProgram(const QString& nazwa);
 // build/artifacts, where widget tests leave their screenshots (created when missing).
 QString artifactsDir();
 // A PDF without what differs from run to run (the creation time and the file identifier made from it), so that

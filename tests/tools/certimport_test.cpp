@@ -46,7 +46,7 @@ protected:
             env.insert(S("KOVREL_KEY_PASSWORD"), haslo);
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(test::binDir() + S("/certimport"),
+        p.start(test::builtProgram(S("certimport")),
                 QStringList{S("--program"), folder.sciezka(), S("--nip"), S("5261040828-00001"), S("--module"), S("18"),
                             S("--user"), S("1"), S("--name"), S("Demo 'firma'"), S("--cert"),
                             folder.plik(S("klucze/demo.crt")), S("--key"), folder.plik(S("klucze/demo.key"))} +

@@ -85,7 +85,7 @@ struct Case
 
 TEST_F(CertificateOperation, FillsSerialAndDatesOnlyForTheRightPasswordAndKey)
 {
-    const Credentials creds(0x01F20A5D352AE590L, -10, 365);
+    const Credentials creds(0x01F20A5D352AE590, -10, 365);
     const QStringList split = QString::fromUtf8(kPassword).split(QLatin1Char(' '));
     const QString joined = QString::fromUtf8(kPassword);
     const Case cases[] = {

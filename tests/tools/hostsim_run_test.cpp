@@ -54,7 +54,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_exe = m_dir.filePath(QStringLiteral("holmo.exe"));
-        ASSERT_TRUE(QFile::copy(QDir(test::binDir()).filePath(QStringLiteral("hostsim")), m_exe));
+        ASSERT_TRUE(QFile::copy(test::builtProgram(QStringLiteral("hostsim")), m_exe));
         QDir(m_dir.path()).mkpath(QStringLiteral("FA_VAT/przekazane"));
         QDir(m_dir.path()).mkpath(QStringLiteral("FA_VAT/upo"));
         QDir(m_dir.path()).mkpath(QStringLiteral("FA_VAT/odebrane"));
@@ -301,7 +301,9 @@ TEST_F(HostRun, DemoDataNamesTheCompanyAsBuyerAndAsSellerAndStaysValid)
              QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--module"), QStringLiteral("18"),
              QStringLiteral("--ledger"), QStringLiteral("2"), QStringLiteral("--ksef-dir"), test::ksefDir()});
     ASSERT_EQ(handed.exitCode, 0) << handed.stderrText.toStdString();
-    const QStringList names = QString::fromLocal8Bit(handed.stdoutText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // One name a line, in the system's text form (on Windows a line ends with CR LF).
+    const QStringList names = QString::fromLocal8Bit(handed.stdoutText)
+                                  .split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
     ASSERT_EQ(names, (QStringList{QStringLiteral("FksefFA180000200100000001.xml"),
                                   QStringLiteral("FksefFA180000200100000002.xml"),
                                   QStringLiteral("FksefFA180000200100000003.xml")}));

@@ -663,8 +663,8 @@ private slots:
         // Shown: the two taken over and four that have no files yet.
         const QString c = g->wiersze().text(2, S("KsefNumber"));
         QDir().mkpath(s.folder.plik(S("archiwum")));
-        const QString nazwaA = QFileInfo(plikiZakupu(a).odebrany).fileName();
-        const QString nazwaB = QFileInfo(plikiZakupu(b).odebrany).fileName();
+        const QString nazwaA = QFileInfo(plikiZakupu(a)->odebrany).fileName();
+        const QString nazwaB = QFileInfo(plikiZakupu(b)->odebrany).fileName();
         s.folder.zapisz(S("archiwum/") + nazwaB + S(".pdf"), "stary");
         s.prompter.setNextFile(s.folder.plik(S("archiwum")));
         QAction* akcja = znajdz<QWidget>(*s.okno, "kartaZakupowe")->findChild<QAction*>(S("akcjaEksportPlikow"));
@@ -675,7 +675,7 @@ private slots:
                  s.folder.czytaj(S("FA_VAT/odebrane/") + nazwaA + S(".pdf")));
         QCOMPARE(s.folder.czytaj(S("archiwum/") + nazwaB), s.folder.czytaj(S("FA_VAT/odebrane/") + nazwaB));
         QCOMPARE(s.folder.czytaj(S("archiwum/") + nazwaB + S(".pdf")), QByteArray("stary"));
-        QVERIFY(!QFile::exists(s.folder.plik(S("archiwum/")) + QFileInfo(plikiZakupu(c).odebrany).fileName()));
+        QVERIFY(!QFile::exists(s.folder.plik(S("archiwum/")) + QFileInfo(plikiZakupu(c)->odebrany).fileName()));
         const QString raport = s.prompter.wywolania(S("komunikat")).last().tresc;
         QVERIFY2(raport.startsWith(S("Skopiowano 3 pliki do folderu ")), qPrintable(raport));
         QVERIFY(raport.contains(S("nie nadpisano go):\r- ") + nazwaB + S(".pdf")));

@@ -19,6 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX // std::min and std::max stay functions
+#endif
+#include <windows.h>
+#endif
+
 namespace kovrel::hostsim {
 
 namespace {
@@ -103,8 +110,10 @@ int Simulator::run(const QStringList& args)
     case Fault::Exit:
         return 0;
     case Fault::Crash:
-#ifdef _MSC_VER
-        _set_abort_behavior(0, _WRITE_ABORT_MSG | _CALL_REPORTFAULT); // no dialog box, no error report
+#ifdef Q_OS_WIN
+        // abort() ends a Windows process with exit code 3, which looks like an orderly exit; a crash ends it with
+        // an exception's status (and shows no dialog box doing so).
+        TerminateProcess(GetCurrentProcess(), 0xC0000409); // STATUS_STACK_BUFFER_OVERRUN, as a failed check ends
 #endif
         std::abort();
     case Fault::Sleep:

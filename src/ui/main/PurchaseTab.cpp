@@ -343,9 +343,10 @@ void PurchaseTab::pokazZakupy(const db::Rows* przedPobraniem)
 QStringList PurchaseTab::plikiWiersza(int wiersz) const
 {
     const QString nr = lista()->wiersze().text(wiersz, S("KsefNumber"));
-    if (nr.isEmpty())
+    const std::optional<PurchaseFiles> sciezki = plikiZakupu(nr);
+    if (nr.isEmpty() || !sciezki)
         return {};
-    const PurchaseFiles p = plikiZakupu(nr);
+    const PurchaseFiles& p = *sciezki;
     for (const QString& xml : {p.odebrany, p.podpisany, QString(p.odebrany + S(".rej"))}) {
         if (!QFile::exists(xml))
             continue;
@@ -407,7 +408,10 @@ void PurchaseTab::podgladPdf()
         return;
     const QString nr = biezacePole(S("KsefNumber"));
     const QString link = biezacePole(S("linkwer"));
-    const PurchaseFiles p = plikiZakupu(nr);
+    const std::optional<PurchaseFiles> pliki = plikiZakupu(nr);
+    if (!pliki)
+        return;
+    const PurchaseFiles& p = *pliki;
     const QString tytul = S("faktura: ") + nr;
     for (const QString& pdf : {QString(p.podpisany + S(".pdf")), QString(p.odebrany + S(".pdf"))})
         if (QFile::exists(pdf)) {
@@ -429,7 +433,10 @@ void PurchaseTab::podgladXml()
     if (!sprawdzBiezacy())
         return;
     const QString nr = biezacePole(S("KsefNumber"));
-    const PurchaseFiles p = plikiZakupu(nr);
+    const std::optional<PurchaseFiles> pliki = plikiZakupu(nr);
+    if (!pliki)
+        return;
+    const PurchaseFiles& p = *pliki;
     QString xml;
     if (QFile::exists(p.podpisany))
         xml = p.podpisany;
@@ -450,8 +457,8 @@ void PurchaseTab::podgladZaBiezacym()
         podglad()->pokazUwage(QString(kNieWskazano).replace(QLatin1Char('\r'), QLatin1Char('\n')));
         return;
     }
-    const PurchaseFiles p = plikiZakupu(biezacePole(S("KsefNumber")));
-    for (const QString& xml : {p.podpisany, p.odebrany})
+    const std::optional<PurchaseFiles> p = plikiZakupu(biezacePole(S("KsefNumber")));
+    for (const QString& xml : p ? QStringList{p->podpisany, p->odebrany} : QStringList())
         if (QFile::exists(xml)) {
             wczytajPlik(xml);
             return;
