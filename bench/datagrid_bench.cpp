@@ -190,9 +190,9 @@ int main(int argc, char** argv)
     const double resetSorted = ms(t);
 
     std::printf("build rows (not grid work):       %8.1f ms\n", budowa);
-    std::printf("setRows, first (model reset):     %8.1f ms\n", reset1);
-    std::printf("setRows, re-read (model reset):   %8.1f ms\n", reset2);
-    std::printf("setRows, re-read with 2-key sort: %8.1f ms\n", resetSorted);
+    std::printf("ustawWiersze, first (reset):      %8.1f ms\n", reset1);
+    std::printf("ustawWiersze, re-read (reset):    %8.1f ms\n", reset2);
+    std::printf("ustawWiersze, re-read, 2-key sort:%8.1f ms\n", resetSorted);
     std::printf("dopasujKolumny, cold caches:      %8.1f ms   (sum of widths + 2: %d)\n", fitCold, suma);
     std::printf("dopasujKolumny, warm caches:      %8.1f ms\n", fitWarm);
     std::printf("texts measured exactly:           %8d of %d\n", pomiary, n * 23);
