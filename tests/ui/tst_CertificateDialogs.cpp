@@ -556,7 +556,8 @@ private slots:
     void usuwanie()
     {
         dodaj(S("pierwszy"), 0);
-        dodaj(S("drugi"), 2);
+        dodaj(S("drugi"), 2, 1);
+        QVERIFY(rekordy().zapiszOdczyt(1, {S("5A17F00D"), S("2025-01-02"), S("2027-01-02"), S("0")}));
         QVERIFY(holmo.exec(S("insert into c (mod, us, nip, prg) values (0, 1, :n, 18)"), {{S(":n"), kNipKlucz}}));
         CertificateListDialog lista(false, kNip, *host);
         lista.show();
@@ -565,8 +566,38 @@ private slots:
         QCOMPARE(prompter->wywolania().size(), 1);
         QCOMPARE(prompter->wywolania()[0].rodzaj, S("pytanie"));
         QCOMPARE(prompter->wywolania()[0].tytul, S("PYTANIE"));
-        QCOMPARE(prompter->wywolania()[0].tresc, S("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną certyfikację?"));
+        // The question names the record and what goes with it; Enter keeps it.
+        QCOMPARE(prompter->wywolania()[0].tresc,
+                 S("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną certyfikację?\r\rNazwa: pierwszy\rPrzeznaczenie: "
+                   "uwierzytelnienie\rŚrodowisko: testowe\rNumer seryjny: 5A17F00D\r\rRazem z nią zostaną usunięte "
+                   "zapisane w programie certyfikat, klucz prywatny i hasło klucza."));
+        QCOMPARE(prompter->wywolania()[0].domyslny, int(PrzyciskNie));
         QCOMPARE(liczbaRekordow(), 2);
+        lista.dbgCertyfikaty->ustawBiezacyWiersz(1);
+        prompter->setNextAnswer(PrzyciskNie);
+        lista.bbUsuwanie->click();
+        QVERIFY2(prompter->wywolania().last().tresc.contains(
+                     S("Nazwa: drugi\rPrzeznaczenie: weryfikacja\rŚrodowisko: produkcyjne\rNumer seryjny: (jeszcze "
+                       "nieodczytany)")),
+                 qPrintable(prompter->wywolania().last().tresc));
+        lista.dbgCertyfikaty->ustawBiezacyWiersz(0);
+
+        // A delete the database refuses is reported, and the record stays listed.
+        QVERIFY(wlasna.exec(S("create trigger bez_usuwania before delete on cer begin select raise(abort, "
+                              "'zablokowane'); end")));
+        prompter->wyczysc();
+        prompter->setNextAnswer(PrzyciskTak);
+        lista.bbUsuwanie->click();
+        QCOMPARE(prompter->wywolania().size(), 2);
+        QCOMPARE(prompter->wywolania()[1].tytul, S("OSTRZEŻENIE"));
+        QVERIFY2(prompter->wywolania()[1].tresc.startsWith(S("UWAGA!\rNie można usunąć certyfikacji „pierwszy”: ")),
+                 qPrintable(prompter->wywolania()[1].tresc));
+        QVERIFY2(prompter->wywolania()[1].tresc.contains(S("zablokowane")), qPrintable(prompter->wywolania()[1].tresc));
+        QVERIFY(prompter->wywolania()[1].tresc.endsWith(S(".\rDziałanie przerwane.")));
+        QCOMPARE(liczbaRekordow(), 2);
+        QCOMPARE(kolumnaTekstow(lista.dbgCertyfikaty, 1), (QStringList{S("pierwszy"), S("drugi")}));
+        QVERIFY(wlasna.exec(S("drop trigger bez_usuwania")));
+        prompter->wyczysc();
         // Closed without an answer: nothing is deleted either.
         prompter->setNextDismissed();
         lista.bbUsuwanie->click();
@@ -579,11 +610,15 @@ private slots:
         // The hand-over table is not touched.
         QCOMPARE(holmo.query(S("select count(*) from c"))->value(0, 0).toInt(), 1);
 
-        // Ctrl+Delete asks the same question.
+        // Ctrl+Delete asks the same question as the button.
+        prompter->setNextAnswer(PrzyciskNie);
+        lista.bbUsuwanie->click();
+        const ScriptedPrompter::Call przyciskiem = prompter->wywolania().last();
         lista.dbgCertyfikaty->widok()->setFocus();
         prompter->setNextAnswer(PrzyciskNie);
         QTest::keyClick(lista.dbgCertyfikaty->widok(), Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(prompter->wywolania().last().tresc, prompter->wywolania()[0].tresc);
+        QCOMPARE(prompter->wywolania().last().tresc, przyciskiem.tresc);
+        QCOMPARE(prompter->wywolania().last().domyslny, int(PrzyciskNie));
         QCOMPARE(liczbaRekordow(), 1);
         prompter->setNextAnswer(PrzyciskTak);
         QTest::keyClick(lista.dbgCertyfikaty->widok(), Qt::Key_Delete, Qt::ControlModifier);

@@ -307,10 +307,18 @@ void CertificateListDialog::usuwanie()
     const int id = biezacyRekord();
     if (id == 0)
         return;
-    if (pytanie(kPytanieUsun, kTytulPytania, ButtonSet::TakNie) != PrzyciskTak)
+    const int wiersz = dbgCertyfikaty->biezacyWiersz();
+    const db::Rows& w = dbgCertyfikaty->rows();
+    const QString nazwa = w.text(wiersz, S("ce_nazwa"));
+    const QString numer = w.text(wiersz, S("ce_nrsercrt"));
+    const QString opis = kOpisUsuwanej.arg(nazwa, slowo(S("ce_rodzaj"), w.text(wiersz, S("ce_rodzaj"))),
+                                           slowo(S("ce_ksefmod"), w.text(wiersz, S("ce_ksefmod"))),
+                                           numer.isEmpty() ? kBezNumeru : numer);
+    // The key may be nowhere else: Enter keeps it.
+    if (pytanie(kPytanieUsun + opis, kTytulPytania, ButtonSet::TakNie, PrzyciskNie) != PrzyciskTak)
         return;
-    // A delete that fails is not reported: the refreshed list still shows the record.
-    (void)m_host.certyfikaty().usun(id);
+    if (const Status s = m_host.certyfikaty().usun(id); !s)
+        ostrzezenie(kNieUsunieto.arg(nazwa, s.error()));
     odswiez();
 }
 

@@ -21,6 +21,13 @@ public:
     static inline const QString kTytul = QStringLiteral("Certyfikacje w KSeF");
     static inline const QString kPytanieUsun =
         QStringLiteral("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną certyfikację?");
+    // The question names the record: several may share a name, and the key and password go with it.
+    static inline const QString kOpisUsuwanej =
+        QStringLiteral("\r\rNazwa: %1\rPrzeznaczenie: %2\rŚrodowisko: %3\rNumer seryjny: %4\r\rRazem z nią "
+                       "zostaną usunięte zapisane w programie certyfikat, klucz prywatny i hasło klucza.");
+    static inline const QString kBezNumeru = QStringLiteral("(jeszcze nieodczytany)");
+    static inline const QString kNieUsunieto =
+        QStringLiteral("UWAGA!\rNie można usunąć certyfikacji „%1”: %2.\rDziałanie przerwane.");
     static inline const QString kNieOdczytano = QStringLiteral(
         "Nie można odczytać listy certyfikacji: %1.\rZapisane certyfikacje pozostają w bazie; nie trzeba "
         "ich wprowadzać ponownie.");
