@@ -1,5 +1,7 @@
 #include "CertificateStore.h"
 
+#include <algorithm>
+
 namespace kovrel {
 
 namespace {
@@ -183,7 +185,8 @@ std::optional<CertificateEntry> CertificateStore::wczytaj(int idx) const
     c.uzytkownik = liczba("ce_usmodul");
     c.plikCertyfikatu = tekst("ce_crtfn");
     c.plikKlucza = tekst("ce_pkeyfn");
-    c.haslo = tekst("ce_haslo");
+    // The password stays here: a window only needs to know there is one.
+    c.hasloZapisane = !tekst("ce_haslo").isEmpty();
     return c;
 }
 
@@ -213,11 +216,15 @@ Result<int> CertificateStore::zapisz(const CertificateEntry& wpis, const QByteAr
     if (idx != 0) {
         db::Params p = wartosci;
         p.emplace_back(QStringLiteral(":idx"), idx);
+        const bool zachowajHaslo = wpis.haslo.isEmpty() && wpis.hasloZapisane;
+        if (zachowajHaslo)
+            p.erase(std::find_if(p.begin(), p.end(), [](const auto& w) { return w.first == QLatin1String(":haslo"); }));
         if (auto s = m_wlasna.exec(
                 QStringLiteral("update cer set ce_nip=:nip, ce_ksefmod=:ksefmod, ce_rodzaj=:rodzaj, ce_sposuw=:sposuw, "
                                "ce_nazwa=:nazwa, ce_token=:token, ce_nazwapfx=:nazwapfx, ce_modul=:modul, "
-                               "ce_usmodul=:usmodul, ce_crtfn=:crtfn, ce_pkeyfn=:pkeyfn, ce_haslo=:haslo "
-                               "where ce_idx=:idx"),
+                               "ce_usmodul=:usmodul, ce_crtfn=:crtfn, ce_pkeyfn=:pkeyfn") +
+                    (zachowajHaslo ? QString() : QStringLiteral(", ce_haslo=:haslo")) +
+                    QStringLiteral(" where ce_idx=:idx"),
                 p);
             !s)
             return nieudany(s.error());

@@ -41,10 +41,12 @@ public:
     Result<db::Rows> lista(const CertificateOwner& wlasciciel) const;
     // The same columns of one record (no row when it is gone).
     Result<db::Rows> wiersz(int idx) const;
-    // The record's values without its files; nothing when there is no such record or it cannot be read.
+    // The record's values without its files and without its password (only whether it has one); nothing when there
+    // is no such record or it cannot be read.
     std::optional<CertificateEntry> wczytaj(int idx) const;
     // Saves the record (an update when it has an id, else an insert) and, when given, the certificate and key
-    // files, all or nothing. Answers the record's id: for a new record the largest id of the table.
+    // files, all or nothing. An update without a password keeps the stored one when the entry says there is one.
+    // Answers the record's id: for a new record the largest id of the table.
     [[nodiscard]] Result<int> zapisz(const CertificateEntry& wpis, const QByteArray& certyfikat,
                                      const QByteArray& klucz);
     [[nodiscard]] Status usun(int idx);

@@ -399,9 +399,14 @@ private slots:
             QCOMPARE(okno->leNazwa->text(), S("drugi"));
             QCOMPARE(okno->leCertyfikat->text(), S("firma.crt"));
             QCOMPARE(okno->leKlucz->text(), S("firma.key"));
-            QCOMPARE(okno->leHaslo->text(), QString::fromUtf8(kHaslo));
+            // The stored password is not in the window; the field says one is stored, and showing it shows nothing.
+            QCOMPARE(okno->leHaslo->text(), QString());
+            QCOMPARE(okno->leHaslo->placeholderText(), S("(zapisane — wpisz, aby zmienić)"));
+            okno->cbPokazHaslo->click();
+            QCOMPARE(okno->leHaslo->displayText(), QString());
             QVERIFY(okno->buforCertyfikatu().isEmpty() && okno->buforKlucza().isEmpty());
             okno->leNazwa->setText(S("drugi, poprawiony"));
+            // Saved without typing: no warning, and the stored password stays.
             okno->bbWpis->click();
         });
         // A double click on a cell edits, as "Edycja" does.
@@ -411,6 +416,8 @@ private slots:
         QTRY_COMPARE(kolumnaTekstow(lista.dbgCertyfikaty, 1), (QStringList{S("pierwszy"), S("drugi, poprawiony")}));
         QCOMPARE(cer(2).value(0, S("ce_crt")).toByteArray(), crt);
         QCOMPARE(cer(2).value(0, S("ce_pkey")).toByteArray(), key);
+        QCOMPARE(cer(2).text(0, S("ce_haslo")), QString::fromUtf8(kHaslo));
+        QCOMPARE(prompter->wywolania(S("komunikat")).size(), 0);
         // The date update ran for the edited record.
         QCOMPARE(kolumnaTekstow(lista.dbgCertyfikaty, 4), (QStringList{QString(), S("5A17")}));
         QCOMPARE(folder->wywolaniaGospodarza().size(), 1);
@@ -423,6 +430,38 @@ private slots:
         lista.bbEdycja->click();
         QCOMPARE(cer(2).text(0, S("ce_nazwa")), S("drugi, poprawiony"));
         QCOMPARE(folder->wywolaniaGospodarza().size(), 1);
+    }
+
+    // A password typed in the window replaces the stored one; "Wyświetl hasło" shows what was typed, never more.
+    void noweHasloZastepujeZapisane()
+    {
+        const int id = dodaj(S("firmowy"), 0);
+        const QString nowe = S("nowe 'hasło' ż");
+        int idOkna = id;
+        test::wOknieModalnym<CertificateEditDialog>(this, [&](CertificateEditDialog* okno) {
+            QVERIFY(okno->leHaslo->toolTip().contains(S("nie jest pokazywane")));
+            QVERIFY(okno->grab().save(test::artifactsDir() + S("/certyfikat-edycja-haslo-zapisane.png")));
+            wpisz(okno->leHaslo, nowe);
+            QCOMPARE(okno->leHaslo->displayText(), QString(nowe.size(), QLatin1Char('*')));
+            okno->cbPokazHaslo->click();
+            QCOMPARE(okno->leHaslo->displayText(), nowe);
+            QVERIFY(okno->grab().save(test::artifactsDir() + S("/certyfikat-nowe-haslo.png")));
+            okno->bbWpis->click();
+        });
+        QVERIFY(edytujCertyfikat(idOkna, kNip, *host));
+        QCOMPARE(cer(id).text(0, S("ce_haslo")), nowe);
+        // The host is handed the new one.
+        QCOMPARE(host->certyfikaty().rekord(id)->haslo, nowe);
+
+        // A record without a stored password asks for one, as a new record does.
+        QVERIFY(wlasna.exec(S("update cer set ce_haslo='' where ce_idx=:i"), {{S(":i"), id}}));
+        CertificateEditDialog okno(kNip);
+        okno.wczytaj(*host->certyfikaty().wczytaj(id));
+        okno.show();
+        QCOMPARE(okno.leHaslo->placeholderText(), QString());
+        okno.bbWpis->click();
+        QCOMPARE(prompter->wywolania().last().tresc, S("Nie podano hasła. Proszę uzupełnić."));
+        QVERIFY(okno.isVisible());
     }
 
     void przeznaczenieIMetoda()

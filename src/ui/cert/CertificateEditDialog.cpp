@@ -175,7 +175,10 @@ void CertificateEditDialog::wczytaj(const CertificateEntry& r)
     lePfx->setText(r.plikPfx);
     leCertyfikat->setText(r.plikCertyfikatu);
     leKlucz->setText(r.plikKlucza);
-    leHaslo->setText(r.haslo);
+    m_hasloZapisane = r.hasloZapisane;
+    leHaslo->clear();
+    leHaslo->setPlaceholderText(m_hasloZapisane ? kHasloZapisane : QString());
+    leHaslo->setToolTip(m_hasloZapisane ? kPodpowiedzHasla : QString());
     pokazHaslo();
     zmienionoPrzeznaczenie();
     zmienionoSposob();
@@ -197,6 +200,7 @@ CertificateEntry CertificateEditDialog::wpis(const CertificateOwner& wlasciciel)
     r.plikCertyfikatu = leCertyfikat->text();
     r.plikKlucza = leKlucz->text();
     r.haslo = leHaslo->text();
+    r.hasloZapisane = m_hasloZapisane;
     return r;
 }
 
@@ -272,7 +276,7 @@ void CertificateEditDialog::zatwierdz()
         ostrzezenie(kBrakKlucza);
         return;
     }
-    if (leHaslo->text().isEmpty()) {
+    if (leHaslo->text().isEmpty() && !m_hasloZapisane) {
         ostrzezenie(kBrakHasla);
         leHaslo->setFocus();
         return;
