@@ -335,9 +335,9 @@ private slots:
         const auto pliki = prompter->wywolania(S("wybierzPlik"));
         QCOMPARE(pliki.size(), 2);
         QCOMPARE(pliki[0].tytul, S("Wybierz plik certyfikatu CRT"));
-        QCOMPARE(pliki[0].filtr, S("Pliki certyfikatu (*.crt)"));
+        QCOMPARE(pliki[0].filtr, S("Pliki certyfikatu (*.crt *.pem *.cer);;Wszystkie pliki (*)"));
         QCOMPARE(pliki[1].tytul, S("Wybierz plik klucza prywatnego KEY"));
-        QCOMPARE(pliki[1].filtr, S("Pliki kluczy (*.key)"));
+        QCOMPARE(pliki[1].filtr, S("Pliki kluczy (*.key *.pem);;Wszystkie pliki (*)"));
         QCOMPARE(pliki[1].tresc, QFileInfo(plikCrt).absolutePath()); // the folder of the file picked last
         QCOMPARE(prompter->wywolania(S("komunikat")).size(), 0);
 

@@ -26,6 +26,9 @@ namespace {
 const QString kTytulCertyfikatu = S("Wybierz plik certyfikatu CRT");
 const QString kTytulKlucza = S("Wybierz plik klucza prywatnego KEY");
 const QString kTytulPfx = S("Wybierz plik certyfikatu PFX");
+// Certificates and keys come under several names (PEM or DER); one the patterns miss can still be picked.
+const QString kFiltrCertyfikatu = S("Pliki certyfikatu (*.crt *.pem *.cer);;Wszystkie pliki (*)");
+const QString kFiltrKlucza = S("Pliki kluczy (*.key *.pem);;Wszystkie pliki (*)");
 
 QPushButton* przycisk(const QString& tekst, QWidget* rodzic, const QRect& polozenie, const QString& nazwa = {})
 {
@@ -246,12 +249,12 @@ void CertificateEditDialog::wybierzPlik(const QString& tytul, const QString& fil
 
 void CertificateEditDialog::wybierzCertyfikat()
 {
-    wybierzPlik(kTytulCertyfikatu, S("Pliki certyfikatu (*.crt)"), m_buforCertyfikatu, leCertyfikat);
+    wybierzPlik(kTytulCertyfikatu, kFiltrCertyfikatu, m_buforCertyfikatu, leCertyfikat);
 }
 
 void CertificateEditDialog::wybierzKlucz()
 {
-    wybierzPlik(kTytulKlucza, S("Pliki kluczy (*.key)"), m_buforKlucza, leKlucz);
+    wybierzPlik(kTytulKlucza, kFiltrKlucza, m_buforKlucza, leKlucz);
 }
 
 void CertificateEditDialog::wybierzPfx()
