@@ -34,14 +34,18 @@ const QString kKolumnyListy =
     QStringLiteral("select ce_idx, ce_nazwa, cast(ce_ksefmod as text) as ce_ksefmod, cast(ce_rodzaj as text) as "
                    "ce_rodzaj, ce_nrsercrt, ce_od, ce_do, ce_do as dni_waznosci from cer");
 
-CertificateRecord rekordZWiersza(const db::Rows& r)
+const QString kKolumnyRekordu =
+    QStringLiteral("select ce_idx, ce_haslo, ce_crt, ce_pkey, ce_sposuw, ce_nrsercrt, ce_od, ce_do from cer");
+
+CertificateRecord rekordZWiersza(const db::Rows& r, int w = 0)
 {
-    CertificateRecord c{r.text(0, QStringLiteral("ce_haslo")), r.value(0, QStringLiteral("ce_crt")).toByteArray(),
-                        r.value(0, QStringLiteral("ce_pkey")).toByteArray()};
-    c.sposob = r.value(0, QStringLiteral("ce_sposuw")).toInt();
-    c.nrSeryjny = r.text(0, QStringLiteral("ce_nrsercrt"));
-    c.waznyOd = r.text(0, QStringLiteral("ce_od"));
-    c.waznyDo = r.text(0, QStringLiteral("ce_do"));
+    CertificateRecord c{r.text(w, QStringLiteral("ce_haslo")), r.value(w, QStringLiteral("ce_crt")).toByteArray(),
+                        r.value(w, QStringLiteral("ce_pkey")).toByteArray()};
+    c.sposob = r.value(w, QStringLiteral("ce_sposuw")).toInt();
+    c.nrSeryjny = r.text(w, QStringLiteral("ce_nrsercrt"));
+    c.waznyOd = r.text(w, QStringLiteral("ce_od"));
+    c.waznyDo = r.text(w, QStringLiteral("ce_do"));
+    c.idx = r.value(w, QStringLiteral("ce_idx")).toInt();
     return c;
 }
 
@@ -59,31 +63,30 @@ Status zapiszPlik(db::Database& baza, int idx, const QString& kolumna, const QBy
 
 } // namespace
 
-std::optional<CertificateRecord> CertificateStore::znajdzRekord(CertificatePurpose cel,
-                                                                const CertificateOwner& wlasciciel) const
+std::vector<CertificateRecord> CertificateStore::znajdzRekordy(CertificatePurpose cel,
+                                                               const CertificateOwner& wlasciciel) const
 {
     // Numbers the program computes itself go into the text; the NIP key is bound.
-    const QString sql =
-        QStringLiteral("select ce_haslo, ce_crt, ce_pkey, ce_sposuw, ce_nrsercrt, ce_od, ce_do from cer where "
-                       "ce_ksefmod=%1 and ce_nip=:nip and "
-                       "ce_rodzaj=%2 and ce_sposuw=%3 and ce_modul=%4 and ce_usmodul=%5 order by ce_idx limit 1")
-            .arg(wlasciciel.srodowisko)
-            .arg(cel == CertificatePurpose::Uwierzytelnienie ? 0 : 1)
-            .arg(wlasciciel.sposobUwierzytelnienia)
-            .arg(wlasciciel.modul)
-            .arg(wlasciciel.uzytkownik);
+    const QString sql = kKolumnyRekordu + QStringLiteral(" where ce_ksefmod=%1 and ce_nip=:nip and ce_rodzaj=%2 and "
+                                                         "ce_sposuw=%3 and ce_modul=%4 and ce_usmodul=%5 order by "
+                                                         "ce_idx")
+                                              .arg(wlasciciel.srodowisko)
+                                              .arg(cel == CertificatePurpose::Uwierzytelnienie ? 0 : 1)
+                                              .arg(wlasciciel.sposobUwierzytelnienia)
+                                              .arg(wlasciciel.modul)
+                                              .arg(wlasciciel.uzytkownik);
+    std::vector<CertificateRecord> wynik;
     auto r = m_wlasna.query(sql, {{QStringLiteral(":nip"), wlasciciel.nip}});
-    if (!r || r->isEmpty())
-        return std::nullopt;
-    return rekordZWiersza(r.value());
+    if (!r)
+        return wynik;
+    for (int w = 0; w < r->rowCount(); ++w)
+        wynik.push_back(rekordZWiersza(r.value(), w));
+    return wynik;
 }
 
 std::optional<CertificateRecord> CertificateStore::rekord(int idx) const
 {
-    auto r =
-        m_wlasna.query(QStringLiteral("select ce_haslo, ce_crt, ce_pkey, ce_sposuw, ce_nrsercrt, ce_od, ce_do from cer "
-                                      "where ce_idx=:idx"),
-                       parametrIdx(idx));
+    auto r = m_wlasna.query(kKolumnyRekordu + QStringLiteral(" where ce_idx=:idx"), parametrIdx(idx));
     if (!r || r->isEmpty())
         return std::nullopt;
     return rekordZWiersza(r.value());

@@ -9,6 +9,7 @@
 #include "app/Result.h"
 
 #include <optional>
+#include <vector>
 
 namespace kovrel {
 
@@ -20,8 +21,9 @@ public:
     CertificateStore(db::Database& wlasna, db::Database& holmo) : m_wlasna(wlasna), m_holmo(holmo) {}
 
     // --- what the host is handed
-    // The oldest record for the owner and the purpose; none when there is no such record or it cannot be read.
-    std::optional<CertificateRecord> znajdzRekord(CertificatePurpose cel, const CertificateOwner& wlasciciel) const;
+    // Every record for the owner and the purpose, oldest first (which of them the session uses is
+    // uzywanyRekord's); none when there is no such record or they cannot be read.
+    std::vector<CertificateRecord> znajdzRekordy(CertificatePurpose cel, const CertificateOwner& wlasciciel) const;
     // One record by its id, whatever session it was saved for.
     std::optional<CertificateRecord> rekord(int idx) const;
     // Rebuilds the owner's row of the purpose's hand-over table from the files (an empty file stays NULL), all or

@@ -225,6 +225,8 @@ private slots:
         QCOMPARE(kolumnaTekstow(g, 4), (QStringList{QString(), QString(), S("0A")}));
         QCOMPARE(kolumnaTekstow(g, 5).last(), S("2025-01-02"));
         QCOMPARE(kolumnaTekstow(g, 6).last(), S("2027-01-02"));
+        // The session (test environment) authenticates with its one record there, which the host never read.
+        QCOMPARE(kolumnaTekstow(g, 7).mid(0, 2), (QStringList{S("w użyciu"), QString()}));
         QCOMPARE(g->widok()->palette().color(QPalette::Base), QColor(248, 248, 248));
 
         // A title click turns only the marker.

@@ -7,6 +7,7 @@
 #include "app/Prompter.h"
 #include "app/Session.h"
 #include "app/Settings.h"
+#include "certificates/CertificateLookup.h"
 #include "checks/DuplicateCheck.h"
 #include "checks/InvoiceCheckBatch.h"
 #include "checks/SendScreening.h"
@@ -387,9 +388,9 @@ void ToSendTab::wydrukOffline()
     const QByteArray bajty = plik.readAll();
     plik.close();
     const CertificateOwner& wlasciciel = m_host.sesja().wlasciciel;
-    const auto kody =
-        OfflineCodes::przygotuj(bajty, m_dm.certyfikaty().znajdzRekord(CertificatePurpose::Weryfikacja, wlasciciel),
-                                wlasciciel.srodowisko, wlasciciel.nip, zegar().today());
+    const auto kody = OfflineCodes::przygotuj(
+        bajty, uzywanyRekord(m_dm.certyfikaty(), CertificatePurpose::Weryfikacja, wlasciciel, zegar().today()),
+        wlasciciel.srodowisko, wlasciciel.nip, zegar().today());
     if (!kody) {
         ostrzezenie(kody.error());
         return;
