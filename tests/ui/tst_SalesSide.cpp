@@ -985,6 +985,12 @@ private slots:
                  const qsizetype i = b.indexOf("<P_1>") + 5;
                  return b.replace(i, 10, jutro);
              }},
+            {"nie jest NIP-em firmy tej sesji",
+             [](QByteArray b) -> QByteArray {
+                 // Another company's invoice (its NIP with a right check digit): KSeF refuses it in this context.
+                 const qsizetype i = b.indexOf("<NIP>", b.indexOf("<Podmiot1>")) + 5;
+                 return b.replace(i, 10, "1111111111");
+             }},
             {"ma błędną cyfrę kontrolną",
              [](QByteArray b) -> QByteArray {
                  // The buyer's NIP, whatever it is, with its check digit changed.
@@ -1040,7 +1046,7 @@ private slots:
         s.przekazWszystkie();
         const auto pytania = s.prompter.wywolania(S("pytanie"));
         QCOMPARE(pytania.size(), 1);
-        QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 1 faktur?\r\rNie zostanie przekazanych %1 faktur, które nie "
+        QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 1 fakturę?\r\rNie zostanie przekazanych %1 faktur, które nie "
                                      "przeszły kontroli (kolumna „Kontrola”, przycisk „Błędy”).")
                                        .arg(n - 1));
         QCOMPARE(s.wysylaneGospodarzowi(), QStringList{nazwy[n - 3]});
@@ -1084,6 +1090,17 @@ private slots:
         QVERIFY2(s.kontrola(druga).startsWith(S("BŁĄD: Duplikat faktury wysłanej")) &&
                      s.kontrola(druga).contains(nrKsef),
                  qPrintable(s.kontrola(druga)));
+        // "Błędy" says what a send will do with it: ask first, not hold it back unasked.
+        s.prompter.wyczysc();
+        s.ustawBiezacy("dbgDoWysylu", 0);
+        s.kliknij("bbBledy");
+        QVERIFY2(
+            s.prompter.wywolania(S("komunikat"))
+                .value(0)
+                .tresc.contains(
+                    S(" jest duplikatem faktury już wysłanej i KSeF ją odrzuci; zostanie przekazana tylko wtedy, gdy "
+                      "przed wysłaniem potwierdzisz to w osobnym pytaniu:")),
+            qPrintable(s.prompter.wywolania(S("komunikat")).value(0).tresc));
 
         s.obserwator.klucze = {protocol::klucz::zrob, protocol::klucz::fnwyslijfvxml};
         for (int odpowiedz : {int(PrzyciskNie), int(PrzyciskAnuluj), 0, int(PrzyciskTak)}) {
@@ -1124,7 +1141,7 @@ private slots:
             s.kliknij("bbPrzekazAllDoKsef");
             const auto pytania = s.prompter.wywolania(S("pytanie"));
             QCOMPARE(pytania.size(), 1);
-            QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 2 faktur?"));
+            QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 2 faktury?"));
             QCOMPARE(s.akcjeGospodarza(), 0);
             QCOMPARE(s.lista("dbgDoWysylu")->liczbaZaznaczonych(), 0);
             QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN").size(), 2);
