@@ -88,7 +88,8 @@ QString SendScreening::pytanieOWszystkie() const
 
 bool SendScreening::zapytajOWszystkie() const
 {
-    return pytanie(pytanieOWszystkie(), kTytulPytania, ButtonSet::TakNie) == PrzyciskTak;
+    // Enter must not send every invoice: a send cannot be taken back.
+    return pytanie(pytanieOWszystkie(), kTytulPytania, ButtonSet::TakNie, PrzyciskNie) == PrzyciskTak;
 }
 
 void SendScreening::zapytajODuplikaty()

@@ -49,7 +49,7 @@ public:
     int liczbaWstrzymanych() const { return int(m_wstrzymane.size()); }
 
     // "Przekazać do KSeF N faktur?" for those that go without a question, naming how many are held back and how many
-    // wait for their duplicate question; true only for Yes.
+    // wait for their duplicate question; true only for Yes, which is not the default.
     bool zapytajOWszystkie() const;
     QString pytanieOWszystkie() const;
     // One question per duplicate of a sent invoice (default No); those not confirmed are held back.

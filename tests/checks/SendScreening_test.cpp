@@ -117,3 +117,28 @@ TEST(SendScreening, PytanieOWszystkieLiczyToSamoCoBledy)
         EXPECT_EQ(wstrzymana, przeglad.liczbaWstrzymanych());
     }
 }
+
+// Enter (the default) and a closed box send nothing; only Yes does. A duplicate goes only after its own Yes.
+TEST(SendScreening, DomyslnieNie)
+{
+    ScriptedPrompter prompter;
+    SendScreening przeglad(faktury(2, 0, 1, 1));
+    for (int odpowiedz : {int(PrzyciskNie), int(PrzyciskBrak), int(PrzyciskTak)}) {
+        prompter.wyczysc();
+        prompter.setNextAnswer(odpowiedz);
+        EXPECT_EQ(przeglad.zapytajOWszystkie(), odpowiedz == PrzyciskTak);
+        ASSERT_EQ(prompter.wywolania().size(), 1);
+        EXPECT_EQ(prompter.wywolania()[0].domyslny, int(PrzyciskNie));
+        EXPECT_EQ(prompter.wywolania()[0].tytul, S("PYTANIE"));
+    }
+    prompter.wyczysc();
+    prompter.setNextAnswer(PrzyciskNie);
+    przeglad.zapytajODuplikaty();
+    EXPECT_EQ(przeglad.doWyslania().size(), 2);
+    EXPECT_EQ(przeglad.liczbaWstrzymanych(), 2);
+    SendScreening zgoda(faktury(2, 0, 1, 1));
+    prompter.setNextAnswer(PrzyciskTak);
+    zgoda.zapytajODuplikaty();
+    EXPECT_EQ(zgoda.doWyslania().size(), 3);
+    EXPECT_EQ(zgoda.liczbaWstrzymanych(), 1);
+}

@@ -1046,6 +1046,7 @@ private slots:
         s.przekazWszystkie();
         const auto pytania = s.prompter.wywolania(S("pytanie"));
         QCOMPARE(pytania.size(), 1);
+        QCOMPARE(pytania[0].domyslny, int(PrzyciskNie));
         QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 1 fakturę?\r\rNie zostanie przekazanych %1 faktur, które nie "
                                      "przeszły kontroli (kolumna „Kontrola”, przycisk „Błędy”).")
                                        .arg(n - 1));
@@ -1142,6 +1143,8 @@ private slots:
             const auto pytania = s.prompter.wywolania(S("pytanie"));
             QCOMPARE(pytania.size(), 1);
             QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 2 faktury?"));
+            // Enter answers "Nie": a send cannot be taken back.
+            QCOMPARE(pytania[0].domyslny, int(PrzyciskNie));
             QCOMPARE(s.akcjeGospodarza(), 0);
             QCOMPARE(s.lista("dbgDoWysylu")->liczbaZaznaczonych(), 0);
             QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN").size(), 2);
