@@ -132,12 +132,12 @@ void SentTab::pobierzUpoZaznaczonych()
     // Read from the rows, so the cursor stays where it is; a receipt fetched before is not fetched again.
     for (int w : *zaznaczone) {
         if (wiersze.value(w, S("jestupo")).toInt() == 1) {
-            pominiete.append({nazwaFaktury(w), QString()});
+            pominiete.append({nazwaWPodsumowaniu(w), QString()});
             continue;
         }
         faktury.append({wiersze.text(w, S("InvoiceFN")), wiersze.text(w, S("KsefNumber")),
                         wiersze.text(w, S("SessionReferenceNumber")), wiersze.text(w, S("InvoiceLinkWer"))});
-        nazwy << nazwaFaktury(w);
+        nazwy << nazwaWPodsumowaniu(w);
     }
     if (faktury.isEmpty()) {
         ostrzezenie(kMajaUpo);
@@ -219,6 +219,16 @@ void SentTab::podgladFaktury()
     }
     if (m_pdf.generujPdf(xml, nr, biezacePole(S("InvoiceLinkWer"))))
         pokazPdf(xml + S(".pdf"), S("faktura ") + nr);
+}
+
+QString SentTab::nazwaWPodsumowaniu(int wiersz) const
+{
+    const db::Rows& w = lista()->rows();
+    QString nazwa = nazwaFaktury(wiersz);
+    if (const QString data = w.text(wiersz, S("datawyst")); !data.isEmpty())
+        nazwa += S(", ") + data;
+    const QString nr = w.text(wiersz, S("KsefNumber"));
+    return nazwa + (nr.isEmpty() ? S(", plik ") + w.text(wiersz, S("InvoiceFN")) : S(", nr KSeF ") + nr);
 }
 
 QString SentTab::tekstKomorki(const GridColumn& kolumna, const QString& tekst) const

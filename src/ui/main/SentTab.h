@@ -43,6 +43,9 @@ private:
     void podgladUpo();
     // "Podgląd faktury": the current invoice as PDF with its KSeF number and link (bbPodglWyslaneClick).
     void podgladFaktury();
+    // How the UPO summary names an invoice: its number, buyer and issue date, and its KSeF number (its file name
+    // while it has none), so that two rows never read the same.
+    QString nazwaWPodsumowaniu(int wiersz) const;
     // "Tak" for a fetched UPO, the module's name for its number (dbgWyslaneColGetText).
     QString tekstKomorki(const GridColumn& kolumna, const QString& tekst) const;
 
