@@ -47,7 +47,7 @@ int main(int argc, char* argv[])
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     QTemporaryDir dir;
     const QString exe = dir.filePath(QStringLiteral("holmo.exe"));
-    if (!QFile::copy(QDir(test::binDir()).filePath(QStringLiteral("hostsim")), exe)) {
+    if (!QFile::copy(test::builtProgram(QStringLiteral("hostsim")), exe)) {
         std::fprintf(stderr, "hostsim not found in %s: build it first\n", test::binDir().toUtf8().constData());
         return 1;
     }

@@ -1,12 +1,13 @@
 # cmake -DSOURCE_DIR=<checkout> -DBUILD_DIR=<ordinary build> -DOUT_DIR=<folder> -DCOMPILER=<MinGW g++>
-#       [-DLAUNCHER=<ccache>] [-DEXTRA_INCLUDE=<folder of further system headers>] -P WindowsCheck.cmake
+#       [-DLAUNCHER=<ccache>] [-DWINDOWS_HEADERS=<flags before the build's own>] -P WindowsCheck.cmake
 #
 # Writes a Ninja file that compiles every source of src/, app/ and tools/certimport for Windows, each with the flags
 # the ordinary build gives it (from the build's compile_commands.json), so that code behind the Windows branches is
 # compiled on every run. What differs is only what must: the compiler, the Qt mkspec folder, the definitions Qt's
-# Windows targets carry, no position-independent code (every Windows object is), no debug information (it changes
-# no diagnostic), and warnings as errors, as every warning of ours is one. Qt's and the system's headers stay
-# system headers, so only our own code is judged.
+# Windows targets carry, the Windows builds' headers of libraries the machine configured for itself (searched
+# first), no position-independent code (every Windows object is), no debug information (it changes no diagnostic),
+# and warnings as errors, as every warning of ours is one. Qt's and the system's headers stay system headers, so
+# only our own code is judged.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var SOURCE_DIR BUILD_DIR OUT_DIR COMPILER)
@@ -59,20 +60,12 @@ foreach(i RANGE ${last})
     string(REGEX REPLACE " -fPIC( |$)" "\\1" flags "${flags}")
     string(REGEX REPLACE " -g( |$)" "\\1" flags "${flags}")
     string(REPLACE "/mkspecs/linux-g++" "/mkspecs/win32-g++" flags "${flags}")
-    if(DEFINED EXTRA_INCLUDE)
-        string(APPEND flags " -isystem ${EXTRA_INCLUDE}")
-    endif()
-    # The build machine's libxml2 headers name iconv and ICU, which MinGW-w64 lacks: stand-ins of their types let
-    # the sources that use libxml2 be read.
-    if(flags MATCHES "-isystem /usr/include/libxml2")
-        string(APPEND flags " -isystem ${SOURCE_DIR}/cmake/windows-check-include")
-    endif()
     string(REPLACE "$" "$$" flags "${flags}")
     file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
     ninja_path("${file}" src)
     ninja_path("${OUT_DIR}/${rel}.o" obj)
     string(APPEND ninja "build ${obj}: compile ${src}\n"
-        "  cmd = ${COMPILER} ${windows_defines} ${flags} -Werror\n  src = ${rel}\n")
+        "  cmd = ${COMPILER} ${windows_defines} ${WINDOWS_HEADERS} ${flags} -Werror\n  src = ${rel}\n")
     math(EXPR sources "${sources} + 1")
 endforeach()
 if(sources EQUAL 0)

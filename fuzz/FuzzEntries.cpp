@@ -7,14 +7,17 @@
 #include "app/TaggedText.h"
 #include "checks/InvoiceChecker.h"
 #include "data/RegisterRow.h"
-#include "ui/documents/XmlTreeModel.h"
 #include "verification/InvoiceFacts.h"
 #include "verification/VerificationLinks.h"
+#ifdef KOVREL_FUZZ_XML_PREVIEW
+#include "ui/documents/XmlTreeModel.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#endif
 
 #include <QCryptographicHash>
 #include <QDate>
-#include <QFont>
-#include <QGuiApplication>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -143,6 +146,7 @@ void dates(const std::uint8_t* data, std::size_t size)
     sprawdz(poprzedni == d.addDays(-1).toString(format), "the day before is the calendar's");
 }
 
+#ifdef KOVREL_FUZZ_XML_PREVIEW
 void zapewnijAplikacje()
 {
     if (QCoreApplication::instance())
@@ -185,6 +189,7 @@ void xmlPreview(const std::uint8_t* data, std::size_t size)
         (void)model.data(model.indeksWezla(i, XmlTreeModel::KolumnaWartosc), Qt::DisplayRole);
     }
 }
+#endif
 
 void hostsimInvoice(const std::uint8_t* data, std::size_t size)
 {
@@ -242,7 +247,9 @@ constexpr FuzzEntry kEntries[] = {
     {"configuration", configuration},
     {"intake", intake},
     {"dates", dates},
+#ifdef KOVREL_FUZZ_XML_PREVIEW
     {"xml_preview", xmlPreview},
+#endif
     {"hostsim_invoice", hostsimInvoice},
     {"invoice_check", invoiceCheck},
     {"invoice_facts", invoiceFacts},

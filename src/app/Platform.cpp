@@ -57,12 +57,17 @@ QString przezAnsi(const QString& tekst)
 
 } // namespace kovrel::platform
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #ifdef Q_OS_WIN
-#include <io.h>
-// <windows.h> first: the other Windows headers rely on its types and macros.
+#ifndef NOMINMAX
+#define NOMINMAX // std::min and std::max stay functions
+#endif
+// <windows.h> first, apart from the others so that sorting keeps it there: they rely on its types and macros.
 #include <windows.h>
+
+#include <io.h>
 #include <shellapi.h>
 #else
 #include <sys/mman.h>
@@ -73,7 +78,22 @@ QString przezAnsi(const QString& tekst)
 #include <cstring>
 #include <new>
 
+#if defined(__MINGW32__) && !defined(__clang__)
+// MinGW-w64's GCC keeps thread_local objects in emulated storage, which the end of a thread can free before their
+// destructors run (GCC bug 80816). Qt keeps the JIT stack of its regular expressions in such an object, so a thread
+// that has matched an expression crashes now and then as it ends. Without the JIT that stack is never made. Set
+// before main, so before the first expression is compiled; the build makes every program take it (the symbol is
+// required at link time). A choice made in the environment stays.
+extern "C" const bool kovrelWyrazeniaBezJit =
+    qEnvironmentVariableIsSet("QT_ENABLE_REGEXP_JIT") || qputenv("QT_ENABLE_REGEXP_JIT", "0");
+#endif
+
 namespace kovrel::platform {
+
+QString sciezkaSystemu(const QString& sciezka)
+{
+    return QDir::toNativeSeparators(sciezka);
+}
 
 QString folderWykonywalnego(const char* argv0)
 {

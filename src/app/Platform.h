@@ -22,6 +22,10 @@ QString przezAnsi(const QString& tekst);
 
 namespace kovrel::platform {
 
+// A path as the host reads it in a request, and as the system writes it: with the system's separators (on Windows
+// backslashes, so that a folder ends in "\").
+QString sciezkaSystemu(const QString& sciezka);
+
 // Folder of the running executable, known before any application object exists.
 QString folderWykonywalnego(const char* argv0);
 // The process's arguments as text, without the program's own name.

@@ -28,7 +28,7 @@ public:
     virtual ~Prompter() = default;
 
     // A message box with one OK button (warnings "OSTRZEŻENIE", the date edit's "BŁĄD" boxes).
-    virtual void komunikat(const QString& tytul, const QString& tresc) = 0;
+    virtual void komunikat(const QString& tresc, const QString& tytul) = 0;
     // A question; answers the identifier of the pressed button (Przycisk), PrzyciskBrak when it was closed without
     // one. domyslny is the button Enter presses (PrzyciskBrak: the set's first).
     virtual int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski, int domyslny) = 0;

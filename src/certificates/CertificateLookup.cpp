@@ -26,7 +26,7 @@ std::optional<CertificateRecord> uzywanyRekord(const CertificateStore& rekordy, 
         return std::nullopt;
     for (CertificateRecord& r : wszystkie) {
         const auto stan = CertificateValidity::z(r.waznyOd, r.waznyDo, dzis).stan();
-        if (stan == CertificateValidity::Stan::Wazny || stan == CertificateValidity::Stan::Wygasajacy)
+        if (stan == CertificateValidity::State::Wazny || stan == CertificateValidity::State::Wygasajacy)
             return std::move(r);
     }
     return std::move(wszystkie.front());

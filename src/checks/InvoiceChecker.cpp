@@ -142,7 +142,7 @@ bool dziesiecCyfr(const QString& t)
 
 // --- the parser's and the validator's findings ------------------------------------------------------------------
 
-struct Zbieracz
+struct Collector
 {
     QList<CheckProblem> problemy;
     int pominiete = 0;
@@ -159,7 +159,7 @@ struct Zbieracz
     }
 };
 
-thread_local Zbieracz* t_zbieracz = nullptr;
+thread_local Collector* t_zbieracz = nullptr;
 
 QString opisBleduParsera(int kod)
 {
@@ -222,7 +222,7 @@ QString opisBleduParsera(int kod)
 
 void bladParsera(void*, xmlErrorPtr e)
 {
-    Zbieracz* z = t_zbieracz;
+    Collector* z = t_zbieracz;
     if (!z || !e || e->level < XML_ERR_ERROR || z->doctype)
         return;
     // After the first fatal error the parser has stopped making sense of the rest.
@@ -239,7 +239,7 @@ void bladParsera(void*, xmlErrorPtr e)
 void przyDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*)
 {
     auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-    if (Zbieracz* z = t_zbieracz) {
+    if (Collector* z = t_zbieracz) {
         z->doctype = true;
         z->dodaj(
             problem(CheckProblem::Xml,
@@ -251,76 +251,77 @@ void przyDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*)
 }
 
 // libxml2's validity messages, named after the element, turned into Polish.
-struct Tlumaczenie
+struct Translation
 {
     const char* wzor;
     const char* tresc; // %1 element, %2… the captures
 };
 
 constexpr std::array kTlumaczenia{
-    Tlumaczenie{R"(^This element is not expected\. Expected is (?:one of )?\( (.*) \)\.$)",
+    Translation{R"(^This element is not expected\. Expected is (?:one of )?\( (.*) \)\.$)",
                 "Element %1 nie może stać w tym miejscu; oczekiwano: %2."},
-    Tlumaczenie{R"(^This element is not expected\.$)", "Element %1 nie może stać w tym miejscu."},
-    Tlumaczenie{R"(^Missing child element\(s\)\. Expected is (?:one of )?\( (.*) \)\.$)",
+    Translation{R"(^This element is not expected\.$)", "Element %1 nie może stać w tym miejscu."},
+    Translation{R"(^Missing child element\(s\)\. Expected is (?:one of )?\( (.*) \)\.$)",
                 "W elemencie %1 brakuje wymaganego elementu: %2."},
-    Tlumaczenie{R"(^'(.*)' is not a valid value of the (?:atomic|union|list) type '(.*)'\.$)",
+    Translation{R"(^'(.*)' is not a valid value of the (?:atomic|union|list) type '(.*)'\.$)",
                 "Wartość „%2” elementu %1 nie jest poprawną wartością typu %3."},
-    Tlumaczenie{R"(^\[facet 'pattern'\] The value '(.*)' is not accepted by the pattern '(.*)'\.$)",
+    Translation{R"(^\[facet 'pattern'\] The value '(.*)' is not accepted by the pattern '(.*)'\.$)",
                 "Wartość „%2” elementu %1 nie ma wymaganej postaci (wzorzec %3)."},
-    Tlumaczenie{R"(^\[facet 'enumeration'\] The value '(.*)' is not an element of the set \{(.*)\}\.$)",
+    Translation{R"(^\[facet 'enumeration'\] The value '(.*)' is not an element of the set \{(.*)\}\.$)",
                 "Wartość „%2” elementu %1 nie należy do dozwolonych: %3."},
-    Tlumaczenie{
+    Translation{
         R"(^\[facet 'maxLength'\] The value '?(.*?)'? has a length of '(\d+)'; this exceeds the allowed maximum length of '(\d+)'\.$)",
         "Wartość elementu %1 jest za długa: %3 znaków, dozwolone najwyżej %4."},
-    Tlumaczenie{
+    Translation{
         R"(^\[facet 'minLength'\] The value '?(.*?)'? has a length of '(\d+)'; this underruns the allowed minimum length of '(\d+)'\.$)",
         "Wartość elementu %1 jest za krótka: %3 znaków, wymagane co najmniej %4."},
-    Tlumaczenie{
+    Translation{
         R"(^\[facet 'length'\] The value '?(.*?)'? has a length of '(\d+)'; this differs from the allowed length of '(\d+)'\.$)",
         "Wartość elementu %1 ma %3 znaków, wymagane dokładnie %4."},
-    Tlumaczenie{R"(^\[facet 'minInclusive'\] The value '(.*)' is less than the minimum value allowed \('(.*)'\)\.$)",
+    Translation{R"(^\[facet 'minInclusive'\] The value '(.*)' is less than the minimum value allowed \('(.*)'\)\.$)",
                 "Wartość %2 elementu %1 jest mniejsza od najmniejszej dozwolonej (%3)."},
-    Tlumaczenie{R"(^\[facet 'maxInclusive'\] The value '(.*)' is greater than the maximum value allowed \('(.*)'\)\.$)",
+    Translation{R"(^\[facet 'maxInclusive'\] The value '(.*)' is greater than the maximum value allowed \('(.*)'\)\.$)",
                 "Wartość %2 elementu %1 jest większa od największej dozwolonej (%3)."},
-    Tlumaczenie{R"(^\[facet 'minExclusive'\] The value '(.*)' must be greater than '(.*)'\.$)",
+    Translation{R"(^\[facet 'minExclusive'\] The value '(.*)' must be greater than '(.*)'\.$)",
                 "Wartość %2 elementu %1 musi być większa od %3."},
-    Tlumaczenie{R"(^\[facet 'maxExclusive'\] The value '(.*)' must be less than '(.*)'\.$)",
+    Translation{R"(^\[facet 'maxExclusive'\] The value '(.*)' must be less than '(.*)'\.$)",
                 "Wartość %2 elementu %1 musi być mniejsza od %3."},
-    Tlumaczenie{R"(^\[facet 'totalDigits'\] The value '(.*)' has more digits than are allowed \('(.*)'\)\.$)",
+    Translation{R"(^\[facet 'totalDigits'\] The value '(.*)' has more digits than are allowed \('(.*)'\)\.$)",
                 "Wartość %2 elementu %1 ma za dużo cyfr (dozwolone najwyżej %3)."},
-    Tlumaczenie{
+    Translation{
         R"(^\[facet 'fractionDigits'\] The value '(.*)' has more fractional digits than are allowed \('(.*)'\)\.$)",
         "Wartość %2 elementu %1 ma za dużo cyfr po przecinku (dozwolone najwyżej %3)."},
-    Tlumaczenie{R"(^The attribute '(.*)' is not allowed\.$)", "Atrybut %2 elementu %1 jest niedozwolony."},
-    Tlumaczenie{R"(^The attribute '(.*)' is required but missing\.$)", "Brak wymaganego atrybutu %2 elementu %1."},
-    Tlumaczenie{R"(^The value '(.*)' does not match the fixed value constraint '(.*)'\.$)",
+    Translation{R"(^The attribute '(.*)' is not allowed\.$)", "Atrybut %2 elementu %1 jest niedozwolony."},
+    Translation{R"(^The attribute '(.*)' is required but missing\.$)", "Brak wymaganego atrybutu %2 elementu %1."},
+    Translation{R"(^The value '(.*)' does not match the fixed value constraint '(.*)'\.$)",
                 "Wartość „%2” w elemencie %1 różni się od wymaganej „%3”."},
-    Tlumaczenie{R"(^The element content is not equal to the fixed value '?(.*?)'?\.$)",
+    Translation{R"(^The element content is not equal to the fixed value '?(.*?)'?\.$)",
                 "Treść elementu %1 różni się od wymaganej „%2”."},
-    Tlumaczenie{
+    Translation{
         R"(^Character content other than whitespace is not allowed because the content type is 'element-only'\.$)",
         "Element %1 może zawierać tylko elementy, nie tekst."},
-    Tlumaczenie{R"(^Element content is not allowed, because the content type is a simple type definition\.$)",
+    Translation{R"(^Element content is not allowed, because the content type is a simple type definition\.$)",
                 "Element %1 może zawierać tylko wartość, nie elementy."},
-    Tlumaczenie{R"(^No matching global declaration available for the validation root\.$)",
+    Translation{R"(^No matching global declaration available for the validation root\.$)",
                 "Element główny %1 nie jest zadeklarowany w schemacie."},
 };
 
-struct Walidacja
+struct Validation
 {
-    Zbieracz* zbieracz = nullptr;
+    Collector* zbieracz = nullptr;
     QString formularz;
 };
 
 QString przetlumacz(const QString& komunikat)
 {
-    thread_local const QRegularExpression przestrzenie(QStringLiteral(R"(\{[A-Za-z][A-Za-z0-9+.-]*:[^}'\s]*\})"));
-    thread_local const QRegularExpression naglowek(
-        QStringLiteral(R"(^Element '([^']*)'(?:, attribute '([^']*)')?: (.*)$)"),
-        QRegularExpression::DotMatchesEverythingOption);
-    thread_local const auto wzory = [] {
+    // Shared by the checking threads (Qt guards an expression's one compilation itself): a thread_local with a
+    // destructor can crash a MinGW build as its thread ends (GCC bug 80816).
+    static const QRegularExpression przestrzenie(QStringLiteral(R"(\{[A-Za-z][A-Za-z0-9+.-]*:[^}'\s]*\})"));
+    static const QRegularExpression naglowek(QStringLiteral(R"(^Element '([^']*)'(?:, attribute '([^']*)')?: (.*)$)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const auto wzory = [] {
         std::vector<QRegularExpression> w;
-        for (const Tlumaczenie& t : kTlumaczenia)
+        for (const Translation& t : kTlumaczenia)
             w.emplace_back(QString::fromUtf8(t.wzor), QRegularExpression::DotMatchesEverythingOption);
         return w;
     }();
@@ -347,7 +348,7 @@ QString przetlumacz(const QString& komunikat)
 
 void bladWalidacji(void* dane, xmlErrorPtr e)
 {
-    auto* w = static_cast<Walidacja*>(dane);
+    auto* w = static_cast<Validation*>(dane);
     if (!w || !e || e->level < XML_ERR_ERROR)
         return;
     auto* wezel = static_cast<xmlNodePtr>(e->node);
@@ -362,10 +363,10 @@ void bladWalidacji(void* dane, xmlErrorPtr e)
 
 // --- reading the document -----------------------------------------------------------------------------------
 
-struct Dokument
+struct ParsedDocument
 {
     xmlDocPtr doc = nullptr;
-    ~Dokument()
+    ~ParsedDocument()
     {
         if (doc)
             xmlFreeDoc(doc);
@@ -374,7 +375,7 @@ struct Dokument
 
 // Parses UTF-8 bytes with every outside resource refused; the findings go to the collector. A DOCTYPE stops the
 // parser at once, so no entity is ever declared, let alone expanded.
-xmlDocPtr parsuj(const char* dane, qsizetype n, Zbieracz& z)
+xmlDocPtr parsuj(const char* dane, qsizetype n, Collector& z)
 {
     InvoiceSchemas::przygotujBiblioteke();
     t_zbieracz = &z;
@@ -484,7 +485,7 @@ template <typename F> void kazdyWezel(xmlNodePtr n, F&& f)
     }
 }
 
-void szukajNiezalecanych(const xmlChar* s, int wiersz, const QString& sciezkaWezla, const char* gdzie, Zbieracz& z)
+void szukajNiezalecanych(const xmlChar* s, int wiersz, const QString& sciezkaWezla, const char* gdzie, Collector& z)
 {
     if (!s)
         return;
@@ -500,7 +501,7 @@ void szukajNiezalecanych(const xmlChar* s, int wiersz, const QString& sciezkaWez
     });
 }
 
-void sprawdzWezly(xmlDocPtr doc, bool znaki, bool instrukcje, Zbieracz& z)
+void sprawdzWezly(xmlDocPtr doc, bool znaki, bool instrukcje, Collector& z)
 {
     kazdyWezel(doc->children, [&](xmlNodePtr n) {
         const int wiersz = int(xmlGetLineNo(n));
@@ -546,8 +547,9 @@ bool prologMowiOKodowaniu(const QByteArray& b, QString& kodowanie, QString& wers
     if (koniec < 0 || koniec > 1024)
         return false;
     const QString deklaracja = QString::fromLatin1(b.left(koniec));
-    thread_local const QRegularExpression wzorKodowania(QStringLiteral(R"(encoding\s*=\s*(["'])(.*?)\1)"));
-    thread_local const QRegularExpression wzorWersji(QStringLiteral(R"(version\s*=\s*(["'])(.*?)\1)"));
+    // Shared by the checking threads, for the reason in przetlumacz.
+    static const QRegularExpression wzorKodowania(QStringLiteral(R"(encoding\s*=\s*(["'])(.*?)\1)"));
+    static const QRegularExpression wzorWersji(QStringLiteral(R"(version\s*=\s*(["'])(.*?)\1)"));
     if (auto m = wzorKodowania.match(deklaracja); m.hasMatch())
         kodowanie = m.captured(2);
     if (auto m = wzorWersji.match(deklaracja); m.hasMatch())
@@ -683,8 +685,8 @@ void InvoiceChecker::sprawdz(const QByteArray& wszystkie, const Context& konteks
         return;
     }
 
-    Zbieracz z;
-    Dokument dokument;
+    Collector z;
+    ParsedDocument dokument;
     dokument.doc = parsuj(bajty.constData(), bajty.size(), z);
     auto przepisz = [&] {
         for (CheckProblem& p : z.problemy)
@@ -727,7 +729,7 @@ void InvoiceChecker::sprawdz(const QByteArray& wszystkie, const Context& konteks
                 opis += QStringLiteral(" Formularz %1 deklaruje przestrzeń nazw %2.").arg(f.nazwa, f.przestrzen);
         wynik.dodaj(problem(CheckProblem::Schemat, opis, korzen ? int(xmlGetLineNo(korzen)) : 0, sciezkaWezla(korzen)));
     } else {
-        Walidacja w{&z, formularz->nazwa};
+        Validation w{&z, formularz->nazwa};
         xmlSchemaValidCtxtPtr walidator = xmlSchemaNewValidCtxt(formularz->schemat);
         if (walidator) {
             xmlSchemaSetValidStructuredErrors(walidator, bladWalidacji, &w);
@@ -836,8 +838,8 @@ std::optional<InvoiceKey> InvoiceChecker::czytajKlucz(const QString& sciezkaPlik
         bajty.remove(0, 3);
     if (dekodujUtf8(bajty.constData(), bajty.size(), {}) >= 0)
         return std::nullopt;
-    Zbieracz z;
-    Dokument dokument;
+    Collector z;
+    ParsedDocument dokument;
     dokument.doc = parsuj(bajty.constData(), bajty.size(), z);
     if (!dokument.doc)
         return std::nullopt;

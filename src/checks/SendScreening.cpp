@@ -19,11 +19,11 @@ QString powodBledu(const InvoiceCheck& w)
 
 } // namespace
 
-SendScreening::Los SendScreening::los(const InvoiceCheck& w)
+SendScreening::Verdict SendScreening::los(const InvoiceCheck& w)
 {
     if (w.przechodzi())
-        return Los::Idzie;
-    return w.tylkoDuplikatWyslanej() ? Los::PoPytaniu : Los::Wstrzymana;
+        return Verdict::Idzie;
+    return w.tylkoDuplikatWyslanej() ? Verdict::PoPytaniu : Verdict::Wstrzymana;
 }
 
 QString SendScreening::opisLosu(const InvoiceCheck& w)
@@ -31,12 +31,12 @@ QString SendScreening::opisLosu(const InvoiceCheck& w)
     if (w.problemy.isEmpty())
         return QStringLiteral(":\rFaktura przeszła kontrolę bez uwag.");
     switch (los(w)) {
-    case Los::Idzie:
+    case Verdict::Idzie:
         return QStringLiteral(" przejdzie kontrolę KSeF, z uwagami:");
-    case Los::PoPytaniu:
+    case Verdict::PoPytaniu:
         return QStringLiteral(" jest duplikatem faktury już wysłanej i KSeF ją odrzuci; zostanie przekazana tylko "
                               "wtedy, gdy przed wysłaniem potwierdzisz to w osobnym pytaniu:");
-    case Los::Wstrzymana:
+    case Verdict::Wstrzymana:
         break;
     }
     return QStringLiteral(" nie przejdzie kontroli KSeF i nie zostanie przekazana:");
@@ -45,16 +45,16 @@ QString SendScreening::opisLosu(const InvoiceCheck& w)
 SendScreening::SendScreening(QList<InvoiceCheck> wyniki) : m_wyniki(std::move(wyniki))
 {
     for (const InvoiceCheck& w : std::as_const(m_wyniki)) {
-        const Los l = los(w);
+        const Verdict l = los(w);
         m_losy.append(l);
         // A duplicate may still go, once its question is answered.
-        m_idzie.append(l != Los::Wstrzymana);
-        if (l == Los::Wstrzymana)
+        m_idzie.append(l != Verdict::Wstrzymana);
+        if (l == Verdict::Wstrzymana)
             m_wstrzymane.append({QFileInfo(w.plik).fileName(), w.klucz.numer, powodBledu(w)});
     }
 }
 
-int SendScreening::liczba(Los los) const
+int SendScreening::liczba(Verdict los) const
 {
     return int(m_losy.count(los));
 }

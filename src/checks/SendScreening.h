@@ -22,12 +22,12 @@ public:
 
     // What a send does with an invoice, by its check. The "Błędy" box, the send-all question and the send itself all
     // take it from here, so that they never disagree.
-    enum class Los {
+    enum class Verdict {
         Idzie,      // nothing KSeF would refuse
         PoPytaniu,  // a duplicate of an invoice already sent: it goes only when its question is answered Yes
         Wstrzymana, // an error: not handed to the host
     };
-    static Los los(const InvoiceCheck& w);
+    static Verdict los(const InvoiceCheck& w);
     // The "Błędy" box's words after the invoice's name: what a send will do with it, and why (before the list of
     // findings, or saying there is none).
     static QString opisLosu(const InvoiceCheck& w);
@@ -43,9 +43,9 @@ public:
     explicit SendScreening(QList<InvoiceCheck> wyniki);
 
     // Invoices that go without a question.
-    int liczbaDoWyslania() const { return liczba(Los::Idzie); }
+    int liczbaDoWyslania() const { return liczba(Verdict::Idzie); }
     // Duplicates of sent invoices, each to be asked about.
-    int liczbaDoPotwierdzenia() const { return liczba(Los::PoPytaniu); }
+    int liczbaDoPotwierdzenia() const { return liczba(Verdict::PoPytaniu); }
     int liczbaWstrzymanych() const { return int(m_wstrzymane.size()); }
 
     // "Przekazać do KSeF N faktur?" for those that go without a question, naming how many are held back and how many
@@ -60,10 +60,10 @@ public:
     const QList<Held>& wstrzymane() const { return m_wstrzymane; }
 
 private:
-    int liczba(Los los) const;
+    int liczba(Verdict los) const;
 
     QList<InvoiceCheck> m_wyniki;
-    QList<Los> m_losy;
+    QList<Verdict> m_losy;
     QList<bool> m_idzie;
     QList<Held> m_wstrzymane;
 };

@@ -95,19 +95,19 @@ bool PdfBatch::generujPdf(const QString& wejscie, const QString& nrKsef, const Q
 
     const QString pdf = argumentyGeneratora(wejscie, nrKsef, link).at(3);
     switch (zlec(zadanie(wejscie, nrKsef, link, kodCertyfikatu))) {
-    case Odpowiedz::Gotowe:
+    case Reply::Gotowe:
         if (m_ostatniBlad.isEmpty() && QFileInfo::exists(pdf))
             return true;
         usunNieaktualnyPdf(pdf);
         return false;
-    case Odpowiedz::BrakOdpowiedzi:
+    case Reply::BrakOdpowiedzi:
         m_proces->kill();
         zakoncz();
         usunNieaktualnyPdf(pdf);
         m_ostatniBlad = kGeneratorNieOdpowiada;
         ostrzez(kGeneratorNieOdpowiada, m_ostrzezonoOCzasie);
         return false;
-    case Odpowiedz::ProcesPadl:
+    case Reply::ProcesPadl:
         break;
     }
     const bool nieOdpowiedzial = !m_odpowiedzial;
@@ -122,12 +122,12 @@ bool PdfBatch::generujPdf(const QString& wejscie, const QString& nrKsef, const Q
 bool PdfBatch::pojedynczo(const QString& wejscie, const QString& nrKsef, const QString& link,
                           const CertificateCode& kodCertyfikatu)
 {
-    const PrzebiegGeneratora przebieg = uruchomGenerator(wejscie, nrKsef, link, m_czasOdpowiedzi, kodCertyfikatu);
-    if (przebieg == PrzebiegGeneratora::Przerwany) {
+    const GeneratorRun przebieg = uruchomGenerator(wejscie, nrKsef, link, m_czasOdpowiedzi, kodCertyfikatu);
+    if (przebieg == GeneratorRun::Przerwany) {
         m_ostatniBlad = kGeneratorNieOdpowiada;
         ostrzez(kGeneratorNieOdpowiada, m_ostrzezonoOCzasie);
     }
-    return przebieg == PrzebiegGeneratora::Zrobiony;
+    return przebieg == GeneratorRun::Zrobiony;
 }
 
 void PdfBatch::uruchom()
@@ -155,7 +155,7 @@ void PdfBatch::zakoncz()
     m_proces.reset();
 }
 
-PdfBatch::Odpowiedz PdfBatch::zlec(const QByteArray& tresc)
+PdfBatch::Reply PdfBatch::zlec(const QByteArray& tresc)
 {
     // One known to have ended since the last file is replaced.
     if (m_proces && m_proces->state() == QProcess::NotRunning)
@@ -171,7 +171,7 @@ PdfBatch::Odpowiedz PdfBatch::zlec(const QByteArray& tresc)
     if (m_proces->state() == QProcess::Starting)
         m_proces->waitForStarted(-1);
     if (m_proces->state() == QProcess::NotRunning)
-        return Odpowiedz::ProcesPadl;
+        return Reply::ProcesPadl;
     m_proces->write(tresc);
     for (;;) {
         while (m_proces->canReadLine()) {
@@ -182,13 +182,13 @@ PdfBatch::Odpowiedz PdfBatch::zlec(const QByteArray& tresc)
             m_odpowiedzial = true;
             if (!odpowiedz.value(QStringLiteral("ok")).toBool())
                 m_ostatniBlad = odpowiedz.value(QStringLiteral("error")).toString();
-            return Odpowiedz::Gotowe;
+            return Reply::Gotowe;
         }
         // What a process leaves behind when it ends is read in full before its state says so.
         if (m_proces->state() == QProcess::NotRunning)
-            return Odpowiedz::ProcesPadl;
+            return Reply::ProcesPadl;
         if (termin.hasExpired())
-            return Odpowiedz::BrakOdpowiedzi;
+            return Reply::BrakOdpowiedzi;
         m_proces->waitForReadyRead(czekanie.krok(termin));
         czekanie.czekam();
     }

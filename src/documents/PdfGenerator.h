@@ -33,7 +33,7 @@ bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& li
                 const CertificateCode& kodCertyfikatu = {});
 
 // What one run of the generator came to.
-enum class PrzebiegGeneratora {
+enum class GeneratorRun {
     Zrobiony,       // the generator made the PDF
     Odmowil,        // it ran and made none (the input refused, or a failure of its own)
     NieUruchomiono, // node could not be started
@@ -43,8 +43,8 @@ enum class PrzebiegGeneratora {
 // One run of the generator for one file, without looking for the script first, waiting at most limitMs
 // milliseconds (-1: no limit). Unless node could not be started, an older PDF beside the file is removed when none
 // was made. For many files PdfBatch keeps one generator running instead.
-PrzebiegGeneratora uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link,
-                                    int limitMs = -1, const CertificateCode& kodCertyfikatu = {});
+GeneratorRun uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link, int limitMs = -1,
+                              const CertificateCode& kodCertyfikatu = {});
 
 // Removes the PDF of a file the generator did not make it for this time.
 void usunNieaktualnyPdf(const QString& pdf);

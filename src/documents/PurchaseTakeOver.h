@@ -32,20 +32,21 @@ struct PurchaseInvoice
 class PurchaseTakeOver
 {
 public:
-    enum class Wynik {
+    enum class Outcome {
         Przejeta,       // the XML is in the received folder and the invoice is marked
         KopiaOdrzucona, // only a rejected copy is there: its PDF is made and the invoice is left unmarked
         BrakPliku,      // the host ran but saved no file: not marked
         NieUruchomiono, // the host could not run (the runner has said why): not marked
+        ZlyNumer,       // the KSeF number would lead the file name out of its folder: nothing done, not marked
     };
 
     // What a batch came to.
-    struct Podsumowanie
+    struct Summary
     {
         int przejete = 0;
         // KSeF numbers of the invoices not taken over, in the batch's order: those the host saved no file for (or
-        // that have only a rejected copy) and, when the batch stopped early, the one it stopped at and those after
-        // it; and why, one reason each.
+        // that have only a rejected copy, or that cannot name a file) and, when the batch stopped early, the one it
+        // stopped at and those after it; and why, one reason each.
         QStringList nieprzejete;
         QStringList powody;
         // The batch stopped early: the host could not run (a missing certificate record the runner has warned
@@ -59,6 +60,7 @@ public:
     static inline const QString kBrakPliku = QStringLiteral("program Holmo nie zapisał pliku faktury");
     static inline const QString kTylkoKopiaOdrzucona =
         QStringLiteral("w folderze odebranych jest tylko odrzucona kopia faktury (.rej)");
+    static inline const QString kZlyNumer = QStringLiteral("numer KSeF nie nadaje się na nazwę pliku");
     static inline const QString kPrzerwano = QStringLiteral("działanie przerwane przed pobraniem tej faktury");
 
     // What the wait notice says while the host fetches an invoice; the notice adds which of how many it is.
@@ -71,12 +73,12 @@ public:
 
     // Takes over one invoice. An error means a file could not be moved from the signed to the received folder, or
     // the invoice could not be marked.
-    Result<Wynik> pobierzFaktureZakupu(const PurchaseInvoice& faktura);
+    Result<Outcome> pobierzFaktureZakupu(const PurchaseInvoice& faktura);
 
     // Takes over the invoices one after another under one wait notice that says which of how many is in work
     // ("Pobieranie faktury 2 z 7…"). An invoice without a file does not stop the batch; a host that cannot run,
     // or a file that cannot be moved, does.
-    Podsumowanie przejmij(const QList<PurchaseInvoice>& faktury);
+    Summary przejmij(const QList<PurchaseInvoice>& faktury);
 
 private:
     HostRunner& m_host;

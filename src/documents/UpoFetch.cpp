@@ -1,6 +1,7 @@
 #include "UpoFetch.h"
 
 #include "app/Helpers.h"
+#include "app/Platform.h"
 #include "app/Session.h"
 #include "data/OptionStore.h"
 #include "data/OutgoingRegister.h"
@@ -45,7 +46,7 @@ bool UpoFetch::pobierzUPO(const SentInvoice& faktura)
     if (!m_host.wykonajAkcje({{klucz::zrob, zrob::pobierzupoxml},
                               {klucz::pobierzupoxml, faktura.nrKsef},
                               {klucz::pobierzupoxmlsesja, faktura.sesja},
-                              {klucz::fnpobierzupofvxml, upo},
+                              {klucz::fnpobierzupofvxml, platform::sciezkaSystemu(upo)},
                               {klucz::pobraneupofvxml, QString()}}))
         return false;
     // A host that wrote no receipt leaves nothing to render; the generator answers so without a message.

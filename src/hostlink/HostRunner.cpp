@@ -4,12 +4,12 @@
 #include "ProcessRunner.h"
 #include "app/Clock.h"
 #include "app/Helpers.h"
+#include "app/Platform.h"
 #include "app/Session.h"
 #include "certificates/CertificateLookup.h"
 #include "certificates/CertificateValidity.h"
 #include "data/CertificateStore.h"
 
-#include <QDir>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -17,7 +17,7 @@ namespace kovrel {
 
 QString programHolmo(const HostSession& sesja)
 {
-    return QDir::toNativeSeparators(sesja.folderProgramu) + nazwy::kPlikHolmo;
+    return platform::sciezkaSystemu(sesja.folderProgramu) + nazwy::kPlikHolmo;
 }
 
 QString argumentWiersza(const QString& tekst)
@@ -56,9 +56,14 @@ QString argumentyHolmo(const HostSession& sesja, int operacja, const KeyPassword
     return linia;
 }
 
+QString liniaPolecen(const QString& program, const QString& argumenty)
+{
+    return QLatin1Char('"') + program + QLatin1Char('"') + argumenty;
+}
+
 QString liniaPolecenHolmo(const HostSession& sesja, int operacja, const KeyPasswords& hasla)
 {
-    return QLatin1Char('"') + programHolmo(sesja) + QLatin1Char('"') + argumentyHolmo(sesja, operacja, hasla);
+    return liniaPolecen(programHolmo(sesja), argumentyHolmo(sesja, operacja, hasla));
 }
 
 QStringList podzielJakWindows(const QString& linia)
@@ -120,18 +125,15 @@ bool uruchomProces(const QString& program, const QString& argumenty, bool pokaz,
 {
     if (awaria)
         *awaria = false;
-    Q_UNUSED(pokaz); // the host shows its own window when it has one; off Windows there is nothing to set
     if (program.isEmpty())
         return false;
     ProcessRequest z;
-    // The program is given apart from its arguments: its path may hold anything a folder name can hold.
+    // Windows hands the process one text; elsewhere the program is given apart from its arguments (its path may
+    // hold anything a folder name can hold there, a double quote included) and they arrive as Windows splits them.
     z.program = program;
-#ifdef Q_OS_WIN
-    // Windows hands the line to the process as it is.
-    z.argumentyNatywne = argumenty;
-#else
+    z.wiersz = liniaPolecen(program, argumenty);
     z.argumenty = podzielJakWindows(argumenty);
-#endif
+    z.pokaz = pokaz;
     z.folderRoboczy = folderRoboczy;
     z.opis = opis.isEmpty() ? kOpisOperacji : opis;
     const ProcessResult wynik = uruchomICzekaj(z);

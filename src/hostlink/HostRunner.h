@@ -28,6 +28,8 @@ inline const QString kGdzieDodacCertyfikat =
 QString liniaPolecenHolmo(const HostSession& sesja, int operacja, const KeyPasswords& hasla);
 // The host's executable and the arguments part of its command line, from the blank after the executable on.
 QString programHolmo(const HostSession& sesja);
+// A command line of the program (quoted) and the arguments part that follows it.
+QString liniaPolecen(const QString& program, const QString& argumenty);
 QString argumentyHolmo(const HostSession& sesja, int operacja, const KeyPasswords& hasla);
 // One item of a command line that the Windows parser gives back unchanged: as it is when it holds no blank, tab or
 // double quote, otherwise quoted with its quotes escaped.
@@ -60,9 +62,11 @@ inline const QString kPowodAwaria = QStringLiteral("program Holmo przerwał dzia
 inline const QString kPowodWygaslyCertyfikat =
     QStringLiteral("certyfikat uwierzytelniający wygasł, a działania nie potwierdzono");
 
-// Starts the program with the arguments part of a command line in the working folder and waits for it without a
-// time limit; false when it cannot start. Kovrel's own current folder is left alone. The wait notice says opis
-// (empty: kOpisOperacji). With awaria, tells whether the process ended by a crash rather than by its own exit.
+// Starts the program with the arguments part of a command line in the working folder, shown or hidden, and waits
+// for it without a time limit; false when it cannot start. On Windows the process receives exactly the command line
+// of the two; elsewhere the arguments the Windows parser finds in the arguments part. Kovrel's own current folder is
+// left alone. The wait notice says opis (empty: kOpisOperacji). With awaria, tells whether the process ended by a
+// crash rather than by its own exit.
 bool uruchomProces(const QString& program, const QString& argumenty, bool pokaz, const QString& folderRoboczy,
                    const QString& opis = QString(), bool* awaria = nullptr);
 

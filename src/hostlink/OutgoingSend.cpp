@@ -2,6 +2,7 @@
 #include "HostAction.h"
 #include "HostRunner.h"
 #include "app/Helpers.h"
+#include "app/Platform.h"
 #include "app/Session.h"
 #include "data/OptionStore.h"
 #include "data/OutgoingRegister.h"
@@ -33,7 +34,8 @@ OutgoingSend::OutgoingSend(HostRunner& host, OptionStore& opcjeHolmo, OutgoingRe
 bool OutgoingSend::wyslijPlik(const QString& sciezka)
 {
     using namespace protocol;
-    return m_host.wykonajAkcje({{klucz::zrob, zrob::wyslijfvdoksef}, {klucz::fnwyslijfvxml, sciezka}});
+    return m_host.wykonajAkcje(
+        {{klucz::zrob, zrob::wyslijfvdoksef}, {klucz::fnwyslijfvxml, platform::sciezkaSystemu(sciezka)}});
 }
 
 Result<OutgoingSend::Summary> OutgoingSend::wyslij(const QStringList& sciezki)

@@ -3,6 +3,15 @@
 
 #include <QProcess>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX // std::min and std::max stay functions
+#endif
+#include <windows.h>
+
+#include <string>
+#endif
+
 namespace kovrel {
 
 namespace {
@@ -26,8 +35,25 @@ ProcessResult uruchomICzekaj(const ProcessRequest& zadanie)
     proces.setProgram(zadanie.program);
     proces.setArguments(zadanie.argumenty);
 #ifdef Q_OS_WIN
-    if (!zadanie.argumentyNatywne.isEmpty())
-        proces.setNativeArguments(zadanie.argumentyNatywne);
+    // CreateProcess gets the line exactly as given (Qt would quote and join what it is given, adding a blank of its
+    // own), with the start-up the line's reader expects. CreateProcess may write into the text: this is our copy.
+    std::wstring wiersz = zadanie.wiersz.toStdWString();
+    if (!zadanie.wiersz.isEmpty()) {
+        const bool pokaz = zadanie.pokaz;
+        proces.setCreateProcessArgumentsModifier([&wiersz, pokaz](QProcess::CreateProcessArguments* a) {
+            a->applicationName = nullptr;
+            a->arguments = wiersz.data();
+            a->inheritHandles = false;
+            // Qt's own choice of no console window for a console program is replaced by the show setting.
+            a->flags = (a->flags & CREATE_UNICODE_ENVIRONMENT) | CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS;
+            a->startupInfo->dwFlags = STARTF_USESHOWWINDOW;
+            a->startupInfo->wShowWindow = pokaz ? SW_SHOWNORMAL : SW_HIDE;
+            // Without inheritance these handles would mean nothing, or something else, in the new process.
+            a->startupInfo->hStdInput = nullptr;
+            a->startupInfo->hStdOutput = nullptr;
+            a->startupInfo->hStdError = nullptr;
+        });
+    }
 #endif
     if (!zadanie.folderRoboczy.isEmpty())
         proces.setWorkingDirectory(zadanie.folderRoboczy);

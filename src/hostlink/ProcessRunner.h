@@ -20,12 +20,16 @@ struct ProcessResult
 struct ProcessRequest
 {
     QString program;
-    QStringList argumenty;    // each reaches the process exactly as given
-    QString argumentyNatywne; // Windows: the rest of the command line, passed on untouched (then no argumenty)
-    QString folderRoboczy;    // empty: the current folder
-    bool przechwyc = false;   // capture standard output and error (merged); otherwise they are discarded
-    QString opis;             // what the wait observer is told
-    int limitCzasu = -1;      // milliseconds the process may run before it is ended; -1: no limit
+    QStringList argumenty; // each reaches the process exactly as given (on Windows, unless wiersz is set)
+    // Windows: the whole command line, the program first, which the process then receives exactly in place of the
+    // program and arguments above; it is shown or hidden as pokaz says, gets a process group of its own and normal
+    // priority, and inherits no handle (its output goes nowhere). Not used elsewhere.
+    QString wiersz;
+    bool pokaz = true;
+    QString folderRoboczy;  // empty: the current folder
+    bool przechwyc = false; // capture standard output and error (merged); otherwise they are discarded
+    QString opis;           // what the wait observer is told
+    int limitCzasu = -1;    // milliseconds the process may run before it is ended; -1: no limit
 };
 
 // Starts a process and waits for it to end (without a time limit unless the request sets one), telling the wait

@@ -2,6 +2,7 @@
 #include "HostRunner.h"
 #include "app/Configuration.h"
 #include "app/Helpers.h"
+#include "app/Platform.h"
 #include "app/Session.h"
 #include "data/OptionStore.h"
 #include "protocol/HostProtocol.h"
@@ -16,11 +17,13 @@ QString nazwaPlikuZakupu(const QString& nrKsef, int modul, int ksiega)
            QStringLiteral(".xml.") + nrKsef;
 }
 
-PurchaseFiles plikiZakupu(const QString& nrKsef)
+std::optional<PurchaseFiles> plikiZakupu(const QString& nrKsef)
 {
     const Configuration& k = konfiguracja();
     const QString nazwa = nazwaPlikuZakupu(nrKsef, k.ksefModul, k.ksefKsieg);
-    return {sesja().folderPodpisane + nazwa, sesja().folderOdebrane + nazwa};
+    if (!jestNazwaPliku(nazwa))
+        return std::nullopt;
+    return PurchaseFiles{sesja().folderPodpisane + nazwa, sesja().folderOdebrane + nazwa};
 }
 
 PurchaseXmlFetch pobierzXml(HostRunner& host, OptionStore& opcjeWlasne, const QString& nrKsef, const QString& sciezka)
@@ -31,7 +34,7 @@ PurchaseXmlFetch pobierzXml(HostRunner& host, OptionStore& opcjeWlasne, const QS
     // leave the previous invoice's file to pass for this one's.
     wynik.uruchomiono = host.wykonajAkcje({{klucz::zrob, zrob::pobierzfvxml},
                                            {klucz::pobierzfvxml, nrKsef},
-                                           {klucz::fnpobierzfvxml, sciezka},
+                                           {klucz::fnpobierzfvxml, platform::sciezkaSystemu(sciezka)},
                                            {klucz::pobranafvxml, QString()}});
     if (!wynik.uruchomiono)
         return wynik;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kovrel {
 
 class HostRunner;
@@ -12,13 +14,14 @@ class OptionStore;
 QString nazwaPlikuZakupu(const QString& nrKsef, int modul, int ksiega);
 
 // Paths of a purchase invoice's XML under the configuration's module and ledger: in the signed folder, where a
-// preview leaves it, and in the received folder, where a taken-over invoice lies.
+// preview leaves it, and in the received folder, where a taken-over invoice lies. None when the KSeF number (from
+// the host's table) would make the name lead into another folder: nothing is asked of the host or written there.
 struct PurchaseFiles
 {
     QString podpisany;
     QString odebrany;
 };
-PurchaseFiles plikiZakupu(const QString& nrKsef);
+std::optional<PurchaseFiles> plikiZakupu(const QString& nrKsef);
 
 // What came of asking the host for one purchase invoice's XML.
 struct PurchaseXmlFetch

@@ -132,7 +132,7 @@ QWidget* WidgetPrompter::rodzic()
     return QApplication::activeWindow();
 }
 
-void WidgetPrompter::komunikat(const QString& tytul, const QString& tresc)
+void WidgetPrompter::komunikat(const QString& tresc, const QString& tytul)
 {
     LoweredWindows obnizone;
     QMessageBox okno(QMessageBox::NoIcon, tytul, tekstOkna(tresc), QMessageBox::Ok, rodzic());

@@ -1,9 +1,17 @@
 #include "ProgramFolder.h"
 #include "app/Configuration.h"
 #include "app/Session.h"
+#include "app/Settings.h"
 
 #include "TestSupport.h"
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX // std::min and std::max stay functions
+#endif
+#include <windows.h>
+#endif
 
 using namespace kovrel;
 using kovrel::test::S;
@@ -60,6 +68,23 @@ TEST_F(ConfigurationTest, DrugieCzytanieNieDoklejaIdentyfikatoraPonownie)
     ASSERT_TRUE(czytajKonfiguracje());
     ASSERT_TRUE(czytajKonfiguracje());
     EXPECT_EQ(sesja().nip, S("5265877635-7"));
+}
+
+// The host writes the file in the system's ANSI code page. On Windows that is the system's own (a Polish Windows:
+// 1250), whatever the setting says that stands for it elsewhere.
+TEST_F(ConfigurationTest, PlikBezZnacznikaWStronieKodowejSystemu)
+{
+#ifdef Q_OS_WIN
+    ASSERT_EQ(GetACP(), 1250u) << "this test needs a Windows whose ANSI code page is 1250";
+    ustawienia().stronaKodowa = S("windows-1252");
+#endif
+    plik("<ksefNazwa>Zak\xB3"
+         "ad Us\xB3ug \xA3\xF3"
+         "d\x9F S.A.</ksefNazwa><ksefUN>\x8C"
+         "ciborski</ksefUN>");
+    ASSERT_TRUE(czytajKonfiguracje());
+    EXPECT_EQ(konfiguracja().ksefNazwa, S("Zakład Usług Łódź S.A."));
+    EXPECT_EQ(konfiguracja().ksefUN, S("Ściborski"));
 }
 
 } // namespace

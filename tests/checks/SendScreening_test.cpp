@@ -95,18 +95,18 @@ TEST(SendScreening, PytanieOWszystkieLiczyToSamoCoBledy)
         for (const InvoiceCheck& w : wyniki) {
             const QString opis = SendScreening::opisLosu(w);
             switch (SendScreening::los(w)) {
-            case SendScreening::Los::Idzie:
+            case SendScreening::Verdict::Idzie:
                 ++idzie;
                 EXPECT_TRUE(opis == S(":\rFaktura przeszła kontrolę bez uwag.") ||
                             opis == S(" przejdzie kontrolę KSeF, z uwagami:"))
                     << opis.toStdString();
                 break;
-            case SendScreening::Los::PoPytaniu:
+            case SendScreening::Verdict::PoPytaniu:
                 ++poPytaniu;
                 EXPECT_TRUE(opis.contains(S("zostanie przekazana tylko wtedy, gdy przed wysłaniem potwierdzisz to")))
                     << opis.toStdString();
                 break;
-            case SendScreening::Los::Wstrzymana:
+            case SendScreening::Verdict::Wstrzymana:
                 ++wstrzymana;
                 EXPECT_EQ(opis, S(" nie przejdzie kontroli KSeF i nie zostanie przekazana:"));
                 break;

@@ -3,6 +3,7 @@
 #include "HostLock.h"
 #include "HostRoadFixture.h"
 #include "OwnDatabaseCheck.h"
+#include "RecordingWaitObserver.h"
 #include "TestSupport.h"
 #include "app/Clock.h"
 #include "app/Configuration.h"
@@ -215,8 +216,8 @@ TEST_F(OperationRoad, ZapisCzekaNaBlokadeGospodarza)
     holmo.start(folder.plik(S("holmo.exe")), {S("pQr5310"), S("0"), sesja().nip, S("18"), S("2"), S("4")});
     ASSERT_TRUE(holmo.waitForStarted());
     // The host logs its call and then takes the lock at once. Watching the log keeps this test from competing
-    // for the lock itself.
-    for (int i = 0; i < 500 && !QFile::exists(folder.plik(S("holmo-log.txt"))); ++i)
+    // for the lock itself. A busy machine (a program started under Wine) can take seconds to get there.
+    for (int i = 0; i < 1500 && !QFile::exists(folder.plik(S("holmo-log.txt"))); ++i)
         QThread::msleep(20);
     ASSERT_TRUE(QFile::exists(folder.plik(S("holmo-log.txt"))));
     QThread::msleep(500);
@@ -261,27 +262,6 @@ TEST_F(OperationRoad, BlokadaDluzszaNizOczekiwanieKonczyDzialanieBezUruchomienia
     EXPECT_EQ(holmo.query(S("select cr from c"))->value(0, 0).toByteArray(), QByteArray("nowy"));
 }
 
-// Looks at the program while a run is waited for (the window keeps handling timers and painting meanwhile): the
-// first step of the wait calls the function given.
-class DuringTheWait : public WaitObserver
-{
-public:
-    explicit DuringTheWait(std::function<void()> co) : m_co(std::move(co)) { ustawObserwatoraOczekiwania(this); }
-    ~DuringTheWait() override { ustawObserwatoraOczekiwania(nullptr); }
-    int kroki = 0;
-    QStringList opisy;
-    void rozpoczeto(const QString& opis) override { opisy << opis; }
-    void czekam() override
-    {
-        if (kroki++ == 0)
-            m_co();
-    }
-    void zakonczono() override {}
-
-private:
-    std::function<void()> m_co;
-};
-
 TEST_F(OperationRoad, DrugaOperacjaNieRuszaPodczasPierwszej)
 {
     dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
@@ -289,7 +269,7 @@ TEST_F(OperationRoad, DrugaOperacjaNieRuszaPodczasPierwszej)
     bool druga = true;
     bool zZadaniem = true;
     {
-        DuringTheWait obserwator([&] {
+        test::RecordingWaitObserver obserwator([&] {
             druga = host->wykonajOperacje(4);
             // Nor may a request of another action overwrite the one the host is working on.
             zZadaniem = host->wykonajAkcje({{protocol::klucz::zrob, S("inne")}});
@@ -306,7 +286,7 @@ TEST_F(OperationRoad, DrugaOperacjaNieRuszaPodczasPierwszej)
 TEST_F(OperationRoad, OpisOczekiwaniaMowiKtoraZIlu)
 {
     dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
-    DuringTheWait obserwator([] {});
+    test::RecordingWaitObserver obserwator([] {});
     host->ustawOpis(S("Pobieranie faktury"));
     ASSERT_TRUE(host->wykonajOperacje(4));
     host->ustawOpis(QString());
@@ -321,7 +301,7 @@ TEST_F(OperationRoad, HaslaTylkoNaCzasJednegoUruchomienia)
     folder.zapisz(S("holmo-fault.txt"), "sleep 1\n");
     KeyPasswords wTrakcie;
     {
-        DuringTheWait obserwator([&] { wTrakcie = host->hasla(); });
+        test::RecordingWaitObserver obserwator([&] { wTrakcie = host->hasla(); });
         ASSERT_TRUE(host->wykonajOperacje(protocol::OperacjaZObuCertyfikatami));
     }
     EXPECT_EQ(wTrakcie.uwierzytelniajace, S("uw"));
@@ -338,19 +318,47 @@ TEST_F(OperationRoad, HaslaTylkoNaCzasJednegoUruchomienia)
 TEST_F(OperationRoad, GospodarzPracujeWFolderzeProgramuAFolderKovrelaSieNieZmienia)
 {
     dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
-    // A host that only notes the folder it was started in.
-    folder.zapisz(S("holmo.exe"), "#!/bin/sh\npwd -P > folder.txt\nsleep 0.3\n");
-    QFile::setPermissions(folder.plik(S("holmo.exe")),
-                          QFile::permissions(folder.plik(S("holmo.exe"))) | QFileDevice::ExeOwner);
+    // The host notes the folder it was started in, and stays a while so that the wait has steps.
+    folder.zapisz(S("holmo-fault.txt"), "sleep 1\n");
     const QString przed = QDir::currentPath();
     QString wTrakcie;
     {
-        DuringTheWait obserwator([&] { wTrakcie = QDir::currentPath(); });
+        test::RecordingWaitObserver obserwator([&] { wTrakcie = QDir::currentPath(); });
         ASSERT_TRUE(host->wykonajOperacje(4));
     }
     EXPECT_EQ(wTrakcie, przed);
     EXPECT_EQ(QDir::currentPath(), przed);
-    EXPECT_EQ(QString::fromLocal8Bit(folder.czytaj(S("folder.txt"))).trimmed(), QDir(folder.sciezka()).canonicalPath());
+    const QList<QVariantMap> starty = folder.startyGospodarza();
+    ASSERT_EQ(starty.size(), 1);
+    EXPECT_EQ(QDir(starty[0].value(S("folder")).toString()).canonicalPath(), QDir(folder.sciezka()).canonicalPath());
+}
+
+// On Windows a process receives its command line as one text, which the host splits by its own rules: the text
+// must be the one Kovrel built, to the character. The program folder holds a blank and Polish letters, one
+// password a blank and the other nothing.
+TEST_F(OperationRoad, WierszPolecenDocieraZnakWZnak)
+{
+#ifndef Q_OS_WIN
+    GTEST_SKIP() << "only Windows hands a process its command line as one text";
+#endif
+    const QString programu = QDir::toNativeSeparators(folder.sciezka());
+    ASSERT_TRUE(programu.endsWith(S("\\Program Holmo ł\\"))) << programu.toStdString();
+    dodajCertyfikat(0, S("ab  cd"), QByteArray("C"), QByteArray("K"));
+    dodajCertyfikat(1, S(""), QByteArray("C"), QByteArray("K"));
+    ASSERT_TRUE(host->wykonajOperacje(protocol::OperacjaZObuCertyfikatami));
+    ASSERT_TRUE(wlasna.exec(S("update cer set ce_haslo='' where ce_rodzaj=0")));
+    ASSERT_TRUE(wlasna.exec(S("update cer set ce_haslo='w x' where ce_rodzaj=1")));
+    ASSERT_TRUE(host->wykonajOperacje(protocol::OperacjaDatyCertyfikatuWeryfikacji));
+
+    const QList<QVariantMap> starty = folder.startyGospodarza();
+    ASSERT_EQ(starty.size(), 2);
+    const QString exe = QLatin1Char('"') + programu + S("holmo.exe\"");
+    const QString pierwsza = exe + S(" pQr5310 0 5265877635 18 2 2 ab  cd  ");
+    const QString druga = exe + S(" pQr5310 0 5265877635 18 2 6  w x ");
+    EXPECT_EQ(starty[0].value(S("commandLine")).toString(), pierwsza);
+    EXPECT_EQ(starty[1].value(S("commandLine")).toString(), druga);
+    EXPECT_EQ(starty[0].value(S("commandLine")).toString(),
+              liniaPolecenHolmo(host->sesja(), protocol::OperacjaZObuCertyfikatami, {S("ab  cd"), S("")}));
 }
 
 TEST_F(OperationRoad, ZadanieKtoregoNieDaSieZapisacNieUruchamiaGospodarza)

@@ -29,12 +29,13 @@ bool HostLock::zablokuj()
     m_proces.start(m_folder + QStringLiteral("holmo.exe"),
                    {ustawienia().kodUruchomienia, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                     QStringLiteral("0"), QStringLiteral("0")});
-    if (!m_proces.waitForStarted(10000))
+    if (!m_proces.waitForStarted(30000))
         return false;
-    // Taken once a connection that does not wait can no longer read the file.
+    // Taken once a connection that does not wait can no longer read the file. A busy machine (a program started
+    // under Wine, a checked build) can take several seconds to get there.
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 10000) {
+    while (t.elapsed() < 30000) {
         db::Database proba;
         if (QFile::exists(baza) && !proba.open(baza, {.create = false, .busyTimeoutMs = 0}))
             return true;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace kovrel::test {
 
@@ -71,13 +72,13 @@ bool zainstalujProgram(const QString& zrodlo, const QString& cel)
 
 bool ProgramFolder::zainstalujSymulator()
 {
-    return zainstalujProgram(binDir() + QStringLiteral("/hostsim"), m_sciezka + nazwy::kPlikHolmo);
+    return zainstalujProgram(builtProgram(QStringLiteral("hostsim")), m_sciezka + nazwy::kPlikHolmo);
 }
 
 QString ProgramFolder::zainstalujKovrel()
 {
     const QString cel = m_sciezka + QStringLiteral("kovrel");
-    return zainstalujProgram(binDir() + QStringLiteral("/kovrel"), cel) ? cel : QString();
+    return zainstalujProgram(builtProgram(QStringLiteral("kovrel")), cel) ? cel : QString();
 }
 
 bool ProgramFolder::zainstalujGenerator()
@@ -101,17 +102,12 @@ bool ProgramFolder::zainstalujGenerator()
 
 void ProgramFolder::zapisz(const QString& wzgledna, const QByteArray& tresc)
 {
-    const QString p = plik(wzgledna);
-    QDir().mkpath(QFileInfo(p).absolutePath());
-    QFile f(p);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(tresc);
+    (void)writeFile(plik(wzgledna), tresc);
 }
 
 QByteArray ProgramFolder::czytaj(const QString& wzgledna) const
 {
-    QFile f(plik(wzgledna));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return readFile(plik(wzgledna));
 }
 
 QList<QStringList> ProgramFolder::wywolaniaGospodarza() const
@@ -126,6 +122,15 @@ QList<QStringList> ProgramFolder::wywolaniaGospodarza() const
             argumenty << v.toString();
         wynik << argumenty;
     }
+    return wynik;
+}
+
+QList<QVariantMap> ProgramFolder::startyGospodarza() const
+{
+    QList<QVariantMap> wynik;
+    for (const QByteArray& linia : czytaj(QStringLiteral("holmo-start.txt")).split('\n'))
+        if (!linia.trimmed().isEmpty())
+            wynik << QJsonDocument::fromJson(linia).object().toVariantMap();
     return wynik;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 namespace kovrel::test {
 
@@ -32,6 +33,9 @@ public:
     QByteArray czytaj(const QString& wzgledna) const;
     // The arguments of every run the host simulator logged, oldest first.
     QList<QStringList> wywolaniaGospodarza() const;
+    // How each of those runs started, oldest first: "folder", the simulator's current folder, and on Windows
+    // "commandLine", the command line as the system handed it to the simulator.
+    QList<QVariantMap> startyGospodarza() const;
 
 private:
     QTemporaryDir m_tmp;

@@ -33,7 +33,7 @@ struct TestCertificate::Impl
     std::unique_ptr<X509, decltype(&X509_free)> cert{nullptr, X509_free};
 };
 
-TestCertificate::TestCertificate(long serial, int dniOd, int dniDo, KeyType typ, const char* keyUsage)
+TestCertificate::TestCertificate(std::int64_t serial, int dniOd, int dniDo, KeyType typ, const char* keyUsage)
     : m(std::make_unique<Impl>())
 {
     switch (typ) {
@@ -52,7 +52,7 @@ TestCertificate::TestCertificate(long serial, int dniOd, int dniDo, KeyType typ,
     }
     m->cert.reset(X509_new());
     X509* c = m->cert.get();
-    ASN1_INTEGER_set(X509_get_serialNumber(c), serial);
+    ASN1_INTEGER_set_int64(X509_get_serialNumber(c), serial);
     X509_gmtime_adj(X509_getm_notBefore(c), static_cast<long>(dniOd) * 86400);
     X509_gmtime_adj(X509_getm_notAfter(c), static_cast<long>(dniDo) * 86400);
     X509_set_pubkey(c, m->key.get());

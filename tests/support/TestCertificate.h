@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 
+#include <cstdint>
 #include <memory>
 
 namespace kovrel::test {
@@ -17,7 +18,7 @@ public:
 
     // keyUsage, when given, is the certificate's key usage extension as OpenSSL's configuration writes it
     // ("nonRepudiation", "digitalSignature"); without it the certificate has none.
-    TestCertificate(long serial, int dniOd, int dniDo, KeyType typ = EcP256, const char* keyUsage = nullptr);
+    TestCertificate(std::int64_t serial, int dniOd, int dniDo, KeyType typ = EcP256, const char* keyUsage = nullptr);
     ~TestCertificate();
     TestCertificate(const TestCertificate&) = delete;
     TestCertificate& operator=(const TestCertificate&) = delete;

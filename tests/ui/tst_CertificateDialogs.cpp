@@ -78,7 +78,7 @@ QStringList naglowki(DataGrid* grid)
 QStringList kolumnaTekstow(DataGrid* grid, int kolumna)
 {
     QStringList t;
-    for (int w = 0; w < grid->rows().rowCount(); ++w)
+    for (int w = 0; w < grid->wiersze().rowCount(); ++w)
         t << grid->tekstWyswietlany(w, kolumna);
     return t;
 }
@@ -96,7 +96,7 @@ class TestCertificateDialogs : public QObject
     db::Database wlasna; // the test's own connections beside the data module's
     db::Database holmo;
     test::TestCertificate certyfikat{0x5A17, -3, 700};
-    QString plikCrt, plikKey;
+    QString plikCertyfikatu, plikKlucza;
     QByteArray crt, key;
 
     CertificateStore& rekordy() { return dm->certyfikaty(); }
@@ -147,8 +147,8 @@ private slots:
         QVERIFY(holmo.open(folder->plik(S("holmodb")), {.create = false}));
         crt = certyfikat.certPem();
         key = certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, kHaslo);
-        plikCrt = folder->plik(S("pliki klienta/firma.crt"));
-        plikKey = folder->plik(S("pliki klienta/firma.key"));
+        plikCertyfikatu = folder->plik(S("pliki klienta/firma.crt"));
+        plikKlucza = folder->plik(S("pliki klienta/firma.key"));
         folder->zapisz(S("pliki klienta/firma.crt"), crt);
         folder->zapisz(S("pliki klienta/firma.key"), key);
         zalogowane().clear();
@@ -210,7 +210,7 @@ private slots:
                 QVERIFY2(szerokosc > tytuly.horizontalAdvance(g->kolumny()[c].tytul), qPrintable(n[c - 1]));
             } else {
                 QVERIFY2(szerokosc <= zbudowane[c - 1], qPrintable(n[c - 1]));
-                for (int w = 0; w < g->rows().rowCount(); ++w)
+                for (int w = 0; w < g->wiersze().rowCount(); ++w)
                     QVERIFY2(szerokosc > g->widok()->fontMetrics().horizontalAdvance(g->tekstWyswietlany(w, c)),
                              qPrintable(n[c - 1]));
             }
@@ -261,7 +261,7 @@ private slots:
         QVERIFY(wlasna.exec(S("alter table cer rename to cer_niedostepna")));
         {
             CertificateListDialog okno(false, kNip, *host);
-            QCOMPARE(okno.dbgCertyfikaty->rows().rowCount(), 0);
+            QCOMPARE(okno.dbgCertyfikaty->wiersze().rowCount(), 0);
             QCOMPARE(prompter->wywolania().size(), 1);
             const auto w = prompter->wywolania().front();
             QCOMPARE(w.rodzaj, S("blad"));
@@ -306,8 +306,8 @@ private slots:
         lista.show();
         const QString nazwa = S("Firma 'Kowalski' \"główny\"");
         const QString haslo = QString::fromUtf8(kHaslo);
-        prompter->setNextFile(plikCrt);
-        prompter->setNextFile(plikKey);
+        prompter->setNextFile(plikCertyfikatu);
+        prompter->setNextFile(plikKlucza);
         test::wOknieModalnym<CertificateEditDialog>(this, [&](CertificateEditDialog* okno) {
             QCOMPARE(okno->windowTitle(), S("Certyfikacja w KSeF dla NIP 5261040828"));
             QCOMPARE(okno->size(), QSize(789, 379));
@@ -340,7 +340,7 @@ private slots:
         QCOMPARE(pliki[0].filtr, S("Pliki certyfikatu (*.crt *.pem *.cer);;Wszystkie pliki (*)"));
         QCOMPARE(pliki[1].tytul, S("Wybierz plik klucza prywatnego KEY"));
         QCOMPARE(pliki[1].filtr, S("Pliki kluczy (*.key *.pem);;Wszystkie pliki (*)"));
-        QCOMPARE(pliki[1].tresc, QFileInfo(plikCrt).absolutePath()); // the folder of the file picked last
+        QCOMPARE(pliki[1].tresc, QFileInfo(plikCertyfikatu).absolutePath()); // the folder of the file picked last
         QCOMPARE(prompter->wywolania(S("komunikat")).size(), 0);
 
         const db::Rows r = cer(1);
@@ -524,12 +524,12 @@ private slots:
         okno.bbWpis->click();
         QCOMPARE(ostatni().tresc, S("Certyfikat nie został wczytany. Proszę dokonać wczytania."));
 
-        prompter->setNextFile(plikCrt);
+        prompter->setNextFile(plikCertyfikatu);
         okno.bbCertyfikat->click();
         okno.bbWpis->click();
         QCOMPARE(ostatni().tresc, S("Klucz prywatny nie został wczytany. Proszę dokonać wczytania."));
 
-        prompter->setNextFile(plikKey);
+        prompter->setNextFile(plikKlucza);
         QTest::mouseDClick(okno.leKlucz, Qt::LeftButton); // a double click picks as the button does
         QCOMPARE(okno.leKlucz->text(), S("firma.key"));
         okno.bbWpis->click();
@@ -550,7 +550,7 @@ private slots:
         QCOMPARE(ostatni().tresc, S("Certyfikat nie został wczytany. Proszę dokonać wczytania."));
         QCOMPARE(prompter->wywolania().size(), przed + 1);
 
-        prompter->setNextFile(plikCrt);
+        prompter->setNextFile(plikCertyfikatu);
         okno.bbCertyfikat->click();
         okno.bbWpis->click();
         QCOMPARE(okno.result(), int(QDialog::Accepted));

@@ -31,8 +31,7 @@ QByteArray losowe(int ile, quint32 ziarno)
 
 QByteArray faktura()
 {
-    QFile f(test::ksefDir() + S("/examples/FA3/FA_3_Przyklad_01.xml"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return test::readFile(test::ksefExample(S("examples/FA3/FA_3_Przyklad_01.xml")));
 }
 
 // The window of the sales side on a program folder whose name holds blanks, quotes and Polish letters, with the

@@ -192,7 +192,7 @@ private slots:
         s.lista("dbgDoWysylu")->zaznaczWszystkie();
         s.kliknij("bbPrzekazDoKsef");
         s.kliknij("bbPobierzNrKsef");
-        const db::Rows& wyslane = s.lista("dbgWyslane")->rows();
+        const db::Rows& wyslane = s.lista("dbgWyslane")->wiersze();
         QCOMPARE(wyslane.rowCount(), 1);
         QVERIFY(!wyslane.text(0, S("KsefNumber")).isEmpty());
         QCOMPARE(wyslane.text(0, S("InvoiceLinkWer")), kodI);
@@ -286,7 +286,7 @@ private slots:
         s.kliknij("bbPrzekazDoKsef");
         QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 2);
         QVERIFY(!s.folder.wywolaniaGospodarza().isEmpty());
-        QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 1);
+        QCOMPARE(s.lista("dbgWyslane")->wiersze().rowCount(), 1);
     }
 
     // The header names each record that expires within 30 days or has expired, in words, with the words as its
@@ -350,7 +350,7 @@ private slots:
         QVERIFY(s.okno->grab().save(test::artifactsDir() + S("/naglowek-waznosc-certyfikatow.png")));
         QVERIFY(naglowek->grab().save(test::artifactsDir() + S("/naglowek-waznosc-certyfikatow-pasek.png")));
         // The labels stay inside the header, clear of the session's lines.
-        QVERIFY(uw->geometry().right() < znajdz<QLabel>(*s.okno, "lbLogin")->geometry().left());
+        QVERIFY(uw->geometry().right() < znajdz<QLabel>(*s.okno, "lbModul")->geometry().left());
     }
 
     // The certificate list's days left, in words near the end, with the rows marked.
@@ -386,7 +386,7 @@ private slots:
         QVERIFY(kolumna > 0);
         QCOMPARE(g->kolumny().at(kolumna).tytul, S("Pozostało dni"));
         QStringList teksty;
-        for (int w = 0; w < g->rows().rowCount(); ++w)
+        for (int w = 0; w < g->wiersze().rowCount(); ++w)
             teksty << g->tekstWyswietlany(w, kolumna);
         // The first record valid today is the one in use, and so is the only authentication record, without dates.
         QCOMPARE(teksty, (QStringList{S("31, w użyciu"), S("30 – wygasa"), S("1 – wygasa"), S("0 – wygasa dziś"),
@@ -453,7 +453,7 @@ private slots:
         QVERIFY(kolumna > 0);
         auto teksty = [&] {
             QStringList t;
-            for (int w = 0; w < g->rows().rowCount(); ++w)
+            for (int w = 0; w < g->wiersze().rowCount(); ++w)
                 t << g->tekstWyswietlany(w, kolumna);
             return t;
         };

@@ -1,9 +1,10 @@
 // The sales side driven through the real window: invoices handed over by the host simulator as "holmo.exe", sent,
 // numbered and receipted through it, their PDFs made by the real generator.
-#include "../tools/HostsimTestSupport.h"
 #include "HostLock.h"
+#include "HostsimTestSupport.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
+#include "WatchedBusyObserver.h"
 #include "app/Platform.h"
 #include "controls/DataGrid.h"
 #include "controls/RowsModel.h"
@@ -41,53 +42,6 @@ const QString kBrakCertyfikatu = S("Brak certyfikatu uwierzytelniającego. Dzia�
                                    "Certyfikat dodasz przyciskiem \"Certyfikacje\" u góry okna.");
 const char* const kAkcje[] = {"bbPrzekazAllDoKsef",   "bbPrzekazDoKsef", "bbPodgDolWysylu", "bbPobierzNrKsef",
                               "pPobierzUPOwyslanych", "bbPodgladUpo",    "bbPodglWyslane"};
-
-// The busy notice as the window has it, watched: what it said, the host's request at the start of every host run,
-// and whether any of the tabs' action buttons could be pressed while the program waited.
-class WatchedObserver : public BusyWaitObserver
-{
-public:
-    QStringList napisy;
-    QList<QStringList> zadania;
-    QStringList klucze;
-    std::function<QString(const QString&)> czytajOpcje;
-    QList<QPushButton*> akcje;
-    bool akcjaCzynna = false;
-    std::function<void()> wPierwszymOczekiwaniu;
-
-    void rozpoczeto(const QString& opis) override
-    {
-        BusyWaitObserver::rozpoczeto(opis);
-        if (opis == kOpisOperacji && czytajOpcje) {
-            QStringList z;
-            for (const QString& k : std::as_const(klucze))
-                z << czytajOpcje(k);
-            zadania << z;
-        }
-        zapiszNapis();
-    }
-    void czekam() override
-    {
-        BusyWaitObserver::czekam();
-        zapiszNapis();
-        for (QPushButton* p : std::as_const(akcje))
-            akcjaCzynna = akcjaCzynna || p->isEnabled();
-        if (wPierwszymOczekiwaniu)
-            std::exchange(wPierwszymOczekiwaniu, nullptr)();
-    }
-    void postep(int k, int n) override
-    {
-        BusyWaitObserver::postep(k, n);
-        zapiszNapis();
-    }
-
-private:
-    void zapiszNapis()
-    {
-        if (wskaznik() && (napisy.isEmpty() || napisy.last() != wskaznik()->text()))
-            napisy << wskaznik()->text();
-    }
-};
 
 #ifdef Q_OS_LINUX
 // The process ids of this program's children that run the PDF generator's batch.
@@ -129,7 +83,7 @@ int czerwonePiksele(DataGrid* g, int wiersz, int kolumna)
 
 struct SalesFixture : test::MainWindowFixture
 {
-    WatchedObserver obserwator;
+    test::WatchedBusyObserver obserwator;
 
     explicit SalesFixture(const QString& nazwaFolderu = S("okno kovrel"))
         : MainWindowFixture(5, 0, {}, {}, nazwaFolderu, true)
@@ -150,8 +104,8 @@ struct SalesFixture : test::MainWindowFixture
     QString kontrola(const QString& plik) const
     {
         DataGrid* g = lista("dbgDoWysylu");
-        for (int i = 0; i < g->rows().rowCount(); ++i)
-            if (g->rows().text(i, S("InvoiceFN")) == plik)
+        for (int i = 0; i < g->wiersze().rowCount(); ++i)
+            if (g->wiersze().text(i, S("InvoiceFN")) == plik)
                 return g->tekstWyswietlany(i, g->indeksKolumny(S("kontrola")));
         return S("(brak wiersza)");
     }
@@ -233,14 +187,14 @@ struct SalesFixture : test::MainWindowFixture
     {
         DataGrid* g = lista(nazwaListy);
         QStringList wynik;
-        for (int i = 0; i < g->rows().rowCount(); ++i)
-            wynik << g->rows().text(g->model()->wierszZrodlowy(i), S(pole));
+        for (int i = 0; i < g->wiersze().rowCount(); ++i)
+            wynik << g->wiersze().text(g->model()->wierszZrodlowy(i), S(pole));
         return wynik;
     }
     // A field of the row of an invoice file.
     QString pole(const char* nazwaListy, const QString& plik, const char* nazwaPola) const
     {
-        const db::Rows& w = lista(nazwaListy)->rows();
+        const db::Rows& w = lista(nazwaListy)->wiersze();
         for (int i = 0; i < w.rowCount(); ++i)
             if (w.text(i, S("InvoiceFN")) == plik)
                 return w.text(i, S(nazwaPola));
@@ -280,7 +234,7 @@ struct SalesFixture : test::MainWindowFixture
     QStringList nazwyWyslanych() const
     {
         QStringList n;
-        const db::Rows& w = lista("dbgWyslane")->rows();
+        const db::Rows& w = lista("dbgWyslane")->wiersze();
         for (int i = 0; i < w.rowCount(); ++i)
             n << w.text(i, S("InvoiceFN")) + S(".") + w.text(i, S("KsefNumber"));
         n.sort();
@@ -408,7 +362,7 @@ private slots:
                  (QList<QStringList>{{protocol::zrob::pobierzupoxml, numery[0], sesje[0], upo0}}));
         QVERIFY(s.obserwator.napisy.contains(S("Pobieranie UPO 1 z 1…")));
         QCOMPARE(test::schemaErrors(upo0, S("schemas/UPO/upo-v4-3.xsd")), QString());
-        QVERIFY(test::readAll(upo0 + S(".pdf")).startsWith("%PDF-"));
+        QVERIFY(test::readFile(upo0 + S(".pdf")).startsWith("%PDF-"));
         QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(protocol::klucz::upofaktury), upo0);
         QCOMPARE(s.lista("dbgWyslane")->liczbaZaznaczonych(), 0);
         QCOMPARE(s.pole("dbgWyslane", wyslane[0], "jestupo"), S("1"));
@@ -540,7 +494,7 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const QString upo = sesja().folderUpo + wyslane[i] + S(".") + numery[i] + S(".upo");
             QCOMPARE(test::schemaErrors(upo, S("schemas/UPO/upo-v4-3.xsd")), QString());
-            QVERIFY(test::readAll(upo + S(".pdf")).startsWith("%PDF-"));
+            QVERIFY(test::readFile(upo + S(".pdf")).startsWith("%PDF-"));
         }
         s.ustawBiezacy("dbgWyslane", 0);
         s.kliknij("bbPodgladUpo");
@@ -646,8 +600,8 @@ private slots:
         // in the tooltip.
         DataGrid* doWysylu = s.lista("dbgDoWysylu");
         const int status = doWysylu->indeksKolumny(S("opis"));
-        for (int i = 0; i < doWysylu->rows().rowCount(); ++i) {
-            const QString opis = doWysylu->rows().text(i, S("opis"));
+        for (int i = 0; i < doWysylu->wiersze().rowCount(); ++i) {
+            const QString opis = doWysylu->wiersze().text(i, S("opis"));
             if (blad.startsWith("refuse-send")) {
                 QCOMPARE(doWysylu->tekstWyswietlany(i, status), S("Odrzucona: ") + powod);
                 QCOMPARE(doWysylu->model()
@@ -722,7 +676,7 @@ private slots:
         QVERIFY(b.exec(S("update fakturywysyl set InvoiceFN='FksefFA1800001001000000099.xml', KsefNumber='"
                          "5261040828-20261231-0000000000AA-11' where rowid=(select max(rowid) from fakturywysyl)")));
         znajdz<SentTab>(*s.okno, "kartaWyslane")->odswiezListe();
-        QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 3);
+        QCOMPARE(s.lista("dbgWyslane")->wiersze().rowCount(), 3);
         s.prompter.wyczysc();
         s.zaznacz("dbgWyslane", {0, 1, 2});
         s.kliknij("pPobierzUPOwyslanych");
@@ -793,7 +747,7 @@ private slots:
         s.kliknij("pPobierzUPOwyslanych");
         QCOMPARE(s.akcjeGospodarza(), 3 + 1 + 1 + 3 + 1);
         QCOMPARE(s.pole("dbgWyslane", pliki[ktora], "jestupo"), S("1"));
-        QVERIFY(test::readAll(upo(ktora) + S(".pdf")).startsWith("%PDF-"));
+        QVERIFY(test::readFile(upo(ktora) + S(".pdf")).startsWith("%PDF-"));
     }
 
     // A folder the host provides is missing: no file is lost or left in part, the user is told, and once the folder
@@ -820,7 +774,7 @@ private slots:
         if (wyslane) {
             s.przekazWszystkie();
             QCOMPARE(s.akcjeGospodarza(), 3);
-            QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 2); // accepted; the files wait
+            QCOMPARE(s.lista("dbgWyslane")->wiersze().rowCount(), 2); // accepted; the files wait
         } else {
             s.zaznacz("dbgWyslane", {0, 1});
             s.kliknij("pPobierzUPOwyslanych");
@@ -942,7 +896,7 @@ private slots:
         QCOMPARE(s.folder.czytaj(S("FA_VAT/wyslane/C.xml.K-C")), QByteArray("bez zmian"));
         QCOMPARE(s.pliki(S("FA_VAT/przekazane")), (QStringList{S("C.xml"), S("D.xml")}));
         QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN"), QStringList{S("D.xml")});
-        QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 3);
+        QCOMPARE(s.lista("dbgWyslane")->wiersze().rowCount(), 3);
         QCOMPARE(s.biezacaKarta(), S("kartaDoWyslania"));
         QCOMPARE(s.komunikaty(),
                  QStringList{S("OSTRZEŻENIE: Wysłano 0 z 1 faktury.\r\r") + ToSendTab::kWstrzymane +
@@ -984,7 +938,7 @@ private slots:
         QTemporaryDir obcy;
         const QByteArray fifo = QFile::encodeName(obcy.filePath(S("obcy.xsd")));
         QVERIFY(mkfifo(fifo.constData(), 0600) == 0);
-        struct Zepsucie
+        struct Breakage
         {
             const char* fragment;
             std::function<QByteArray(QByteArray)> zmien;
@@ -997,7 +951,7 @@ private slots:
                 return b.replace(i, qsizetype(strlen(co)), na);
             });
         };
-        const QList<Zepsucie> zepsucia{
+        const QList<Breakage> zepsucia{
             {"nie jest poprawnym dokumentem XML", [](QByteArray) { return QByteArray("to nie XML"); }},
             {"pusty", [](QByteArray) { return QByteArray(); }},
             {"BOM", [](QByteArray b) -> QByteArray { return "\xEF\xBB\xBF" + b; }},

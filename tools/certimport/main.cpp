@@ -38,7 +38,7 @@ void wypisz(FILE* strumien, const QString& tekst)
 class ConsolePrompter : public Prompter
 {
 public:
-    void komunikat(const QString& tytul, const QString& tresc) override
+    void komunikat(const QString& tresc, const QString& tytul) override
     {
         wypisz(stderr, tytul + QStringLiteral(": ") + tresc);
     }

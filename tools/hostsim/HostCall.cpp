@@ -5,8 +5,32 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX // std::min and std::max stay functions
+#endif
+#include <windows.h>
+#endif
 
 namespace kovrel::hostsim {
+
+namespace {
+
+// Appends one line to a file of the folder that only its owner may read.
+void appendOwnerOnly(const QString& folder, const char* name, const QByteArray& line)
+{
+    QFile f(QDir(folder).filePath(QLatin1String(name)));
+    const bool fresh = !f.exists();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    if (fresh)
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(line + '\n');
+}
+
+} // namespace
 
 QStringList HostCall::passwordCandidates(bool verificationKey) const
 {
@@ -97,15 +121,18 @@ int loggedRuns(const QString& folder)
 
 void appendLog(const QString& folder, const QStringList& args)
 {
-    QFile f(QDir(folder).filePath(QLatin1String(kLogFile)));
-    const bool fresh = !f.exists();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
     // The arguments carry the key passwords: only the owner may read the log.
-    if (fresh)
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray json = QJsonDocument(QJsonArray::fromStringList(args)).toJson(QJsonDocument::Compact);
-    f.write(QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + '\t' + json + '\n');
+    appendOwnerOnly(folder, kLogFile, QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + '\t' + json);
+}
+
+void appendStart(const QString& folder)
+{
+    QJsonObject start{{QStringLiteral("folder"), QDir::currentPath()}};
+#ifdef Q_OS_WIN
+    start.insert(QStringLiteral("commandLine"), QString::fromWCharArray(GetCommandLineW()));
+#endif
+    appendOwnerOnly(folder, kStartFile, QJsonDocument(start).toJson(QJsonDocument::Compact));
 }
 
 } // namespace kovrel::hostsim

@@ -52,8 +52,13 @@ struct Fault
 void appendLog(const QString& folder, const QStringList& args);
 // How many runs of operations the log holds (seeding and handing over are not counted).
 int loggedRuns(const QString& folder);
+// Appends one JSON object per run to "holmo-start.txt": "folder", the folder the run started in, and on Windows
+// "commandLine", the command line exactly as the system handed it over (before any splitting), so that it can be
+// compared with the one Kovrel built. Owner-only, like the log: the line carries the key passwords.
+void appendStart(const QString& folder);
 
 inline constexpr const char* kLogFile = "holmo-log.txt";
+inline constexpr const char* kStartFile = "holmo-start.txt";
 inline constexpr const char* kFaultFile = "holmo-fault.txt";
 inline constexpr const char* kFaultVariable = "HOLMO_FAULT";
 

@@ -19,6 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX // std::min and std::max stay functions
+#endif
+#include <windows.h>
+#endif
+
 namespace kovrel::hostsim {
 
 namespace {
@@ -103,8 +110,10 @@ int Simulator::run(const QStringList& args)
     case Fault::Exit:
         return 0;
     case Fault::Crash:
-#ifdef _MSC_VER
-        _set_abort_behavior(0, _WRITE_ABORT_MSG | _CALL_REPORTFAULT); // no dialog box, no error report
+#ifdef Q_OS_WIN
+        // abort() ends a Windows process with exit code 3, which looks like an orderly exit; a crash ends it with
+        // an exception's status (and shows no dialog box doing so).
+        TerminateProcess(GetCurrentProcess(), 0xC0000409); // STATUS_STACK_BUFFER_OVERRUN, as a failed check ends
 #endif
         std::abort();
     case Fault::Sleep:
@@ -130,9 +139,9 @@ int Simulator::run(const QStringList& args)
 
     switch (call.operation) {
     case protocol::OperacjaListaZakupow:
-        return operation1(call);
+        return purchaseListOperation(call);
     case protocol::OperacjaAkcja:
-        return operation4(call);
+        return actionOperation(call);
     case protocol::OperacjaDatyCertyfikatu:
     case protocol::OperacjaDatyCertyfikatuWeryfikacji:
         return certificateOperation(call);
@@ -142,7 +151,7 @@ int Simulator::run(const QStringList& args)
     }
 }
 
-int Simulator::operation1(const HostCall& call)
+int Simulator::purchaseListOperation(const HostCall& call)
 {
     QDate from, to;
     {
@@ -207,7 +216,7 @@ int Simulator::operation1(const HostCall& call)
     return 0;
 }
 
-int Simulator::operation4(const HostCall& call)
+int Simulator::actionOperation(const HostCall& call)
 {
     db::Database holmo;
     if (auto s = holmodb::open(holmo, path(kHolmoDb)); !s) {

@@ -1,6 +1,7 @@
 // The host simulator: installed as "holmo.exe" in a program folder, it performs every KSeF operation Kovrel asks of
 // the host against a simulated service kept in that folder. "--seed" fills the service with purchase invoices.
 #include "HolmoDb.h"
+#include "HostCall.h"
 #include "Seeder.h"
 #include "Simulator.h"
 
@@ -136,5 +137,6 @@ int main(int argc, char* argv[])
     }
     if (!args.isEmpty() && args.first() == u"--hand-over")
         return handOver(folder, QCoreApplication::arguments());
+    appendStart(folder);
     return Simulator(folder).run(args);
 }

@@ -114,7 +114,7 @@ CertificateListDialog::CertificateListDialog(bool trybWyboru, const QString& nip
     dbgCertyfikaty->setAccessibleName(kTytul);
     dbgCertyfikaty->ustawKolorTla(QColor(248, 248, 248));
     dbgCertyfikaty->tylkoZnacznikSortowania = true;
-    dbgCertyfikaty->setKolumny(kolumnyCertyfikatow());
+    dbgCertyfikaty->ustawKolumny(kolumnyCertyfikatow());
     dbgCertyfikaty->tekstKomorki = [this](const GridColumn& k, int wiersz, const QString& tekst) {
         if (k.pole != kPoleDni)
             return slowo(k.pole, tekst);
@@ -128,19 +128,19 @@ CertificateListDialog::CertificateListDialog(bool trybWyboru, const QString& nip
     dbgCertyfikaty->podpowiedzKomorki = [this](const GridColumn& k, int w) {
         if (k.pole == kPoleDni)
             return uzywany(w)
-                       ? kPodpowiedzUzycia.arg(slowo(S("ce_rodzaj"), dbgCertyfikaty->rows().text(w, S("ce_rodzaj"))))
+                       ? kPodpowiedzUzycia.arg(slowo(S("ce_rodzaj"), dbgCertyfikaty->wiersze().text(w, S("ce_rodzaj"))))
                        : QString();
         if (k.pole != QLatin1String("ce_nazwa") && k.pole != QLatin1String("ce_nrsercrt"))
             return QString();
-        return dbgCertyfikaty->rows().text(w, k.pole);
+        return dbgCertyfikaty->wiersze().text(w, k.pole);
     };
     // Expired records and those near their end stand out; the days column says which is which in words.
     dbgCertyfikaty->rysowanieKomorki = [this](QPainter*, QStyleOptionViewItem& o, const GridColumn&, int wiersz,
                                               const std::function<void()>& domyslne) {
         const auto stan = waznosc(wiersz).stan();
-        if (stan == CertificateValidity::Stan::Wygasly)
+        if (stan == CertificateValidity::State::Wygasly)
             o.backgroundBrush = QColor(255, 205, 205);
-        else if (stan == CertificateValidity::Stan::Wygasajacy)
+        else if (stan == CertificateValidity::State::Wygasajacy)
             o.backgroundBrush = QColor(255, 236, 179);
         domyslne();
     };
@@ -198,7 +198,7 @@ void CertificateListDialog::odswiez()
         return;
     }
     ustalUzywane();
-    dbgCertyfikaty->setRows(std::move(wiersze).value());
+    dbgCertyfikaty->ustawWiersze(std::move(wiersze).value());
     dopasujLp();
 }
 
@@ -212,7 +212,7 @@ void CertificateListDialog::ustalUzywane()
 
 bool CertificateListDialog::uzywany(int wiersz) const
 {
-    const db::Rows& w = dbgCertyfikaty->rows();
+    const db::Rows& w = dbgCertyfikaty->wiersze();
     return wiersz >= 0 && wiersz < w.rowCount() && m_uzywane.contains(w.value(wiersz, S("ce_idx")).toInt());
 }
 
@@ -227,13 +227,13 @@ void CertificateListDialog::odswiezBiezacy()
     // Only this row is read again; the others show what they showed. Its new dates may make another record the one
     // in use.
     ustalUzywane();
-    db::Rows wiersze = dbgCertyfikaty->rows();
+    db::Rows wiersze = dbgCertyfikaty->wiersze();
     for (int k = 0; k < nowy->columnCount(); ++k) {
         const int kolumna = wiersze.column(nowy->columns().at(k));
         if (kolumna >= 0)
             wiersze.setValue(wiersz, kolumna, nowy->value(0, k));
     }
-    dbgCertyfikaty->setRows(std::move(wiersze));
+    dbgCertyfikaty->ustawWiersze(std::move(wiersze));
     dopasujNazweINumer();
 }
 
@@ -241,7 +241,7 @@ void CertificateListDialog::dopasujLp()
 {
     // The auto-number column is as wide as its widest number or its title.
     const QFontMetrics m(dbgCertyfikaty->font());
-    const int n = dbgCertyfikaty->rows().rowCount();
+    const int n = dbgCertyfikaty->wiersze().rowCount();
     const int szerokosc =
         qMax(m.horizontalAdvance(QString::number(qMax(n, 1)) + QLatin1Char('.')), m.horizontalAdvance(S("Lp."))) + 10;
     dbgCertyfikaty->ustawSzerokosc(0, szerokosc);
@@ -256,7 +256,7 @@ void CertificateListDialog::dopasujNazweINumer()
     const QFontMetrics tytul(qobject_cast<QTableView*>(g->widok())->horizontalHeader()->font());
     auto potrzebna = [&](int c) {
         int w = tytul.horizontalAdvance(k.at(c).tytul) + kMarginesTytulu;
-        for (int r = 0; r < g->rows().rowCount(); ++r)
+        for (int r = 0; r < g->wiersze().rowCount(); ++r)
             w = qMax(w, tekst.horizontalAdvance(g->tekstWyswietlany(r, c)) + kMarginesTekstu);
         return w;
     };
@@ -295,7 +295,7 @@ void CertificateListDialog::dopasujNazweINumer()
 
 CertificateValidity CertificateListDialog::waznosc(int wiersz) const
 {
-    const db::Rows& w = dbgCertyfikaty->rows();
+    const db::Rows& w = dbgCertyfikaty->wiersze();
     if (wiersz < 0 || wiersz >= w.rowCount())
         return CertificateValidity::z({}, {}, zegar().today());
     return CertificateValidity::z(w.text(wiersz, QStringLiteral("ce_od")), w.text(wiersz, QStringLiteral("ce_do")),
@@ -305,9 +305,9 @@ CertificateValidity CertificateListDialog::waznosc(int wiersz) const
 int CertificateListDialog::biezacyRekord() const
 {
     const int wiersz = dbgCertyfikaty->biezacyWiersz();
-    if (wiersz < 0 || wiersz >= dbgCertyfikaty->rows().rowCount())
+    if (wiersz < 0 || wiersz >= dbgCertyfikaty->wiersze().rowCount())
         return 0;
-    return dbgCertyfikaty->rows().value(wiersz, QStringLiteral("ce_idx")).toInt();
+    return dbgCertyfikaty->wiersze().value(wiersz, QStringLiteral("ce_idx")).toInt();
 }
 
 void CertificateListDialog::nowa()
@@ -336,7 +336,7 @@ void CertificateListDialog::usuwanie()
     if (id == 0)
         return;
     const int wiersz = dbgCertyfikaty->biezacyWiersz();
-    const db::Rows& w = dbgCertyfikaty->rows();
+    const db::Rows& w = dbgCertyfikaty->wiersze();
     const QString nazwa = w.text(wiersz, S("ce_nazwa"));
     const QString numer = w.text(wiersz, S("ce_nrsercrt"));
     const QString opis = kOpisUsuwanej.arg(nazwa, slowo(S("ce_rodzaj"), w.text(wiersz, S("ce_rodzaj"))),

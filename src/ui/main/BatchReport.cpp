@@ -22,7 +22,7 @@ void BatchReport::dodajLinie(const QString& linia)
     m_linie << linia;
 }
 
-void BatchReport::dodajGrupe(const QString& naglowek, const QList<Pozycja>& pozycje, bool bledy)
+void BatchReport::dodajGrupe(const QString& naglowek, const QList<Entry>& pozycje, bool bledy)
 {
     if (pozycje.isEmpty())
         return;
@@ -50,7 +50,7 @@ QString BatchReport::tekst() const
 
 void BatchReport::pokaz() const
 {
-    prompter().komunikat(tytul(), tekst());
+    prompter().komunikat(tekst(), tytul());
 }
 
 } // namespace kovrel

@@ -44,11 +44,11 @@ HeaderPanel::HeaderPanel(DataModule& dm, HostRunner& host, QWidget* parent) : QF
     for (QLabel* l : {m_tytul, m_srodowisko})
         l->installEventFilter(this);
     m_modul = new QLabel(this);
-    m_modul->setObjectName(S("lbLogin"));
+    m_modul->setObjectName(S("lbModul"));
     m_login = new QLabel(this);
-    m_login->setObjectName(S("lbLoginName"));
+    m_login->setObjectName(S("lbUzytkownik"));
     m_nip = new QLabel(this);
-    m_nip->setObjectName(S("lbSesja"));
+    m_nip->setObjectName(S("lbNip"));
     for (QLabel* l : {m_modul, m_login, m_nip})
         l->setFont(czcionkaPikseli(13, true));
 

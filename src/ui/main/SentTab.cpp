@@ -53,7 +53,7 @@ SentTab::SentTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* paren
     lista()->podpowiedzKomorki = [this](const GridColumn& k, int w) {
         if (k.pole.compare(QLatin1String("opis"), Qt::CaseInsensitive) != 0)
             return QString();
-        return tekstPodpowiedzi(lista()->rows().text(w, S("opis")));
+        return tekstPodpowiedzi(lista()->wiersze().text(w, S("opis")));
     };
     connect(m_pobierzNumery, &QPushButton::clicked, this, &SentTab::pobierzNumeryKsef);
     connect(m_pobierzUpo, &QPushButton::clicked, this, &SentTab::pobierzUpoZaznaczonych);
@@ -67,7 +67,7 @@ void SentTab::pobierzNumeryKsef()
     // The invoices still without a number, by file, and how the summary names them.
     QList<std::pair<QString, QString>> bezNumeru;
     {
-        const db::Rows& wiersze = lista()->rows();
+        const db::Rows& wiersze = lista()->wiersze();
         for (int w = 0; w < wiersze.rowCount(); ++w)
             if (wiersze.text(w, S("KsefNumber")).isEmpty())
                 bezNumeru.append({wiersze.text(w, S("InvoiceFN")), nazwaFaktury(w)});
@@ -91,8 +91,8 @@ void SentTab::pobierzNumeryKsef()
         BatchReport(kWszystkieZNumerami).pokaz();
         return;
     }
-    const db::Rows& wiersze = lista()->rows();
-    QList<BatchReport::Pozycja> nadal;
+    const db::Rows& wiersze = lista()->wiersze();
+    QList<BatchReport::Entry> nadal;
     for (const auto& [plik, nazwa] : std::as_const(bezNumeru)) {
         QString powod = OutgoingSend::kNumerNieNadany;
         for (int w = 0; w < wiersze.rowCount(); ++w) {
@@ -117,7 +117,7 @@ void SentTab::pobierzNumeryKsef()
 
 void SentTab::pobierzUpoZaznaczonych()
 {
-    const db::Rows& wiersze = lista()->rows();
+    const db::Rows& wiersze = lista()->wiersze();
     if (lista()->liczbaZaznaczonych() == 0) {
         ostrzezenie(wiersze.rowCount() == 0 ? kPustaLista : kNicNieZaznaczono);
         return;
@@ -128,7 +128,7 @@ void SentTab::pobierzUpoZaznaczonych()
         return;
     QList<SentInvoice> faktury;
     QStringList nazwy;
-    QList<BatchReport::Pozycja> pominiete;
+    QList<BatchReport::Entry> pominiete;
     // Read from the rows, so the cursor stays where it is; a receipt fetched before is not fetched again.
     for (int w : *zaznaczone) {
         if (wiersze.value(w, S("jestupo")).toInt() == 1) {
@@ -157,7 +157,7 @@ void SentTab::pobierzUpoZaznaczonych()
     odswiezPoAkcji();
     const UpoFetch::Summary& p = wynik->value();
     BatchReport raport(BatchReport::zliczenie(S("Pobrano UPO dla %1 z %2 %3."), p.pobrane(), int(faktury.size())));
-    QList<BatchReport::Pozycja> bledy;
+    QList<BatchReport::Entry> bledy;
     for (qsizetype i = 0; i < p.powody.size(); ++i)
         if (!p.powody[i].isEmpty())
             bledy.append({nazwy[i], p.powody[i]});
@@ -191,7 +191,7 @@ QString SentTab::plikBiezacy() const
 
 QStringList SentTab::plikiWiersza(int wiersz) const
 {
-    const db::Rows& w = lista()->rows();
+    const db::Rows& w = lista()->wiersze();
     const QString plik = w.text(wiersz, S("InvoiceFN"));
     const QString nr = w.text(wiersz, S("KsefNumber"));
     QStringList pliki;
@@ -208,7 +208,7 @@ QStringList SentTab::plikiWiersza(int wiersz) const
 
 void SentTab::podgladFaktury()
 {
-    if (!sprawdzBiezacy() || !lista()->rows().hasColumn(S("InvoiceFN")))
+    if (!sprawdzBiezacy() || !lista()->wiersze().hasColumn(S("InvoiceFN")))
         return;
     const QString nr = biezacePole(S("KsefNumber"));
     // A file moved before its KSeF number was known keeps its plain name; it is found under that too.
@@ -223,7 +223,7 @@ void SentTab::podgladFaktury()
 
 QString SentTab::nazwaWPodsumowaniu(int wiersz) const
 {
-    const db::Rows& w = lista()->rows();
+    const db::Rows& w = lista()->wiersze();
     QString nazwa = nazwaFaktury(wiersz);
     if (const QString data = w.text(wiersz, S("datawyst")); !data.isEmpty())
         nazwa += S(", ") + data;
