@@ -917,10 +917,20 @@ private slots:
         }
         znajdz<QCheckBox>(*s.okno, "cbWyslanePodglXml")->click();
 
-        // Without its file "Podgląd faktury" warns; nothing is shown.
+        // A file that could not move is shown where it stayed, in the handed-over folder.
         const int c = s.kolumna("dbgWyslane", "InvoiceFN").indexOf(S("C.xml"));
         QFile::remove(s.folder.plik(S("FA_VAT/wyslane/C.xml.K-C")));
+        s.folder.zapisz(S("FA_VAT/przekazane/C.xml"),
+                        test::readFile(test::ksefDir() + S("/examples/FA3/FA_3_Przyklad_01.xml")));
         s.ustawBiezacy("dbgWyslane", c);
+        s.kliknij("bbPodglWyslane");
+        QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 0);
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 1);
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf"))[0].tresc, sesja().folderPrzekazane + S("C.xml.pdf"));
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf"))[0].tytul, S("faktura K-C"));
+        // Without its file anywhere "Podgląd faktury" warns; nothing is shown.
+        s.prompter.wyczysc();
+        QFile::remove(s.folder.plik(S("FA_VAT/przekazane/C.xml")));
         s.kliknij("bbPodglWyslane");
         QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
         QCOMPARE(s.prompter.wywolania(S("komunikat"))[0].tresc, S("UWAGA!\rBrak pliku xml dokumentu wysłanego."));

@@ -184,8 +184,8 @@ void SentTab::podgladUpo()
 
 QString SentTab::plikBiezacy() const
 {
-    const QString plik =
-        OutgoingRegister::plikWyslany(sesja().folderWyslane, biezacePole(S("InvoiceFN")), biezacePole(S("KsefNumber")));
+    const QString plik = OutgoingRegister::plikFakturyWyslanej(
+        sesja().folderWyslane, sesja().folderPrzekazane, biezacePole(S("InvoiceFN")), biezacePole(S("KsefNumber")));
     return plik.isEmpty() ? RegisterListTab::plikBiezacy() : plik;
 }
 
@@ -195,8 +195,9 @@ QStringList SentTab::plikiWiersza(int wiersz) const
     const QString plik = w.text(wiersz, S("InvoiceFN"));
     const QString nr = w.text(wiersz, S("KsefNumber"));
     QStringList pliki;
-    for (const QString& xml : {OutgoingRegister::plikWyslany(sesja().folderWyslane, plik, nr),
-                               QString(sesja().folderUpo + OutgoingRegister::nazwaPlikuUpo(plik, nr))}) {
+    for (const QString& xml :
+         {OutgoingRegister::plikFakturyWyslanej(sesja().folderWyslane, sesja().folderPrzekazane, plik, nr),
+          QString(sesja().folderUpo + OutgoingRegister::nazwaPlikuUpo(plik, nr))}) {
         if (xml.isEmpty() || plik.isEmpty() || !QFile::exists(xml))
             continue;
         pliki << xml;
@@ -211,8 +212,10 @@ void SentTab::podgladFaktury()
     if (!sprawdzBiezacy() || !lista()->wiersze().hasColumn(S("InvoiceFN")))
         return;
     const QString nr = biezacePole(S("KsefNumber"));
-    // A file moved before its KSeF number was known keeps its plain name; it is found under that too.
-    const QString xml = OutgoingRegister::plikWyslany(sesja().folderWyslane, biezacePole(S("InvoiceFN")), nr);
+    // A file moved before its KSeF number was known keeps its plain name; it is found under that too, and in the
+    // handed-over folder when it could not be moved.
+    const QString xml = OutgoingRegister::plikFakturyWyslanej(sesja().folderWyslane, sesja().folderPrzekazane,
+                                                              biezacePole(S("InvoiceFN")), nr);
     if (xml.isEmpty()) {
         ostrzezenie(kBrakPliku);
         return;

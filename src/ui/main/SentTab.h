@@ -28,7 +28,7 @@ public:
 
 protected:
     // A sent file lies under its name and KSeF number, or under its plain name when it was moved before the number
-    // was known.
+    // was known; or still in the handed-over folder when it could not be moved.
     QString plikBiezacy() const override;
     // The sent file and its PDF, and the UPO and its PDF.
     QStringList plikiWiersza(int wiersz) const override;
