@@ -441,6 +441,25 @@ QString atrybut(xmlNodePtr n, const char* nazwa)
     return wynik;
 }
 
+// Whom the invoice names as issuing it on the seller's behalf, for the message; empty when nobody: self-billing
+// (P_17), an authorised body or tax representative (PodmiotUpowazniony), or a Podmiot3 in the role of the issuer, a
+// local-government unit issuing or a VAT group member issuing (Rola 5, 7, 9).
+QString wystawcaWImieniuSprzedawcy(xmlNodePtr korzen)
+{
+    if (tresc(sciezka(korzen, {"Fa", "Adnotacje", "P_17"})) == QLatin1String("1"))
+        return QStringLiteral("samofakturowanie, P_17");
+    if (dziecko(korzen, "PodmiotUpowazniony"))
+        return QStringLiteral("PodmiotUpowazniony");
+    for (xmlNodePtr c = korzen ? korzen->children : nullptr; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE || !xmlStrEqual(c->name, reinterpret_cast<const xmlChar*>("Podmiot3")))
+            continue;
+        const QString rola = tresc(dziecko(c, "Rola"));
+        if (rola == QLatin1String("5") || rola == QLatin1String("7") || rola == QLatin1String("9"))
+            return QStringLiteral("Podmiot3, Rola %1").arg(rola);
+    }
+    return {};
+}
+
 InvoiceKey kluczDokumentu(xmlNodePtr korzen)
 {
     InvoiceKey k;
@@ -734,6 +753,34 @@ void InvoiceChecker::sprawdz(const QByteArray& wszystkie, const Context& konteks
                                            "przyjmuje faktur z datą wystawienia z przyszłości.")
                                 .arg(data.toString(Qt::ISODate), kontekst.dzisiaj.toString(Qt::ISODate)),
                             int(xmlGetLineNo(p1)), sciezkaWezla(p1)));
+
+    // KSeF takes an invoice in its seller's context: "Wysłanie faktury do KSeF wymaga posiadania odpowiednich
+    // uprawnień do jej wystawienia w kontekście danego podmiotu" (Weryfikacja faktury, data/ksef/docs), and it checks
+    // "czy kontekst (ContextIdentifier) ma prawo do wystawiania faktury dla danego NIP-u sprzedawcy (Podmiot1
+    // faktury)" (Kody QR, "Zgodność kontekstu i NIP sprzedawcy"); it refuses one it has no right for with 410. Another
+    // seller is the company's right only when it issues on that seller's behalf, which the invoice then says: then
+    // the user is only told.
+    if (dziesiecCyfr(kontekst.nipFirmy) && !wynik.klucz.nipSprzedawcy.isEmpty() &&
+        wynik.klucz.nipSprzedawcy != kontekst.nipFirmy) {
+        xmlNodePtr nip = sciezka(korzen, {"Podmiot1", "DaneIdentyfikacyjne", "NIP"});
+        const QString wystawca = wystawcaWImieniuSprzedawcy(korzen);
+        const QString inny = QStringLiteral("NIP sprzedawcy %1 (Podmiot1) nie jest NIP-em firmy tej sesji (%2). ")
+                                 .arg(wynik.klucz.nipSprzedawcy, kontekst.nipFirmy);
+        if (wystawca.isEmpty())
+            wynik.dodaj(problem(CheckProblem::Sprzedawca,
+                                inny + QStringLiteral("KSeF przyjmuje fakturę tylko w kontekście jej sprzedawcy i "
+                                                      "odrzuci ją (kod 410, nieprawidłowy zakres uprawnień); "
+                                                      "sprawdź, czy program Holmo przekazał fakturę właściwej firmy."),
+                                int(xmlGetLineNo(nip)), sciezkaWezla(nip)));
+        else
+            wynik.dodaj(
+                problem(CheckProblem::Sprzedawca,
+                        inny + QStringLiteral("Faktura jest wystawiana w imieniu sprzedawcy (%1): KSeF przyjmie "
+                                              "ją tylko, jeśli firma ma uprawnienie do wystawiania faktur w "
+                                              "jego imieniu (inaczej kod 410).")
+                                   .arg(wystawca),
+                        int(xmlGetLineNo(nip)), sciezkaWezla(nip), CheckProblem::Ostrzezenie));
+    }
 
     const CheckProblem::Severity wagaNip = kontekst.srodowisko == 2 ? CheckProblem::Blad : CheckProblem::Ostrzezenie;
     const QString dopisekNip = kontekst.srodowisko == 2

@@ -251,6 +251,56 @@ TEST(InvoiceChecker, NipBezProdukcjiToUwaga)
     EXPECT_FALSE(InvoiceChecker::poprawnyNip(S("52610408")));
 }
 
+// KSeF takes an invoice only in its seller's context: another seller NIP than the session's company is held back,
+// unless the invoice says it is issued on the seller's behalf, which only the user can know the company may do.
+TEST(InvoiceChecker, SprzedawcaInnyNizFirmaSesji)
+{
+    const QByteArray zwykla = przyklad("FA3/FA_3_Przyklad_01.xml");    // seller 9999999999, P_17 2
+    const QByteArray zFaktorem = przyklad("FA3/FA_3_Przyklad_04.xml"); // a Podmiot3 in role 1, a factor
+    const struct
+    {
+        const char* nazwa;
+        QByteArray plik;
+        const char* nipFirmy;
+        int waga; // -1: no finding of the rule
+        const char* fragment;
+    } przypadki[] = {
+        {"sprzedawcą jest firma sesji", zwykla, "9999999999", -1, ""},
+        {"NIP firmy nieznany", zwykla, "", -1, ""},
+        {"NIP firmy nie z dziesięciu cyfr", zwykla, "9999999999-00001", -1, ""},
+        {"inny sprzedawca", zwykla, "5261040828", CheckProblem::Blad, "odrzuci ją (kod 410"},
+        {"faktor to nie wystawca", zFaktorem, "5261040828", CheckProblem::Blad, "odrzuci ją (kod 410"},
+        {"samofakturowanie", zamien(zwykla, "<P_17>2</P_17>", "<P_17>1</P_17>"), "5261040828",
+         CheckProblem::Ostrzezenie, "w imieniu sprzedawcy (samofakturowanie, P_17)"},
+        {"wystawca w imieniu podatnika", zamien(zFaktorem, "<Rola>1</Rola>", "<Rola>5</Rola>"), "5261040828",
+         CheckProblem::Ostrzezenie, "w imieniu sprzedawcy (Podmiot3, Rola 5)"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        InvoiceChecker::Context k = kontekst();
+        k.nipFirmy = S(p.nipFirmy);
+        const InvoiceCheck w = sprawdzacz().sprawdzBajty(p.plik, k);
+        const CheckProblem* znaleziony = nullptr;
+        for (const CheckProblem& q : w.problemy)
+            if (q.regula == CheckProblem::Sprzedawca)
+                znaleziony = &q;
+        if (p.waga < 0) {
+            EXPECT_EQ(znaleziony, nullptr) << znaleziony->opis().toStdString();
+            EXPECT_TRUE(w.przechodzi()) << bledy(w).join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_NE(znaleziony, nullptr);
+        EXPECT_EQ(int(znaleziony->waga), p.waga);
+        EXPECT_EQ(w.przechodzi(), p.waga == CheckProblem::Ostrzezenie);
+        EXPECT_TRUE(znaleziony->tresc.startsWith(
+            S("NIP sprzedawcy 9999999999 (Podmiot1) nie jest NIP-em firmy tej sesji (5261040828). ")))
+            << znaleziony->tresc.toStdString();
+        EXPECT_TRUE(znaleziony->tresc.contains(S(p.fragment))) << znaleziony->tresc.toStdString();
+        EXPECT_EQ(znaleziony->sciezka, S("/Faktura/Podmiot1/DaneIdentyfikacyjne/NIP"));
+        EXPECT_GT(znaleziony->wiersz, 0);
+    }
+}
+
 TEST(InvoiceChecker, ZalacznikDo3MBPrzechodzi)
 {
     const InvoiceCheck w =

@@ -225,6 +225,8 @@ private slots:
         QCOMPARE(kolumnaTekstow(g, 4), (QStringList{QString(), QString(), S("0A")}));
         QCOMPARE(kolumnaTekstow(g, 5).last(), S("2025-01-02"));
         QCOMPARE(kolumnaTekstow(g, 6).last(), S("2027-01-02"));
+        // The session (test environment) authenticates with its one record there, which the host never read.
+        QCOMPARE(kolumnaTekstow(g, 7).mid(0, 2), (QStringList{S("w użyciu"), QString()}));
         QCOMPARE(g->widok()->palette().color(QPalette::Base), QColor(248, 248, 248));
 
         // A title click turns only the marker.
@@ -335,9 +337,9 @@ private slots:
         const auto pliki = prompter->wywolania(S("wybierzPlik"));
         QCOMPARE(pliki.size(), 2);
         QCOMPARE(pliki[0].tytul, S("Wybierz plik certyfikatu CRT"));
-        QCOMPARE(pliki[0].filtr, S("Pliki certyfikatu (*.crt)"));
+        QCOMPARE(pliki[0].filtr, S("Pliki certyfikatu (*.crt *.pem *.cer);;Wszystkie pliki (*)"));
         QCOMPARE(pliki[1].tytul, S("Wybierz plik klucza prywatnego KEY"));
-        QCOMPARE(pliki[1].filtr, S("Pliki kluczy (*.key)"));
+        QCOMPARE(pliki[1].filtr, S("Pliki kluczy (*.key *.pem);;Wszystkie pliki (*)"));
         QCOMPARE(pliki[1].tresc, QFileInfo(plikCertyfikatu).absolutePath()); // the folder of the file picked last
         QCOMPARE(prompter->wywolania(S("komunikat")).size(), 0);
 
@@ -399,9 +401,14 @@ private slots:
             QCOMPARE(okno->leNazwa->text(), S("drugi"));
             QCOMPARE(okno->leCertyfikat->text(), S("firma.crt"));
             QCOMPARE(okno->leKlucz->text(), S("firma.key"));
-            QCOMPARE(okno->leHaslo->text(), QString::fromUtf8(kHaslo));
+            // The stored password is not in the window; the field says one is stored, and showing it shows nothing.
+            QCOMPARE(okno->leHaslo->text(), QString());
+            QCOMPARE(okno->leHaslo->placeholderText(), S("(zapisane — wpisz, aby zmienić)"));
+            okno->cbPokazHaslo->click();
+            QCOMPARE(okno->leHaslo->displayText(), QString());
             QVERIFY(okno->buforCertyfikatu().isEmpty() && okno->buforKlucza().isEmpty());
             okno->leNazwa->setText(S("drugi, poprawiony"));
+            // Saved without typing: no warning, and the stored password stays.
             okno->bbWpis->click();
         });
         // A double click on a cell edits, as "Edycja" does.
@@ -411,6 +418,8 @@ private slots:
         QTRY_COMPARE(kolumnaTekstow(lista.dbgCertyfikaty, 1), (QStringList{S("pierwszy"), S("drugi, poprawiony")}));
         QCOMPARE(cer(2).value(0, S("ce_crt")).toByteArray(), crt);
         QCOMPARE(cer(2).value(0, S("ce_pkey")).toByteArray(), key);
+        QCOMPARE(cer(2).text(0, S("ce_haslo")), QString::fromUtf8(kHaslo));
+        QCOMPARE(prompter->wywolania(S("komunikat")).size(), 0);
         // The date update ran for the edited record.
         QCOMPARE(kolumnaTekstow(lista.dbgCertyfikaty, 4), (QStringList{QString(), S("5A17")}));
         QCOMPARE(folder->wywolaniaGospodarza().size(), 1);
@@ -423,6 +432,38 @@ private slots:
         lista.bbEdycja->click();
         QCOMPARE(cer(2).text(0, S("ce_nazwa")), S("drugi, poprawiony"));
         QCOMPARE(folder->wywolaniaGospodarza().size(), 1);
+    }
+
+    // A password typed in the window replaces the stored one; "Wyświetl hasło" shows what was typed, never more.
+    void noweHasloZastepujeZapisane()
+    {
+        const int id = dodaj(S("firmowy"), 0);
+        const QString nowe = S("nowe 'hasło' ż");
+        int idOkna = id;
+        test::wOknieModalnym<CertificateEditDialog>(this, [&](CertificateEditDialog* okno) {
+            QVERIFY(okno->leHaslo->toolTip().contains(S("nie jest pokazywane")));
+            QVERIFY(okno->grab().save(test::artifactsDir() + S("/certyfikat-edycja-haslo-zapisane.png")));
+            wpisz(okno->leHaslo, nowe);
+            QCOMPARE(okno->leHaslo->displayText(), QString(nowe.size(), QLatin1Char('*')));
+            okno->cbPokazHaslo->click();
+            QCOMPARE(okno->leHaslo->displayText(), nowe);
+            QVERIFY(okno->grab().save(test::artifactsDir() + S("/certyfikat-nowe-haslo.png")));
+            okno->bbWpis->click();
+        });
+        QVERIFY(edytujCertyfikat(idOkna, kNip, *host));
+        QCOMPARE(cer(id).text(0, S("ce_haslo")), nowe);
+        // The host is handed the new one.
+        QCOMPARE(host->certyfikaty().rekord(id)->haslo, nowe);
+
+        // A record without a stored password asks for one, as a new record does.
+        QVERIFY(wlasna.exec(S("update cer set ce_haslo='' where ce_idx=:i"), {{S(":i"), id}}));
+        CertificateEditDialog okno(kNip);
+        okno.wczytaj(*host->certyfikaty().wczytaj(id));
+        okno.show();
+        QCOMPARE(okno.leHaslo->placeholderText(), QString());
+        okno.bbWpis->click();
+        QCOMPARE(prompter->wywolania().last().tresc, S("Nie podano hasła. Proszę uzupełnić."));
+        QVERIFY(okno.isVisible());
     }
 
     void przeznaczenieIMetoda()
@@ -556,7 +597,8 @@ private slots:
     void usuwanie()
     {
         dodaj(S("pierwszy"), 0);
-        dodaj(S("drugi"), 2);
+        dodaj(S("drugi"), 2, 1);
+        QVERIFY(rekordy().zapiszOdczyt(1, {S("5A17F00D"), S("2025-01-02"), S("2027-01-02"), S("0")}));
         QVERIFY(holmo.exec(S("insert into c (mod, us, nip, prg) values (0, 1, :n, 18)"), {{S(":n"), kNipKlucz}}));
         CertificateListDialog lista(false, kNip, *host);
         lista.show();
@@ -565,8 +607,38 @@ private slots:
         QCOMPARE(prompter->wywolania().size(), 1);
         QCOMPARE(prompter->wywolania()[0].rodzaj, S("pytanie"));
         QCOMPARE(prompter->wywolania()[0].tytul, S("PYTANIE"));
-        QCOMPARE(prompter->wywolania()[0].tresc, S("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną certyfikację?"));
+        // The question names the record and what goes with it; Enter keeps it.
+        QCOMPARE(prompter->wywolania()[0].tresc,
+                 S("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną certyfikację?\r\rNazwa: pierwszy\rPrzeznaczenie: "
+                   "uwierzytelnienie\rŚrodowisko: testowe\rNumer seryjny: 5A17F00D\r\rRazem z nią zostaną usunięte "
+                   "zapisane w programie certyfikat, klucz prywatny i hasło klucza."));
+        QCOMPARE(prompter->wywolania()[0].domyslny, int(PrzyciskNie));
         QCOMPARE(liczbaRekordow(), 2);
+        lista.dbgCertyfikaty->ustawBiezacyWiersz(1);
+        prompter->setNextAnswer(PrzyciskNie);
+        lista.bbUsuwanie->click();
+        QVERIFY2(prompter->wywolania().last().tresc.contains(
+                     S("Nazwa: drugi\rPrzeznaczenie: weryfikacja\rŚrodowisko: produkcyjne\rNumer seryjny: (jeszcze "
+                       "nieodczytany)")),
+                 qPrintable(prompter->wywolania().last().tresc));
+        lista.dbgCertyfikaty->ustawBiezacyWiersz(0);
+
+        // A delete the database refuses is reported, and the record stays listed.
+        QVERIFY(wlasna.exec(S("create trigger bez_usuwania before delete on cer begin select raise(abort, "
+                              "'zablokowane'); end")));
+        prompter->wyczysc();
+        prompter->setNextAnswer(PrzyciskTak);
+        lista.bbUsuwanie->click();
+        QCOMPARE(prompter->wywolania().size(), 2);
+        QCOMPARE(prompter->wywolania()[1].tytul, S("OSTRZEŻENIE"));
+        QVERIFY2(prompter->wywolania()[1].tresc.startsWith(S("UWAGA!\rNie można usunąć certyfikacji „pierwszy”: ")),
+                 qPrintable(prompter->wywolania()[1].tresc));
+        QVERIFY2(prompter->wywolania()[1].tresc.contains(S("zablokowane")), qPrintable(prompter->wywolania()[1].tresc));
+        QVERIFY(prompter->wywolania()[1].tresc.endsWith(S(".\rDziałanie przerwane.")));
+        QCOMPARE(liczbaRekordow(), 2);
+        QCOMPARE(kolumnaTekstow(lista.dbgCertyfikaty, 1), (QStringList{S("pierwszy"), S("drugi")}));
+        QVERIFY(wlasna.exec(S("drop trigger bez_usuwania")));
+        prompter->wyczysc();
         // Closed without an answer: nothing is deleted either.
         prompter->setNextDismissed();
         lista.bbUsuwanie->click();
@@ -579,11 +651,15 @@ private slots:
         // The hand-over table is not touched.
         QCOMPARE(holmo.query(S("select count(*) from c"))->value(0, 0).toInt(), 1);
 
-        // Ctrl+Delete asks the same question.
+        // Ctrl+Delete asks the same question as the button.
+        prompter->setNextAnswer(PrzyciskNie);
+        lista.bbUsuwanie->click();
+        const ScriptedPrompter::Call przyciskiem = prompter->wywolania().last();
         lista.dbgCertyfikaty->widok()->setFocus();
         prompter->setNextAnswer(PrzyciskNie);
         QTest::keyClick(lista.dbgCertyfikaty->widok(), Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(prompter->wywolania().last().tresc, prompter->wywolania()[0].tresc);
+        QCOMPARE(prompter->wywolania().last().tresc, przyciskiem.tresc);
+        QCOMPARE(prompter->wywolania().last().domyslny, int(PrzyciskNie));
         QCOMPARE(liczbaRekordow(), 1);
         prompter->setNextAnswer(PrzyciskTak);
         QTest::keyClick(lista.dbgCertyfikaty->widok(), Qt::Key_Delete, Qt::ControlModifier);

@@ -82,7 +82,7 @@ struct HostileFixture : test::MainWindowFixture
         wpis.haslo = QString::fromLatin1(kHasloKlucza);
         auto id = dm->certyfikaty().zapisz(wpis, QByteArray("-----BEGIN CERTIFICATE-----"), klucz);
         QVERIFY2(id, qPrintable(id.error()));
-        QCOMPARE(dm->certyfikaty().wczytaj(id.value())->haslo, wpis.haslo);
+        QCOMPARE(dm->certyfikaty().rekord(id.value())->haslo, wpis.haslo);
         QCOMPARE(dm->certyfikaty().wczytaj(id.value())->nazwa, wpis.nazwa);
         QCOMPARE(test::bladBazyWlasnej(folder.plik(S("dane/norvankf.sdb")), ustawienia().hasloBazy.toUtf8(),
                                        {kHasloKlucza, klucz}),

@@ -230,8 +230,9 @@ private slots:
         QCOMPARE(s.uruchomienia(S("4")), 2);
         QCOMPARE(s.lista()->liczbaZaznaczonych(), 0);
         // One summary: two of the three, and why the third was left out.
-        QCOMPARE(s.ostrzezenia(), QStringList{S("OSTRZEŻENIE: Przekazano 2 z 3 faktur.\r\rPominięto:\r- ") +
-                                              s.nazwa(c) + S(": faktura odrzucona, nie można jej przekazać")});
+        QCOMPARE(s.ostrzezenia(),
+                 QStringList{S("OSTRZEŻENIE: Przekazano 2 z 3 faktur.\r\rPominięto:\r- ") + s.nazwa(c) +
+                             S(": faktura odrzucona, nie można jej zaakceptować ani pobrać.")});
         for (const QString& n : {a, d}) {
             QVERIFY2(jestPdf(s.odebrany(n) + S(".pdf")), qPrintable(n));
             QCOMPARE(s.znaczniki(n), S("1/18/-"));
@@ -334,8 +335,9 @@ private slots:
         QTest::addColumn<QByteArray>("blad");
         QTest::addColumn<QList<int>>("nieprzejete");
         QTest::addColumn<QStringList>("powody");
-        const QString brak = S("program Holmo nie zapisał pliku faktury");
-        const QString awaria = S("program Holmo przerwał działanie (awaria) bez odpowiedzi");
+        // Each line of the summary ends as a sentence.
+        const QString brak = S("program Holmo nie zapisał pliku faktury.");
+        const QString awaria = S("program Holmo przerwał działanie (awaria) bez odpowiedzi.");
         // Run 1 was the list; runs 2 to 4 are the three invoices.
         QTest::newRow("refuse-fetch") << QByteArray("refuse-fetch") << QList<int>{0, 1, 2}
                                       << QStringList{brak, brak, brak};
@@ -343,9 +345,9 @@ private slots:
         QTest::newRow("crash at 3") << QByteArray("crash at 3") << QList<int>{1} << QStringList{awaria};
         QTest::newRow("crash at 4") << QByteArray("crash at 4") << QList<int>{2} << QStringList{awaria};
         QTest::newRow("no host program") << QByteArray() << QList<int>{0, 1, 2}
-                                         << QStringList{S("nie można uruchomić programu Holmo"),
-                                                        S("działanie przerwane przed pobraniem tej faktury"),
-                                                        S("działanie przerwane przed pobraniem tej faktury")};
+                                         << QStringList{S("nie można uruchomić programu Holmo."),
+                                                        S("działanie przerwane przed pobraniem tej faktury."),
+                                                        S("działanie przerwane przed pobraniem tej faktury.")};
     }
     void gospodarzZawodzi()
     {
@@ -405,9 +407,18 @@ private slots:
         QCOMPARE(s.ostrzezenia(),
                  (QStringList{S("OSTRZEŻENIE: UWAGA!\rNie zaznaczono żadnej faktury.\rZaznacz w kolumnie \"Sel.\" "
                                 "faktury, które chcesz przekazać."),
-                              S("OSTRZEŻENIE: UWAGA!\rZaznaczone faktury zostały odrzucone, więc nie można ich "
-                                "przekazać.")}));
+                              S("OSTRZEŻENIE: UWAGA!\rZaznaczona faktura została odrzucona, więc nie można jej "
+                                "zaakceptować ani pobrać.\rDziałanie przerwane.")}));
         QCOMPARE(s.znaczniki(nr[0]), S("-/-/1"));
+        // Several, all rejected: said of them all.
+        s.ustawKursor(nr[1]);
+        s.prompter.setNextAnswer(PrzyciskNie);
+        s.kliknij("bbOdrzut");
+        s.zaznacz({nr[0], nr[1]});
+        s.kliknij("bbAkceptujPrzekaz");
+        QCOMPARE(s.uruchomienia(S("4")), 0);
+        QCOMPARE(s.ostrzezenia().last(), S("OSTRZEŻENIE: UWAGA!\rWszystkie zaznaczone faktury zostały odrzucone, więc "
+                                           "nie można ich zaakceptować ani pobrać.\rDziałanie przerwane."));
     }
 
     // The host's database held by another program longer than Kovrel waits: an invoice whose file is there is

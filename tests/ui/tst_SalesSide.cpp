@@ -14,6 +14,7 @@
 #include "ui/WidgetPrompter.h"
 #include "ui/documents/XmlView.h"
 #include "ui/main/BatchReport.h"
+#include "ui/main/SentTab.h"
 #include "ui/main/ToSendTab.h"
 
 #include <QAbstractItemView>
@@ -377,9 +378,12 @@ private slots:
         const QString nr1 = s.pole("dbgWyslane", wyslane[1], "KsefNumber");
         QCOMPARE(s.obserwator.zadania.last().value(1), nr1);
         QCOMPARE(s.pole("dbgWyslane", wyslane[1], "jestupo"), S("1"));
+        // The skipped invoice with its date and KSeF number: no two rows read the same.
         QCOMPARE(s.komunikaty(), QStringList{S("INFORMACJA: Pobrano UPO dla 1 z 1 faktury.\r\rPominięto (UPO pobrane "
                                                "wcześniej):\r- ") +
-                                             s.nazwa("dbgWyslane", wyslane[0])});
+                                             s.nazwa("dbgWyslane", wyslane[0]) + S(", ") +
+                                             s.pole("dbgWyslane", wyslane[0], "datawyst") + S(", nr KSeF ") +
+                                             s.pole("dbgWyslane", wyslane[0], "KsefNumber")});
         s.sprawdzAkcjeCzynne();
 
         // Nothing ticked, or only invoices with their receipts: the user is told why nothing happens.
@@ -532,11 +536,11 @@ private slots:
         QTest::newRow("odrzucona jedna") << 2 << true << QByteArray("refuse-send at 2") << 3 << 0 << QList<int>{1}
                                          << odmowa;
         QTest::newRow("brak certyfikatu")
-            << 2 << false << QByteArray() << 0 << 2 << QList<int>{0, 1} << S("brak certyfikatu uwierzytelniającego");
+            << 2 << false << QByteArray() << 0 << 2 << QList<int>{0, 1} << S("brak certyfikatu uwierzytelniającego.");
         QTest::newRow("awaria gospodarza w połowie") << 3 << true << QByteArray("crash at 2") << 4 << 0 << QList<int>{1}
-                                                     << S("program Holmo przerwał działanie (awaria) bez odpowiedzi");
+                                                     << S("program Holmo przerwał działanie (awaria) bez odpowiedzi.");
         QTest::newRow("gospodarz kończy bez wyniku") << 3 << true << QByteArray("exit at 2") << 4 << 0 << QList<int>{1}
-                                                     << S("program Holmo zakończył działanie bez odpowiedzi");
+                                                     << S("program Holmo zakończył działanie bez odpowiedzi.");
     }
     void partiaKonczySiePodsumowaniem()
     {
@@ -655,6 +659,39 @@ private slots:
         QCOMPARE(s.komunikaty(), QStringList{S("OSTRZEŻENIE: UWAGA!\rBrak faktur do wysłania.")});
     }
 
+    // Two sent invoices alike in number, buyer and date (a document handed over again under another name and sent
+    // again) are told apart in the UPO summary by their KSeF numbers.
+    void upoPodsumowanieRozroznia()
+    {
+        SalesFixture s;
+        QVERIFY2(s.uruchom(2), "simulator, generator or window not ready");
+        s.przekazWszystkie();
+        s.kliknij("bbPobierzNrKsef");
+        const QString pierwsza = s.kolumna("dbgWyslane", "InvoiceFN").value(0);
+        db::Database b;
+        QVERIFY(b.open(s.folder.plik(S("holmodb"))));
+        QVERIFY(b.exec(S("update fakturywysyl set jestupo=1 where InvoiceFN=:f"), {{S(":f"), pierwsza}}));
+        QVERIFY(
+            b.exec(S("insert into fakturywysyl select * from fakturywysyl where InvoiceFN=:f"), {{S(":f"), pierwsza}}));
+        QVERIFY(b.exec(S("update fakturywysyl set InvoiceFN='FksefFA1800001001000000099.xml', KsefNumber='"
+                         "5261040828-20261231-0000000000AA-11' where rowid=(select max(rowid) from fakturywysyl)")));
+        znajdz<SentTab>(*s.okno, "kartaWyslane")->odswiezListe();
+        QCOMPARE(s.lista("dbgWyslane")->wiersze().rowCount(), 3);
+        s.prompter.wyczysc();
+        s.zaznacz("dbgWyslane", {0, 1, 2});
+        s.kliknij("pPobierzUPOwyslanych");
+        const QStringList linie = s.prompter.wywolania(S("komunikat")).value(0).tresc.split(QLatin1Char('\r'));
+        const qsizetype naglowek = linie.indexOf(S("Pominięto (UPO pobrane wcześniej):"));
+        QVERIFY2(naglowek > 0 && linie.size() == naglowek + 3, qPrintable(linie.join(S(" | "))));
+        const QString a = linie[naglowek + 1], c = linie[naglowek + 2];
+        QVERIFY2(a != c, qPrintable(a));
+        QCOMPARE(a.section(S(", nr KSeF "), 0, 0), c.section(S(", nr KSeF "), 0, 0));
+        QVERIFY2(a.contains(s.pole("dbgWyslane", pierwsza, "KsefNumber")) ||
+                     c.contains(s.pole("dbgWyslane", pierwsza, "KsefNumber")),
+                 qPrintable(a + S(" | ") + c));
+        QVERIFY(a.contains(S("0000000000AA-11")) || c.contains(S("0000000000AA-11")));
+    }
+
     // The host breaks off while fetching one receipt of three: that invoice is not marked and has no receipt or PDF,
     // the own option does not take another invoice's answer, and fetching again completes it.
     void upoGospodarzZawodzi_data()
@@ -663,9 +700,9 @@ private slots:
         QTest::addColumn<int>("ktora"); // the position in the list of the invoice whose run fails
         QTest::addColumn<QString>("powod");
         QTest::newRow("awaria przy ostatniej")
-            << QByteArray("crash") << 2 << S("program Holmo przerwał działanie (awaria) bez odpowiedzi");
+            << QByteArray("crash") << 2 << S("program Holmo przerwał działanie (awaria) bez odpowiedzi.");
         QTest::newRow("koniec bez wyniku w środku")
-            << QByteArray("exit") << 1 << S("program Holmo nie zapisał pliku UPO");
+            << QByteArray("exit") << 1 << S("program Holmo nie zapisał pliku UPO.");
     }
     void upoGospodarzZawodzi()
     {
@@ -690,7 +727,9 @@ private slots:
 
         QCOMPARE(s.akcjeGospodarza(), 3 + 1 + 1 + 3);
         QCOMPARE(s.komunikaty(), QStringList{S("OSTRZEŻENIE: Pobrano UPO dla 2 z 3 faktur.\r\rNie pobrano UPO:\r- ") +
-                                             s.nazwa("dbgWyslane", pliki[ktora]) + S(": ") + powod});
+                                             s.nazwa("dbgWyslane", pliki[ktora]) + S(", ") +
+                                             s.pole("dbgWyslane", pliki[ktora], "datawyst") + S(", nr KSeF ") +
+                                             numery[ktora] + S(": ") + powod});
         for (int i = 0; i < 3; ++i) {
             const bool jest = i != ktora;
             QCOMPARE(s.pole("dbgWyslane", pliki[i], "jestupo") == u"1", jest);
@@ -878,10 +917,20 @@ private slots:
         }
         znajdz<QCheckBox>(*s.okno, "cbWyslanePodglXml")->click();
 
-        // Without its file "Podgląd faktury" warns; nothing is shown.
+        // A file that could not move is shown where it stayed, in the handed-over folder.
         const int c = s.kolumna("dbgWyslane", "InvoiceFN").indexOf(S("C.xml"));
         QFile::remove(s.folder.plik(S("FA_VAT/wyslane/C.xml.K-C")));
+        s.folder.zapisz(S("FA_VAT/przekazane/C.xml"),
+                        test::readFile(test::ksefDir() + S("/examples/FA3/FA_3_Przyklad_01.xml")));
         s.ustawBiezacy("dbgWyslane", c);
+        s.kliknij("bbPodglWyslane");
+        QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 0);
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 1);
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf"))[0].tresc, sesja().folderPrzekazane + S("C.xml.pdf"));
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf"))[0].tytul, S("faktura K-C"));
+        // Without its file anywhere "Podgląd faktury" warns; nothing is shown.
+        s.prompter.wyczysc();
+        QFile::remove(s.folder.plik(S("FA_VAT/przekazane/C.xml")));
         s.kliknij("bbPodglWyslane");
         QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
         QCOMPARE(s.prompter.wywolania(S("komunikat"))[0].tresc, S("UWAGA!\rBrak pliku xml dokumentu wysłanego."));
@@ -939,6 +988,12 @@ private slots:
                  const qsizetype i = b.indexOf("<P_1>") + 5;
                  return b.replace(i, 10, jutro);
              }},
+            {"nie jest NIP-em firmy tej sesji",
+             [](QByteArray b) -> QByteArray {
+                 // Another company's invoice (its NIP with a right check digit): KSeF refuses it in this context.
+                 const qsizetype i = b.indexOf("<NIP>", b.indexOf("<Podmiot1>")) + 5;
+                 return b.replace(i, 10, "1111111111");
+             }},
             {"ma błędną cyfrę kontrolną",
              [](QByteArray b) -> QByteArray {
                  // The buyer's NIP, whatever it is, with its check digit changed.
@@ -994,7 +1049,8 @@ private slots:
         s.przekazWszystkie();
         const auto pytania = s.prompter.wywolania(S("pytanie"));
         QCOMPARE(pytania.size(), 1);
-        QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 1 faktur?\r\rNie zostanie przekazanych %1 faktur, które nie "
+        QCOMPARE(pytania[0].domyslny, int(PrzyciskNie));
+        QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 1 fakturę?\r\rNie zostanie przekazanych %1 faktur, które nie "
                                      "przeszły kontroli (kolumna „Kontrola”, przycisk „Błędy”).")
                                        .arg(n - 1));
         QCOMPARE(s.wysylaneGospodarzowi(), QStringList{nazwy[n - 3]});
@@ -1038,6 +1094,17 @@ private slots:
         QVERIFY2(s.kontrola(druga).startsWith(S("BŁĄD: Duplikat faktury wysłanej")) &&
                      s.kontrola(druga).contains(nrKsef),
                  qPrintable(s.kontrola(druga)));
+        // "Błędy" says what a send will do with it: ask first, not hold it back unasked.
+        s.prompter.wyczysc();
+        s.ustawBiezacy("dbgDoWysylu", 0);
+        s.kliknij("bbBledy");
+        QVERIFY2(
+            s.prompter.wywolania(S("komunikat"))
+                .value(0)
+                .tresc.contains(
+                    S(" jest duplikatem faktury już wysłanej i KSeF ją odrzuci; zostanie przekazana tylko wtedy, gdy "
+                      "przed wysłaniem potwierdzisz to w osobnym pytaniu:")),
+            qPrintable(s.prompter.wywolania(S("komunikat")).value(0).tresc));
 
         s.obserwator.klucze = {protocol::klucz::zrob, protocol::klucz::fnwyslijfvxml};
         for (int odpowiedz : {int(PrzyciskNie), int(PrzyciskAnuluj), 0, int(PrzyciskTak)}) {
@@ -1078,7 +1145,9 @@ private slots:
             s.kliknij("bbPrzekazAllDoKsef");
             const auto pytania = s.prompter.wywolania(S("pytanie"));
             QCOMPARE(pytania.size(), 1);
-            QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 2 faktur?"));
+            QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 2 faktury?"));
+            // Enter answers "Nie": a send cannot be taken back.
+            QCOMPARE(pytania[0].domyslny, int(PrzyciskNie));
             QCOMPARE(s.akcjeGospodarza(), 0);
             QCOMPARE(s.lista("dbgDoWysylu")->liczbaZaznaczonych(), 0);
             QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN").size(), 2);

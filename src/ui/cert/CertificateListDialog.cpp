@@ -3,6 +3,7 @@
 #include "app/Clock.h"
 #include "app/Helpers.h"
 #include "app/Prompter.h"
+#include "certificates/CertificateLookup.h"
 #include "certificates/CertificateValidity.h"
 #include "controls/DataGrid.h"
 #include "data/CertificateStore.h"
@@ -115,10 +116,20 @@ CertificateListDialog::CertificateListDialog(bool trybWyboru, const QString& nip
     dbgCertyfikaty->tylkoZnacznikSortowania = true;
     dbgCertyfikaty->ustawKolumny(kolumnyCertyfikatow());
     dbgCertyfikaty->tekstKomorki = [this](const GridColumn& k, int wiersz, const QString& tekst) {
-        return k.pole == kPoleDni ? waznosc(wiersz).tekstDni() : slowo(k.pole, tekst);
+        if (k.pole != kPoleDni)
+            return slowo(k.pole, tekst);
+        // Where the title leaves room: a mark of its own would take the width a long serial number needs.
+        const QString dni = waznosc(wiersz).tekstDni();
+        if (!uzywany(wiersz))
+            return dni;
+        return dni.isEmpty() ? kWUzyciu : dni + QStringLiteral(", ") + kWUzyciu;
     };
     // A name or serial number longer than the window has room for is whole in its tooltip.
     dbgCertyfikaty->podpowiedzKomorki = [this](const GridColumn& k, int w) {
+        if (k.pole == kPoleDni)
+            return uzywany(w)
+                       ? kPodpowiedzUzycia.arg(slowo(S("ce_rodzaj"), dbgCertyfikaty->wiersze().text(w, S("ce_rodzaj"))))
+                       : QString();
         if (k.pole != QLatin1String("ce_nazwa") && k.pole != QLatin1String("ce_nrsercrt"))
             return QString();
         return dbgCertyfikaty->wiersze().text(w, k.pole);
@@ -186,8 +197,23 @@ void CertificateListDialog::odswiez()
         prompter().blad(kNieOdczytano.arg(wiersze.error()));
         return;
     }
+    ustalUzywane();
     dbgCertyfikaty->ustawWiersze(std::move(wiersze).value());
     dopasujLp();
+}
+
+void CertificateListDialog::ustalUzywane()
+{
+    m_uzywane.clear();
+    for (CertificatePurpose cel : {CertificatePurpose::Uwierzytelnienie, CertificatePurpose::Weryfikacja})
+        if (const auto r = uzywanyRekord(m_host.certyfikaty(), cel, m_host.sesja().wlasciciel, zegar().today()))
+            m_uzywane.insert(r->idx);
+}
+
+bool CertificateListDialog::uzywany(int wiersz) const
+{
+    const db::Rows& w = dbgCertyfikaty->wiersze();
+    return wiersz >= 0 && wiersz < w.rowCount() && m_uzywane.contains(w.value(wiersz, S("ce_idx")).toInt());
 }
 
 void CertificateListDialog::odswiezBiezacy()
@@ -198,7 +224,9 @@ void CertificateListDialog::odswiezBiezacy()
     const auto nowy = m_host.certyfikaty().wiersz(biezacyRekord());
     if (!nowy || nowy->isEmpty())
         return;
-    // Only this row is read again; the others show what they showed.
+    // Only this row is read again; the others show what they showed. Its new dates may make another record the one
+    // in use.
+    ustalUzywane();
     db::Rows wiersze = dbgCertyfikaty->wiersze();
     for (int k = 0; k < nowy->columnCount(); ++k) {
         const int kolumna = wiersze.column(nowy->columns().at(k));
@@ -307,10 +335,18 @@ void CertificateListDialog::usuwanie()
     const int id = biezacyRekord();
     if (id == 0)
         return;
-    if (pytanie(kPytanieUsun, kTytulPytania, ButtonSet::TakNie) != PrzyciskTak)
+    const int wiersz = dbgCertyfikaty->biezacyWiersz();
+    const db::Rows& w = dbgCertyfikaty->wiersze();
+    const QString nazwa = w.text(wiersz, S("ce_nazwa"));
+    const QString numer = w.text(wiersz, S("ce_nrsercrt"));
+    const QString opis = kOpisUsuwanej.arg(nazwa, slowo(S("ce_rodzaj"), w.text(wiersz, S("ce_rodzaj"))),
+                                           slowo(S("ce_ksefmod"), w.text(wiersz, S("ce_ksefmod"))),
+                                           numer.isEmpty() ? kBezNumeru : numer);
+    // The key may be nowhere else: Enter keeps it.
+    if (pytanie(kPytanieUsun + opis, kTytulPytania, ButtonSet::TakNie, PrzyciskNie) != PrzyciskTak)
         return;
-    // A delete that fails is not reported: the refreshed list still shows the record.
-    (void)m_host.certyfikaty().usun(id);
+    if (const Status s = m_host.certyfikaty().usun(id); !s)
+        ostrzezenie(kNieUsunieto.arg(nazwa, s.error()));
     odswiez();
 }
 

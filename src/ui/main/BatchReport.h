@@ -25,6 +25,9 @@ public:
     // otherwise): zliczenie("Wysłano %1 z %2 %3.", 2, 3) is "Wysłano 2 z 3 faktur.".
     static QString zliczenie(const QString& wzor, int k, int n);
 
+    // A reason as a group's line shows it: ending with a full stop unless it ends with punctuation already.
+    static QString zdanie(const QString& powod);
+
     explicit BatchReport(const QString& pierwszaLinia);
 
     void dodajLinie(const QString& linia);

@@ -240,7 +240,7 @@ void PurchaseTab::przejmijZaznaczone()
         nazwy.insert(nr, nazwaFaktury(w));
     }
     if (faktury.isEmpty()) {
-        ostrzezenie(kZaznaczoneOdrzucone);
+        ostrzezenie(odrzucone.size() == 1 ? kZaznaczonaOdrzucona : kZaznaczoneOdrzucone);
         return;
     }
     // The cursor stays where it is and the list keeps painting: the invoices are read from the rows, not visited.

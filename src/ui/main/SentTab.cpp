@@ -132,12 +132,12 @@ void SentTab::pobierzUpoZaznaczonych()
     // Read from the rows, so the cursor stays where it is; a receipt fetched before is not fetched again.
     for (int w : *zaznaczone) {
         if (wiersze.value(w, S("jestupo")).toInt() == 1) {
-            pominiete.append({nazwaFaktury(w), QString()});
+            pominiete.append({nazwaWPodsumowaniu(w), QString()});
             continue;
         }
         faktury.append({wiersze.text(w, S("InvoiceFN")), wiersze.text(w, S("KsefNumber")),
                         wiersze.text(w, S("SessionReferenceNumber")), wiersze.text(w, S("InvoiceLinkWer"))});
-        nazwy << nazwaFaktury(w);
+        nazwy << nazwaWPodsumowaniu(w);
     }
     if (faktury.isEmpty()) {
         ostrzezenie(kMajaUpo);
@@ -184,8 +184,8 @@ void SentTab::podgladUpo()
 
 QString SentTab::plikBiezacy() const
 {
-    const QString plik =
-        OutgoingRegister::plikWyslany(sesja().folderWyslane, biezacePole(S("InvoiceFN")), biezacePole(S("KsefNumber")));
+    const QString plik = OutgoingRegister::plikFakturyWyslanej(
+        sesja().folderWyslane, sesja().folderPrzekazane, biezacePole(S("InvoiceFN")), biezacePole(S("KsefNumber")));
     return plik.isEmpty() ? RegisterListTab::plikBiezacy() : plik;
 }
 
@@ -195,8 +195,9 @@ QStringList SentTab::plikiWiersza(int wiersz) const
     const QString plik = w.text(wiersz, S("InvoiceFN"));
     const QString nr = w.text(wiersz, S("KsefNumber"));
     QStringList pliki;
-    for (const QString& xml : {OutgoingRegister::plikWyslany(sesja().folderWyslane, plik, nr),
-                               QString(sesja().folderUpo + OutgoingRegister::nazwaPlikuUpo(plik, nr))}) {
+    for (const QString& xml :
+         {OutgoingRegister::plikFakturyWyslanej(sesja().folderWyslane, sesja().folderPrzekazane, plik, nr),
+          QString(sesja().folderUpo + OutgoingRegister::nazwaPlikuUpo(plik, nr))}) {
         if (xml.isEmpty() || plik.isEmpty() || !QFile::exists(xml))
             continue;
         pliki << xml;
@@ -211,14 +212,26 @@ void SentTab::podgladFaktury()
     if (!sprawdzBiezacy() || !lista()->wiersze().hasColumn(S("InvoiceFN")))
         return;
     const QString nr = biezacePole(S("KsefNumber"));
-    // A file moved before its KSeF number was known keeps its plain name; it is found under that too.
-    const QString xml = OutgoingRegister::plikWyslany(sesja().folderWyslane, biezacePole(S("InvoiceFN")), nr);
+    // A file moved before its KSeF number was known keeps its plain name; it is found under that too, and in the
+    // handed-over folder when it could not be moved.
+    const QString xml = OutgoingRegister::plikFakturyWyslanej(sesja().folderWyslane, sesja().folderPrzekazane,
+                                                              biezacePole(S("InvoiceFN")), nr);
     if (xml.isEmpty()) {
         ostrzezenie(kBrakPliku);
         return;
     }
     if (m_pdf.generujPdf(xml, nr, biezacePole(S("InvoiceLinkWer"))))
         pokazPdf(xml + S(".pdf"), S("faktura ") + nr);
+}
+
+QString SentTab::nazwaWPodsumowaniu(int wiersz) const
+{
+    const db::Rows& w = lista()->wiersze();
+    QString nazwa = nazwaFaktury(wiersz);
+    if (const QString data = w.text(wiersz, S("datawyst")); !data.isEmpty())
+        nazwa += S(", ") + data;
+    const QString nr = w.text(wiersz, S("KsefNumber"));
+    return nazwa + (nr.isEmpty() ? S(", plik ") + w.text(wiersz, S("InvoiceFN")) : S(", nr KSeF ") + nr);
 }
 
 QString SentTab::tekstKomorki(const GridColumn& kolumna, const QString& tekst) const

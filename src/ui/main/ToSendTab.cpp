@@ -7,6 +7,7 @@
 #include "app/Prompter.h"
 #include "app/Session.h"
 #include "app/Settings.h"
+#include "certificates/CertificateLookup.h"
 #include "checks/DuplicateCheck.h"
 #include "checks/InvoiceCheckBatch.h"
 #include "checks/SendScreening.h"
@@ -132,7 +133,7 @@ QString ToSendTab::folderSchematow() const
 
 InvoiceChecker::Context ToSendTab::kontekstKontroli() const
 {
-    return {sesja().srodowisko, zegar().today()};
+    return {sesja().srodowisko, zegar().today(), sesja().nipPolecenia};
 }
 
 void ToSendTab::zatrzymajKontrole()
@@ -387,9 +388,9 @@ void ToSendTab::wydrukOffline()
     const QByteArray bajty = plik.readAll();
     plik.close();
     const CertificateOwner& wlasciciel = m_host.sesja().wlasciciel;
-    const auto kody =
-        OfflineCodes::przygotuj(bajty, m_dm.certyfikaty().znajdzRekord(CertificatePurpose::Weryfikacja, wlasciciel),
-                                wlasciciel.srodowisko, wlasciciel.nip, zegar().today());
+    const auto kody = OfflineCodes::przygotuj(
+        bajty, uzywanyRekord(m_dm.certyfikaty(), CertificatePurpose::Weryfikacja, wlasciciel, zegar().today()),
+        wlasciciel.srodowisko, wlasciciel.nip, zegar().today());
     if (!kody) {
         ostrzezenie(kody.error());
         return;
@@ -415,15 +416,11 @@ void ToSendTab::pokazBledy()
         kontrola = &teraz;
     }
     QString tekst = S("Faktura %1 (plik %2)").arg(biezacePole(S("nrfakt")), biezacePole(S("InvoiceFN")));
-    if (kontrola->problemy.isEmpty()) {
-        tekst += S(":\rFaktura przeszła kontrolę bez uwag.");
-    } else {
-        tekst += kontrola->przechodzi() ? S(" przejdzie kontrolę KSeF, z uwagami:")
-                                        : S(" nie przejdzie kontroli KSeF i nie zostanie przekazana:");
-        int nr = 0;
-        for (const CheckProblem& p : kontrola->problemy)
-            tekst += S("\r%1. %2: %3").arg(++nr).arg(p.waga == CheckProblem::Blad ? S("Błąd") : S("Uwaga"), p.opis());
-    }
+    // What a send will do with it, in the words the send-all question counts by.
+    tekst += SendScreening::opisLosu(*kontrola);
+    int nr = 0;
+    for (const CheckProblem& p : kontrola->problemy)
+        tekst += S("\r%1. %2: %3").arg(++nr).arg(p.waga == CheckProblem::Blad ? S("Błąd") : S("Uwaga"), p.opis());
     prompter().komunikat(tekst, kTytulBledow);
 }
 
