@@ -128,7 +128,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         pokazane.push_back(t.nsecsElapsed() / 1e6);
         auto* karta = okno.findChild<ToSendTab*>(QStringLiteral("kartaDoWyslania"));
-        if (karta->findChild<DataGrid*>(QStringLiteral("dbgDoWysylu"))->rows().rowCount() != 2000)
+        if (karta->findChild<DataGrid*>(QStringLiteral("dbgDoWysylu"))->wiersze().rowCount() != 2000)
             qFatal("the list does not show 2,000 invoices");
         // A timer of 5 ms stands for the user: the longest gap between its ticks is how long the window did not
         // answer.

@@ -4,6 +4,7 @@
 #include "BenchData.h"
 #include "BenchUtil.h"
 #include "ProgramFolder.h"
+#include "PurchaseListStatement.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "data/DataModule.h"
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
     // same rows and its run of the list's single statement; interleaved, so that the machine's load weighs on all.
     bench::wstawZakupy(holmo, 100000);
     const QString plik = folder.plik(QStringLiteral("holmodb"));
-    QString statement = PurchaseList::kSqlZakupy;
+    QString statement = test::kSqlListyZakupow;
     statement.replace(QStringLiteral(":nip"), QStringLiteral("'") + bench::kNipFirmy + QStringLiteral("'"));
     const QString zwykly = QStringLiteral("select * from faktury");
     std::vector<double> nasze, jednoPolecenie, cliZwykly, cliPolecenie;
@@ -110,7 +111,7 @@ int main(int argc, char** argv)
         cliZwykly.push_back(sqlite3Tool(plik, zwykly));
         cliPolecenie.push_back(sqlite3Tool(plik, statement));
         jednoPolecenie.push_back(bench::czas([&] {
-            (void)holmo.query(PurchaseList::kSqlZakupy, {{QStringLiteral(":nip"), bench::kNipFirmy}});
+            (void)holmo.query(test::kSqlListyZakupow, {{QStringLiteral(":nip"), bench::kNipFirmy}});
         }));
     }
     if (wiersze != 100000)

@@ -109,7 +109,7 @@ int main(int argc, char** argv)
 
     DataGrid grid;
     grid.resize(1400, 700);
-    grid.setKolumny(kolumny());
+    grid.ustawKolumny(kolumny());
     grid.ustawFormat(S("NetAmount"), kFormatKwoty);
     grid.ustawFormat(S("VatAmount"), kFormatKwoty);
     grid.ustawFormat(S("GrossAmount"), kFormatKwoty);
@@ -138,7 +138,7 @@ int main(int argc, char** argv)
     const long rssRows = rssKb();
 
     t.restart();
-    grid.setRows(std::move(rows));
+    grid.ustawWiersze(std::move(rows));
     const double reset1 = ms(t);
     QApplication::processEvents();
     const long rssGrid = rssKb();
@@ -154,7 +154,7 @@ int main(int argc, char** argv)
     // Re-reading: the grid lets go of the old rows (a worker frees them) and takes the new ones.
     db::Rows drugie = listaZakupow(n, 2);
     t.restart();
-    grid.setRows(std::move(drugie));
+    grid.ustawWiersze(std::move(drugie));
     const double reset2 = ms(t);
     QApplication::processEvents();
     QThreadPool::globalInstance()->waitForDone();
@@ -186,13 +186,13 @@ int main(int argc, char** argv)
     const double sortMulti = ms(t);
     db::Rows trzecie = listaZakupow(n, 3);
     t.restart();
-    grid.setRows(std::move(trzecie));
+    grid.ustawWiersze(std::move(trzecie));
     const double resetSorted = ms(t);
 
     std::printf("build rows (not grid work):       %8.1f ms\n", budowa);
-    std::printf("setRows, first (model reset):     %8.1f ms\n", reset1);
-    std::printf("setRows, re-read (model reset):   %8.1f ms\n", reset2);
-    std::printf("setRows, re-read with 2-key sort: %8.1f ms\n", resetSorted);
+    std::printf("ustawWiersze, first (reset):      %8.1f ms\n", reset1);
+    std::printf("ustawWiersze, re-read (reset):    %8.1f ms\n", reset2);
+    std::printf("ustawWiersze, re-read, 2-key sort:%8.1f ms\n", resetSorted);
     std::printf("dopasujKolumny, cold caches:      %8.1f ms   (sum of widths + 2: %d)\n", fitCold, suma);
     std::printf("dopasujKolumny, warm caches:      %8.1f ms\n", fitWarm);
     std::printf("texts measured exactly:           %8d of %d\n", pomiary, n * 23);
@@ -206,14 +206,14 @@ int main(int argc, char** argv)
     const int m = sprawdz ? n : std::min(n, 10000);
     {
         DataGrid maly;
-        maly.setKolumny(kolumny());
+        maly.ustawKolumny(kolumny());
         maly.tekstKomorki = grid.tekstKomorki;
         maly.ustawPolaTekstuKomorki({S("status"), S("odrzut"), S("pobor"), S("modulpob")});
         for (const char* p : {"NetAmount", "VatAmount", "GrossAmount"})
             maly.ustawFormat(S(p), kFormatKwoty);
         for (const char* p : {"IssueDate", "InvoicingDate"})
             maly.ustawFormat(S(p), kFormatDaty);
-        maly.setRows(listaZakupow(m, 4));
+        maly.ustawWiersze(listaZakupow(m, 4));
         const QList<GridColumn> przed = maly.kolumny();
         t.restart();
         QList<int> wolno;

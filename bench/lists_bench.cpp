@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     DataGrid grid;
     grid.resize(1400, 700);
     grid.pokazFiltrIStopke(true);
-    grid.setKolumny(kolumnyZakupow());
+    grid.ustawKolumny(kolumnyZakupow());
     for (const char* pole : {"NetAmount", "VatAmount", "GrossAmount"})
         grid.ustawFormat(T(pole), kFormatKwoty);
     std::vector<bool> nowe(static_cast<size_t>(n));
@@ -110,7 +110,7 @@ int main(int argc, char** argv)
     grid.ustawPolaTekstuKomorki({T("status"), T("odrzut"), T("pobor"), T("modulpob")});
     grid.ustawPolaSum(T("NetAmount"), T("VatAmount"), T("GrossAmount"), T("Currency"));
     grid.show();
-    grid.setRows(listaZakupow(n, 1));
+    grid.ustawWiersze(listaZakupow(n, 1));
     grid.dopasujKolumny();
     QApplication::processEvents();
 
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     for (int p = 0; p < powtorzenia; ++p) {
         // The first keystroke before the window has had an idle moment: the index is made then.
         grid.ustawFiltr(QString());
-        grid.setRows(listaZakupow(n, 1));
+        grid.ustawWiersze(listaZakupow(n, 1));
         bezIndeksu.push_back(czas([&] {
             grid.ustawFiltr(T("h"));
             QApplication::processEvents();
@@ -127,7 +127,7 @@ int main(int argc, char** argv)
         // A fresh list each time: nothing known of the filters typed before. The user starts typing once the
         // window has been idle long enough to make the index.
         grid.ustawFiltr(QString());
-        grid.setRows(listaZakupow(n, 1));
+        grid.ustawWiersze(listaZakupow(n, 1));
         indeks.push_back(czas([&] {
             while (!grid.filtrWierszy()->indeksGotowy())
                 QApplication::processEvents();

@@ -40,7 +40,7 @@ public:
     double msPokazania = 0;
     bool pokazano = false;
 
-    void komunikat(const QString& tytul, const QString& tresc) override
+    void komunikat(const QString& tresc, const QString& tytul) override
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(tytul), qPrintable(tresc));
     }

@@ -148,10 +148,10 @@ int przejecie50()
     const Click c = kliknij(okno, "bbAkceptujPrzekaz");
     int pdf = 0;
     int oznaczone = 0;
-    for (int i = 0; i < lista->rows().rowCount(); ++i) {
-        oznaczone += lista->rows().value(i, QStringLiteral("pobor")).toInt() == 1;
+    for (int i = 0; i < lista->wiersze().rowCount(); ++i) {
+        oznaczone += lista->wiersze().value(i, QStringLiteral("pobor")).toInt() == 1;
         pdf += QFile::exists(sesja().folderOdebrane + QStringLiteral("FksefFA1800001.xml.") +
-                             lista->rows().text(i, QStringLiteral("KsefNumber")) + QStringLiteral(".pdf"));
+                             lista->wiersze().text(i, QStringLiteral("KsefNumber")) + QStringLiteral(".pdf"));
     }
     bench::wynik("take over 50 ticked invoices (XML, PDF, mark)", c.ms, 5000);
     std::printf("  of which waiting for the host and the generator %.0f ms; ticked %d, marked %d, PDFs %d\n",
@@ -182,7 +182,7 @@ int pobranieListy(int ile)
     const Click znowu = kliknij(okno, "pPobierzKsef");
     bench::wynik("the same again, nothing new", znowu.ms);
     std::printf("  host %.0f ms, window %.0f ms; rows shown %d; memory %.0f MB\n", znowu.czekanie,
-                znowu.ms - znowu.czekanie, okno.findChild<DataGrid*>(QStringLiteral("dbgZakup"))->rows().rowCount(),
+                znowu.ms - znowu.czekanie, okno.findChild<DataGrid*>(QStringLiteral("dbgZakup"))->wiersze().rowCount(),
                 bench::rssMB());
     return 0;
 }

@@ -116,7 +116,7 @@ int main(int argc, char* argv[])
     }
     auto przycisk = [&](const char* nazwa) { return okno.findChild<QPushButton*>(QString::fromLatin1(nazwa)); };
     auto lista = [&](const char* nazwa) { return okno.findChild<DataGrid*>(QString::fromLatin1(nazwa)); };
-    if (lista("dbgDoWysylu")->rows().rowCount() != doWyslania)
+    if (lista("dbgDoWysylu")->wiersze().rowCount() != doWyslania)
         return fail("the window did not take the invoices over");
 
     HostTime gospodarz;
@@ -129,7 +129,7 @@ int main(int argc, char* argv[])
     przycisk("bbPrzekazAllDoKsef")->click();
     const double msWysylki = zegar.nsecsElapsed() / 1e6;
     const double cpuWysylki = cpuMs() - cpuPrzed;
-    if (lista("dbgWyslane")->rows().rowCount() != doWyslania)
+    if (lista("dbgWyslane")->wiersze().rowCount() != doWyslania)
         return fail("not every invoice was accepted");
     const double wlasnyNaFakture = (msWysylki - gospodarz.ms) / doWyslania;
     std::printf("sending %d invoices: %d host runs\n", doWyslania, gospodarz.runs);
@@ -141,7 +141,7 @@ int main(int argc, char* argv[])
 
     przycisk("bbPobierzNrKsef")->click();
     DataGrid* wyslane = lista("dbgWyslane");
-    for (int i = 0; i < doUpo && i < wyslane->rows().rowCount(); ++i)
+    for (int i = 0; i < doUpo && i < wyslane->wiersze().rowCount(); ++i)
         wyslane->zaznacz(wyslane->model()->wierszZrodlowy(i));
     gospodarz = HostTime();
     zegar.restart();

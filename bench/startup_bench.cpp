@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         while (zakupy->listaWczytywana())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         listy.push_back(t.nsecsElapsed() / 1e6);
-        wiersze = okno.findChild<DataGrid*>(QStringLiteral("dbgZakup"))->rows().rowCount();
+        wiersze = okno.findChild<DataGrid*>(QStringLiteral("dbgZakup"))->wiersze().rowCount();
         if (i == 0) {
             // The first run stands for the program as the host starts it: a fresh process. The memory is taken once
             // the window has been idle long enough to make the purchase list's filter index, as it is while used.

@@ -14,6 +14,10 @@ target_compile_definitions(kovrel_options INTERFACE
     QT_NO_FOREACH
     QT_USE_QSTRINGBUILDER)
 
+# Warnings on the sources of src/ and tools/certimport as errors: the Windows build (scripts/windows-build.sh) is the
+# compile check of the sources it builds.
+option(KOVREL_WERROR "Treat compiler warnings on the sources of src/ and tools/certimport as errors" OFF)
+
 # Checked builds, each in a folder of its own (scripts/sanitize.sh, scripts/fuzz.sh). The flags go to every target,
 # the SQLite amalgamation included, so that a fault anywhere in the process is reported.
 option(KOVREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)

@@ -1,5 +1,6 @@
 # cmake -DSOURCE_DIR=<checkout> -DBUILD_DIR=<ordinary build> -DOUT_DIR=<folder> -DCOMPILER=<MinGW g++>
-#       [-DLAUNCHER=<ccache>] [-DWINDOWS_HEADERS=<flags before the build's own>] -P WindowsCheck.cmake
+#       [-DLAUNCHER=<ccache>] [-DWINDOWS_HEADERS=<flags before the build's own>]
+#       [-DBUILT_COMMANDS=<compile_commands.json of the Windows build>] -P WindowsCheck.cmake
 #
 # Writes a Ninja file that compiles every source of src/, app/ and tools/certimport for Windows, each with the flags
 # the ordinary build gives it (from the build's compile_commands.json), so that code behind the Windows branches is
@@ -7,7 +8,7 @@
 # Windows targets carry, the Windows builds' headers of libraries the machine configured for itself (searched
 # first), no position-independent code (every Windows object is), no debug information (it changes no diagnostic),
 # and warnings as errors, as every warning of ours is one. Qt's and the system's headers stay system headers, so
-# only our own code is judged.
+# only our own code is judged. A source that the Windows build compiled (with warnings as errors) is left out.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(var SOURCE_DIR BUILD_DIR OUT_DIR COMPILER)
@@ -21,6 +22,19 @@ string(JSON count LENGTH "${commands}")
 math(EXPR last "${count} - 1")
 
 set(roots "${SOURCE_DIR}/src/" "${SOURCE_DIR}/app/" "${SOURCE_DIR}/tools/certimport/")
+
+set(built "")
+if(BUILT_COMMANDS)
+    file(READ "${BUILT_COMMANDS}" built_commands)
+    string(JSON built_count LENGTH "${built_commands}")
+    math(EXPR built_last "${built_count} - 1")
+    foreach(i RANGE ${built_last})
+        string(JSON built_file GET "${built_commands}" ${i} file)
+        file(REAL_PATH "${built_file}" built_file)
+        list(APPEND built "${built_file}")
+    endforeach()
+endif()
+set(left_out 0)
 set(windows_defines -DUNICODE -D_UNICODE -DWIN32 -D_WIN64 -DMINGW_HAS_SECURE_API=1)
 list(JOIN windows_defines " " windows_defines)
 
@@ -50,6 +64,11 @@ foreach(i RANGE ${last})
         continue()
     endif()
     list(APPEND seen "${file}")
+    file(REAL_PATH "${file}" real)
+    if(real IN_LIST built)
+        math(EXPR left_out "${left_out} + 1")
+        continue()
+    endif()
     string(JSON cmd GET "${commands}" ${i} command)
     # The compiler is the first word; the output and the "-c" go last, in the rule.
     # (A regular expression anchored with ^ would match again after each replacement, so the word is cut off.)
@@ -68,11 +87,15 @@ foreach(i RANGE ${last})
         "  cmd = ${COMPILER} ${windows_defines} ${WINDOWS_HEADERS} ${flags} -Werror\n  src = ${rel}\n")
     math(EXPR sources "${sources} + 1")
 endforeach()
-if(sources EQUAL 0)
+if(sources EQUAL 0 AND left_out EQUAL 0)
     message(FATAL_ERROR "WindowsCheck.cmake: no source of ours in ${BUILD_DIR}/compile_commands.json")
 endif()
 file(WRITE "${OUT_DIR}/build.ninja.new" "${ninja}")
 # Ninja rebuilds only what changed, so the file is replaced only when its content does.
 file(COPY_FILE "${OUT_DIR}/build.ninja.new" "${OUT_DIR}/build.ninja" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT_DIR}/build.ninja.new")
-message(STATUS "${sources}")
+if(BUILT_COMMANDS)
+    message(STATUS "${sources} sources for Windows (${left_out} more compiled by the Windows build)")
+else()
+    message(STATUS "${sources} sources for Windows")
+endif()

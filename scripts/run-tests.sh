@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, build, and the whole test suite under CTest (ends with CTest's summary). Without arguments the core tests
 # then run once more under AddressSanitizer and UndefinedBehaviorSanitizer (scripts/sanitize.sh --core, its own
-# build in build-asan/; KOVREL_SKIP_SANITIZE=1 leaves that out), and then the Windows part: every source compiled for
-# Windows (scripts/windows-check.sh), and the core built for Windows with its tests run under Wine
-# (scripts/windows-build.sh); KOVREL_SKIP_WINDOWS=1 leaves the Windows part out. Arguments go to the ordinary run
+# build in build-asan/; KOVREL_SKIP_SANITIZE=1 leaves that out), and then the Windows part: the core built for
+# Windows with its tests run under Wine (scripts/windows-build.sh), and every other source compiled for Windows
+# (scripts/windows-check.sh); KOVREL_SKIP_WINDOWS=1 leaves the Windows part out. Arguments go to the ordinary run
 # only.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,7 +19,7 @@ if [ $# -eq 0 ] && [ "${KOVREL_SKIP_SANITIZE:-0}" != 1 ]; then
 fi
 if [ $# -eq 0 ] && [ "${KOVREL_SKIP_WINDOWS:-0}" != 1 ]; then
     echo "run-tests: Windows"
-    "$root/scripts/windows-check.sh" || status=1
     "$root/scripts/windows-build.sh" || status=1
+    "$root/scripts/windows-check.sh" --after-build || status=1
 fi
 exit "$status"

@@ -13,7 +13,7 @@
 set -euo pipefail
 # shellcheck source=scripts/windows-common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/windows-common.sh"
-build="${KOVREL_WINDOWS_BUILD_DIR:-$root/build-windows}"
+build="$windows_build"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
@@ -75,7 +75,7 @@ export PKG_CONFIG_LIBDIR="$libxml2_prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
 # compilation and every link of the test programs longer.
 cmake -S "$root" -B "$build/core" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-    -DKOVREL_WIDGETS=OFF -DKOVREL_GENERATOR_TESTS=OFF \
+    -DKOVREL_WIDGETS=OFF -DKOVREL_GENERATOR_TESTS=OFF -DKOVREL_WERROR=ON \
     -DCMAKE_FIND_ROOT_PATH="$qt_prefix;$openssl_prefix;$libxml2_prefix;$gtest_prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DOPENSSL_ROOT_DIR="$openssl_prefix" -DOPENSSL_USE_STATIC_LIBS=ON \

@@ -8,7 +8,8 @@
 #   googletest  GoogleTest and GoogleMock (static)
 #   locale      the pl_PL.UTF-8 locale for Wine (see below)
 #   scripts/windows-deps.sh [PART...]   (no part: every part)
-# A part is made again when its recipe below changes. KOVREL_JOBS limits the parallel jobs.
+# Each part lies in a folder named after its recipe (scripts/windows-common.sh): a changed recipe makes the part anew
+# beside the old one. KOVREL_JOBS limits the parallel jobs.
 set -euo pipefail
 # shellcheck source=scripts/windows-common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/windows-common.sh"
@@ -23,10 +24,6 @@ wants() {
     return 1
 }
 
-qt_recipe="qt6-base $qt_version: Core only, shared, Release"
-openssl_recipe="openssl: libcrypto, static, no-asm; the openssl program"
-libxml2_recipe="libxml2: static, no iconv/zlib/lzma/http/ftp/modules/python, xmllint, absolute pkg-config prefix"
-gtest_recipe="googletest: static, gmock"
 ready() { [ -f "$1/.kovrel-recipe" ] && [ "$(cat "$1/.kovrel-recipe")" = "$2" ]; }
 finish() { echo "$2" > "$1/.kovrel-recipe"; }
 
@@ -106,7 +103,9 @@ elapsed() { echo "$((SECONDS - started)) s"; }
 log_tail() { tail -40 "$1" >&2; }
 
 # --- Qt ------------------------------------------------------------------------------------------------------------
-# QtCore alone: the core is QtCore only, and Gui with Widgets would take longer than every other step together.
+# QtCore alone: the core is QtCore only, and Gui with Widgets would take longer than every other step together. Built
+# without optimisation and without debug information (CMake's Debug type with its flags emptied): a fifth quicker to
+# build than the Release type, the tests need no speed of it, and Qt's own assertions then check how we use it.
 if wants qt && ! ready "$qt_prefix" "$qt_recipe"; then
     src="$(source_dir qt6-base)"
     case "$(basename "$src")" in
@@ -119,7 +118,8 @@ if wants qt && ! ready "$qt_prefix" "$qt_recipe"; then
     say "Qt $qt_version for Windows from $(basename "$src")"
     rm -rf "$qt_prefix" "$work"
     mkdir -p "$work"
-    cmake -S "$src" -B "$work/qt" "${cross[@]}" -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+    cmake -S "$src" -B "$work/qt" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_C_FLAGS_DEBUG= -DCMAKE_CXX_FLAGS_DEBUG= -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
         -DFEATURE_gui=OFF -DFEATURE_widgets=OFF -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_testlib=OFF \

@@ -367,7 +367,7 @@ bool utworzFolder(const QString& sciezka)
 
 void ostrzezenie(const QString& tresc)
 {
-    prompter().komunikat(kTytulOstrzezenia, tresc);
+    prompter().komunikat(tresc, kTytulOstrzezenia);
 }
 
 int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski, int domyslny)

@@ -41,7 +41,9 @@ PackedDate spakujDate(int dzien, int miesiac, int rok);
 // Copies the file whole or not at all: the bytes go to a temporary file beside the target, which takes the target's
 // name only once complete, so a copy cut short (a full disk, a size limit) leaves no part of a file under that name.
 // Without nadpisz an existing target fails the copy and stays untouched; with it, it is replaced only by the complete
-// copy. Every copy and move of the program's files goes through here.
+// copy. The copies Kovrel makes of invoice and PDF files (exports, saved previews, the moves to the sent folder
+// through przeniesPlik) go through here; a file renamed within its volume (the take-over's signed copy) is not
+// copied at all.
 bool kopiujPlik(const QString& zrodlo, const QString& cel, bool nadpisz);
 // Copies the file (never over an existing target) and, when asked, deletes the source once the copy is complete
 // and written through to the disk. False when the copy failed; the source is then where it was.

@@ -20,15 +20,18 @@ enum Button : int {
 // Button sets a question can offer.
 enum class ButtonSet { Ok, OkAnuluj, TakNie, TakNieAnuluj };
 
-// Everything modal that the program shows goes through this seam: the core calls it, the UI implements it with
-// real dialogs, and tests install a scripted implementation so that no scenario ever blocks on a modal window.
+// The platform's standard boxes and pickers (messages, questions, the error box, file and folder pickers) and the
+// lists' column chooser and PDF preview go through this seam: the core calls it, the UI implements it with real
+// dialogs, and tests install a scripted implementation so that no scenario blocks on them. The program's own forms
+// (the date dialog, the certificate windows, the string grid's column chooser, the print dialog) are opened modally
+// by the routines that own them; a test that opens one answers it through the event loop.
 class Prompter
 {
 public:
     virtual ~Prompter() = default;
 
     // A message box with one OK button (warnings "OSTRZEŻENIE", the date edit's "BŁĄD" boxes).
-    virtual void komunikat(const QString& tytul, const QString& tresc) = 0;
+    virtual void komunikat(const QString& tresc, const QString& tytul) = 0;
     // A question; answers the identifier of the pressed button (Przycisk), PrzyciskBrak when it was closed without
     // one. domyslny is the button Enter presses (PrzyciskBrak: the set's first).
     virtual int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski, int domyslny) = 0;

@@ -1,4 +1,6 @@
 #include "CertificateLookup.h"
+#include "CertificateValidity.h"
+#include "app/Clock.h"
 #include "data/CertificateStore.h"
 
 namespace kovrel {
@@ -16,11 +18,25 @@ std::optional<QString> przekaz(CertificateStore& rekordy, CertificatePurpose cel
 
 } // namespace
 
+std::optional<CertificateRecord> uzywanyRekord(const CertificateStore& rekordy, CertificatePurpose cel,
+                                               const CertificateOwner& wlasciciel, QDate dzis)
+{
+    std::vector<CertificateRecord> wszystkie = rekordy.znajdzRekordy(cel, wlasciciel);
+    if (wszystkie.empty())
+        return std::nullopt;
+    for (CertificateRecord& r : wszystkie) {
+        const auto stan = CertificateValidity::z(r.waznyOd, r.waznyDo, dzis).stan();
+        if (stan == CertificateValidity::State::Wazny || stan == CertificateValidity::State::Wygasajacy)
+            return std::move(r);
+    }
+    return std::move(wszystkie.front());
+}
+
 std::optional<QString> przygotujCertyfikat(CertificateStore& rekordy, CertificatePurpose cel,
                                            const CertificateOwner& wlasciciel, Status& przekazanie)
 {
     // A token session hands nothing over.
-    return przekaz(rekordy, cel, wlasciciel, rekordy.znajdzRekord(cel, wlasciciel),
+    return przekaz(rekordy, cel, wlasciciel, uzywanyRekord(rekordy, cel, wlasciciel, zegar().today()),
                    wlasciciel.sposobUwierzytelnienia != 1, przekazanie);
 }
 

@@ -13,13 +13,13 @@ CertificateValidity CertificateValidity::z(const QString& waznyOd, const QString
         return w;
     w.m_dni = static_cast<int>(dzis.daysTo(w.m_do));
     if (w.m_dni < 0)
-        w.m_stan = Stan::Wygasly;
+        w.m_stan = State::Wygasly;
     else if (w.m_od.isValid() && dzis < w.m_od)
-        w.m_stan = Stan::Przyszly;
+        w.m_stan = State::Przyszly;
     else if (w.m_dni <= kDniOstrzezenia)
-        w.m_stan = Stan::Wygasajacy;
+        w.m_stan = State::Wygasajacy;
     else
-        w.m_stan = Stan::Wazny;
+        w.m_stan = State::Wazny;
     return w;
 }
 
@@ -32,9 +32,9 @@ QString CertificateValidity::nazwa(CertificatePurpose cel)
 QString CertificateValidity::ostrzezenie(CertificatePurpose cel) const
 {
     switch (m_stan) {
-    case Stan::Wygasly:
+    case State::Wygasly:
         return nazwa(cel) + QStringLiteral(" wygasł ") + tekstDaty(m_do);
-    case Stan::Wygasajacy:
+    case State::Wygasajacy:
         // The last day itself still counts: the certificate ends with it.
         if (m_dni == 0)
             return nazwa(cel) + QStringLiteral(" wygasa dzisiaj");
@@ -49,15 +49,15 @@ QString CertificateValidity::ostrzezenie(CertificatePurpose cel) const
 QString CertificateValidity::tekstDni() const
 {
     switch (m_stan) {
-    case Stan::Nieznany:
+    case State::Nieznany:
         return {};
-    case Stan::Wygasly:
+    case State::Wygasly:
         return QStringLiteral("wygasł");
-    case Stan::Wygasajacy:
+    case State::Wygasajacy:
         return m_dni == 0 ? QStringLiteral("0 – wygasa dziś") : QStringLiteral("%1 – wygasa").arg(m_dni);
-    case Stan::Przyszly:
+    case State::Przyszly:
         return QStringLiteral("%1 – jeszcze nieważny").arg(m_dni);
-    case Stan::Wazny:
+    case State::Wazny:
         break;
     }
     return QString::number(m_dni);

@@ -12,7 +12,7 @@ namespace kovrel {
 class CertificateValidity
 {
 public:
-    enum class Stan {
+    enum class State {
         Nieznany,   // the record has no readable last day (the host never read its certificate)
         Przyszly,   // its first day is still to come
         Wazny,      // more than kDniOstrzezenia days left
@@ -23,12 +23,12 @@ public:
 
     static CertificateValidity z(const QString& waznyOd, const QString& waznyDo, QDate dzis);
 
-    Stan stan() const { return m_stan; }
+    State stan() const { return m_stan; }
     QDate pierwszyDzien() const { return m_od; }
     QDate ostatniDzien() const { return m_do; }
     // Days from today to the last day: 0 on the last day, negative once it has passed (0 when unknown).
     int dni() const { return m_dni; }
-    bool wygasl() const { return m_stan == Stan::Wygasly; }
+    bool wygasl() const { return m_stan == State::Wygasly; }
 
     // The header's line for a record that expires soon or has expired ("Certyfikat uwierzytelniający wygasa za 12
     // dni", "Certyfikat weryfikacyjny wygasł 31.01.2026"); empty for any other.
@@ -46,7 +46,7 @@ public:
     static QString nazwa(CertificatePurpose cel);
 
 private:
-    Stan m_stan = Stan::Nieznany;
+    State m_stan = State::Nieznany;
     QDate m_od;
     QDate m_do;
     int m_dni = 0;

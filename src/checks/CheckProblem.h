@@ -21,6 +21,7 @@ struct CheckProblem
         Zalacznik,
         DataWystawienia,
         Nip,
+        Sprzedawca,
         Duplikat,
         DuplikatWyslanej,
         Schematy,

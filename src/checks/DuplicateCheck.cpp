@@ -124,9 +124,8 @@ void DuplicateCheck::oznacz(QList<InvoiceCheck>& wyniki) const
         for (const SentInvoice* s : poNumerze.value(w.klucz.numer)) {
             if (s->plik == nazwa || znaleziony)
                 continue;
-            QString sciezka = OutgoingRegister::plikWyslany(m_folderWyslane, s->plik, s->nrKsef);
-            if (sciezka.isEmpty() && jestNazwaPliku(s->plik) && QFile::exists(m_folderPrzekazane + s->plik))
-                sciezka = m_folderPrzekazane + s->plik;
+            const QString sciezka =
+                OutgoingRegister::plikFakturyWyslanej(m_folderWyslane, m_folderPrzekazane, s->plik, s->nrKsef);
             if (!sciezka.isEmpty()) {
                 porownane.insert(QFileInfo(sciezka).fileName());
                 const auto& k = kluczPliku(sciezka);

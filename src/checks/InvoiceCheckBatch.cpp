@@ -8,7 +8,7 @@
 namespace kovrel {
 
 QList<InvoiceCheck> InvoiceCheckBatch::sprawdz(const InvoiceChecker& sprawdzacz, const QStringList& pliki,
-                                               const InvoiceChecker::Context& kontekst, const PoWyniku& poWyniku,
+                                               const InvoiceChecker::Context& kontekst, const ResultCallback& poWyniku,
                                                const std::atomic<bool>* przerwij, int watki)
 {
     QList<InvoiceCheck> wyniki(pliki.size());

@@ -16,12 +16,12 @@ class InvoiceCheckBatch
 {
 public:
     // Called on a checking thread with each file's index and result as soon as it is known.
-    using PoWyniku = std::function<void(int indeks, const InvoiceCheck& wynik)>;
+    using ResultCallback = std::function<void(int indeks, const InvoiceCheck& wynik)>;
 
     // The results in the order of the files. When przerwij becomes true, the files not begun yet are left unchecked
     // (their results stay empty, with rozmiar -1 and no path).
     static QList<InvoiceCheck> sprawdz(const InvoiceChecker& sprawdzacz, const QStringList& pliki,
-                                       const InvoiceChecker::Context& kontekst, const PoWyniku& poWyniku = {},
+                                       const InvoiceChecker::Context& kontekst, const ResultCallback& poWyniku = {},
                                        const std::atomic<bool>* przerwij = nullptr, int watki = 0);
 };
 

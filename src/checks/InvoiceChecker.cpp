@@ -142,7 +142,7 @@ bool dziesiecCyfr(const QString& t)
 
 // --- the parser's and the validator's findings ------------------------------------------------------------------
 
-struct Zbieracz
+struct Collector
 {
     QList<CheckProblem> problemy;
     int pominiete = 0;
@@ -159,7 +159,7 @@ struct Zbieracz
     }
 };
 
-thread_local Zbieracz* t_zbieracz = nullptr;
+thread_local Collector* t_zbieracz = nullptr;
 
 QString opisBleduParsera(int kod)
 {
@@ -222,7 +222,7 @@ QString opisBleduParsera(int kod)
 
 void bladParsera(void*, xmlErrorPtr e)
 {
-    Zbieracz* z = t_zbieracz;
+    Collector* z = t_zbieracz;
     if (!z || !e || e->level < XML_ERR_ERROR || z->doctype)
         return;
     // After the first fatal error the parser has stopped making sense of the rest.
@@ -239,7 +239,7 @@ void bladParsera(void*, xmlErrorPtr e)
 void przyDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*)
 {
     auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
-    if (Zbieracz* z = t_zbieracz) {
+    if (Collector* z = t_zbieracz) {
         z->doctype = true;
         z->dodaj(
             problem(CheckProblem::Xml,
@@ -251,64 +251,64 @@ void przyDoctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*)
 }
 
 // libxml2's validity messages, named after the element, turned into Polish.
-struct Tlumaczenie
+struct Translation
 {
     const char* wzor;
     const char* tresc; // %1 element, %2… the captures
 };
 
 constexpr std::array kTlumaczenia{
-    Tlumaczenie{R"(^This element is not expected\. Expected is (?:one of )?\( (.*) \)\.$)",
+    Translation{R"(^This element is not expected\. Expected is (?:one of )?\( (.*) \)\.$)",
                 "Element %1 nie może stać w tym miejscu; oczekiwano: %2."},
-    Tlumaczenie{R"(^This element is not expected\.$)", "Element %1 nie może stać w tym miejscu."},
-    Tlumaczenie{R"(^Missing child element\(s\)\. Expected is (?:one of )?\( (.*) \)\.$)",
+    Translation{R"(^This element is not expected\.$)", "Element %1 nie może stać w tym miejscu."},
+    Translation{R"(^Missing child element\(s\)\. Expected is (?:one of )?\( (.*) \)\.$)",
                 "W elemencie %1 brakuje wymaganego elementu: %2."},
-    Tlumaczenie{R"(^'(.*)' is not a valid value of the (?:atomic|union|list) type '(.*)'\.$)",
+    Translation{R"(^'(.*)' is not a valid value of the (?:atomic|union|list) type '(.*)'\.$)",
                 "Wartość „%2” elementu %1 nie jest poprawną wartością typu %3."},
-    Tlumaczenie{R"(^\[facet 'pattern'\] The value '(.*)' is not accepted by the pattern '(.*)'\.$)",
+    Translation{R"(^\[facet 'pattern'\] The value '(.*)' is not accepted by the pattern '(.*)'\.$)",
                 "Wartość „%2” elementu %1 nie ma wymaganej postaci (wzorzec %3)."},
-    Tlumaczenie{R"(^\[facet 'enumeration'\] The value '(.*)' is not an element of the set \{(.*)\}\.$)",
+    Translation{R"(^\[facet 'enumeration'\] The value '(.*)' is not an element of the set \{(.*)\}\.$)",
                 "Wartość „%2” elementu %1 nie należy do dozwolonych: %3."},
-    Tlumaczenie{
+    Translation{
         R"(^\[facet 'maxLength'\] The value '?(.*?)'? has a length of '(\d+)'; this exceeds the allowed maximum length of '(\d+)'\.$)",
         "Wartość elementu %1 jest za długa: %3 znaków, dozwolone najwyżej %4."},
-    Tlumaczenie{
+    Translation{
         R"(^\[facet 'minLength'\] The value '?(.*?)'? has a length of '(\d+)'; this underruns the allowed minimum length of '(\d+)'\.$)",
         "Wartość elementu %1 jest za krótka: %3 znaków, wymagane co najmniej %4."},
-    Tlumaczenie{
+    Translation{
         R"(^\[facet 'length'\] The value '?(.*?)'? has a length of '(\d+)'; this differs from the allowed length of '(\d+)'\.$)",
         "Wartość elementu %1 ma %3 znaków, wymagane dokładnie %4."},
-    Tlumaczenie{R"(^\[facet 'minInclusive'\] The value '(.*)' is less than the minimum value allowed \('(.*)'\)\.$)",
+    Translation{R"(^\[facet 'minInclusive'\] The value '(.*)' is less than the minimum value allowed \('(.*)'\)\.$)",
                 "Wartość %2 elementu %1 jest mniejsza od najmniejszej dozwolonej (%3)."},
-    Tlumaczenie{R"(^\[facet 'maxInclusive'\] The value '(.*)' is greater than the maximum value allowed \('(.*)'\)\.$)",
+    Translation{R"(^\[facet 'maxInclusive'\] The value '(.*)' is greater than the maximum value allowed \('(.*)'\)\.$)",
                 "Wartość %2 elementu %1 jest większa od największej dozwolonej (%3)."},
-    Tlumaczenie{R"(^\[facet 'minExclusive'\] The value '(.*)' must be greater than '(.*)'\.$)",
+    Translation{R"(^\[facet 'minExclusive'\] The value '(.*)' must be greater than '(.*)'\.$)",
                 "Wartość %2 elementu %1 musi być większa od %3."},
-    Tlumaczenie{R"(^\[facet 'maxExclusive'\] The value '(.*)' must be less than '(.*)'\.$)",
+    Translation{R"(^\[facet 'maxExclusive'\] The value '(.*)' must be less than '(.*)'\.$)",
                 "Wartość %2 elementu %1 musi być mniejsza od %3."},
-    Tlumaczenie{R"(^\[facet 'totalDigits'\] The value '(.*)' has more digits than are allowed \('(.*)'\)\.$)",
+    Translation{R"(^\[facet 'totalDigits'\] The value '(.*)' has more digits than are allowed \('(.*)'\)\.$)",
                 "Wartość %2 elementu %1 ma za dużo cyfr (dozwolone najwyżej %3)."},
-    Tlumaczenie{
+    Translation{
         R"(^\[facet 'fractionDigits'\] The value '(.*)' has more fractional digits than are allowed \('(.*)'\)\.$)",
         "Wartość %2 elementu %1 ma za dużo cyfr po przecinku (dozwolone najwyżej %3)."},
-    Tlumaczenie{R"(^The attribute '(.*)' is not allowed\.$)", "Atrybut %2 elementu %1 jest niedozwolony."},
-    Tlumaczenie{R"(^The attribute '(.*)' is required but missing\.$)", "Brak wymaganego atrybutu %2 elementu %1."},
-    Tlumaczenie{R"(^The value '(.*)' does not match the fixed value constraint '(.*)'\.$)",
+    Translation{R"(^The attribute '(.*)' is not allowed\.$)", "Atrybut %2 elementu %1 jest niedozwolony."},
+    Translation{R"(^The attribute '(.*)' is required but missing\.$)", "Brak wymaganego atrybutu %2 elementu %1."},
+    Translation{R"(^The value '(.*)' does not match the fixed value constraint '(.*)'\.$)",
                 "Wartość „%2” w elemencie %1 różni się od wymaganej „%3”."},
-    Tlumaczenie{R"(^The element content is not equal to the fixed value '?(.*?)'?\.$)",
+    Translation{R"(^The element content is not equal to the fixed value '?(.*?)'?\.$)",
                 "Treść elementu %1 różni się od wymaganej „%2”."},
-    Tlumaczenie{
+    Translation{
         R"(^Character content other than whitespace is not allowed because the content type is 'element-only'\.$)",
         "Element %1 może zawierać tylko elementy, nie tekst."},
-    Tlumaczenie{R"(^Element content is not allowed, because the content type is a simple type definition\.$)",
+    Translation{R"(^Element content is not allowed, because the content type is a simple type definition\.$)",
                 "Element %1 może zawierać tylko wartość, nie elementy."},
-    Tlumaczenie{R"(^No matching global declaration available for the validation root\.$)",
+    Translation{R"(^No matching global declaration available for the validation root\.$)",
                 "Element główny %1 nie jest zadeklarowany w schemacie."},
 };
 
-struct Walidacja
+struct Validation
 {
-    Zbieracz* zbieracz = nullptr;
+    Collector* zbieracz = nullptr;
     QString formularz;
 };
 
@@ -321,7 +321,7 @@ QString przetlumacz(const QString& komunikat)
                                              QRegularExpression::DotMatchesEverythingOption);
     static const auto wzory = [] {
         std::vector<QRegularExpression> w;
-        for (const Tlumaczenie& t : kTlumaczenia)
+        for (const Translation& t : kTlumaczenia)
             w.emplace_back(QString::fromUtf8(t.wzor), QRegularExpression::DotMatchesEverythingOption);
         return w;
     }();
@@ -348,7 +348,7 @@ QString przetlumacz(const QString& komunikat)
 
 void bladWalidacji(void* dane, xmlErrorPtr e)
 {
-    auto* w = static_cast<Walidacja*>(dane);
+    auto* w = static_cast<Validation*>(dane);
     if (!w || !e || e->level < XML_ERR_ERROR)
         return;
     auto* wezel = static_cast<xmlNodePtr>(e->node);
@@ -363,10 +363,10 @@ void bladWalidacji(void* dane, xmlErrorPtr e)
 
 // --- reading the document -----------------------------------------------------------------------------------
 
-struct Dokument
+struct ParsedDocument
 {
     xmlDocPtr doc = nullptr;
-    ~Dokument()
+    ~ParsedDocument()
     {
         if (doc)
             xmlFreeDoc(doc);
@@ -375,7 +375,7 @@ struct Dokument
 
 // Parses UTF-8 bytes with every outside resource refused; the findings go to the collector. A DOCTYPE stops the
 // parser at once, so no entity is ever declared, let alone expanded.
-xmlDocPtr parsuj(const char* dane, qsizetype n, Zbieracz& z)
+xmlDocPtr parsuj(const char* dane, qsizetype n, Collector& z)
 {
     InvoiceSchemas::przygotujBiblioteke();
     t_zbieracz = &z;
@@ -441,6 +441,25 @@ QString atrybut(xmlNodePtr n, const char* nazwa)
     return wynik;
 }
 
+// Whom the invoice names as issuing it on the seller's behalf, for the message; empty when nobody: self-billing
+// (P_17), an authorised body or tax representative (PodmiotUpowazniony), or a Podmiot3 in the role of the issuer, a
+// local-government unit issuing or a VAT group member issuing (Rola 5, 7, 9).
+QString wystawcaWImieniuSprzedawcy(xmlNodePtr korzen)
+{
+    if (tresc(sciezka(korzen, {"Fa", "Adnotacje", "P_17"})) == QLatin1String("1"))
+        return QStringLiteral("samofakturowanie, P_17");
+    if (dziecko(korzen, "PodmiotUpowazniony"))
+        return QStringLiteral("PodmiotUpowazniony");
+    for (xmlNodePtr c = korzen ? korzen->children : nullptr; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE || !xmlStrEqual(c->name, reinterpret_cast<const xmlChar*>("Podmiot3")))
+            continue;
+        const QString rola = tresc(dziecko(c, "Rola"));
+        if (rola == QLatin1String("5") || rola == QLatin1String("7") || rola == QLatin1String("9"))
+            return QStringLiteral("Podmiot3, Rola %1").arg(rola);
+    }
+    return {};
+}
+
 InvoiceKey kluczDokumentu(xmlNodePtr korzen)
 {
     InvoiceKey k;
@@ -466,7 +485,7 @@ template <typename F> void kazdyWezel(xmlNodePtr n, F&& f)
     }
 }
 
-void szukajNiezalecanych(const xmlChar* s, int wiersz, const QString& sciezkaWezla, const char* gdzie, Zbieracz& z)
+void szukajNiezalecanych(const xmlChar* s, int wiersz, const QString& sciezkaWezla, const char* gdzie, Collector& z)
 {
     if (!s)
         return;
@@ -482,7 +501,7 @@ void szukajNiezalecanych(const xmlChar* s, int wiersz, const QString& sciezkaWez
     });
 }
 
-void sprawdzWezly(xmlDocPtr doc, bool znaki, bool instrukcje, Zbieracz& z)
+void sprawdzWezly(xmlDocPtr doc, bool znaki, bool instrukcje, Collector& z)
 {
     kazdyWezel(doc->children, [&](xmlNodePtr n) {
         const int wiersz = int(xmlGetLineNo(n));
@@ -666,8 +685,8 @@ void InvoiceChecker::sprawdz(const QByteArray& wszystkie, const Context& konteks
         return;
     }
 
-    Zbieracz z;
-    Dokument dokument;
+    Collector z;
+    ParsedDocument dokument;
     dokument.doc = parsuj(bajty.constData(), bajty.size(), z);
     auto przepisz = [&] {
         for (CheckProblem& p : z.problemy)
@@ -710,7 +729,7 @@ void InvoiceChecker::sprawdz(const QByteArray& wszystkie, const Context& konteks
                 opis += QStringLiteral(" Formularz %1 deklaruje przestrzeń nazw %2.").arg(f.nazwa, f.przestrzen);
         wynik.dodaj(problem(CheckProblem::Schemat, opis, korzen ? int(xmlGetLineNo(korzen)) : 0, sciezkaWezla(korzen)));
     } else {
-        Walidacja w{&z, formularz->nazwa};
+        Validation w{&z, formularz->nazwa};
         xmlSchemaValidCtxtPtr walidator = xmlSchemaNewValidCtxt(formularz->schemat);
         if (walidator) {
             xmlSchemaSetValidStructuredErrors(walidator, bladWalidacji, &w);
@@ -734,6 +753,34 @@ void InvoiceChecker::sprawdz(const QByteArray& wszystkie, const Context& konteks
                                            "przyjmuje faktur z datą wystawienia z przyszłości.")
                                 .arg(data.toString(Qt::ISODate), kontekst.dzisiaj.toString(Qt::ISODate)),
                             int(xmlGetLineNo(p1)), sciezkaWezla(p1)));
+
+    // KSeF takes an invoice in its seller's context: "Wysłanie faktury do KSeF wymaga posiadania odpowiednich
+    // uprawnień do jej wystawienia w kontekście danego podmiotu" (Weryfikacja faktury, data/ksef/docs), and it checks
+    // "czy kontekst (ContextIdentifier) ma prawo do wystawiania faktury dla danego NIP-u sprzedawcy (Podmiot1
+    // faktury)" (Kody QR, "Zgodność kontekstu i NIP sprzedawcy"); it refuses one it has no right for with 410. Another
+    // seller is the company's right only when it issues on that seller's behalf, which the invoice then says: then
+    // the user is only told.
+    if (dziesiecCyfr(kontekst.nipFirmy) && !wynik.klucz.nipSprzedawcy.isEmpty() &&
+        wynik.klucz.nipSprzedawcy != kontekst.nipFirmy) {
+        xmlNodePtr nip = sciezka(korzen, {"Podmiot1", "DaneIdentyfikacyjne", "NIP"});
+        const QString wystawca = wystawcaWImieniuSprzedawcy(korzen);
+        const QString inny = QStringLiteral("NIP sprzedawcy %1 (Podmiot1) nie jest NIP-em firmy tej sesji (%2). ")
+                                 .arg(wynik.klucz.nipSprzedawcy, kontekst.nipFirmy);
+        if (wystawca.isEmpty())
+            wynik.dodaj(problem(CheckProblem::Sprzedawca,
+                                inny + QStringLiteral("KSeF przyjmuje fakturę tylko w kontekście jej sprzedawcy i "
+                                                      "odrzuci ją (kod 410, nieprawidłowy zakres uprawnień); "
+                                                      "sprawdź, czy program Holmo przekazał fakturę właściwej firmy."),
+                                int(xmlGetLineNo(nip)), sciezkaWezla(nip)));
+        else
+            wynik.dodaj(
+                problem(CheckProblem::Sprzedawca,
+                        inny + QStringLiteral("Faktura jest wystawiana w imieniu sprzedawcy (%1): KSeF przyjmie "
+                                              "ją tylko, jeśli firma ma uprawnienie do wystawiania faktur w "
+                                              "jego imieniu (inaczej kod 410).")
+                                   .arg(wystawca),
+                        int(xmlGetLineNo(nip)), sciezkaWezla(nip), CheckProblem::Ostrzezenie));
+    }
 
     const CheckProblem::Severity wagaNip = kontekst.srodowisko == 2 ? CheckProblem::Blad : CheckProblem::Ostrzezenie;
     const QString dopisekNip = kontekst.srodowisko == 2
@@ -791,8 +838,8 @@ std::optional<InvoiceKey> InvoiceChecker::czytajKlucz(const QString& sciezkaPlik
         bajty.remove(0, 3);
     if (dekodujUtf8(bajty.constData(), bajty.size(), {}) >= 0)
         return std::nullopt;
-    Zbieracz z;
-    Dokument dokument;
+    Collector z;
+    ParsedDocument dokument;
     dokument.doc = parsuj(bajty.constData(), bajty.size(), z);
     if (!dokument.doc)
         return std::nullopt;

@@ -16,8 +16,9 @@ namespace kovrel {
 // Checks an invoice file as KSeF checks it on arrival (the official list "Weryfikacja faktury"): well-formed XML
 // 1.0 in UTF-8 without a byte-order mark, a prolog naming no other encoding, no processing instructions, none of
 // the discouraged characters, valid against the schema of the form it declares, within the size limits, an issue
-// date not later than today and NIP numbers with right check digits. Duplicates need the other invoices and are
-// DuplicateCheck's.
+// date not later than today, NIP numbers with right check digits, and a seller that is the session's company (KSeF
+// takes an invoice only in its seller's context unless someone issues it on the seller's behalf). Duplicates need
+// the other invoices and are DuplicateCheck's.
 //
 // Bad input never crashes, hangs or makes the checker fetch anything: the size is read before the file, a file over
 // the limit is not read at all, no DTD or entity is ever processed (a DOCTYPE ends the reading), nothing outside
@@ -31,6 +32,7 @@ public:
     {
         int srodowisko = 0; // 0 test, 1 pre-production, 2 production: NIP check digits are errors only in 2
         QDate dzisiaj;      // the issue date may not be later
+        QString nipFirmy;   // the session's company NIP, the seller KSeF expects; not compared unless ten digits
     };
 
     static constexpr qint64 kLimitBezZalacznikow = 1'000'000;

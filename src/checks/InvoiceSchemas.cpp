@@ -18,7 +18,7 @@ namespace kovrel {
 
 namespace {
 
-xmlExternalEntityLoader g_domyslnyLoader = nullptr;
+xmlExternalEntityLoader g_domyslneWczytywanie = nullptr;
 
 // The folder a thread may load from while it compiles a schema; outside a compilation nothing may be loaded. A
 // pointer to the compiling call's own text: a thread_local with a destructor can crash a MinGW build as its thread
@@ -41,9 +41,9 @@ QString sciezkaLokalna(const char* url)
     return u;
 }
 
-xmlParserInputPtr bezpiecznyLoader(const char* url, const char* id, xmlParserCtxtPtr ctxt)
+xmlParserInputPtr wczytajBezpiecznie(const char* url, const char* id, xmlParserCtxtPtr ctxt)
 {
-    if (url == nullptr || t_dozwolonyFolder == nullptr || g_domyslnyLoader == nullptr)
+    if (url == nullptr || t_dozwolonyFolder == nullptr || g_domyslneWczytywanie == nullptr)
         return nullptr;
     QString sciezka = sciezkaLokalna(url);
     if (sciezka.isEmpty())
@@ -56,7 +56,7 @@ xmlParserInputPtr bezpiecznyLoader(const char* url, const char* id, xmlParserCtx
     const QString kanoniczna = plik.canonicalFilePath();
     if (kanoniczna.isEmpty() || !plik.isFile() || !kanoniczna.startsWith(*t_dozwolonyFolder))
         return nullptr;
-    return g_domyslnyLoader(QFile::encodeName(kanoniczna).constData(), id, ctxt);
+    return g_domyslneWczytywanie(QFile::encodeName(kanoniczna).constData(), id, ctxt);
 }
 
 void zbierzBledySchematu(void* dane, xmlErrorPtr blad)
@@ -71,7 +71,7 @@ void zbierzBledySchematu(void* dane, xmlErrorPtr blad)
     bledy->append(tekst);
 }
 
-struct OpisFormularza
+struct SchemaDescription
 {
     const char* nazwa;
     const char* przestrzen;
@@ -80,7 +80,7 @@ struct OpisFormularza
     const char* plik;
 };
 
-constexpr OpisFormularza kFormularze[] = {
+constexpr SchemaDescription kFormularze[] = {
     {"FA(3)", "http://crd.gov.pl/wzor/2025/06/25/13775/", "FA (3)", "1-0E", "schemat_FA(3)_v1-0E.xsd"},
     {"FA(2)", "http://crd.gov.pl/wzor/2023/06/29/12648/", "FA (2)", "1-0E", "schemat_FA(2)_v1-0E.xsd"},
 };
@@ -92,8 +92,8 @@ void InvoiceSchemas::przygotujBiblioteke()
     static std::once_flag raz;
     std::call_once(raz, [] {
         xmlInitParser();
-        g_domyslnyLoader = xmlGetExternalEntityLoader();
-        xmlSetExternalEntityLoader(bezpiecznyLoader);
+        g_domyslneWczytywanie = xmlGetExternalEntityLoader();
+        xmlSetExternalEntityLoader(wczytajBezpiecznie);
     });
 }
 
@@ -106,13 +106,14 @@ InvoiceSchemas::~InvoiceSchemas()
 
 Result<std::shared_ptr<const InvoiceSchemas>> InvoiceSchemas::wczytaj(const QString& folder)
 {
-    using Wynik = Result<std::shared_ptr<const InvoiceSchemas>>;
+    using SchemasResult = Result<std::shared_ptr<const InvoiceSchemas>>;
     przygotujBiblioteke();
     const QString kanoniczny = QFileInfo(folder).canonicalFilePath();
     if (kanoniczny.isEmpty() || !QFileInfo(kanoniczny).isDir())
-        return Wynik::failure(QStringLiteral("Brak folderu schematów KSeF: %1").arg(QDir::toNativeSeparators(folder)));
+        return SchemasResult::failure(
+            QStringLiteral("Brak folderu schematów KSeF: %1").arg(QDir::toNativeSeparators(folder)));
     std::shared_ptr<InvoiceSchemas> zestaw(new InvoiceSchemas);
-    for (const OpisFormularza& o : kFormularze) {
+    for (const SchemaDescription& o : kFormularze) {
         Form f;
         f.nazwa = QString::fromUtf8(o.nazwa);
         f.przestrzen = QString::fromUtf8(o.przestrzen);
@@ -121,8 +122,8 @@ Result<std::shared_ptr<const InvoiceSchemas>> InvoiceSchemas::wczytaj(const QStr
         f.plik = QString::fromUtf8(o.plik);
         const QString sciezka = kanoniczny + QLatin1Char('/') + f.plik;
         if (!QFileInfo(sciezka).isFile())
-            return Wynik::failure(QStringLiteral("Brak schematu %1 w folderze schematów KSeF: %2")
-                                      .arg(f.nazwa, QDir::toNativeSeparators(sciezka)));
+            return SchemasResult::failure(QStringLiteral("Brak schematu %1 w folderze schematów KSeF: %2")
+                                              .arg(f.nazwa, QDir::toNativeSeparators(sciezka)));
         QStringList bledy;
         const QString dozwolony = kanoniczny + QLatin1Char('/');
         t_dozwolonyFolder = &dozwolony;
@@ -134,7 +135,7 @@ Result<std::shared_ptr<const InvoiceSchemas>> InvoiceSchemas::wczytaj(const QStr
         }
         t_dozwolonyFolder = nullptr;
         if (!f.schemat)
-            return Wynik::failure(
+            return SchemasResult::failure(
                 QStringLiteral("Nie można wczytać schematu %1 (%2): %3")
                     .arg(f.nazwa, QDir::toNativeSeparators(sciezka), bledy.join(QStringLiteral("; "))));
         zestaw->m_formularze.push_back(std::move(f));
@@ -144,7 +145,7 @@ Result<std::shared_ptr<const InvoiceSchemas>> InvoiceSchemas::wczytaj(const QStr
 
 Result<std::shared_ptr<const InvoiceSchemas>> InvoiceSchemas::wspolne(const QString& folder)
 {
-    using Wynik = Result<std::shared_ptr<const InvoiceSchemas>>;
+    using SchemasResult = Result<std::shared_ptr<const InvoiceSchemas>>;
     static QMutex blokada;
     static QHash<QString, std::shared_ptr<const InvoiceSchemas>> zestawy;
     static QHash<QString, QString> bledy;
@@ -153,7 +154,7 @@ Result<std::shared_ptr<const InvoiceSchemas>> InvoiceSchemas::wspolne(const QStr
     if (auto it = zestawy.constFind(klucz); it != zestawy.constEnd())
         return *it;
     if (auto it = bledy.constFind(klucz); it != bledy.constEnd())
-        return Wynik::failure(*it);
+        return SchemasResult::failure(*it);
     auto wynik = wczytaj(folder);
     if (wynik)
         zestawy.insert(klucz, wynik.value());

@@ -15,13 +15,22 @@ namespace kovrel {
 class SendScreening
 {
 public:
-    static inline const QString kPytanieWszystkie = QStringLiteral("Przekazać do KSeF %1 faktur?");
-    static inline const QString kPytanieWstrzymane =
-        QStringLiteral("\r\rNie zostanie przekazanych %1 faktur, które nie przeszły kontroli (kolumna „Kontrola”, "
-                       "przycisk „Błędy”).");
+    static inline const QString kPytanieWstrzymane = QStringLiteral("\r\r%1 (kolumna „Kontrola”, przycisk „Błędy”).");
     static inline const QString kPytanieDuplikat =
         QStringLiteral("Faktura %1 (plik %2) została już wysłana do KSeF pod numerem %3.\rKSeF odrzuci ją jako "
                        "duplikat (kod 440).\r\rPrzekazać ją do KSeF mimo to?");
+
+    // What a send does with an invoice, by its check. The "Błędy" box, the send-all question and the send itself all
+    // take it from here, so that they never disagree.
+    enum class Verdict {
+        Idzie,      // nothing KSeF would refuse
+        PoPytaniu,  // a duplicate of an invoice already sent: it goes only when its question is answered Yes
+        Wstrzymana, // an error: not handed to the host
+    };
+    static Verdict los(const InvoiceCheck& w);
+    // The "Błędy" box's words after the invoice's name: what a send will do with it, and why (before the list of
+    // findings, or saying there is none).
+    static QString opisLosu(const InvoiceCheck& w);
 
     struct Held
     {
@@ -33,12 +42,16 @@ public:
     // The checks of the invoices to send, in the order they are to go.
     explicit SendScreening(QList<InvoiceCheck> wyniki);
 
-    // Invoices that may go (a duplicate of a sent one included, until its question is answered).
-    int liczbaDoWyslania() const;
+    // Invoices that go without a question.
+    int liczbaDoWyslania() const { return liczba(Verdict::Idzie); }
+    // Duplicates of sent invoices, each to be asked about.
+    int liczbaDoPotwierdzenia() const { return liczba(Verdict::PoPytaniu); }
     int liczbaWstrzymanych() const { return int(m_wstrzymane.size()); }
 
-    // "Przekazać do KSeF N faktur?", naming how many are held back; true only for Yes.
+    // "Przekazać do KSeF N faktur?" for those that go without a question, naming how many are held back and how many
+    // wait for their duplicate question; true only for Yes, which is not the default.
     bool zapytajOWszystkie() const;
+    QString pytanieOWszystkie() const;
     // One question per duplicate of a sent invoice (default No); those not confirmed are held back.
     void zapytajODuplikaty();
 
@@ -47,7 +60,10 @@ public:
     const QList<Held>& wstrzymane() const { return m_wstrzymane; }
 
 private:
+    int liczba(Verdict los) const;
+
     QList<InvoiceCheck> m_wyniki;
+    QList<Verdict> m_losy;
     QList<bool> m_idzie;
     QList<Held> m_wstrzymane;
 };

@@ -97,7 +97,7 @@ void ColumnChooserDialog::zbuduj()
         b->setAccessibleName(b->text().remove(QLatin1Char('&')));
     connect(m_wpis, &QPushButton::clicked, this, &ColumnChooserDialog::accept);
     connect(wyjscie, &QPushButton::clicked, this, &ColumnChooserDialog::reject);
-    connect(pomoc, &QPushButton::clicked, this, [] { pokazPomoc(KontekstPomocy::WyborKolumn); });
+    connect(pomoc, &QPushButton::clicked, this, [] { pokazPomoc(HelpContext::WyborKolumn); });
     auto* przyciski = new QHBoxLayout;
     przyciski->addStretch();
     przyciski->addWidget(m_wpis);

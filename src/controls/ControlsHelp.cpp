@@ -6,23 +6,23 @@
 
 namespace kovrel {
 
-void pokazPomoc(KontekstPomocy kontekst)
+void pokazPomoc(HelpContext kontekst)
 {
     QString tresc;
     switch (kontekst) {
-    case KontekstPomocy::WyborKolumn:
+    case HelpContext::WyborKolumn:
         tresc = QStringLiteral("Zaznaczone kolumny będą widoczne w tabeli, pozostałe zostaną ukryte.\r"
                                "Spacja zaznacza lub odznacza kolumnę, \"Wpis\" zapisuje wybór, "
                                "\"Wyjście\" zamyka okno bez zmian.\rMusi pozostać widoczna co najmniej jedna kolumna.");
         break;
-    case KontekstPomocy::WyborDaty:
+    case HelpContext::WyborDaty:
         tresc =
             QStringLiteral("Kliknij dzień albo wybierz go strzałkami i naciśnij Enter lub \"Wpis\".\r"
                            "PageUp i PageDown zmieniają miesiąc, strzałki w polu miesiąca i roku "
                            "zmieniają miesiąc i rok.\r\"Wyjście\" (Esc) zamyka okno i zostawia datę w polu bez zmian.");
         break;
     }
-    prompter().komunikat(QStringLiteral("Pomoc"), tresc);
+    prompter().komunikat(tresc, QStringLiteral("Pomoc"));
 }
 
 } // namespace kovrel

@@ -4,9 +4,9 @@
 namespace kovrel {
 
 // Help contexts of the program's help; the date dialog's is 4.
-enum class KontekstPomocy { WyborKolumn = 0, WyborDaty = 4 };
+enum class HelpContext { WyborKolumn = 0, WyborDaty = 4 };
 
 // Shows the help of the context in a message box.
-void pokazPomoc(KontekstPomocy kontekst);
+void pokazPomoc(HelpContext kontekst);
 
 } // namespace kovrel

@@ -37,8 +37,8 @@ const QString kPodpisSzukania = QStringLiteral("Szukaj:");
 DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 {
     m_model = new RowsModel(this);
-    m_model->setTekstKomorki(&tekstKomorki);
-    m_model->setPodpowiedzKomorki(&podpowiedzKomorki);
+    m_model->ustawTekstKomorki(&tekstKomorki);
+    m_model->ustawPodpowiedzKomorki(&podpowiedzKomorki);
 
     m_widok = new DataGridView(*this);
     m_widok->setObjectName(QStringLiteral("widokSiatki"));
@@ -128,17 +128,17 @@ DataGrid::~DataGrid() = default;
 
 // --- rows and columns ------------------------------------------------------------------------------------
 
-void DataGrid::setRows(db::Rows rows)
+void DataGrid::ustawWiersze(db::Rows rows)
 {
-    setRows(std::make_shared<const db::Rows>(std::move(rows)));
+    ustawWiersze(std::make_shared<const db::Rows>(std::move(rows)));
 }
 
-void DataGrid::setRows(std::shared_ptr<const db::Rows> rows)
+void DataGrid::ustawWiersze(std::shared_ptr<const db::Rows> rows)
 {
     const QModelIndex biezacy = m_widok->currentIndex();
     const int pozycja = biezacy.isValid() ? biezacy.row() : 0;
     const int kolumna = biezacy.isValid() ? biezacy.column() : -1;
-    m_model->setRows(std::move(rows));
+    m_model->ustawWiersze(std::move(rows));
     // The record under the cursor is a new one even at the same position.
     m_ostatniWiersz = -2;
     const int n = liczbaPokazanych();
@@ -150,20 +150,20 @@ void DataGrid::setRows(std::shared_ptr<const db::Rows> rows)
 
 void DataGrid::ustawPolaTekstuKomorki(const QStringList& pola)
 {
-    m_model->setPolaTekstuKomorki(pola);
+    m_model->ustawPolaTekstuKomorki(pola);
 }
 
-const db::Rows& DataGrid::rows() const
+const db::Rows& DataGrid::wiersze() const
 {
-    return m_model->rows();
+    return m_model->wiersze();
 }
 
-void DataGrid::setKolumny(QList<GridColumn> kolumny)
+void DataGrid::ustawKolumny(QList<GridColumn> kolumny)
 {
     const int wiersz = biezacyWiersz();
     m_znaczniki.clear();
     m_dopasowane.clear();
-    m_model->setKolumny(std::move(kolumny));
+    m_model->ustawKolumny(std::move(kolumny));
     for (int i = 0; i < m_model->columnCount(); ++i)
         m_naglowek->moveSection(m_naglowek->visualIndex(i), i);
     const QList<GridColumn>& k = m_model->kolumny();
@@ -249,29 +249,29 @@ void DataGrid::zaznacz(int wiersz)
 }
 void DataGrid::zaznaczWszystkie()
 {
-    zmienZaznaczeniePokazanych(static_cast<int>(RowsModel::ZmianaZaznaczenia::Zaznacz));
+    zmienZaznaczeniePokazanych(static_cast<int>(RowsModel::TickChange::Zaznacz));
 }
 void DataGrid::odwrocZaznaczenie()
 {
-    zmienZaznaczeniePokazanych(static_cast<int>(RowsModel::ZmianaZaznaczenia::Odwroc));
+    zmienZaznaczeniePokazanych(static_cast<int>(RowsModel::TickChange::Odwroc));
 }
 void DataGrid::wyczyscZaznaczenie()
 {
-    zmienZaznaczeniePokazanych(static_cast<int>(RowsModel::ZmianaZaznaczenia::Odznacz));
+    zmienZaznaczeniePokazanych(static_cast<int>(RowsModel::TickChange::Odznacz));
 }
 
 void DataGrid::zmienZaznaczeniePokazanych(int zmiana)
 {
-    const auto z = static_cast<RowsModel::ZmianaZaznaczenia>(zmiana);
+    const auto z = static_cast<RowsModel::TickChange>(zmiana);
     if (!m_filtr->aktywny()) {
         switch (z) {
-        case RowsModel::ZmianaZaznaczenia::Zaznacz:
+        case RowsModel::TickChange::Zaznacz:
             m_model->zaznaczWszystkie();
             break;
-        case RowsModel::ZmianaZaznaczenia::Odwroc:
+        case RowsModel::TickChange::Odwroc:
             m_model->odwrocZaznaczenie();
             break;
-        case RowsModel::ZmianaZaznaczenia::Odznacz:
+        case RowsModel::TickChange::Odznacz:
             m_model->wyczyscZaznaczenie();
             break;
         }
@@ -380,7 +380,7 @@ void DataGrid::aktualizujStopke()
     c.zaznaczonePokazane = static_cast<int>(zaznaczone.size());
     c.zaznaczoneUkryte = m_model->liczbaZaznaczonych() - c.zaznaczonePokazane;
     if (!m_polaSum.isEmpty()) {
-        const db::Rows& r = m_model->rows();
+        const db::Rows& r = m_model->wiersze();
         auto pole = [&](int i) { return m_polaSum.at(i).isEmpty() ? -1 : r.column(m_polaSum.at(i)); };
         const AmountTotals::Fields pola{pole(0), pole(1), pole(2), pole(3)};
         AmountTotals sumy;
@@ -538,7 +538,7 @@ void DataGrid::ustawStanKolumn(const QList<std::pair<QString, bool>>& stan)
                 pokazano = pokazano || widoczna;
             }
     // A column shown again gets the width its texts need.
-    if (pokazano && m_model->rows().columnCount() > 0)
+    if (pokazano && m_model->wiersze().columnCount() > 0)
         dopasujKolumny();
 }
 
@@ -594,7 +594,7 @@ int DataGrid::szerokoscTytulu(int kolumna) const
 
 int DataGrid::dopasujKolumny()
 {
-    const db::Rows& rows = m_model->rows();
+    const db::Rows& rows = m_model->wiersze();
     const int n = rows.rowCount();
     const QList<GridColumn> k = m_model->kolumny();
     std::vector<int> szerokosci(static_cast<size_t>(k.size()), 0);

@@ -52,11 +52,11 @@ public:
         bool tytul = false;
     };
 
-    using TekstKomorki = RowsModel::TekstKomorki;
+    using CellText = RowsModel::CellText;
     // Paints one cell: may change the option (text colour: palette Text/HighlightedText, background:
     // backgroundBrush) and then call the default drawing, which draws with the option as it is then.
-    using RysowanieKomorki = std::function<void(QPainter*, QStyleOptionViewItem& opcja, const GridColumn&, int wiersz,
-                                                const std::function<void()>& domyslneRysowanie)>;
+    using CellPainter = std::function<void(QPainter*, QStyleOptionViewItem& opcja, const GridColumn&, int wiersz,
+                                           const std::function<void()>& domyslneRysowanie)>;
 
     explicit DataGrid(QWidget* parent = nullptr);
     ~DataGrid() override;
@@ -64,12 +64,12 @@ public:
     // --- rows and columns
     // Replaces the rows (one model reset). The ticked rows are cleared, a sort in force is applied to the new
     // rows, the cursor keeps its position (the first row when there was none) and poPrzewinieciu follows.
-    void setRows(db::Rows rows);
-    void setRows(std::shared_ptr<const db::Rows> rows);
-    const db::Rows& rows() const;
+    void ustawWiersze(db::Rows rows);
+    void ustawWiersze(std::shared_ptr<const db::Rows> rows);
+    const db::Rows& wiersze() const;
     RowsModel* model() const { return m_model; }
 
-    void setKolumny(QList<GridColumn> kolumny);
+    void ustawKolumny(QList<GridColumn> kolumny);
     // The columns with their current widths.
     QList<GridColumn> kolumny() const;
     int indeksKolumny(const QString& pole) const;
@@ -175,14 +175,14 @@ public:
 
     // --- hooks
     // Text of a cell (given the formatted text, answers what to show).
-    TekstKomorki tekstKomorki;
+    CellText tekstKomorki;
     // The fields (case-insensitive) whose texts tekstKomorki is asked for; the others show their formatted values.
     // Naming them lets a long list be fitted without asking the hook for every cell. Empty (the default): every
     // field.
     void ustawPolaTekstuKomorki(const QStringList& pola);
-    RysowanieKomorki rysowanieKomorki;
+    CellPainter rysowanieKomorki;
     // Tooltip of a cell (given the column and the source row); empty for none.
-    RowsModel::PodpowiedzKomorki podpowiedzKomorki;
+    RowsModel::CellTooltip podpowiedzKomorki;
     // Called before the grid's own key handling; true consumes the key.
     std::function<bool(QKeyEvent*)> obslugaKlawisza;
     // Called on a button press anywhere in the grid (body, titles, indicator) before the grid handles it,

@@ -253,10 +253,10 @@ void WidestText::zmierz(const QString& tekst)
 
 void WidestText::przytnij()
 {
-    std::erase_if(m_kandydaci, [this](const Kandydat& k) { return k.gorna < m_prog; });
+    std::erase_if(m_kandydaci, [this](const WidthCandidate& k) { return k.gorna < m_prog; });
     if (m_teksty.size() > 2 * m_kandydaci.size() + 256) {
         std::vector<QString> teksty;
-        for (Kandydat& k : m_kandydaci)
+        for (WidthCandidate& k : m_kandydaci)
             if (k.numer < 0) {
                 teksty.push_back(std::move(m_teksty[static_cast<size_t>(-1 - k.numer)]));
                 k.numer = -static_cast<int>(teksty.size());
@@ -272,8 +272,8 @@ int WidestText::wynik(const std::function<QString(int)>& tekstNumeru)
     // which also passes over the many texts that tie with it.
     przytnij();
     std::sort(m_kandydaci.begin(), m_kandydaci.end(),
-              [](const Kandydat& a, const Kandydat& b) { return a.gorna > b.gorna; });
-    for (const Kandydat& k : m_kandydaci) {
+              [](const WidthCandidate& a, const WidthCandidate& b) { return a.gorna > b.gorna; });
+    for (const WidthCandidate& k : m_kandydaci) {
         if (k.gorna < progPonad(m_max))
             break;
         zmierz(k.numer < 0 ? m_teksty[static_cast<size_t>(-1 - k.numer)] : tekstNumeru(k.numer));

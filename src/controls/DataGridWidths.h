@@ -70,7 +70,7 @@ public:
     int liczbaPomiarow() const { return m_pomiary; }
 
 private:
-    struct Kandydat
+    struct WidthCandidate
     {
         std::int64_t gorna;
         int numer; // below 0: the text kept at -1 - numer
@@ -80,7 +80,7 @@ private:
     void przytnij();
 
     TextMeter& m_miernik;
-    std::vector<Kandydat> m_kandydaci;
+    std::vector<WidthCandidate> m_kandydaci;
     std::vector<QString> m_teksty;
     QString m_ostatni;
     std::vector<char16_t> m_bufor;

@@ -29,16 +29,16 @@ constexpr int kMargines = 8; // kept free at the screen's right edge
 constexpr int kPierwszyRok = 1900;
 constexpr int kOstatniRok = 2049;
 
-struct Dzien
+struct DayMonthYear
 {
     int dzien;
     int miesiac;
     int rok;
 };
 
-Dzien rozpakuj(PackedDate v)
+DayMonthYear rozpakuj(PackedDate v)
 {
-    Dzien d{v % 32, (v / 32) % 13, v / 416 + kPierwszyRok};
+    DayMonthYear d{v % 32, (v / 32) % 13, v / 416 + kPierwszyRok};
     if (d.miesiac == 0) { // the year-end pseudo-date: the last day of the year before
         d = {31, 12, d.rok - 1};
     }
@@ -82,7 +82,7 @@ DateDialog::DateDialog(const Parameters& p, QWidget* parent) : QDialog(parent), 
     m_kalendarz->setAccessibleName(kTytul);
     m_kalendarz->setGeometry(8, 35, 306, 180);
     m_kalendarz->setStartOfWeek(1);
-    m_kalendarz->setDniMod(false);
+    m_kalendarz->setDaySetEditable(false);
     m_kalendarz->setSelDayWidthPen(3);
     m_kalendarz->setSelDayPenColor(kGranatowy);
     QFont dni = m_kalendarz->fontCalendar();
@@ -111,7 +111,7 @@ DateDialog::DateDialog(const Parameters& p, QWidget* parent) : QDialog(parent), 
     m_wpis->setDefault(true);
     connect(m_wpis, &QPushButton::clicked, this, &QDialog::accept);
     connect(wyjscie, &QPushButton::clicked, this, &QDialog::reject);
-    connect(pomoc, &QPushButton::clicked, this, [] { pokazPomoc(KontekstPomocy::WyborDaty); });
+    connect(pomoc, &QPushButton::clicked, this, [] { pokazPomoc(HelpContext::WyborDaty); });
 
     connect(m_sbMies, &SpinButton::wstecz, this, &DateDialog::miesiacWstecz);
     connect(m_sbMies, &SpinButton::naprzod, this, &DateDialog::miesiacNaprzod);
@@ -147,14 +147,14 @@ DateDialog::DateDialog(const Parameters& p, QWidget* parent) : QDialog(parent), 
 
     if (m_p.data != 0) {
         m_poczatkowa = m_p.data;
-        const Dzien d = rozpakuj(m_p.data);
+        const DayMonthYear d = rozpakuj(m_p.data);
         m_kalendarz->ustawDate(d.dzien, d.miesiac, d.rok);
     } else {
         const QDate dzis = zegar().today();
         m_poczatkowa = spakujDate(dzis.day(), dzis.month(), dzis.year());
         m_kalendarz->ustawDate(dzis.day(), dzis.month(), dzis.year());
     }
-    m_kalendarz->setDni(0);
+    m_kalendarz->setDaySet(0);
     odswiez();
 
     // At the given place, but never past the screen's right edge less a margin.

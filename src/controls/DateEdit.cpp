@@ -72,9 +72,9 @@ std::optional<PackedDate> oknoDaty(const CalendarParameters& p)
     return okno.wynik();
 }
 
-HakKalendarza& hakKalendarza()
+CalendarHook& hakKalendarza()
 {
-    static HakKalendarza h = oknoDaty;
+    static CalendarHook h = oknoDaty;
     return h;
 }
 
@@ -372,7 +372,7 @@ QString DateEdit::bladOpuszczenia() const
 
 void DateEdit::pokazBlad(const QString& tresc)
 {
-    prompter().komunikat(kTytulBledu, tresc);
+    prompter().komunikat(tresc, kTytulBledu);
 }
 
 void DateEdit::odzyskajFokus(const QString& tresc)
@@ -484,8 +484,8 @@ void DateEdit::naEnter()
 {
     if (m_linkButton) {
         m_linkButton->click();
-    } else if (m_nowyFocus) {
-        m_nowyFocus->setFocus(Qt::OtherFocusReason);
+    } else if (m_focusOnEnter) {
+        m_focusOnEnter->setFocus(Qt::OtherFocusReason);
     } else {
         const QString blad = bladOpuszczenia();
         if (!blad.isEmpty())
@@ -557,7 +557,7 @@ void DateEdit::krok(int dni)
 
 void DateEdit::otworzKalendarz()
 {
-    const HakKalendarza hak = hakKalendarza(); // a copy: the dialog may replace the hook while it runs
+    const CalendarHook hak = hakKalendarza(); // a copy: the dialog may replace the hook while it runs
     if (!hak)
         return;
     CalendarParameters p;
@@ -575,7 +575,7 @@ void DateEdit::otworzKalendarz()
         wpiszDate(naDluga(*wynik));
 }
 
-void DateEdit::ustawHakKalendarza(HakKalendarza hak)
+void DateEdit::ustawHakKalendarza(CalendarHook hak)
 {
     hakKalendarza() = std::move(hak);
 }

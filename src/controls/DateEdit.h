@@ -30,7 +30,7 @@ struct CalendarParameters
 };
 
 // Answers the chosen date, or nothing when no dialog was shown.
-using HakKalendarza = std::function<std::optional<PackedDate>(const CalendarParameters&)>;
+using CalendarHook = std::function<std::optional<PackedDate>(const CalendarParameters&)>;
 
 // Labelled edit of one date, typed digit by digit over the mask dd/mm/yyyy in overwrite mode.
 //
@@ -53,7 +53,7 @@ class DateEdit : public QLineEdit
     Q_PROPERTY(qint32 DateMinL READ dateMinL WRITE setDateMinL)
     Q_PROPERTY(qint32 DateMaxL READ dateMaxL WRITE setDateMaxL)
     Q_PROPERTY(QAbstractButton* LinkButton READ linkButton WRITE setLinkButton)
-    Q_PROPERTY(QWidget* NowyFocus READ nowyFocus WRITE setNowyFocus)
+    Q_PROPERTY(QWidget* NowyFocus READ focusOnEnter WRITE setFocusOnEnter)
     Q_PROPERTY(QString FixedMask READ fixedMask WRITE setFixedMask)
     Q_PROPERTY(QColor FixedColor READ fixedColor WRITE setFixedColor)
     Q_PROPERTY(QColor FixedFontColor READ fixedFontColor WRITE setFixedFontColor)
@@ -101,8 +101,8 @@ public:
 
     QAbstractButton* linkButton() const { return m_linkButton; }
     void setLinkButton(QAbstractButton* przycisk) { m_linkButton = przycisk; }
-    QWidget* nowyFocus() const { return m_nowyFocus; }
-    void setNowyFocus(QWidget* w) { m_nowyFocus = w; }
+    QWidget* focusOnEnter() const { return m_focusOnEnter; }
+    void setFocusOnEnter(QWidget* w) { m_focusOnEnter = w; }
 
     QString fixedMask() const { return m_maska; }
     void setFixedMask(const QString& maska);
@@ -130,7 +130,7 @@ public:
 
     // Up, Down and the right mouse button open the date dialog. Tests script it here instead; an empty
     // hook shows nothing. przywrocKalendarz puts the date dialog back.
-    static void ustawHakKalendarza(HakKalendarza hak);
+    static void ustawHakKalendarza(CalendarHook hak);
     static void przywrocKalendarz();
 
 signals:
@@ -203,7 +203,7 @@ private:
     qint32 m_minL = 0;
     qint32 m_maxL = 0;
     QPointer<QAbstractButton> m_linkButton;
-    QPointer<QWidget> m_nowyFocus;
+    QPointer<QWidget> m_focusOnEnter;
     QString m_maska;
     QColor m_kolorStaly{255, 0, 0};
     QColor m_kolorCzcionkiStalej{255, 255, 255};

@@ -29,7 +29,7 @@ QFont czcionkaDomyslna()
 const QColor MonthGrid::kKolorZielony(182, 252, 148);
 
 MonthGrid::MonthGrid(QWidget* parent)
-    : QWidget(parent), m_symbDni(kSymbole), m_fontCalendar(czcionkaDomyslna()), m_fontSymbDni(czcionkaDomyslna())
+    : QWidget(parent), m_markTexts(kSymbole), m_fontCalendar(czcionkaDomyslna()), m_markFont(czcionkaDomyslna())
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -158,47 +158,47 @@ void MonthGrid::setUseCurrentDate(bool wl)
     m_useCurrentDate = wl;
 }
 
-void MonthGrid::setDniMod(bool wl)
+void MonthGrid::setDaySetEditable(bool wl)
 {
-    m_dniMod = wl;
+    m_daySetEditable = wl;
     update();
 }
 
-void MonthGrid::setDni(quint32 dni)
+void MonthGrid::setDaySet(quint32 dni)
 {
-    m_dni = dni;
+    m_daySet = dni;
     update();
 }
 
-quint8 MonthGrid::dniInf(int dzien) const
+quint8 MonthGrid::dayMark(int dzien) const
 {
-    return dzien >= 1 && dzien <= 31 ? m_dniInf[dzien - 1] : 0;
+    return dzien >= 1 && dzien <= 31 ? m_dayMarks[dzien - 1] : 0;
 }
 
-void MonthGrid::setDniInf(int dzien, quint8 znak)
+void MonthGrid::setDayMark(int dzien, quint8 znak)
 {
     if (dzien < 1 || dzien > 31)
         return;
-    m_dniInf[dzien - 1] = znak;
+    m_dayMarks[dzien - 1] = znak;
     update();
 }
 
-void MonthGrid::wyczyscDniInf()
+void MonthGrid::clearDayMarks()
 {
-    m_dniInf.fill(0);
+    m_dayMarks.fill(0);
     update();
 }
 
-QString MonthGrid::symbDni(int k) const
+QString MonthGrid::markText(int k) const
 {
-    return k >= 0 && k < kSymbole ? m_symbDni.at(k) : QString();
+    return k >= 0 && k < kSymbole ? m_markTexts.at(k) : QString();
 }
 
-void MonthGrid::setSymbDni(int k, const QString& tekst)
+void MonthGrid::setMarkText(int k, const QString& tekst)
 {
     if (k < 0 || k >= kSymbole)
         return;
-    m_symbDni[k] = tekst.left(60);
+    m_markTexts[k] = tekst.left(60);
     update();
 }
 
@@ -208,7 +208,7 @@ void MonthGrid::setImages(const QList<QPixmap>& obrazki)
     update();
 }
 
-void MonthGrid::setDniInfGlyph(const QPixmap& glyph)
+void MonthGrid::setMarkGlyph(const QPixmap& glyph)
 {
     m_glyph = glyph;
     update();
@@ -232,9 +232,9 @@ void MonthGrid::setFontCalendar(const QFont& f)
     update();
 }
 
-void MonthGrid::setFontSymbDni(const QFont& f)
+void MonthGrid::setMarkFont(const QFont& f)
 {
-    m_fontSymbDni = f;
+    m_markFont = f;
     update();
 }
 
@@ -283,13 +283,13 @@ int MonthGrid::dzienWPunkcie(const QPoint& p) const
 QColor MonthGrid::tloDnia(int dzien) const
 {
     const int w = dzienTygodnia(dzien, m_miesiac, m_rok);
-    const bool wZbiorze = (m_dni >> dzien) & 1u;
+    const bool wZbiorze = (m_daySet >> dzien) & 1u;
     if (w == 0 || swietoPanstwowe(dzien, m_miesiac, m_rok)) {
-        if (!m_dniMod)
+        if (!m_daySetEditable)
             return kKolorNiedzieli;
         return wZbiorze ? kKolorNiedzieli : kKolorSwieta;
     }
-    if ((w == 6 && !m_dniMod) || wZbiorze)
+    if ((w == 6 && !m_daySetEditable) || wZbiorze)
         return kKolorZielony;
     return {};
 }
@@ -307,10 +307,10 @@ bool MonthGrid::wybierzDzien(int dzien)
 
 void MonthGrid::przelaczZnak(int dzien)
 {
-    if (m_dniInfToSet == 0 || dzien < 1 || dzien > dniWMiesiacu())
+    if (m_markToSet == 0 || dzien < 1 || dzien > dniWMiesiacu())
         return;
-    quint8& znak = m_dniInf[dzien - 1];
-    znak = znak == 0 ? m_dniInfToSet : 0;
+    quint8& znak = m_dayMarks[dzien - 1];
+    znak = znak == 0 ? m_markToSet : 0;
     update();
 }
 
@@ -358,8 +358,8 @@ void MonthGrid::mousePressEvent(QMouseEvent* e)
         return;
     }
     if (e->button() == Qt::LeftButton) {
-        if (m_dniMod) {
-            m_dni ^= 1u << dzien;
+        if (m_daySetEditable) {
+            m_daySet ^= 1u << dzien;
             update();
         }
         wybierzDzien(dzien);
@@ -415,8 +415,8 @@ void MonthGrid::paintEvent(QPaintEvent*)
             p.setFont(m_fontCalendar);
             p.setPen(Qt::black);
             p.drawText(k, Qt::AlignCenter, QString::number(d));
-            if (dniInf(d) != 0)
-                rysujZnak(p, k, dniInf(d));
+            if (dayMark(d) != 0)
+                rysujZnak(p, k, dayMark(d));
             if (d == m_dzienSel && m_selDayWidthPen > 0) {
                 const int w = m_selDayWidthPen;
                 QPen pioro(m_selDayPenColor, w);
@@ -431,11 +431,11 @@ void MonthGrid::paintEvent(QPaintEvent*)
 
 void MonthGrid::rysujZnak(QPainter& p, const QRect& r, int znak) const
 {
-    const QString tekst = symbDni(znak);
+    const QString tekst = markText(znak);
     if (!tekst.isEmpty()) {
-        p.setFont(m_fontSymbDni);
+        p.setFont(m_markFont);
         p.setPen(Qt::black);
-        const QFontMetrics fm(m_fontSymbDni);
+        const QFontMetrics fm(m_markFont);
         const QRect t(r.left() + 1, r.top() + 1, fm.horizontalAdvance(tekst) + 3, fm.height() + 1);
         p.setBrush(Qt::NoBrush);
         p.drawText(t, Qt::AlignCenter, tekst);

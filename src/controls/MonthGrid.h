@@ -28,14 +28,14 @@ class MonthGrid : public QWidget
     Q_PROPERTY(int StartOfWeek READ startOfWeek WRITE setStartOfWeek)
     Q_PROPERTY(bool LongDays READ longDays WRITE setLongDays)
     Q_PROPERTY(bool UseCurrentDate READ useCurrentDate WRITE setUseCurrentDate)
-    Q_PROPERTY(bool DniMod READ dniMod WRITE setDniMod)
-    Q_PROPERTY(quint32 Dni READ dni WRITE setDni)
-    Q_PROPERTY(int DniInfToSet READ dniInfToSet WRITE setDniInfToSet)
+    Q_PROPERTY(bool DniMod READ daySetEditable WRITE setDaySetEditable)
+    Q_PROPERTY(quint32 Dni READ daySet WRITE setDaySet)
+    Q_PROPERTY(int DniInfToSet READ markToSet WRITE setMarkToSet)
     Q_PROPERTY(int SelDayWidthPen READ selDayWidthPen WRITE setSelDayWidthPen)
     Q_PROPERTY(QColor SelDayPenColor READ selDayPenColor WRITE setSelDayPenColor)
     Q_PROPERTY(QFont FontCalendar READ fontCalendar WRITE setFontCalendar)
-    Q_PROPERTY(QFont FontSymbDni READ fontSymbDni WRITE setFontSymbDni)
-    Q_PROPERTY(QPixmap DniInfGlyph READ dniInfGlyph WRITE setDniInfGlyph)
+    Q_PROPERTY(QFont FontSymbDni READ markFont WRITE setMarkFont)
+    Q_PROPERTY(QPixmap DniInfGlyph READ markGlyph WRITE setMarkGlyph)
     Q_PROPERTY(bool ReadOnly READ readOnly WRITE setReadOnly)
 
 public:
@@ -71,31 +71,31 @@ public:
     void setLongDays(bool wl);
     bool useCurrentDate() const { return m_useCurrentDate; }
     void setUseCurrentDate(bool wl);
-    bool dniMod() const { return m_dniMod; }
-    void setDniMod(bool wl);
+    bool daySetEditable() const { return m_daySetEditable; }
+    void setDaySetEditable(bool wl);
     // Bit d stands for day d of the month.
-    quint32 dni() const { return m_dni; }
-    void setDni(quint32 dni);
+    quint32 daySet() const { return m_daySet; }
+    void setDaySet(quint32 dni);
     // One mark per day (0 none); a mark k shows text k of SymbDni, else image k - 1, else the glyph or a square.
-    quint8 dniInf(int dzien) const;
-    void setDniInf(int dzien, quint8 znak);
-    void wyczyscDniInf();
-    int dniInfToSet() const { return m_dniInfToSet; }
-    void setDniInfToSet(int znak) { m_dniInfToSet = quint8(qBound(0, znak, 255)); }
-    QString symbDni(int k) const;
-    void setSymbDni(int k, const QString& tekst);
+    quint8 dayMark(int dzien) const;
+    void setDayMark(int dzien, quint8 znak);
+    void clearDayMarks();
+    int markToSet() const { return m_markToSet; }
+    void setMarkToSet(int znak) { m_markToSet = quint8(qBound(0, znak, 255)); }
+    QString markText(int k) const;
+    void setMarkText(int k, const QString& tekst);
     QList<QPixmap> images() const { return m_obrazki; }
     void setImages(const QList<QPixmap>& obrazki);
-    QPixmap dniInfGlyph() const { return m_glyph; }
-    void setDniInfGlyph(const QPixmap& glyph);
+    QPixmap markGlyph() const { return m_glyph; }
+    void setMarkGlyph(const QPixmap& glyph);
     int selDayWidthPen() const { return m_selDayWidthPen; }
     void setSelDayWidthPen(int w);
     QColor selDayPenColor() const { return m_selDayPenColor; }
     void setSelDayPenColor(const QColor& c);
     QFont fontCalendar() const { return m_fontCalendar; }
     void setFontCalendar(const QFont& f);
-    QFont fontSymbDni() const { return m_fontSymbDni; }
-    void setFontSymbDni(const QFont& f);
+    QFont markFont() const { return m_markFont; }
+    void setMarkFont(const QFont& f);
     bool readOnly() const { return m_readOnly; }
     void setReadOnly(bool wl) { m_readOnly = wl; }
 
@@ -137,17 +137,17 @@ private:
     int m_startOfWeek = 0;
     bool m_longDays = false;
     bool m_useCurrentDate = true;
-    bool m_dniMod = true;
-    quint32 m_dni = 0;
-    std::array<quint8, 31> m_dniInf{};
-    quint8 m_dniInfToSet = 0;
-    QStringList m_symbDni;
+    bool m_daySetEditable = true;
+    quint32 m_daySet = 0;
+    std::array<quint8, 31> m_dayMarks{};
+    quint8 m_markToSet = 0;
+    QStringList m_markTexts;
     QList<QPixmap> m_obrazki;
     QPixmap m_glyph;
     int m_selDayWidthPen = 2;
     QColor m_selDayPenColor = Qt::black;
     QFont m_fontCalendar;
-    QFont m_fontSymbDni;
+    QFont m_markFont;
     bool m_readOnly = false;
     int m_szerokoscLinii = 1;
 };

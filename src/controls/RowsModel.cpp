@@ -22,7 +22,7 @@ struct DisplayFormat
     // Numbers: digits before the point at least, decimals at least / at most, thousands groups.
     int cyfryCalkowite = 1;
     int miejscaMin = 0;
-    int miejscaMax = 0;
+    int miejscaMaks = 0;
     bool grupy = false;
     QString wzor; // dates: the pattern
 };
@@ -55,7 +55,7 @@ DisplayFormat rozbierzFormat(const QString& format)
         f.grupy = calk.contains(u',');
         f.cyfryCalkowite = static_cast<int>(calk.count(u'0'));
         f.miejscaMin = static_cast<int>(ulamek.count(u'0'));
-        f.miejscaMax = std::min(15, static_cast<int>(ulamek.count(u'0') + ulamek.count(u'#')));
+        f.miejscaMaks = std::min(15, static_cast<int>(ulamek.count(u'0') + ulamek.count(u'#')));
         return f;
     }
     const QString male = format.toLower();
@@ -114,9 +114,9 @@ struct Utf8Out
 template <typename Out>
 void zlozLiczbe(Out& wynik, bool ujemna, std::string calk, std::string ulamek, const DisplayFormat& f)
 {
-    if (static_cast<int>(ulamek.size()) > f.miejscaMax) {
-        const bool wGore = ulamek[static_cast<size_t>(f.miejscaMax)] >= '5';
-        ulamek.resize(static_cast<size_t>(f.miejscaMax));
+    if (static_cast<int>(ulamek.size()) > f.miejscaMaks) {
+        const bool wGore = ulamek[static_cast<size_t>(f.miejscaMaks)] >= '5';
+        ulamek.resize(static_cast<size_t>(f.miejscaMaks));
         if (wGore) {
             int i = static_cast<int>(ulamek.size()) - 1;
             bool przeniesienie = true;
@@ -211,7 +211,7 @@ bool rozbierzLiczbeTekstowa(const QString& tekst, double& wynik)
     return ok;
 }
 
-template <typename Out> void sformatujDouble(Out& wynik, double d, const DisplayFormat& f)
+template <typename Out> void sformatujRzeczywista(Out& wynik, double d, const DisplayFormat& f)
 {
     if (!std::isfinite(d)) {
         wynik.tekst(QString::number(d));
@@ -220,7 +220,7 @@ template <typename Out> void sformatujDouble(Out& wynik, double d, const Display
     const bool ujemna = std::signbit(d);
     static constexpr double kPotegi[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double x = std::fabs(d) * kPotegi[f.miejscaMax];
+    const double x = std::fabs(d) * kPotegi[f.miejscaMaks];
     // Away from a half unit the binary value and its shortest decimal text round alike, so integer arithmetic
     // gives the same digits much faster; values near a half go through the decimal text.
     if (x < 1e12) {
@@ -229,7 +229,7 @@ template <typename Out> void sformatujDouble(Out& wynik, double d, const Display
         if (std::fabs(reszta - 0.5) > 1e-3) {
             const auto n = static_cast<qint64>(reszta > 0.5 ? dol + 1 : dol);
             std::string cyfry = std::to_string(n);
-            const size_t m = static_cast<size_t>(f.miejscaMax);
+            const size_t m = static_cast<size_t>(f.miejscaMaks);
             if (cyfry.size() <= m)
                 cyfry.insert(0, m + 1 - cyfry.size(), '0');
             zlozLiczbe(wynik, ujemna, cyfry.substr(0, cyfry.size() - m), cyfry.substr(cyfry.size() - m), f);
@@ -246,11 +246,11 @@ template <typename Out> void sformatujDouble(Out& wynik, double d, const Display
     zlozLiczbe(wynik, ujemna, std::move(calk), std::move(ulamek), f);
 }
 
-QString sformatujDouble(double d, const DisplayFormat& f)
+QString sformatujRzeczywista(double d, const DisplayFormat& f)
 {
     QString t;
     TextOut w{t};
-    sformatujDouble(w, d, f);
+    sformatujRzeczywista(w, d, f);
     return t;
 }
 
@@ -267,7 +267,7 @@ QString sformatujLiczbe(const QVariant& v, const DisplayFormat& f, bool& sformat
         return zlozLiczbe(n < 0, std::to_string(bez), std::string(), f);
     }
     case QMetaType::Double:
-        return sformatujDouble(v.toDouble(), f);
+        return sformatujRzeczywista(v.toDouble(), f);
     case QMetaType::QString: {
         bool ujemna = false;
         std::string calk, ulamek;
@@ -398,12 +398,12 @@ RowsModel::RowsModel(QObject* parent) : QAbstractTableModel(parent), m_rows(std:
 
 RowsModel::~RowsModel() = default;
 
-void RowsModel::setRows(db::Rows rows)
+void RowsModel::ustawWiersze(db::Rows rows)
 {
-    setRows(std::make_shared<const db::Rows>(std::move(rows)));
+    ustawWiersze(std::make_shared<const db::Rows>(std::move(rows)));
 }
 
-void RowsModel::setRows(std::shared_ptr<const db::Rows> rows)
+void RowsModel::ustawWiersze(std::shared_ptr<const db::Rows> rows)
 {
     if (!rows)
         rows = std::make_shared<const db::Rows>();
@@ -424,7 +424,7 @@ void RowsModel::setRows(std::shared_ptr<const db::Rows> rows)
         emit zaznaczenieZmienione();
 }
 
-void RowsModel::setKolumny(QList<GridColumn> kolumny)
+void RowsModel::ustawKolumny(QList<GridColumn> kolumny)
 {
     beginResetModel();
     ++m_wersjaTekstow;
@@ -448,7 +448,7 @@ void RowsModel::powiazKolumny()
                              : m_rows->column(k.pole));
 }
 
-void RowsModel::setPolaTekstuKomorki(QStringList pola)
+void RowsModel::ustawPolaTekstuKomorki(QStringList pola)
 {
     beginResetModel();
     ++m_wersjaTekstow;
@@ -739,7 +739,7 @@ void RowsModel::wyczyscZaznaczenie()
     zmienionoZaznaczenieWszystkich();
 }
 
-void RowsModel::zmienZaznaczenie(const std::vector<int>& wiersze, ZmianaZaznaczenia zmiana)
+void RowsModel::zmienZaznaczenie(const std::vector<int>& wiersze, TickChange zmiana)
 {
     bool zmieniono = false;
     const int n = static_cast<int>(m_zaznaczone.size());
@@ -747,7 +747,7 @@ void RowsModel::zmienZaznaczenie(const std::vector<int>& wiersze, ZmianaZaznacze
         if (w < 0 || w >= n)
             continue;
         const bool byl = m_zaznaczone[static_cast<size_t>(w)];
-        const bool bedzie = zmiana == ZmianaZaznaczenia::Odwroc ? !byl : zmiana == ZmianaZaznaczenia::Zaznacz;
+        const bool bedzie = zmiana == TickChange::Odwroc ? !byl : zmiana == TickChange::Zaznacz;
         if (byl == bedzie)
             continue;
         m_zaznaczone[static_cast<size_t>(w)] = bedzie;
@@ -822,7 +822,7 @@ int RowsModel::maksZnakowLiczby(int kolumna, const db::Cell& komorka) const
             return -1;
         znak = std::signbit(komorka.real) ? 1 : 0;
         calk = liczbaCyfr(static_cast<quint64>(x) + 1);
-        ulamek = f.miejscaMax;
+        ulamek = f.miejscaMaks;
     } else {
         return -1;
     }
@@ -898,7 +898,7 @@ QByteArrayView RowsModel::tekstUtf8(int wiersz, int kolumna, QByteArray& bufor) 
         if (komorka.type == db::Cell::Real && f.rodzaj == DisplayFormat::Liczba) {
             {
                 Utf8Out w(bufor);
-                sformatujDouble(w, komorka.real, f);
+                sformatujRzeczywista(w, komorka.real, f);
             }
             return bufor;
         }
@@ -954,7 +954,7 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const
         if (k.czcionka)
             return *k.czcionka;
         return {};
-    case WartoscRole: {
+    case RolaWartosci: {
         const int pole = indeksPola(kolumna);
         return pole >= 0 ? m_rows->value(wiersz, pole) : QVariant();
     }

@@ -61,23 +61,23 @@ class RowsModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    using TekstKomorki = std::function<QString(const GridColumn&, int wiersz, const QString& tekst)>;
+    using CellText = std::function<QString(const GridColumn&, int wiersz, const QString& tekst)>;
     // The tooltip of a cell (empty: none).
-    using PodpowiedzKomorki = std::function<QString(const GridColumn&, int wiersz)>;
+    using CellTooltip = std::function<QString(const GridColumn&, int wiersz)>;
 
     // Raw stored value of a cell (for owners that need it from an index).
-    static constexpr int WartoscRole = Qt::UserRole + 1;
+    static constexpr int RolaWartosci = Qt::UserRole + 1;
 
     explicit RowsModel(QObject* parent = nullptr);
     ~RowsModel() override;
 
     // Replaces the rows in one reset; the ticked rows are cleared and the sort is applied again.
-    void setRows(db::Rows rows);
-    void setRows(std::shared_ptr<const db::Rows> rows);
-    const db::Rows& rows() const { return *m_rows; }
-    std::shared_ptr<const db::Rows> wspoldzieloneRows() const { return m_rows; }
+    void ustawWiersze(db::Rows rows);
+    void ustawWiersze(std::shared_ptr<const db::Rows> rows);
+    const db::Rows& wiersze() const { return *m_rows; }
+    std::shared_ptr<const db::Rows> wspoldzieloneWiersze() const { return m_rows; }
 
-    void setKolumny(QList<GridColumn> kolumny);
+    void ustawKolumny(QList<GridColumn> kolumny);
     const QList<GridColumn>& kolumny() const { return m_kolumny; }
     void ustawSzerokosc(int kolumna, int szerokosc);
     void ustawWidocznosc(int kolumna, bool widoczna);
@@ -88,12 +88,12 @@ public:
     int indeksPola(int kolumna) const;
 
     // The hook stays owned by the caller and must outlive the model; null for none.
-    void setTekstKomorki(const TekstKomorki* hook) { m_tekstKomorki = hook; }
+    void ustawTekstKomorki(const CellText* hook) { m_tekstKomorki = hook; }
     // The same for the tooltips.
-    void setPodpowiedzKomorki(const PodpowiedzKomorki* hook) { m_podpowiedz = hook; }
+    void ustawPodpowiedzKomorki(const CellTooltip* hook) { m_podpowiedz = hook; }
     // The fields (case-insensitive) whose texts the hook is asked for; the others show their formatted values. A
     // long list is fitted much faster when the hook is known to leave most columns alone. Empty: every field.
-    void setPolaTekstuKomorki(QStringList pola);
+    void ustawPolaTekstuKomorki(QStringList pola);
     // True when the hook is set and asked for the column's texts.
     bool hakDotyczy(int kolumna) const;
 
@@ -109,7 +109,7 @@ public:
     const QList<SortKey>& sortowanie() const { return m_sortowanie; }
 
     // Ticked rows (source rows).
-    enum class ZmianaZaznaczenia { Zaznacz, Odznacz, Odwroc };
+    enum class TickChange { Zaznacz, Odznacz, Odwroc };
     int liczbaZaznaczonych() const { return m_liczbaZaznaczonych; }
     QList<int> zaznaczone() const;
     bool czyZaznaczony(int wiersz) const;
@@ -119,7 +119,7 @@ public:
     void odwrocZaznaczenie();
     void wyczyscZaznaczenie();
     // The same change for each of the rows given (source rows), told once.
-    void zmienZaznaczenie(const std::vector<int>& wiersze, ZmianaZaznaczenia zmiana);
+    void zmienZaznaczenie(const std::vector<int>& wiersze, TickChange zmiana);
 
     // Grows whenever what the cells show can have changed (rows, columns, formats, the hook's fields, or the owner
     // saying so): whoever keeps something made of the texts (a filter) knows when to make it again. Sorting does
@@ -169,8 +169,8 @@ private:
     QList<GridColumn> m_kolumny;
     std::vector<int> m_pola; // field index of each column, -1 for none
     std::vector<DisplayFormat> m_formaty;
-    const TekstKomorki* m_tekstKomorki = nullptr;
-    const PodpowiedzKomorki* m_podpowiedz = nullptr;
+    const CellText* m_tekstKomorki = nullptr;
+    const CellTooltip* m_podpowiedz = nullptr;
     QStringList m_polaHaka;
     std::vector<bool> m_kolumnyHaka; // the hook is asked for the column's texts (when set)
     QList<SortKey> m_sortowanie;

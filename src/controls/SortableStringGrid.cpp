@@ -562,7 +562,7 @@ void SortableStringGrid::reverseRows()
 
 // ---- sorting ----
 
-SortableStringGrid::Porownanie SortableStringGrid::porownanieKolumny(int kol) const
+SortableStringGrid::Comparison SortableStringGrid::porownanieKolumny(int kol) const
 {
     // Every row's key is worked out once, before the rows start changing places.
     const QStringList teksty = cols(kol);
@@ -584,7 +584,7 @@ SortableStringGrid::Porownanie SortableStringGrid::porownanieKolumny(int kol) co
     return [k = std::move(k)](int a, int b) { return porownaj(k[a], k[b]); };
 }
 
-void SortableStringGrid::sortuj(int kol, int kierunek, const Porownanie& porownanie)
+void SortableStringGrid::sortuj(int kol, int kierunek, const Comparison& porownanie)
 {
     if (kol < 0 || kol >= colCount() || !porownanie)
         return;
@@ -610,7 +610,7 @@ void SortableStringGrid::sortRows(int kol)
     sortuj(kol, 1, porownanieKolumny(kol));
 }
 
-void SortableStringGrid::inwertSortRows(int kol)
+void SortableStringGrid::invertSortRows(int kol)
 {
     sortuj(kol, -1, porownanieKolumny(kol));
 }
@@ -618,13 +618,13 @@ void SortableStringGrid::inwertSortRows(int kol)
 void SortableStringGrid::reverseSortRows(int kol)
 {
     if (m_odwrotnie)
-        inwertSortRows(kol);
+        invertSortRows(kol);
     else
         sortRows(kol);
     m_odwrotnie = !m_odwrotnie;
 }
 
-void SortableStringGrid::customSort(int kol, const Porownanie& porownanie)
+void SortableStringGrid::customSort(int kol, const Comparison& porownanie)
 {
     sortuj(kol, 1, porownanie);
 }
@@ -857,7 +857,7 @@ void SortableStringGrid::keyPressEvent(QKeyEvent* e)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_colWpis >= 0 && col() == m_colWpis && wierszDanych(w)) {
+        if (m_entryColumn >= 0 && col() == m_entryColumn && wierszDanych(w)) {
             emit OnWpisRow(w);
             emit OnChange();
             e->accept();
@@ -879,7 +879,7 @@ void SortableStringGrid::mousePressEvent(QMouseEvent* e)
             e->accept();
             return;
         }
-        if (komendyAktywne() && e->button() == Qt::LeftButton && i.column() == m_colWpis && wierszDanych(i.row())) {
+        if (komendyAktywne() && e->button() == Qt::LeftButton && i.column() == m_entryColumn && wierszDanych(i.row())) {
             emit OnWpisRow(i.row());
             e->accept();
             return;

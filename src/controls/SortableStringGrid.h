@@ -37,7 +37,7 @@ class SortableStringGrid : public QTableView
     // The grid's own switch for its commands; the widget itself stays enabled.
     Q_PROPERTY(bool Enabled READ commandsEnabled WRITE setCommandsEnabled)
     Q_PROPERTY(bool WordWrap READ wordWrapCells WRITE setWordWrapCells)
-    Q_PROPERTY(int ColWpis READ colWpis WRITE setColWpis)
+    Q_PROPERTY(int ColWpis READ entryColumn WRITE setEntryColumn)
     Q_PROPERTY(bool LoadFlag READ loadFlag WRITE setLoadFlag)
     Q_PROPERTY(bool DefaultColorSelectedRow READ defaultColorSelectedRow WRITE setDefaultColorSelectedRow)
     Q_PROPERTY(QColor ColorSelectedRow READ colorSelectedRow WRITE setColorSelectedRow)
@@ -60,7 +60,7 @@ public:
     static constexpr quint8 kZerowaWysokosc = 2;
     static constexpr quint8 kNieDoZaznaczenia = 4;
     static constexpr int kSzerokoscZnacznika = 12; // room the sort mark takes in the title
-    using Porownanie = std::function<int(int wierszA, int wierszB)>;
+    using Comparison = std::function<int(int wierszA, int wierszB)>;
 
     explicit SortableStringGrid(QWidget* parent = nullptr);
     ~SortableStringGrid() override;
@@ -112,8 +112,8 @@ public:
     void setCommandsEnabled(bool wl) { m_enabled = wl; }
     bool wordWrapCells() const { return m_wordWrap; }
     void setWordWrapCells(bool wl);
-    int colWpis() const { return m_colWpis; }
-    void setColWpis(int kol) { m_colWpis = kol; }
+    int entryColumn() const { return m_entryColumn; }
+    void setEntryColumn(int kol) { m_entryColumn = kol; }
     bool loadFlag() const { return m_loadFlag; }
     void setLoadFlag(bool wl);
     bool defaultColorSelectedRow() const { return m_defaultColorSelectedRow; }
@@ -159,9 +159,9 @@ public:
 
     // --- sorting
     void sortRows(int kol);
-    void inwertSortRows(int kol);
+    void invertSortRows(int kol);
     void reverseSortRows(int kol);
-    void customSort(int kol, const Porownanie& porownanie);
+    void customSort(int kol, const Comparison& porownanie);
     // Right click on the title of the column, as the mouse gives it.
     void prawyKlikTytulu(int kol);
 
@@ -207,8 +207,8 @@ private:
     void zmianaZaznaczen();
     void przelaczWszystkie();
     void zaznaczWszystkie(bool wartosc);
-    void sortuj(int kol, int kierunek, const Porownanie& porownanie);
-    Porownanie porownanieKolumny(int kol) const;
+    void sortuj(int kol, int kierunek, const Comparison& porownanie);
+    Comparison porownanieKolumny(int kol) const;
     void dopasujKolumneZnacznikow();
     void zastosujWiersze();
     void dopasujWysokosciZawijanych();
@@ -233,7 +233,7 @@ private:
     bool m_readOnly = false;
     bool m_enabled = true;
     bool m_wordWrap = false;
-    int m_colWpis = -1;
+    int m_entryColumn = -1;
     bool m_loadFlag = false;
     bool m_defaultColorSelectedRow = true;
     QColor m_colorSelectedRow;

@@ -16,6 +16,7 @@ struct CertificateRecord
     QString nrSeryjny; // ce_nrsercrt
     QString waznyOd;   // ce_od: first day of validity
     QString waznyDo;   // ce_do: last day of validity
+    int idx = 0;       // ce_idx
 };
 
 } // namespace kovrel

@@ -1,5 +1,7 @@
 #include "CertificateStore.h"
 
+#include <algorithm>
+
 namespace kovrel {
 
 namespace {
@@ -32,14 +34,18 @@ const QString kKolumnyListy =
     QStringLiteral("select ce_idx, ce_nazwa, cast(ce_ksefmod as text) as ce_ksefmod, cast(ce_rodzaj as text) as "
                    "ce_rodzaj, ce_nrsercrt, ce_od, ce_do, ce_do as dni_waznosci from cer");
 
-CertificateRecord rekordZWiersza(const db::Rows& r)
+const QString kKolumnyRekordu =
+    QStringLiteral("select ce_idx, ce_haslo, ce_crt, ce_pkey, ce_sposuw, ce_nrsercrt, ce_od, ce_do from cer");
+
+CertificateRecord rekordZWiersza(const db::Rows& r, int w = 0)
 {
-    CertificateRecord c{r.text(0, QStringLiteral("ce_haslo")), r.value(0, QStringLiteral("ce_crt")).toByteArray(),
-                        r.value(0, QStringLiteral("ce_pkey")).toByteArray()};
-    c.sposob = r.value(0, QStringLiteral("ce_sposuw")).toInt();
-    c.nrSeryjny = r.text(0, QStringLiteral("ce_nrsercrt"));
-    c.waznyOd = r.text(0, QStringLiteral("ce_od"));
-    c.waznyDo = r.text(0, QStringLiteral("ce_do"));
+    CertificateRecord c{r.text(w, QStringLiteral("ce_haslo")), r.value(w, QStringLiteral("ce_crt")).toByteArray(),
+                        r.value(w, QStringLiteral("ce_pkey")).toByteArray()};
+    c.sposob = r.value(w, QStringLiteral("ce_sposuw")).toInt();
+    c.nrSeryjny = r.text(w, QStringLiteral("ce_nrsercrt"));
+    c.waznyOd = r.text(w, QStringLiteral("ce_od"));
+    c.waznyDo = r.text(w, QStringLiteral("ce_do"));
+    c.idx = r.value(w, QStringLiteral("ce_idx")).toInt();
     return c;
 }
 
@@ -57,31 +63,30 @@ Status zapiszPlik(db::Database& baza, int idx, const QString& kolumna, const QBy
 
 } // namespace
 
-std::optional<CertificateRecord> CertificateStore::znajdzRekord(CertificatePurpose cel,
-                                                                const CertificateOwner& wlasciciel) const
+std::vector<CertificateRecord> CertificateStore::znajdzRekordy(CertificatePurpose cel,
+                                                               const CertificateOwner& wlasciciel) const
 {
     // Numbers the program computes itself go into the text; the NIP key is bound.
-    const QString sql =
-        QStringLiteral("select ce_haslo, ce_crt, ce_pkey, ce_sposuw, ce_nrsercrt, ce_od, ce_do from cer where "
-                       "ce_ksefmod=%1 and ce_nip=:nip and "
-                       "ce_rodzaj=%2 and ce_sposuw=%3 and ce_modul=%4 and ce_usmodul=%5 order by ce_idx limit 1")
-            .arg(wlasciciel.srodowisko)
-            .arg(cel == CertificatePurpose::Uwierzytelnienie ? 0 : 1)
-            .arg(wlasciciel.sposobUwierzytelnienia)
-            .arg(wlasciciel.modul)
-            .arg(wlasciciel.uzytkownik);
+    const QString sql = kKolumnyRekordu + QStringLiteral(" where ce_ksefmod=%1 and ce_nip=:nip and ce_rodzaj=%2 and "
+                                                         "ce_sposuw=%3 and ce_modul=%4 and ce_usmodul=%5 order by "
+                                                         "ce_idx")
+                                              .arg(wlasciciel.srodowisko)
+                                              .arg(cel == CertificatePurpose::Uwierzytelnienie ? 0 : 1)
+                                              .arg(wlasciciel.sposobUwierzytelnienia)
+                                              .arg(wlasciciel.modul)
+                                              .arg(wlasciciel.uzytkownik);
+    std::vector<CertificateRecord> wynik;
     auto r = m_wlasna.query(sql, {{QStringLiteral(":nip"), wlasciciel.nip}});
-    if (!r || r->isEmpty())
-        return std::nullopt;
-    return rekordZWiersza(r.value());
+    if (!r)
+        return wynik;
+    for (int w = 0; w < r->rowCount(); ++w)
+        wynik.push_back(rekordZWiersza(r.value(), w));
+    return wynik;
 }
 
 std::optional<CertificateRecord> CertificateStore::rekord(int idx) const
 {
-    auto r =
-        m_wlasna.query(QStringLiteral("select ce_haslo, ce_crt, ce_pkey, ce_sposuw, ce_nrsercrt, ce_od, ce_do from cer "
-                                      "where ce_idx=:idx"),
-                       parametrIdx(idx));
+    auto r = m_wlasna.query(kKolumnyRekordu + QStringLiteral(" where ce_idx=:idx"), parametrIdx(idx));
     if (!r || r->isEmpty())
         return std::nullopt;
     return rekordZWiersza(r.value());
@@ -183,7 +188,8 @@ std::optional<CertificateEntry> CertificateStore::wczytaj(int idx) const
     c.uzytkownik = liczba("ce_usmodul");
     c.plikCertyfikatu = tekst("ce_crtfn");
     c.plikKlucza = tekst("ce_pkeyfn");
-    c.haslo = tekst("ce_haslo");
+    // The password stays here: a window only needs to know there is one.
+    c.hasloZapisane = !tekst("ce_haslo").isEmpty();
     return c;
 }
 
@@ -213,11 +219,15 @@ Result<int> CertificateStore::zapisz(const CertificateEntry& wpis, const QByteAr
     if (idx != 0) {
         db::Params p = wartosci;
         p.emplace_back(QStringLiteral(":idx"), idx);
+        const bool zachowajHaslo = wpis.haslo.isEmpty() && wpis.hasloZapisane;
+        if (zachowajHaslo)
+            p.erase(std::find_if(p.begin(), p.end(), [](const auto& w) { return w.first == QLatin1String(":haslo"); }));
         if (auto s = m_wlasna.exec(
                 QStringLiteral("update cer set ce_nip=:nip, ce_ksefmod=:ksefmod, ce_rodzaj=:rodzaj, ce_sposuw=:sposuw, "
                                "ce_nazwa=:nazwa, ce_token=:token, ce_nazwapfx=:nazwapfx, ce_modul=:modul, "
-                               "ce_usmodul=:usmodul, ce_crtfn=:crtfn, ce_pkeyfn=:pkeyfn, ce_haslo=:haslo "
-                               "where ce_idx=:idx"),
+                               "ce_usmodul=:usmodul, ce_crtfn=:crtfn, ce_pkeyfn=:pkeyfn") +
+                    (zachowajHaslo ? QString() : QStringLiteral(", ce_haslo=:haslo")) +
+                    QStringLiteral(" where ce_idx=:idx"),
                 p);
             !s)
             return nieudany(s.error());

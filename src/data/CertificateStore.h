@@ -9,6 +9,7 @@
 #include "app/Result.h"
 
 #include <optional>
+#include <vector>
 
 namespace kovrel {
 
@@ -20,8 +21,9 @@ public:
     CertificateStore(db::Database& wlasna, db::Database& holmo) : m_wlasna(wlasna), m_holmo(holmo) {}
 
     // --- what the host is handed
-    // The oldest record for the owner and the purpose; none when there is no such record or it cannot be read.
-    std::optional<CertificateRecord> znajdzRekord(CertificatePurpose cel, const CertificateOwner& wlasciciel) const;
+    // Every record for the owner and the purpose, oldest first (which of them the session uses is
+    // uzywanyRekord's); none when there is no such record or they cannot be read.
+    std::vector<CertificateRecord> znajdzRekordy(CertificatePurpose cel, const CertificateOwner& wlasciciel) const;
     // One record by its id, whatever session it was saved for.
     std::optional<CertificateRecord> rekord(int idx) const;
     // Rebuilds the owner's row of the purpose's hand-over table from the files (an empty file stays NULL), all or
@@ -41,10 +43,12 @@ public:
     Result<db::Rows> lista(const CertificateOwner& wlasciciel) const;
     // The same columns of one record (no row when it is gone).
     Result<db::Rows> wiersz(int idx) const;
-    // The record's values without its files; nothing when there is no such record or it cannot be read.
+    // The record's values without its files and without its password (only whether it has one); nothing when there
+    // is no such record or it cannot be read.
     std::optional<CertificateEntry> wczytaj(int idx) const;
     // Saves the record (an update when it has an id, else an insert) and, when given, the certificate and key
-    // files, all or nothing. Answers the record's id: for a new record the largest id of the table.
+    // files, all or nothing. An update without a password keeps the stored one when the entry says there is one.
+    // Answers the record's id: for a new record the largest id of the table.
     [[nodiscard]] Result<int> zapisz(const CertificateEntry& wpis, const QByteArray& certyfikat,
                                      const QByteArray& klucz);
     [[nodiscard]] Status usun(int idx);

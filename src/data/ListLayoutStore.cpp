@@ -2,18 +2,18 @@
 
 namespace kovrel {
 
-ListLayoutStore::Stan ListLayoutStore::czytaj(const QString& lista) const
+ListLayoutStore::ColumnStates ListLayoutStore::czytaj(const QString& lista) const
 {
     auto r = m_wlasna.query(QStringLiteral("select kl_tytul, kl_widoczna from kolumnylist where kl_lista=:lista "
                                            "order by rowid"),
                             {{QStringLiteral(":lista"), lista}});
-    Stan stan;
+    ColumnStates stan;
     for (int i = 0; r && i < r->rowCount(); ++i)
         stan.append({r->value(i, 0).toString(), r->value(i, 1).toInt() != 0});
     return stan;
 }
 
-Status ListLayoutStore::zapisz(const QString& lista, const Stan& stan)
+Status ListLayoutStore::zapisz(const QString& lista, const ColumnStates& stan)
 {
     // Either the whole choice or the one before it: a list never opens half as chosen.
     if (auto s = m_wlasna.begin(); !s)

@@ -16,14 +16,14 @@ class ListLayoutStore
 {
 public:
     // A column's title and whether it is visible.
-    using Stan = QList<std::pair<QString, bool>>;
+    using ColumnStates = QList<std::pair<QString, bool>>;
 
     explicit ListLayoutStore(db::Database& wlasna) : m_wlasna(wlasna) {}
 
     // The list's columns as last chosen (by the list's name); empty when none was chosen or it cannot be read.
-    Stan czytaj(const QString& lista) const;
+    ColumnStates czytaj(const QString& lista) const;
     // Replaces what is kept of the list by the state given, in one transaction.
-    [[nodiscard]] Status zapisz(const QString& lista, const Stan& stan);
+    [[nodiscard]] Status zapisz(const QString& lista, const ColumnStates& stan);
 
 private:
     db::Database& m_wlasna;

@@ -168,6 +168,16 @@ QString OutgoingRegister::plikWyslany(const QString& folderWyslane, const QStrin
     return {};
 }
 
+QString OutgoingRegister::plikFakturyWyslanej(const QString& folderWyslane, const QString& folderPrzekazane,
+                                              const QString& nazwaPliku, const QString& nrKsef)
+{
+    if (QString plik = plikWyslany(folderWyslane, nazwaPliku, nrKsef); !plik.isEmpty())
+        return plik;
+    if (jestNazwaPliku(nazwaPliku) && QFile::exists(folderPrzekazane + nazwaPliku))
+        return folderPrzekazane + nazwaPliku;
+    return {};
+}
+
 QString OutgoingRegister::nazwaPlikuUpo(const QString& nazwaPliku, const QString& nrKsef)
 {
     return nazwaPliku + QLatin1Char('.') + nrKsef + QStringLiteral(".upo");

@@ -56,6 +56,10 @@ public:
     // file moved before the KSeF number was known; empty when neither is there or the name would lead out of the
     // folder.
     static QString plikWyslany(const QString& folderWyslane, const QString& nazwaPliku, const QString& nrKsef);
+    // Where a sent invoice's file is: in the sent folder (plikWyslany), or still in the handed-over folder when its
+    // move failed (no sent folder then, or a file of that name already there); empty when in neither.
+    static QString plikFakturyWyslanej(const QString& folderWyslane, const QString& folderPrzekazane,
+                                       const QString& nazwaPliku, const QString& nrKsef);
     // The name of an invoice's UPO in the UPO folder: file name, ".", KSeF number, ".upo".
     static QString nazwaPlikuUpo(const QString& nazwaPliku, const QString& nrKsef);
 

@@ -14,23 +14,8 @@ namespace kovrel {
 
 // Dates are kept by the host as day-month-year text; the list adds them as year.month.day for sorting, and a
 // status of 1 taken over (wins over a rejection), 2 rejected, 0 open. The newest come first by the date inside the
-// KSeF number (NIP, "-", yyyyMMdd, ...): its eight digits from the twelfth character.
-const QString PurchaseList::kSqlZakupy = QStringLiteral(
-    "select "
-    "case when datwyd is null then null else substr(datwyd,7,4)||'.'||substr(datwyd,4,2)||'.'||substr(datwyd,1,2) "
-    "end as datawydania, "
-    "case when datwyst is null then null else substr(datwyst,7,4)||'.'||substr(datwyst,4,2)||'.'||"
-    "substr(datwyst,1,2) end as datawystawienia, "
-    "case when datnab is null then null else substr(datnab,7,4)||'.'||substr(datnab,4,2)||'.'||substr(datnab,1,2) "
-    "end as datanabycia, "
-    "t.* from (select "
-    "substr('0000000000'||rtrim(substr(IssueDate,1,10)),-10,10) as datwyd, "
-    "substr('0000000000'||rtrim(substr(InvoicingDate,1,10)),-10,10) as datwyst, "
-    "substr('0000000000'||rtrim(substr(AcquisitionDate,1,10)),-10,10) as datnab, "
-    "faktury.*, "
-    "case when pobor=1 then 1 when odrzut=1 then 2 else 0 end as status "
-    "from faktury where FakturaMod=1 and BuyerIdentifierValue=:nip) t "
-    "order by substr(t.KsefNumber,12,8) desc");
+// KSeF number (NIP, "-", yyyyMMdd, ...): its eight digits from the twelfth character. The tests keep the same list
+// as one statement of the engine, the definition this reading is checked against.
 
 namespace {
 
@@ -51,7 +36,7 @@ const char* const kPolaDat[] = {"IssueDate", "InvoicingDate", "AcquisitionDate"}
 constexpr int kPochodne = 6; // three dates as ten characters, three as year.month.day
 constexpr int kKlucz = kPochodne - 1;
 
-struct Daty
+struct DateTexts
 {
     db::Cell dziesiec; // the first ten characters, trailing spaces cut, zeros in front
     db::Cell rmd;      // the same as year.month.day
@@ -67,9 +52,9 @@ public:
     DerivedDates& operator=(const DerivedDates&) = delete;
 
     // The dates of a value of the date field given (0 to 2).
-    Result<Daty> daty(const db::Cell& wartosc, int pole)
+    Result<DateTexts> daty(const db::Cell& wartosc, int pole)
     {
-        Ostatnia& o = m_ostatnie[pole];
+        LastValue& o = m_ostatnie[pole];
         // Equal texts in successive rows are kept once, so the same place is the same date.
         if (o.znana && wartosc.type == db::Cell::Text && o.wartosc.type == db::Cell::Text &&
             o.wartosc.offset == wartosc.offset && o.wartosc.size == wartosc.size)
@@ -81,11 +66,11 @@ public:
     }
 
 private:
-    Result<Daty> oblicz(const db::Cell& wartosc)
+    Result<DateTexts> oblicz(const db::Cell& wartosc)
     {
         switch (wartosc.type) {
         case db::Cell::Null:
-            return Daty{};
+            return DateTexts{};
         case db::Cell::Integer: {
             // The engine's text of an integer is its plain decimal form.
             char cyfry[24];
@@ -99,7 +84,7 @@ private:
         }
     }
 
-    Result<Daty> zTekstu(QByteArrayView bajty, const db::Cell& wartosc)
+    Result<DateTexts> zTekstu(QByteArrayView bajty, const db::Cell& wartosc)
     {
         if (auto it = m_znane.constFind(QByteArray::fromRawData(bajty.data(), bajty.size())); it != m_znane.constEnd())
             return *it;
@@ -107,7 +92,7 @@ private:
         const QByteArray tekst = bajty.toByteArray();
         char d[10];
         char rmd[10];
-        Daty w;
+        DateTexts w;
         if (prosty(tekst, d)) {
             std::memcpy(rmd, d + 6, 4);
             rmd[4] = '.';
@@ -140,10 +125,10 @@ private:
         return true;
     }
 
-    Result<Daty> zSilnika(const db::Cell& wartosc)
+    Result<DateTexts> zSilnika(const db::Cell& wartosc)
     {
         if (!m_polecenie && sqlite3_prepare_v2(m_baza, kSqlDaty, -1, &m_polecenie, nullptr) != SQLITE_OK)
-            return Result<Daty>::failure(QString::fromUtf8(sqlite3_errmsg(m_baza)));
+            return Result<DateTexts>::failure(QString::fromUtf8(sqlite3_errmsg(m_baza)));
         sqlite3_reset(m_polecenie);
         const QByteArrayView bajty = m_wiersze.bytes(wartosc);
         switch (wartosc.type) {
@@ -166,24 +151,24 @@ private:
             break;
         }
         if (sqlite3_step(m_polecenie) != SQLITE_ROW)
-            return Result<Daty>::failure(QString::fromUtf8(sqlite3_errmsg(m_baza)));
-        const Daty w{db::columnCell(m_wiersze, m_polecenie, 0), db::columnCell(m_wiersze, m_polecenie, 1)};
+            return Result<DateTexts>::failure(QString::fromUtf8(sqlite3_errmsg(m_baza)));
+        const DateTexts w{db::columnCell(m_wiersze, m_polecenie, 0), db::columnCell(m_wiersze, m_polecenie, 1)};
         sqlite3_reset(m_polecenie);
         return w;
     }
 
-    struct Ostatnia
+    struct LastValue
     {
         bool znana = false;
         db::Cell wartosc;
-        Daty daty;
+        DateTexts daty;
     };
 
     sqlite3* m_baza;
     db::Rows& m_wiersze;
     sqlite3_stmt* m_polecenie = nullptr;
-    QHash<QByteArray, Daty> m_znane; // by the text of the value
-    Ostatnia m_ostatnie[3];
+    QHash<QByteArray, DateTexts> m_znane; // by the text of the value
+    LastValue m_ostatnie[3];
 };
 
 // The sort key of a row: NULL, a text or a blob (the engine orders them so), compared as the engine compares
@@ -249,16 +234,16 @@ std::vector<int> kolejnosc(const std::vector<SortKey>& klucze)
     const bool liczby =
         std::all_of(klucze.begin(), klucze.end(), [](const SortKey& k) { return k.rodzaj == 0 || k.liczba; });
     if (liczby) {
-        struct Para
+        struct KeyedRow
         {
             quint8 rodzaj;
             quint64 wartosc;
             int wiersz;
         };
-        std::vector<Para> pary(static_cast<size_t>(n));
+        std::vector<KeyedRow> pary(static_cast<size_t>(n));
         for (int r = 0; r < n; ++r)
             pary[static_cast<size_t>(r)] = {klucze[size_t(r)].rodzaj, klucze[size_t(r)].wartosc, r};
-        std::sort(pary.begin(), pary.end(), [](const Para& a, const Para& b) {
+        std::sort(pary.begin(), pary.end(), [](const KeyedRow& a, const KeyedRow& b) {
             if (a.rodzaj != b.rodzaj)
                 return a.rodzaj > b.rodzaj;
             return a.wartosc != b.wartosc ? a.wartosc > b.wartosc : a.wiersz < b.wiersz;
@@ -314,7 +299,7 @@ Result<Part> czytajCzesc(db::Database& baza, const QString& nipKlucz, const QStr
 // Below this span of rowids the list is read in one part.
 constexpr qint64 kPodzial = 2000;
 
-int progressPrzerwania(void* flaga)
+int przerwijNaZadanie(void* flaga)
 {
     return static_cast<std::atomic<bool>*>(flaga)->load() ? 1 : 0;
 }
@@ -415,7 +400,7 @@ void PurchaseList::otworzWTle(const QString& nipKlucz)
             const bool dwie = druga.open(sciezka, o).ok();
             for (db::Database* b : {&baza, &druga})
                 if (b->isOpen())
-                    sqlite3_progress_handler(b->handle(), 1000, &progressPrzerwania, &m_przerwano);
+                    sqlite3_progress_handler(b->handle(), 1000, &przerwijNaZadanie, &m_przerwano);
             m_wczytane = czytaj(baza, nipKlucz, dwie ? &druga : nullptr);
         }
         obietnica.finish();

@@ -27,10 +27,6 @@ public:
     PurchaseList(const PurchaseList&) = delete;
     PurchaseList& operator=(const PurchaseList&) = delete;
 
-    // The whole list as one statement of the engine. The list is read faster than this (czytaj) with the same
-    // columns, values and order; the statement stays as the definition the reading is checked against.
-    static const QString kSqlZakupy;
-
     // Reads the list of the NIP key's company on the connection given (the calling thread's own); with a second
     // connection to the same file, which nothing else uses meanwhile, a long list is read in two parts at once.
     [[nodiscard]] static Result<db::Rows> czytaj(db::Database& baza, const QString& nipKlucz,
@@ -57,8 +53,9 @@ public:
     void zamknij();
 
     // Marks the invoice as taken over by the host module and logs the take-over (a second one replaces the log
-    // row). A mark the host's table would not take is not logged either: the two never tell different stories.
-    // The first failure is answered.
+    // row). A mark the host's table would not take is not logged either. The two databases share no transaction:
+    // when the log cannot be written after the mark was, the host's table says taken over while the log lacks the
+    // row, and the failure is answered.
     [[nodiscard]] Status oznaczPobrana(const QString& nipSprzedawcy, const QString& nrKsef, const QString& odpowiedz,
                                        const QString& link, int modul);
     [[nodiscard]] Status oznaczOdrzucona(const QString& nrKsef);

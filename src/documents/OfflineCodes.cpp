@@ -39,7 +39,7 @@ Result<OfflineCodes> OfflineCodes::przygotuj(const QByteArray& plikFaktury,
         if (waznosc.wygasl())
             return uwaga(QStringLiteral("%1 wygasł %2: faktury offline nie można nim podpisać.")
                              .arg(nazwa, CertificateValidity::tekstDaty(waznosc.ostatniDzien())));
-        if (waznosc.stan() == CertificateValidity::Stan::Przyszly)
+        if (waznosc.stan() == CertificateValidity::State::Przyszly)
             return uwaga(QStringLiteral("%1 jest ważny dopiero od %2.")
                              .arg(nazwa, CertificateValidity::tekstDaty(waznosc.pierwszyDzien())));
         return std::nullopt;
@@ -50,7 +50,7 @@ Result<OfflineCodes> OfflineCodes::przygotuj(const QByteArray& plikFaktury,
     if (!podpis)
         return R::failure(uwaga(QStringLiteral("Nie można użyć certyfikatu weryfikacyjnego: %1.").arg(podpis.error())));
     const OfflineSigner& klucz = *podpis.value();
-    if (waznosc.stan() == CertificateValidity::Stan::Nieznany) {
+    if (waznosc.stan() == CertificateValidity::State::Nieznany) {
         waznosc =
             CertificateValidity::z(klucz.waznyOd().toString(Qt::ISODate), klucz.waznyDo().toString(Qt::ISODate), dzis);
         if (const auto blad = niewazny())

@@ -100,14 +100,14 @@ bool PdfBatch::generujPdf(const QString& wejscie, const QString& nrKsef, const Q
 
     const QString pdf = argumentyGeneratora(wejscie, nrKsef, link).at(3);
     switch (zlec(zadanie(wejscie, nrKsef, link, kodCertyfikatu))) {
-    case Odpowiedz::Gotowe:
+    case Reply::Gotowe:
         if (m_ostatniBlad.isEmpty() && QFileInfo::exists(pdf))
             return true;
         usunNieaktualnyPdf(pdf);
         if (m_ostatniBlad.isEmpty())
             m_ostatniBlad = kBezPowodu;
         return false;
-    case Odpowiedz::BrakOdpowiedzi:
+    case Reply::BrakOdpowiedzi:
         m_proces->kill();
         zakoncz();
         usunNieaktualnyPdf(pdf);
@@ -115,7 +115,7 @@ bool PdfBatch::generujPdf(const QString& wejscie, const QString& nrKsef, const Q
         m_bladZgloszony = true;
         ostrzez(kGeneratorNieOdpowiada, m_ostrzezonoOCzasie);
         return false;
-    case Odpowiedz::ProcesPadl:
+    case Reply::ProcesPadl:
         break;
     }
     const bool nieOdpowiedzial = !m_odpowiedzial;
@@ -131,21 +131,20 @@ bool PdfBatch::pojedynczo(const QString& wejscie, const QString& nrKsef, const Q
                           const CertificateCode& kodCertyfikatu)
 {
     QString powod;
-    const PrzebiegGeneratora przebieg =
-        uruchomGenerator(wejscie, nrKsef, link, m_czasOdpowiedzi, kodCertyfikatu, &powod);
+    const GeneratorRun przebieg = uruchomGenerator(wejscie, nrKsef, link, m_czasOdpowiedzi, kodCertyfikatu, &powod);
     switch (przebieg) {
-    case PrzebiegGeneratora::Zrobiony:
+    case GeneratorRun::Zrobiony:
         m_ostatniBlad.clear();
         return true;
-    case PrzebiegGeneratora::Przerwany:
+    case GeneratorRun::Przerwany:
         m_ostatniBlad = kGeneratorNieOdpowiada;
         m_bladZgloszony = true;
         ostrzez(kGeneratorNieOdpowiada, m_ostrzezonoOCzasie);
         return false;
-    case PrzebiegGeneratora::NieUruchomiono:
+    case GeneratorRun::NieUruchomiono:
         m_ostatniBlad = kNieUruchomionoNode.arg(ustawienia().nodeWykonywalny());
         return false;
-    case PrzebiegGeneratora::Odmowil:
+    case GeneratorRun::Odmowil:
         m_ostatniBlad = powod.isEmpty() ? kBezPowodu : powod;
         return false;
     }
@@ -177,7 +176,7 @@ void PdfBatch::zakoncz()
     m_proces.reset();
 }
 
-PdfBatch::Odpowiedz PdfBatch::zlec(const QByteArray& tresc)
+PdfBatch::Reply PdfBatch::zlec(const QByteArray& tresc)
 {
     // One known to have ended since the last file is replaced.
     if (m_proces && m_proces->state() == QProcess::NotRunning)
@@ -193,7 +192,7 @@ PdfBatch::Odpowiedz PdfBatch::zlec(const QByteArray& tresc)
     if (m_proces->state() == QProcess::Starting)
         m_proces->waitForStarted(-1);
     if (m_proces->state() == QProcess::NotRunning)
-        return Odpowiedz::ProcesPadl;
+        return Reply::ProcesPadl;
     m_proces->write(tresc);
     for (;;) {
         while (m_proces->canReadLine()) {
@@ -204,13 +203,13 @@ PdfBatch::Odpowiedz PdfBatch::zlec(const QByteArray& tresc)
             m_odpowiedzial = true;
             if (!odpowiedz.value(QStringLiteral("ok")).toBool())
                 m_ostatniBlad = odpowiedz.value(QStringLiteral("error")).toString();
-            return Odpowiedz::Gotowe;
+            return Reply::Gotowe;
         }
         // What a process leaves behind when it ends is read in full before its state says so.
         if (m_proces->state() == QProcess::NotRunning)
-            return Odpowiedz::ProcesPadl;
+            return Reply::ProcesPadl;
         if (termin.hasExpired())
-            return Odpowiedz::BrakOdpowiedzi;
+            return Reply::BrakOdpowiedzi;
         m_proces->waitForReadyRead(czekanie.krok(termin));
         czekanie.czekam();
     }

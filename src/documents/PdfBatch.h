@@ -74,7 +74,7 @@ public:
     qint64 idProcesu() const;
 
 private:
-    enum class Odpowiedz {
+    enum class Reply {
         Gotowe,         // the generator answered
         ProcesPadl,     // the process could not be started or ended without answering
         BrakOdpowiedzi, // no answer within the time limit
@@ -82,7 +82,7 @@ private:
 
     void uruchom();
     void zakoncz();
-    Odpowiedz zlec(const QByteArray& zadanie);
+    Reply zlec(const QByteArray& zadanie);
     bool pojedynczo(const QString& wejscie, const QString& nrKsef, const QString& link,
                     const CertificateCode& kodCertyfikatu);
     void ostrzez(const QString& tresc, bool& ostrzezono);

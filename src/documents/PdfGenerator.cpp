@@ -131,7 +131,7 @@ bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& li
         ostrzezenie(kBrakGeneratora);
         return false;
     }
-    return uruchomGenerator(wejscie, nrKsef, link, -1, kodCertyfikatu) == PrzebiegGeneratora::Zrobiony;
+    return uruchomGenerator(wejscie, nrKsef, link, -1, kodCertyfikatu) == GeneratorRun::Zrobiony;
 }
 
 void usunNieaktualnyPdf(const QString& pdf)
@@ -153,7 +153,7 @@ QString powodOdmowyGeneratora(const QString& wyjscie)
     return {};
 }
 
-PrzebiegGeneratora uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link, int limitMs,
+GeneratorRun uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link, int limitMs,
                                     const CertificateCode& kodCertyfikatu, QString* powod)
 {
     // The arguments travel as a list, so every value reaches the generator exactly, whatever it contains. The
@@ -167,14 +167,14 @@ PrzebiegGeneratora uruchomGenerator(const QString& wejscie, const QString& nrKse
     zadanie.limitCzasu = limitMs;
     const ProcessResult wynik = uruchomICzekaj(zadanie);
     if (!wynik.uruchomiono)
-        return PrzebiegGeneratora::NieUruchomiono;
+        return GeneratorRun::NieUruchomiono;
     const QString pdf = wejscie + kRozszerzeniePdf;
     if (!wynik.przekroczono && wynik.kodWyjscia == 0 && QFileInfo::exists(pdf))
-        return PrzebiegGeneratora::Zrobiony;
+        return GeneratorRun::Zrobiony;
     usunNieaktualnyPdf(pdf);
     if (powod && !wynik.przekroczono)
         *powod = powodOdmowyGeneratora(QString::fromUtf8(wynik.wyjscie));
-    return wynik.przekroczono ? PrzebiegGeneratora::Przerwany : PrzebiegGeneratora::Odmowil;
+    return wynik.przekroczono ? GeneratorRun::Przerwany : GeneratorRun::Odmowil;
 }
 
 bool zapewnijBibliotekePdf()

@@ -33,7 +33,7 @@ bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& li
                 const CertificateCode& kodCertyfikatu = {});
 
 // What one run of the generator came to.
-enum class PrzebiegGeneratora {
+enum class GeneratorRun {
     Zrobiony,       // the generator made the PDF
     Odmowil,        // it ran and made none (the input refused, or a failure of its own)
     NieUruchomiono, // node could not be started
@@ -44,7 +44,7 @@ enum class PrzebiegGeneratora {
 // milliseconds (-1: no limit). Unless node could not be started, an older PDF beside the file is removed when none
 // was made. When the generator refuses the file, its reason (the one line it writes) goes into powod when given.
 // For many files PdfBatch keeps one generator running instead.
-PrzebiegGeneratora uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link,
+GeneratorRun uruchomGenerator(const QString& wejscie, const QString& nrKsef, const QString& link,
                                     int limitMs = -1, const CertificateCode& kodCertyfikatu = {},
                                     QString* powod = nullptr);
 

@@ -50,7 +50,7 @@ PurchaseTakeOver::~PurchaseTakeOver()
     m_pdf.zakonczPartie();
 }
 
-Result<PurchaseTakeOver::Wynik> PurchaseTakeOver::pobierzFaktureZakupu(const PurchaseInvoice& faktura)
+Result<PurchaseTakeOver::Outcome> PurchaseTakeOver::pobierzFaktureZakupu(const PurchaseInvoice& faktura)
 {
     // The received folder is Kovrel's own, made at start: one removed since is made again, or the host would have
     // nowhere to write. One that cannot be made fails the moves and the host's write, which say so.
@@ -58,22 +58,22 @@ Result<PurchaseTakeOver::Wynik> PurchaseTakeOver::pobierzFaktureZakupu(const Pur
     const QString& nr = faktura.nrKsef;
     const std::optional<PurchaseFiles> pliki = plikiZakupu(nr);
     if (!pliki)
-        return Wynik::ZlyNumer;
+        return Outcome::ZlyNumer;
     const QString& P = pliki->podpisany;
     const QString& R = pliki->odebrany;
     if (auto s = przeniesDoOdebranych(P + kPdf, R + kPdf); !s)
-        return Result<Wynik>::failure(s.error());
+        return Result<Outcome>::failure(s.error());
     if (auto s = przeniesDoOdebranych(P, R); !s)
-        return Result<Wynik>::failure(s.error());
+        return Result<Outcome>::failure(s.error());
 
     // A mark the host's database would not take (another program holding it) stops the batch with the reason: the
     // file stays where it is and the next take-over of the invoice marks it.
     const int modul = konfiguracja().ksefModul;
-    auto oznacz = [&](const QString& odpowiedz) -> Result<Wynik> {
+    auto oznacz = [&](const QString& odpowiedz) -> Result<Outcome> {
         if (auto s = m_zakupy.oznaczPobrana(faktura.nipSprzedawcy, nr, odpowiedz, faktura.link, modul); !s)
-            return Result<Wynik>::failure(
+            return Result<Outcome>::failure(
                 QStringLiteral("Nie można oznaczyć faktury %1 jako przekazanej: %2.").arg(nr, s.error()));
-        return Wynik::Przejeta;
+        return Outcome::Przejeta;
     };
     if (QFile::exists(R)) {
         if (!QFile::exists(R + kPdf))
@@ -83,23 +83,23 @@ Result<PurchaseTakeOver::Wynik> PurchaseTakeOver::pobierzFaktureZakupu(const Pur
     if (QFile::exists(R + kOdrzucona)) {
         if (!QFile::exists(R + kOdrzucona + kPdf))
             (void)m_pdf.generujPdf(R + kOdrzucona, nr, QString());
-        return Wynik::KopiaOdrzucona;
+        return Outcome::KopiaOdrzucona;
     }
 
     const PurchaseXmlFetch pobranie = pobierzXml(m_host, m_opcjeWlasne, nr, R);
     if (!pobranie.uruchomiono)
-        return Wynik::NieUruchomiono;
+        return Outcome::NieUruchomiono;
     // The mark tells the host that the invoice lies in the received folder: without the file it would be false.
     if (!QFile::exists(R))
-        return Wynik::BrakPliku;
+        return Outcome::BrakPliku;
     // Without a generator the invoice is still taken over; the batch's generator has warned once.
     (void)m_pdf.generujPdf(R, nr, faktura.link);
     return oznacz(pobranie.odpowiedz);
 }
 
-PurchaseTakeOver::Podsumowanie PurchaseTakeOver::przejmij(const QList<PurchaseInvoice>& faktury)
+PurchaseTakeOver::Summary PurchaseTakeOver::przejmij(const QList<PurchaseInvoice>& faktury)
 {
-    Podsumowanie wynik;
+    Summary wynik;
     // One question about an expired authentication record for the whole batch.
     const HostAction akcja(m_host);
     auto nieprzejeta = [&wynik](const QString& nr, const QString& powod) {
@@ -110,13 +110,13 @@ PurchaseTakeOver::Podsumowanie PurchaseTakeOver::przejmij(const QList<PurchaseIn
     BatchProgress postep(kCzynnosc, int(faktury.size()));
     for (int i = 0; i < faktury.size(); ++i) {
         postep.nastepny();
-        const Result<Wynik> r = pobierzFaktureZakupu(faktury[i]);
+        const Result<Outcome> r = pobierzFaktureZakupu(faktury[i]);
         // The user chose not to go on: nothing to report beyond what was done before.
-        if (r && r.value() == Wynik::NieUruchomiono && m_host.odmowiono()) {
+        if (r && r.value() == Outcome::NieUruchomiono && m_host.odmowiono()) {
             wynik.przerwano = true;
             return wynik;
         }
-        if (!r || r.value() == Wynik::NieUruchomiono) {
+        if (!r || r.value() == Outcome::NieUruchomiono) {
             // What kept the host from running (no certificate record, no host program) keeps it from running
             // for the next invoice too, and a file that cannot be moved wants the user's attention first; the
             // invoices left are named with the others not taken over.
@@ -129,19 +129,19 @@ PurchaseTakeOver::Podsumowanie PurchaseTakeOver::przejmij(const QList<PurchaseIn
             return wynik;
         }
         switch (r.value()) {
-        case Wynik::Przejeta:
+        case Outcome::Przejeta:
             ++wynik.przejete;
             break;
-        case Wynik::BrakPliku:
+        case Outcome::BrakPliku:
             nieprzejeta(faktury[i].nrKsef, m_host.awaria() ? kPowodAwaria : kBrakPliku);
             break;
-        case Wynik::ZlyNumer:
+        case Outcome::ZlyNumer:
             nieprzejeta(faktury[i].nrKsef, kZlyNumer);
             break;
-        case Wynik::KopiaOdrzucona:
+        case Outcome::KopiaOdrzucona:
             nieprzejeta(faktury[i].nrKsef, kTylkoKopiaOdrzucona);
             break;
-        case Wynik::NieUruchomiono:
+        case Outcome::NieUruchomiono:
             break;
         }
     }

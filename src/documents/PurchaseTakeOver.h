@@ -32,7 +32,7 @@ struct PurchaseInvoice
 class PurchaseTakeOver
 {
 public:
-    enum class Wynik {
+    enum class Outcome {
         Przejeta,       // the XML is in the received folder and the invoice is marked
         KopiaOdrzucona, // only a rejected copy is there: its PDF is made and the invoice is left unmarked
         BrakPliku,      // the host ran but saved no file: not marked
@@ -41,7 +41,7 @@ public:
     };
 
     // What a batch came to.
-    struct Podsumowanie
+    struct Summary
     {
         int przejete = 0;
         // KSeF numbers of the invoices not taken over, in the batch's order: those the host saved no file for (or
@@ -73,12 +73,12 @@ public:
 
     // Takes over one invoice. An error means a file could not be moved from the signed to the received folder, or
     // the invoice could not be marked.
-    Result<Wynik> pobierzFaktureZakupu(const PurchaseInvoice& faktura);
+    Result<Outcome> pobierzFaktureZakupu(const PurchaseInvoice& faktura);
 
     // Takes over the invoices one after another under one wait notice that says which of how many is in work
     // ("Pobieranie faktury 2 z 7…"). An invoice without a file does not stop the batch; a host that cannot run,
     // or a file that cannot be moved, does.
-    Podsumowanie przejmij(const QList<PurchaseInvoice>& faktury);
+    Summary przejmij(const QList<PurchaseInvoice>& faktury);
 
 private:
     HostRunner& m_host;

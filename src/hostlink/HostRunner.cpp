@@ -164,7 +164,8 @@ bool HostRunner::potwierdzWaznosc()
     if (m_zgodaNaWygasly)
         return true;
     // The record the lookup will hand over; without one the lookup's own warning follows.
-    const auto rekord = m_certyfikaty.znajdzRekord(CertificatePurpose::Uwierzytelnienie, m_sesja.wlasciciel);
+    const auto rekord =
+        uzywanyRekord(m_certyfikaty, CertificatePurpose::Uwierzytelnienie, m_sesja.wlasciciel, zegar().today());
     if (!rekord)
         return true;
     const auto waznosc = CertificateValidity::z(rekord->waznyOd, rekord->waznyDo, zegar().today());

@@ -47,8 +47,8 @@ inline const QString kNiePrzekazanoCertyfikatu =
 
 // Asked before a KSeF action when the session's authentication record has expired (its name and last day go in).
 inline const QString kPytanieWygaslyCertyfikat =
-    QStringLiteral("UWAGA!\r%1 wygasł %2. KSeF nie uwierzytelni się tym certyfikatem, a nowy dodasz przyciskiem "
-                   "\"Certyfikacje\" u góry okna.\rCzy mimo to wykonać operację?");
+    QStringLiteral("UWAGA!\r%1 wygasł %2. Tym certyfikatem nie można uwierzytelnić się w KSeF, a nowy dodasz "
+                   "przyciskiem \"Certyfikacje\" u góry okna.\rCzy mimo to wykonać operację?");
 
 // What the wait notice says while the host runs, unless the caller says more.
 inline const QString kOpisOperacji = QStringLiteral("Trwa wykonywanie operacji KSeF…");

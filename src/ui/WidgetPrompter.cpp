@@ -161,7 +161,7 @@ QString WidgetPrompter::tytulBledu()
     return nazwa.isEmpty() ? kTytulBledu : nazwa;
 }
 
-void WidgetPrompter::komunikat(const QString& tytul, const QString& tresc)
+void WidgetPrompter::komunikat(const QString& tresc, const QString& tytul)
 {
     QMessageBox okno(QMessageBox::NoIcon, tytul, tekstOkna(tresc), QMessageBox::Ok, rodzic());
     LoweredWindows obnizone(okno);

@@ -15,7 +15,7 @@ public:
     // Object name of a question's unseen button that Esc and the window's close button press.
     static inline const QString kPrzyciskZamkniecia = QStringLiteral("zamkniecieBezOdpowiedzi");
 
-    void komunikat(const QString& tytul, const QString& tresc) override;
+    void komunikat(const QString& tresc, const QString& tytul) override;
     int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski, int domyslny) override;
     void blad(const QString& tresc) override;
     QString wybierzPlik(const QString& tytul, const QString& folder, const QString& filtr) override;

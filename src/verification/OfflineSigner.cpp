@@ -18,7 +18,7 @@ namespace kovrel {
 
 namespace {
 
-struct Zwolnij
+struct OpenSslFree
 {
     void operator()(BIO* p) const { BIO_free(p); }
     void operator()(X509* p) const { X509_free(p); }
@@ -29,11 +29,11 @@ struct Zwolnij
     void operator()(BIGNUM* p) const { BN_free(p); }
     void operator()(char* p) const { OPENSSL_free(p); }
 };
-template <typename T> using Wlasny = std::unique_ptr<T, Zwolnij>;
+template <typename T> using Owned = std::unique_ptr<T, OpenSslFree>;
 
-Wlasny<BIO> pamiec(const QByteArray& bajty)
+Owned<BIO> pamiec(const QByteArray& bajty)
 {
-    return Wlasny<BIO>(BIO_new_mem_buf(bajty.constData(), static_cast<int>(bajty.size())));
+    return Owned<BIO>(BIO_new_mem_buf(bajty.constData(), static_cast<int>(bajty.size())));
 }
 
 // The password for an encrypted key; never a prompt.
@@ -46,28 +46,28 @@ int podajHaslo(char* bufor, int rozmiar, int, void* dane)
     return static_cast<int>(haslo->size());
 }
 
-Wlasny<X509> czytajCertyfikat(const QByteArray& bajty)
+Owned<X509> czytajCertyfikat(const QByteArray& bajty)
 {
     if (auto b = pamiec(bajty))
         if (X509* x = PEM_read_bio_X509(b.get(), nullptr, nullptr, nullptr))
-            return Wlasny<X509>(x);
+            return Owned<X509>(x);
     if (auto b = pamiec(bajty))
         if (X509* x = d2i_X509_bio(b.get(), nullptr))
-            return Wlasny<X509>(x);
+            return Owned<X509>(x);
     return nullptr;
 }
 
-Wlasny<EVP_PKEY> czytajKlucz(const QByteArray& bajty, QByteArray& haslo)
+Owned<EVP_PKEY> czytajKlucz(const QByteArray& bajty, QByteArray& haslo)
 {
     if (auto b = pamiec(bajty))
         if (EVP_PKEY* k = PEM_read_bio_PrivateKey(b.get(), nullptr, podajHaslo, &haslo))
-            return Wlasny<EVP_PKEY>(k);
+            return Owned<EVP_PKEY>(k);
     if (auto b = pamiec(bajty))
         if (EVP_PKEY* k = d2i_PKCS8PrivateKey_bio(b.get(), nullptr, podajHaslo, &haslo))
-            return Wlasny<EVP_PKEY>(k);
+            return Owned<EVP_PKEY>(k);
     if (auto b = pamiec(bajty))
         if (EVP_PKEY* k = d2i_PrivateKey_bio(b.get(), nullptr))
-            return Wlasny<EVP_PKEY>(k);
+            return Owned<EVP_PKEY>(k);
     return nullptr;
 }
 
@@ -77,7 +77,7 @@ bool zaszyfrowany(const QByteArray& bajty)
     if (bajty.contains("-----BEGIN ENCRYPTED PRIVATE KEY-----") || bajty.contains("Proc-Type: 4,ENCRYPTED"))
         return true;
     auto b = pamiec(bajty);
-    return b && Wlasny<X509_SIG>(d2i_PKCS8_bio(b.get(), nullptr)) != nullptr;
+    return b && Owned<X509_SIG>(d2i_PKCS8_bio(b.get(), nullptr)) != nullptr;
 }
 
 QDate dzienUtc(const ASN1_TIME* czas)
@@ -90,10 +90,10 @@ QDate dzienUtc(const ASN1_TIME* czas)
 
 QString numerSeryjny(const X509* x)
 {
-    Wlasny<BIGNUM> bn(ASN1_INTEGER_to_BN(X509_get0_serialNumber(x), nullptr));
+    Owned<BIGNUM> bn(ASN1_INTEGER_to_BN(X509_get0_serialNumber(x), nullptr));
     if (!bn)
         return {};
-    Wlasny<char> hex(BN_bn2hex(bn.get()));
+    Owned<char> hex(BN_bn2hex(bn.get()));
     QString nr = hex ? QString::fromLatin1(hex.get()).toUpper() : QString();
     if (nr.startsWith(QLatin1Char('-')))
         nr.remove(0, 1);
@@ -116,7 +116,7 @@ bool krzywaP256(EVP_PKEY* k)
 
 struct OfflineSigner::Klucz
 {
-    Wlasny<EVP_PKEY> klucz;
+    Owned<EVP_PKEY> klucz;
 };
 
 OfflineSigner::OfflineSigner() : m_klucz(std::make_unique<Klucz>()) {}
@@ -128,9 +128,9 @@ Result<std::unique_ptr<OfflineSigner>> OfflineSigner::otworz(const QByteArray& c
 {
     using R = Result<std::unique_ptr<OfflineSigner>>;
     // What OpenSSL leaves queued from a failed attempt must not surface in a later, unrelated call.
-    struct Czysc
+    struct ErrorQueueCleanup
     {
-        ~Czysc() { ERR_clear_error(); }
+        ~ErrorQueueCleanup() { ERR_clear_error(); }
     } czysc;
     auto x = czytajCertyfikat(certyfikat);
     if (!x)
@@ -138,7 +138,7 @@ Result<std::unique_ptr<OfflineSigner>> OfflineSigner::otworz(const QByteArray& c
     if (klucz.isEmpty())
         return R::failure(QStringLiteral("brak pliku klucza prywatnego"));
     QByteArray bajtyHasla = haslo.toUtf8();
-    Wlasny<EVP_PKEY> k = czytajKlucz(klucz, bajtyHasla);
+    Owned<EVP_PKEY> k = czytajKlucz(klucz, bajtyHasla);
     OPENSSL_cleanse(bajtyHasla.data(), static_cast<size_t>(bajtyHasla.size()));
     if (!k)
         return R::failure(zaszyfrowany(klucz) ? QStringLiteral("hasło klucza prywatnego jest błędne")
@@ -148,9 +148,9 @@ Result<std::unique_ptr<OfflineSigner>> OfflineSigner::otworz(const QByteArray& c
     auto s = std::unique_ptr<OfflineSigner>(new OfflineSigner);
     const int typ = EVP_PKEY_get_base_id(k.get());
     if ((typ == EVP_PKEY_RSA || typ == EVP_PKEY_RSA_PSS) && EVP_PKEY_get_bits(k.get()) >= 2048)
-        s->m_rodzaj = RodzajKlucza::Rsa;
+        s->m_rodzaj = KeyKind::Rsa;
     else if (typ == EVP_PKEY_EC && krzywaP256(k.get()))
-        s->m_rodzaj = RodzajKlucza::Ec;
+        s->m_rodzaj = KeyKind::Ec;
     else
         return R::failure(
             QStringLiteral("klucz certyfikatu nie jest kluczem RSA (co najmniej 2048 bitów) ani kluczem EC P-256"));
@@ -169,16 +169,16 @@ Result<std::unique_ptr<OfflineSigner>> OfflineSigner::otworz(const QByteArray& c
 Result<QByteArray> OfflineSigner::podpisz(const QByteArray& dane) const
 {
     using R = Result<QByteArray>;
-    struct Czysc
+    struct ErrorQueueCleanup
     {
-        ~Czysc() { ERR_clear_error(); }
+        ~ErrorQueueCleanup() { ERR_clear_error(); }
     } czysc;
     const auto nieudany = [] { return R::failure(QStringLiteral("nie można złożyć podpisu kluczem certyfikatu")); };
-    Wlasny<EVP_MD_CTX> ctx(EVP_MD_CTX_new());
+    Owned<EVP_MD_CTX> ctx(EVP_MD_CTX_new());
     EVP_PKEY_CTX* pctx = nullptr;
     if (!ctx || EVP_DigestSignInit(ctx.get(), &pctx, EVP_sha256(), nullptr, m_klucz->klucz.get()) != 1)
         return nieudany();
-    if (m_rodzaj == RodzajKlucza::Rsa &&
+    if (m_rodzaj == KeyKind::Rsa &&
         (EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PSS_PADDING) != 1 ||
          EVP_PKEY_CTX_set_rsa_pss_saltlen(pctx, 32) != 1 || EVP_PKEY_CTX_set_rsa_mgf1_md(pctx, EVP_sha256()) != 1))
         return nieudany();
@@ -191,11 +191,11 @@ Result<QByteArray> OfflineSigner::podpisz(const QByteArray& dane) const
     if (EVP_DigestSign(ctx.get(), wyjscie, &dlugosc, wejscie, static_cast<size_t>(dane.size())) != 1)
         return nieudany();
     podpis.resize(static_cast<qsizetype>(dlugosc));
-    if (m_rodzaj == RodzajKlucza::Rsa)
+    if (m_rodzaj == KeyKind::Rsa)
         return podpis;
     // OpenSSL gives ECDSA as DER; KSeF recommends the fixed 64 bytes of r and s.
     const unsigned char* p = wyjscie;
-    Wlasny<ECDSA_SIG> sig(d2i_ECDSA_SIG(nullptr, &p, static_cast<long>(dlugosc)));
+    Owned<ECDSA_SIG> sig(d2i_ECDSA_SIG(nullptr, &p, static_cast<long>(dlugosc)));
     if (!sig)
         return nieudany();
     const BIGNUM* r = nullptr;

@@ -15,7 +15,7 @@ namespace kovrel {
 class OfflineSigner
 {
 public:
-    enum class RodzajKlucza { Rsa, Ec };
+    enum class KeyKind { Rsa, Ec };
 
     ~OfflineSigner();
     OfflineSigner(const OfflineSigner&) = delete;
@@ -31,7 +31,7 @@ public:
 
     // The certificate's serial number in hexadecimal capitals, an even number of digits (as KSeF writes it).
     QString nrSeryjny() const { return m_nrSeryjny; }
-    RodzajKlucza rodzaj() const { return m_rodzaj; }
+    KeyKind rodzaj() const { return m_rodzaj; }
     // The certificate's own first and last day of validity (UTC).
     QDate waznyOd() const { return m_od; }
     QDate waznyDo() const { return m_do; }
@@ -45,7 +45,7 @@ private:
     OfflineSigner();
 
     std::unique_ptr<Klucz> m_klucz;
-    RodzajKlucza m_rodzaj = RodzajKlucza::Ec;
+    KeyKind m_rodzaj = KeyKind::Ec;
     QString m_nrSeryjny;
     QDate m_od;
     QDate m_do;

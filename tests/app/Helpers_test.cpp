@@ -87,7 +87,7 @@ TEST(Nazwy, SrodowiskaModulyLitery)
         EXPECT_EQ(literaModulu(l.modul), S(l.litera)) << l.modul;
 }
 
-TEST(Daty, PakowanieIOdczyt)
+TEST(ArytmetykaDat, PakowanieIOdczyt)
 {
     EXPECT_EQ(dataNaLiczbe(S("13/12/2026")), 52813);
     EXPECT_EQ(liczbaNaDate(52813), S("13/12/2026"));
@@ -102,7 +102,7 @@ TEST(Daty, PakowanieIOdczyt)
     EXPECT_EQ(dataNaLiczbe(S("13-12-2026 12:00")), 52813);
 }
 
-TEST(Daty, DodajDniPrzezGraniceMiesiecyILat)
+TEST(ArytmetykaDat, DodajDniPrzezGraniceMiesiecyILat)
 {
     const struct
     {
@@ -133,7 +133,7 @@ TEST(Daty, DodajDniPrzezGraniceMiesiecyILat)
         EXPECT_EQ(liczbaNaDate(dodajDni(dataNaLiczbe(S(p.od)), p.dni)), S(p.wynik)) << p.od << " " << p.dni;
 }
 
-TEST(Daty, KrokDniaWedlugRegulyCzteroletniej)
+TEST(ArytmetykaDat, KrokDniaWedlugRegulyCzteroletniej)
 {
     // Leap years by the four-year rule only: 2100 counts as leap (past 2057 only the text form can hold it).
     const struct
@@ -151,7 +151,7 @@ TEST(Daty, KrokDniaWedlugRegulyCzteroletniej)
     }
 }
 
-TEST(Daty, DzisiajZZegara)
+TEST(ArytmetykaDat, DzisiajZZegara)
 {
     FixedClock z(QDate(2026, 3, 5));
     ustawZegar(&z);
@@ -163,15 +163,8 @@ TEST(Pliki, PrzeniesieniaNigdyNieNadpisuja)
 {
     QTemporaryDir d;
     const QString a = d.filePath(QStringLiteral("a.xml")), b = d.filePath(QStringLiteral("b.xml"));
-    auto zapisz = [](const QString& p, const QByteArray& t) {
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(t);
-    };
-    auto czytaj = [](const QString& p) {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    auto zapisz = [](const QString& p, const QByteArray& t) { ASSERT_TRUE(test::writeFile(p, t)); };
+    const auto czytaj = test::readFile;
     zapisz(a, "A");
     zapisz(b, "B");
     EXPECT_FALSE(przeniesPlik(a, b, true));

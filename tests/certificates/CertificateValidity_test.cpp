@@ -19,28 +19,28 @@ QString iso(int dni)
 
 TEST(CertificateValidity, TekstyWNaglowkuNaGranicach)
 {
-    using Stan = CertificateValidity::Stan;
+    using State = CertificateValidity::State;
     const struct
     {
         int dni;
-        Stan stan;
+        State stan;
         const char* uwierzytelniajacy;
         const char* weryfikacyjny;
         const char* lista;
     } przypadki[] = {
-        {31, Stan::Wazny, "", "", "31"},
-        {30, Stan::Wygasajacy, "Certyfikat uwierzytelniający wygasa za 30 dni",
+        {31, State::Wazny, "", "", "31"},
+        {30, State::Wygasajacy, "Certyfikat uwierzytelniający wygasa za 30 dni",
          "Certyfikat weryfikacyjny wygasa za 30 dni", "30 – wygasa"},
-        {2, Stan::Wygasajacy, "Certyfikat uwierzytelniający wygasa za 2 dni",
+        {2, State::Wygasajacy, "Certyfikat uwierzytelniający wygasa za 2 dni",
          "Certyfikat weryfikacyjny wygasa za 2 dni", "2 – wygasa"},
-        {1, Stan::Wygasajacy, "Certyfikat uwierzytelniający wygasa za 1 dzień",
+        {1, State::Wygasajacy, "Certyfikat uwierzytelniający wygasa za 1 dzień",
          "Certyfikat weryfikacyjny wygasa za 1 dzień", "1 – wygasa"},
         // The last day still counts: the certificate ends with it.
-        {0, Stan::Wygasajacy, "Certyfikat uwierzytelniający wygasa dzisiaj", "Certyfikat weryfikacyjny wygasa dzisiaj",
+        {0, State::Wygasajacy, "Certyfikat uwierzytelniający wygasa dzisiaj", "Certyfikat weryfikacyjny wygasa dzisiaj",
          "0 – wygasa dziś"},
-        {-1, Stan::Wygasly, "Certyfikat uwierzytelniający wygasł 14.03.2026",
+        {-1, State::Wygasly, "Certyfikat uwierzytelniający wygasł 14.03.2026",
          "Certyfikat weryfikacyjny wygasł 14.03.2026", "wygasł"},
-        {-400, Stan::Wygasly, "Certyfikat uwierzytelniający wygasł 08.02.2025",
+        {-400, State::Wygasly, "Certyfikat uwierzytelniający wygasł 08.02.2025",
          "Certyfikat weryfikacyjny wygasł 08.02.2025", "wygasł"},
     };
     for (const auto& p : przypadki) {
@@ -61,13 +61,13 @@ TEST(CertificateValidity, RekordBezDatIJeszczeNiewazny)
     for (const QString& brak : {QString(), S("   "), S("nieznana"), S("2026-02-30"), S("20260315")}) {
         SCOPED_TRACE(brak.toStdString());
         const auto w = CertificateValidity::z(QString(), brak, kDzis);
-        EXPECT_EQ(w.stan(), CertificateValidity::Stan::Nieznany);
+        EXPECT_EQ(w.stan(), CertificateValidity::State::Nieznany);
         EXPECT_TRUE(w.ostrzezenie(CertificatePurpose::Uwierzytelnienie).isEmpty());
         EXPECT_TRUE(w.tekstDni().isEmpty());
         EXPECT_FALSE(w.wygasl());
     }
     const auto przyszly = CertificateValidity::z(iso(3), iso(400), kDzis);
-    EXPECT_EQ(przyszly.stan(), CertificateValidity::Stan::Przyszly);
+    EXPECT_EQ(przyszly.stan(), CertificateValidity::State::Przyszly);
     EXPECT_EQ(przyszly.tekstDni(), S("400 – jeszcze nieważny"));
     EXPECT_TRUE(przyszly.ostrzezenie(CertificatePurpose::Weryfikacja).isEmpty());
 }

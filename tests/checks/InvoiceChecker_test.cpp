@@ -32,15 +32,9 @@ const InvoiceChecker& sprawdzacz()
     return c;
 }
 
-QByteArray czytaj(const QString& sciezka)
-{
-    QFile f(sciezka);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QByteArray przyklad(const char* nazwa)
 {
-    return czytaj(test::ksefDir() + QStringLiteral("/examples/") + QString::fromUtf8(nazwa));
+    return test::readFile(test::ksefDir() + QStringLiteral("/examples/") + QString::fromUtf8(nazwa));
 }
 
 InvoiceChecker::Context kontekst(int srodowisko = 0, QDate dzisiaj = QDate(2027, 1, 15))
@@ -99,7 +93,7 @@ TEST(InvoiceChecker, ZalacznikToTylkoUwaga)
 }
 
 // One broken file per rule: the rule that catches it, a piece of its message and its place.
-struct Zepsuty
+struct BrokenFile
 {
     const char* nazwa;
     std::function<QByteArray()> plik;
@@ -110,13 +104,13 @@ struct Zepsuty
     InvoiceChecker::Context kontekst = {0, QDate(2027, 1, 15)};
 };
 
-class ZepsutePliki : public ::testing::TestWithParam<Zepsuty>
+class BrokenFiles : public ::testing::TestWithParam<BrokenFile>
 {
 };
 
-TEST_P(ZepsutePliki, KazdyMaSwojKomunikat)
+TEST_P(BrokenFiles, KazdyMaSwojKomunikat)
 {
-    const Zepsuty& z = GetParam();
+    const BrokenFile& z = GetParam();
     const InvoiceCheck w = sprawdzacz().sprawdzBajty(z.plik(), z.kontekst);
     ASSERT_FALSE(w.przechodzi()) << z.nazwa;
     const CheckProblem* p = w.pierwszyProblem();
@@ -150,7 +144,7 @@ QByteArray napompowany(QByteArray b, qsizetype doRozmiaru)
     return b;
 }
 
-const Zepsuty kZepsute[] = {
+const BrokenFile kZepsute[] = {
     {"nie XML", []() -> QByteArray { return QByteArray("To nie jest faktura.\r\n"); }, CheckProblem::Xml,
      "nie jest poprawnym", 1, ""},
     {"pusty", []() -> QByteArray { return QByteArray(); }, CheckProblem::Xml, "pusty", 0, ""},
@@ -239,8 +233,10 @@ const Zepsuty kZepsute[] = {
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Reguly, ZepsutePliki, ::testing::ValuesIn(kZepsute),
-                         [](const ::testing::TestParamInfo<Zepsuty>& i) { return "plik" + std::to_string(i.index); });
+INSTANTIATE_TEST_SUITE_P(Reguly, BrokenFiles, ::testing::ValuesIn(kZepsute),
+                         [](const ::testing::TestParamInfo<BrokenFile>& i) {
+                             return "plik" + std::to_string(i.index);
+                         });
 
 TEST(InvoiceChecker, NipBezProdukcjiToUwaga)
 {
@@ -253,6 +249,56 @@ TEST(InvoiceChecker, NipBezProdukcjiToUwaga)
     EXPECT_TRUE(InvoiceChecker::poprawnyNip(S("5261040828")));
     EXPECT_FALSE(InvoiceChecker::poprawnyNip(S("5261040829")));
     EXPECT_FALSE(InvoiceChecker::poprawnyNip(S("52610408")));
+}
+
+// KSeF takes an invoice only in its seller's context: another seller NIP than the session's company is held back,
+// unless the invoice says it is issued on the seller's behalf, which only the user can know the company may do.
+TEST(InvoiceChecker, SprzedawcaInnyNizFirmaSesji)
+{
+    const QByteArray zwykla = przyklad("FA3/FA_3_Przyklad_01.xml");    // seller 9999999999, P_17 2
+    const QByteArray zFaktorem = przyklad("FA3/FA_3_Przyklad_04.xml"); // a Podmiot3 in role 1, a factor
+    const struct
+    {
+        const char* nazwa;
+        QByteArray plik;
+        const char* nipFirmy;
+        int waga; // -1: no finding of the rule
+        const char* fragment;
+    } przypadki[] = {
+        {"sprzedawcą jest firma sesji", zwykla, "9999999999", -1, ""},
+        {"NIP firmy nieznany", zwykla, "", -1, ""},
+        {"NIP firmy nie z dziesięciu cyfr", zwykla, "9999999999-00001", -1, ""},
+        {"inny sprzedawca", zwykla, "5261040828", CheckProblem::Blad, "odrzuci ją (kod 410"},
+        {"faktor to nie wystawca", zFaktorem, "5261040828", CheckProblem::Blad, "odrzuci ją (kod 410"},
+        {"samofakturowanie", zamien(zwykla, "<P_17>2</P_17>", "<P_17>1</P_17>"), "5261040828",
+         CheckProblem::Ostrzezenie, "w imieniu sprzedawcy (samofakturowanie, P_17)"},
+        {"wystawca w imieniu podatnika", zamien(zFaktorem, "<Rola>1</Rola>", "<Rola>5</Rola>"), "5261040828",
+         CheckProblem::Ostrzezenie, "w imieniu sprzedawcy (Podmiot3, Rola 5)"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        InvoiceChecker::Context k = kontekst();
+        k.nipFirmy = S(p.nipFirmy);
+        const InvoiceCheck w = sprawdzacz().sprawdzBajty(p.plik, k);
+        const CheckProblem* znaleziony = nullptr;
+        for (const CheckProblem& q : w.problemy)
+            if (q.regula == CheckProblem::Sprzedawca)
+                znaleziony = &q;
+        if (p.waga < 0) {
+            EXPECT_EQ(znaleziony, nullptr) << znaleziony->opis().toStdString();
+            EXPECT_TRUE(w.przechodzi()) << bledy(w).join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_NE(znaleziony, nullptr);
+        EXPECT_EQ(int(znaleziony->waga), p.waga);
+        EXPECT_EQ(w.przechodzi(), p.waga == CheckProblem::Ostrzezenie);
+        EXPECT_TRUE(znaleziony->tresc.startsWith(
+            S("NIP sprzedawcy 9999999999 (Podmiot1) nie jest NIP-em firmy tej sesji (5261040828). ")))
+            << znaleziony->tresc.toStdString();
+        EXPECT_TRUE(znaleziony->tresc.contains(S(p.fragment))) << znaleziony->tresc.toStdString();
+        EXPECT_EQ(znaleziony->sciezka, S("/Faktura/Podmiot1/DaneIdentyfikacyjne/NIP"));
+        EXPECT_GT(znaleziony->wiersz, 0);
+    }
 }
 
 TEST(InvoiceChecker, ZalacznikDo3MBPrzechodzi)
@@ -324,11 +370,11 @@ TEST(InvoiceChecker, PlikPonadLimitNieJestCzytanyAPlikNieZmienia)
         f.write(zamien(fa3(), "</P_2>", "</P_3>"));
     }
     const QDateTime przed = QFileInfo(maly).lastModified();
-    const QByteArray tresc = czytaj(maly);
+    const QByteArray tresc = test::readFile(maly);
     QFile::setPermissions(maly, QFileDevice::ReadOwner);
     const InvoiceCheck m = sprawdzacz().sprawdzPlik(maly, kontekst());
     EXPECT_FALSE(m.przechodzi());
-    EXPECT_EQ(czytaj(maly), tresc);
+    EXPECT_EQ(test::readFile(maly), tresc);
     EXPECT_EQ(QFileInfo(maly).lastModified(), przed);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 2);
 
@@ -356,7 +402,7 @@ TEST(InvoiceChecker, PartiaNaWieluWatkachDajeToSamoCoPoKolei)
         const QString zly = tmp.filePath(QStringLiteral("zly%1.xml").arg(++i));
         QFile f(zly);
         if (f.open(QIODevice::WriteOnly))
-            f.write(czytaj(d.filePath(n)).replace("<P_2>", "<P_2>\xC2\x80"));
+            f.write(test::readFile(d.filePath(n)).replace("<P_2>", "<P_2>\xC2\x80"));
         pliki << zly;
     }
     std::atomic<int> wywolania{0};
@@ -379,11 +425,7 @@ TEST(DuplicateCheck, ParaNaLiscieIWyslana)
     const QString przekazane = tmp.filePath(QStringLiteral("przekazane/"));
     QDir().mkpath(wyslane);
     QDir().mkpath(przekazane);
-    auto zapisz = [](const QString& p, const QByteArray& b) {
-        QFile f(p);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(b);
-    };
+    auto zapisz = [](const QString& p, const QByteArray& b) { ASSERT_TRUE(test::writeFile(p, b)); };
     const QByteArray a = fa3();
     const QByteArray inny = zamien(fa3(), "<P_2>FV2026/02/150<", "<P_2>FV2026/02/151<");
     const QByteArray korekta = zamien(fa3(), "<RodzajFaktury>VAT<", "<RodzajFaktury>KOR<");

@@ -2,6 +2,7 @@
 #include "controls/DataGridWidths.h"
 
 #include "TestSupport.h"
+#include "TextRows.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,16 +27,6 @@ using namespace kovrel;
 using kovrel::test::S;
 
 namespace {
-
-db::Rows wiersze(const QStringList& kolumny, std::vector<std::vector<QVariant>> dane)
-{
-    db::Rows r;
-    r.setColumns(kolumny, QStringList(kolumny.size(), S("TEXT")));
-    for (const auto& w : dane)
-        for (const QVariant& v : w)
-            r.append(v);
-    return r;
-}
 
 GridColumn pole(const char* tytul, const char* nazwa, const QString& format = {})
 {
@@ -80,14 +71,14 @@ QList<GridColumn> kolumnyTestowe()
 db::Rows wierszeTestowe()
 {
     const QStringList k{S("nazwa"), S("kwota"), S("data"), S("status")};
-    return wiersze(k, {
-                          {S("Mazury"), 10.0, S("2023-08-05"), qint64(1)},
-                          {S("Łódź"), qint64(2), S("15-08-2023"), qint64(2)},
-                          {S("Lublin"), S("1234.5"), S("5-08-2023"), qint64(0)},
-                          {QVariant(), QVariant(), QVariant(), QVariant()},
-                          {S("ananas"), -1234567.891, S("2024-01-31 10:00:00"), qint64(1)},
-                          {S("Ąbc"), 2.675, S("2023-08-05"), qint64(2)},
-                      });
+    return test::wierszeTekstowe(k, {
+                                        {S("Mazury"), 10.0, S("2023-08-05"), qint64(1)},
+                                        {S("Łódź"), qint64(2), S("15-08-2023"), qint64(2)},
+                                        {S("Lublin"), S("1234.5"), S("5-08-2023"), qint64(0)},
+                                        {QVariant(), QVariant(), QVariant(), QVariant()},
+                                        {S("ananas"), -1234567.891, S("2024-01-31 10:00:00"), qint64(1)},
+                                        {S("Ąbc"), 2.675, S("2023-08-05"), qint64(2)},
+                                    });
 }
 
 struct Grid
@@ -96,8 +87,8 @@ struct Grid
     Grid()
     {
         grid.resize(700, 320);
-        grid.setKolumny(kolumnyTestowe());
-        grid.setRows(wierszeTestowe());
+        grid.ustawKolumny(kolumnyTestowe());
+        grid.ustawWiersze(wierszeTestowe());
         grid.show();
     }
     QTableView* widok() const { return static_cast<QTableView*>(grid.widok()); }
@@ -217,7 +208,7 @@ void TstDataGrid::tekstyKomorekIHakTekstu()
             widziane.append(t);
         if (k.pole != S("status") || t.isEmpty())
             return t;
-        const int status = g.rows().value(wiersz, 3).toInt();
+        const int status = g.wiersze().value(wiersz, 3).toInt();
         return status == 1 ? S("Przekazano") : (status == 2 ? S("Odrzucono") : QString());
     };
     QCOMPARE(s.kolumna(5),
@@ -303,7 +294,7 @@ void TstDataGrid::zaznaczaniePrzezApiIKlikniecie()
 
     // Many rows: inverting and counting stay consistent.
     std::vector<std::vector<QVariant>> dane(100000, std::vector<QVariant>{QVariant(S("x"))});
-    g.setRows(wiersze({S("nazwa")}, std::move(dane)));
+    g.ustawWiersze(test::wierszeTekstowe({S("nazwa")}, std::move(dane)));
     g.zaznacz(99999);
     g.zaznacz(7);
     g.odwrocZaznaczenie();
@@ -389,8 +380,8 @@ void TstDataGrid::sortowanieTytulami()
         wiele.append(pole("t", qPrintable(nazwy.last())));
         wiersz.push_back(qint64(i));
     }
-    g.setKolumny(wiele);
-    g.setRows(wiersze(nazwy, {wiersz, wiersz}));
+    g.ustawKolumny(wiele);
+    g.ustawWiersze(test::wierszeTekstowe(nazwy, {wiersz, wiersz}));
     QVERIFY(g.znacznikiSortowania().isEmpty());
     for (int c = 1; c <= 11; ++c)
         g.kliknijTytul(c, Qt::ControlModifier);
@@ -430,7 +421,7 @@ void TstDataGrid::noweWierszeJednymResetem()
     QSignalSpy przewiniecia(&g, &DataGrid::poPrzewinieciu);
     QSignalSpy zaznaczenie(&g, &DataGrid::zaznaczenieZmienione);
 
-    g.setRows(wierszeTestowe());
+    g.ustawWiersze(wierszeTestowe());
     QCOMPARE(resety.count(), 1);
     QCOMPARE(przewiniecia.count(), 1);
     QCOMPARE(zaznaczenie.count(), 1);
@@ -439,20 +430,20 @@ void TstDataGrid::noweWierszeJednymResetem()
     QCOMPARE(g.tekstWyswietlany(g.model()->wierszZrodlowy(1), 2), S("ananas")); // the sort still holds
 
     // Fewer rows: the cursor moves to the last one; no rows: no cursor.
-    g.setRows(wiersze({S("nazwa")}, {{S("a")}, {S("b")}}));
+    g.ustawWiersze(test::wierszeTekstowe({S("nazwa")}, {{S("a")}, {S("b")}}));
     QCOMPARE(g.biezacyWiersz(), 1);
-    g.setRows(db::Rows());
+    g.ustawWiersze(db::Rows());
     QCOMPARE(g.biezacyWiersz(), -1);
     QCOMPARE(przewiniecia.count(), 3);
 
     // Old rows that only the grid held are freed (by a worker); rows the owner still holds stay intact.
     std::vector<std::vector<QVariant>> dane(20000, std::vector<QVariant>{QVariant(S("wiersz"))});
-    auto duze = std::make_shared<const db::Rows>(wiersze({S("nazwa")}, dane));
+    auto duze = std::make_shared<const db::Rows>(test::wierszeTekstowe({S("nazwa")}, dane));
     std::weak_ptr<const db::Rows> slabe = duze;
-    g.setRows(std::move(duze));
-    auto wlasne = std::make_shared<const db::Rows>(wiersze({S("nazwa")}, dane));
-    g.setRows(wlasne);
-    g.setRows(wierszeTestowe());
+    g.ustawWiersze(std::move(duze));
+    auto wlasne = std::make_shared<const db::Rows>(test::wierszeTekstowe({S("nazwa")}, dane));
+    g.ustawWiersze(wlasne);
+    g.ustawWiersze(wierszeTestowe());
     QThreadPool::globalInstance()->waitForDone();
     QVERIFY(slabe.expired());
     QCOMPARE(wlasne.use_count(), 1L);
@@ -607,11 +598,11 @@ void TstDataGrid::biezacyWierszIPrzewijanie()
 {
     DataGrid g;
     g.resize(500, 300);
-    g.setKolumny({lp(), pole("Nazwa", "nazwa")});
+    g.ustawKolumny({lp(), pole("Nazwa", "nazwa")});
     std::vector<std::vector<QVariant>> dane;
     for (int i = 0; i < 500; ++i)
         dane.push_back({QVariant(QString::number(i))});
-    g.setRows(wiersze({S("nazwa")}, std::move(dane)));
+    g.ustawWiersze(test::wierszeTekstowe({S("nazwa")}, std::move(dane)));
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     auto* w = static_cast<QTableView*>(g.widok());
@@ -752,7 +743,7 @@ void TstDataGrid::dopasujKolumnySiatki()
     k[2].czcionka = duza;  // own font
     k[5].widoczna = false; // hidden: keeps its width
     k.append(pole("Memo", "memo"));
-    g.setKolumny(k);
+    g.ustawKolumny(k);
     QStringList nazwy{S("nazwa"), S("kwota"), S("data"), S("status"), S("memo")};
     std::vector<std::vector<QVariant>> dane;
     QRandomGenerator los(7);
@@ -764,7 +755,7 @@ void TstDataGrid::dopasujKolumnySiatki()
         dane.push_back({t, los.bounded(1e7) - 5e6, S("2023-08-05"), qint64(i % 3),
                         i == 17 ? QVariant(S("(WIDEMEMO)")) : QVariant(t.left(5))});
     }
-    g.setRows(wiersze(nazwy, dane));
+    g.ustawWiersze(test::wierszeTekstowe(nazwy, dane));
     g.ustawBiezacyWiersz(1234);
     g.tekstKomorki = [](const GridColumn& kol, int wiersz, const QString& t) {
         if (kol.pole == S("status"))
@@ -787,7 +778,7 @@ void TstDataGrid::dopasujKolumnySiatki()
         for (int r = 0; r < g.model()->liczbaWierszy(); ++r) {
             QString t = k.at(c).rodzaj == GridColumn::Zaznaczenie ? k.at(c).tytul : g.model()->tekstPola(r, c);
             if (t == S("(WIDEMEMO)"))
-                t = g.rows().value(r, p).toString();
+                t = g.wiersze().value(r, p).toString();
             maks = std::max(maks, fm.horizontalAdvance(t) + 10);
         }
         oczekiwane.append(std::max(maks, g.szerokoscTytulu(c)));
@@ -811,8 +802,8 @@ void TstDataGrid::dopasujKolumnySiatki()
     const char* dlugiTytul = "Numer referencyjny sesji wysyłki faktury do Krajowego Systemu e-Faktur";
     const QString krotki = QString::fromUtf8(krotkiTytul);
     const QString dlugi = QString::fromUtf8(dlugiTytul);
-    g.setKolumny({pole(krotkiTytul, "nazwa"), pole(dlugiTytul, "kwota")});
-    g.setRows(wiersze({S("nazwa"), S("kwota")}, {{QString(), QString()}, {S("a"), S("1")}}));
+    g.ustawKolumny({pole(krotkiTytul, "nazwa"), pole(dlugiTytul, "kwota")});
+    g.ustawWiersze(test::wierszeTekstowe({S("nazwa"), S("kwota")}, {{QString(), QString()}, {S("a"), S("1")}}));
     g.resize(1200, 300);
     QCoreApplication::processEvents();
     g.dopasujKolumny();
@@ -837,10 +828,10 @@ void TstDataGrid::dopasujKolumnySiatki()
     g.resize(900, 300);
     QCoreApplication::processEvents();
     QCOMPARE(g.kolumny().at(1).szerokosc, 170);
-    g.setKolumny(k);
+    g.ustawKolumny(k);
 
     // No rows: the titles alone (the hidden column keeps its width).
-    g.setRows(wiersze(nazwy, {}));
+    g.ustawWiersze(test::wierszeTekstowe(nazwy, {}));
     g.ustawSzerokosc(3, 33);
     g.ustawSzerokosc(5, 44);
     g.dopasujKolumny();
@@ -875,7 +866,7 @@ void TstDataGrid::dopasowanieListyJakPomiarKazdegoTekstu()
                               pole("Data", "data", kFormatDaty),
                               pole("Status", "status"),
                               uwagi};
-    g.setKolumny(k);
+    g.ustawKolumny(k);
     // The hook would change every text it is asked for; it is asked for the status only, and per row.
     g.tekstKomorki = [](const GridColumn& kol, int wiersz, const QString& t) -> QString {
         if (kol.pole != S("status"))
@@ -950,8 +941,8 @@ void TstDataGrid::dopasowanieListyJakPomiarKazdegoTekstu()
     for (int i = 0; i < n; ++i)
         kolejnosc[static_cast<size_t>(i)] = (i * 7919) % n;
     r.setOrder(kolejnosc);
-    g.setRows(std::move(r));
-    QCOMPARE(g.tekstWyswietlany(0, 2), g.rows().text(0, S("nazwa")));
+    g.ustawWiersze(std::move(r));
+    QCOMPARE(g.tekstWyswietlany(0, 2), g.wiersze().text(0, S("nazwa")));
     QCOMPARE(g.tekstWyswietlany(0, 8), S("Odrzucono ręcznie"));
 
     QList<int> oczekiwane;
@@ -966,7 +957,7 @@ void TstDataGrid::dopasowanieListyJakPomiarKazdegoTekstu()
         for (int w = 0; w < n; ++w) {
             QString t = k.at(c).rodzaj == GridColumn::Zaznaczenie ? k.at(c).tytul : g.tekstWyswietlany(w, c);
             if (t == S("(WIDEMEMO)"))
-                t = g.rows().value(w, p).toString();
+                t = g.wiersze().value(w, p).toString();
             maks = std::max(maks, fm.horizontalAdvance(t) + 10);
         }
         oczekiwane.append(std::max(maks, g.szerokoscTytulu(c)));

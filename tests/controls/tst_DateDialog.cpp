@@ -265,7 +265,7 @@ void TstDateDialog::ustawianieCzesci()
 void TstDateDialog::kolory_data()
 {
     QTest::addColumn<QDate>("dzien");
-    QTest::addColumn<bool>("dniMod");
+    QTest::addColumn<bool>("daySetEditable");
     QTest::addColumn<bool>("wZbiorze");
     QTest::addColumn<QColor>("kolor");
 
@@ -287,14 +287,14 @@ void TstDateDialog::kolory_data()
 void TstDateDialog::kolory()
 {
     QFETCH(QDate, dzien);
-    QFETCH(bool, dniMod);
+    QFETCH(bool, daySetEditable);
     QFETCH(bool, wZbiorze);
     QFETCH(QColor, kolor);
 
     MonthGrid k;
-    k.setDniMod(dniMod);
+    k.setDaySetEditable(daySetEditable);
     k.setCalendarDate(dzien);
-    k.setDni(wZbiorze ? 1u << dzien.day() : 0);
+    k.setDaySet(wZbiorze ? 1u << dzien.day() : 0);
     QCOMPARE(k.tloDnia(dzien.day()), kolor);
 }
 
@@ -307,21 +307,21 @@ void TstDateDialog::znakiDni()
     QSignalSpy zmiany(&k, &MonthGrid::OnChange);
     kliknijDzien(&k, 15);
     QCOMPARE(k.dzienSel(), 15);
-    QCOMPARE(k.dni(), 1u << 15);
+    QCOMPARE(k.daySet(), 1u << 15);
     kliknijDzien(&k, 15);
-    QCOMPARE(k.dni(), 0u);
+    QCOMPARE(k.daySet(), 0u);
     QCOMPARE(zmiany.size(), 2);
     // Right click and Space set the mark only when there is one to set.
     kliknijDzien(&k, 20, Qt::RightButton);
-    QCOMPARE(k.dniInf(20), quint8(0));
-    k.setDniInfToSet(3);
+    QCOMPARE(k.dayMark(20), quint8(0));
+    k.setMarkToSet(3);
     kliknijDzien(&k, 20, Qt::RightButton);
-    QCOMPARE(k.dniInf(20), quint8(3));
+    QCOMPARE(k.dayMark(20), quint8(3));
     QCOMPARE(k.dzienSel(), 15); // a right click does not select
     kliknijDzien(&k, 20, Qt::RightButton);
-    QCOMPARE(k.dniInf(20), quint8(0));
+    QCOMPARE(k.dayMark(20), quint8(0));
     QTest::keyClick(&k, Qt::Key_Space);
-    QCOMPARE(k.dniInf(15), quint8(3));
+    QCOMPARE(k.dayMark(15), quint8(3));
     // An empty cell cannot be selected; with ReadOnly nothing can.
     QTest::mouseClick(&k, Qt::LeftButton, {}, k.prostokatKomorki(0, 1).center()); // 1 April is a Wednesday
     QCOMPARE(k.dzienSel(), 15);
@@ -337,12 +337,12 @@ void TstDateDialog::rysowanie()
     MonthGrid k;
     k.resize(306, 180);
     k.setCalendarDate(QDate(2026, 4, 15));
-    k.setDniMod(false);
+    k.setDaySetEditable(false);
     k.setSelDayWidthPen(3);
     k.setSelDayPenColor(QColor(0, 0, 128));
-    k.setDniInf(22, 1);
-    k.setDniInf(23, 2);
-    k.setSymbDni(2, S("X"));
+    k.setDayMark(22, 1);
+    k.setDayMark(23, 2);
+    k.setMarkText(2, S("X"));
     const QImage obraz = k.grab().toImage();
     const qreal dpr = obraz.devicePixelRatio();
     auto piksel = [&](QPoint p) { return obraz.pixelColor(qRound(p.x() * dpr), qRound(p.y() * dpr)); };
@@ -394,7 +394,7 @@ void TstDateDialog::uklad()
     MonthGrid* k = okno.kalendarz();
     QCOMPARE(k->geometry(), QRect(8, 35, 306, 180));
     QCOMPARE(k->startOfWeek(), 1);
-    QVERIFY(!k->dniMod());
+    QVERIFY(!k->daySetEditable());
     QCOMPARE(k->selDayWidthPen(), 3);
     QCOMPARE(k->selDayPenColor(), QColor(0, 0, 128));
     QCOMPARE(k->fontCalendar().pixelSize(), 11);
@@ -642,14 +642,14 @@ void TstDateDialog::pomoc()
 void TstDateDialog::tekstyPomocy_data()
 {
     QTest::addColumn<int>("kontekst");
-    QTest::newRow("date dialog") << int(KontekstPomocy::WyborDaty);
-    QTest::newRow("column chooser") << int(KontekstPomocy::WyborKolumn);
+    QTest::newRow("date dialog") << int(HelpContext::WyborDaty);
+    QTest::newRow("column chooser") << int(HelpContext::WyborKolumn);
 }
 
 void TstDateDialog::tekstyPomocy()
 {
     QFETCH(int, kontekst);
-    pokazPomoc(KontekstPomocy(kontekst));
+    pokazPomoc(HelpContext(kontekst));
     const auto komunikaty = m_prompter->wywolania(S("komunikat"));
     QCOMPARE(komunikaty.size(), 1);
     const QString tresc = komunikaty.at(0).tresc;
@@ -782,7 +782,7 @@ void TstDateDialog::zrzutEkranu()
     const QString folder = test::binDir() + S("/../artifacts");
     QDir().mkpath(folder);
     DateDialog okno(parametry(spakujDate(15, 4, 2026), spakujDate(10, 4, 2026), 0, false, true, 1));
-    okno.kalendarz()->setDniInf(28, 1);
+    okno.kalendarz()->setDayMark(28, 1);
     okno.show();
     QVERIFY(QTest::qWaitForWindowExposed(&okno));
     QVERIFY(okno.grab().save(folder + S("/date_dialog.png")));

@@ -653,7 +653,7 @@ void TstDateEdit::enter()
     if (zPrzyciskiem)
         m_edit->setLinkButton(przycisk);
     if (zNowymFokusem)
-        m_edit->setNowyFocus(m_inny);
+        m_edit->setFocusOnEnter(m_inny);
     wejdz();
     m_edit->setText(tekst);
     QTest::keyClick(m_edit, Qt::Key_Return);

@@ -7,6 +7,7 @@
 #include "controls/TextFold.h"
 
 #include "TestSupport.h"
+#include "TextRows.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -24,16 +25,6 @@ using kovrel::test::S;
 namespace {
 
 const QString kNbsp(QChar(0x00A0));
-
-db::Rows wiersze(const QStringList& kolumny, const std::vector<std::vector<QVariant>>& dane)
-{
-    db::Rows r;
-    r.setColumns(kolumny, QStringList(kolumny.size(), S("TEXT")));
-    for (const auto& w : dane)
-        for (const QVariant& v : w)
-            r.append(v);
-    return r;
-}
 
 GridColumn pole(const char* tytul, const char* nazwa, const QString& format = {}, bool widoczna = true)
 {
@@ -72,7 +63,7 @@ QList<GridColumn> kolumny()
 db::Rows wierszeTestowe()
 {
     const QStringList k{S("nazwa"), S("netto"), S("vat"), S("brutto"), S("data"), S("status"), S("waluta"), S("uwagi")};
-    return wiersze(
+    return test::wierszeTekstowe(
         k, {
                {S("Mazury"), 10.0, 2.3, 12.3, S("2023-08-05"), qint64(1), S("PLN"), S("ukryte")},
                {S("Łódź"), qint64(2), 0.46, 2.46, S("15-08-2023"), qint64(2), S("PLN"), QVariant()},
@@ -84,21 +75,21 @@ db::Rows wierszeTestowe()
            });
 }
 
-struct Lista
+struct TestList
 {
     DataGrid grid;
-    Lista()
+    TestList()
     {
         grid.resize(900, 400);
         grid.pokazFiltrIStopke(true);
-        grid.setKolumny(kolumny());
+        grid.ustawKolumny(kolumny());
         grid.tekstKomorki = [](const GridColumn& k, int, const QString& t) {
             if (k.pole != S("status"))
                 return t;
             return t == u"1" ? S("Przekazano") : t == u"2" ? S("Odrzucono") : QString();
         };
         grid.ustawPolaTekstuKomorki({S("status")});
-        grid.setRows(wierszeTestowe());
+        grid.ustawWiersze(wierszeTestowe());
         grid.ustawPolaSum(S("netto"), S("vat"), S("brutto"), S("waluta"));
         grid.show();
     }
@@ -217,13 +208,13 @@ void TstListFilter::tekstUtf8JakTekstPola()
     for (const QVariant& v : wartosci)
         dane.push_back({v, v, v, v});
     RowsModel m;
-    m.setKolumny({pole("a", "a"), pole("b", "b", kFormatKwoty), pole("c", "c", kFormatDaty), pole("d", "d")});
-    const RowsModel::TekstKomorki hak = [](const GridColumn&, int w, const QString& t) -> QString {
+    m.ustawKolumny({pole("a", "a"), pole("b", "b", kFormatKwoty), pole("c", "c", kFormatDaty), pole("d", "d")});
+    const RowsModel::CellText hak = [](const GridColumn&, int w, const QString& t) -> QString {
         return t + S("#") + QString::number(w);
     };
-    m.setTekstKomorki(&hak);
-    m.setPolaTekstuKomorki({S("d")});
-    m.setRows(wiersze({S("a"), S("b"), S("c"), S("d")}, dane));
+    m.ustawTekstKomorki(&hak);
+    m.ustawPolaTekstuKomorki({S("d")});
+    m.ustawWiersze(test::wierszeTekstowe({S("a"), S("b"), S("c"), S("d")}, dane));
     QByteArray bufor;
     for (int r = 0; r < m.liczbaWierszy(); ++r)
         for (int c = 0; c < 4; ++c)
@@ -257,9 +248,9 @@ void TstListFilter::slowaWTekstach()
 {
     QFETCH(QString, filtr);
     QFETCH(QList<int>, wiersze);
-    Lista l;
+    TestList l;
     QCOMPARE(l.poFiltrze(filtr), wiersze);
-    for (int r = 0; r < l.grid.rows().rowCount(); ++r)
+    for (int r = 0; r < l.grid.wiersze().rowCount(); ++r)
         QCOMPARE(l.grid.czyPokazany(r), pasujeWolno(l.grid, r, filtr));
     QCOMPARE(l.grid.pasekFiltru()->opisLiczby(), S("Pokazano: %1 z 6").arg(wiersze.size()));
     QCOMPARE(l.grid.widok()->model()->rowCount(), wiersze.size());
@@ -283,8 +274,8 @@ void TstListFilter::zawezanieIRozszerzanieJakPelnePrzeszukanie()
         dane.push_back({tekst(), los.bounded(200000) / 100.0, S("1"), QVariant(),
                         S("2023-08-0%1").arg(los.bounded(1, 10)), qint64(los.bounded(3)), tekst(), tekst()});
     }
-    Lista l;
-    l.grid.setRows(wiersze(
+    TestList l;
+    l.grid.ustawWiersze(test::wierszeTekstowe(
         {S("nazwa"), S("netto"), S("vat"), S("brutto"), S("data"), S("status"), S("waluta"), S("uwagi")}, dane));
     QString filtr;
     const QString znaki = S("łlodzkowaąeabc ,1/2-08ŁKZĆ");
@@ -297,7 +288,7 @@ void TstListFilter::zawezanieIRozszerzanieJakPelnePrzeszukanie()
         else
             filtr = slownik.at(los.bounded(slownik.size())).left(los.bounded(1, 5));
         l.grid.ustawFiltr(filtr);
-        for (int r = 0; r < l.grid.rows().rowCount(); ++r)
+        for (int r = 0; r < l.grid.wiersze().rowCount(); ++r)
             if (l.grid.czyPokazany(r) != pasujeWolno(l.grid, r, filtr))
                 QFAIL(qPrintable(S("filter \"%1\", row %2").arg(filtr).arg(r)));
         if (krok == 150) // another order keeps the answer
@@ -307,7 +298,7 @@ void TstListFilter::zawezanieIRozszerzanieJakPelnePrzeszukanie()
 
 void TstListFilter::kolumnyUkryteIHak()
 {
-    Lista l;
+    TestList l;
     QCOMPARE(l.poFiltrze(S("odrzucono")), (QList<int>{1, 5}));
     // A column hidden is not searched; shown again, it is.
     l.grid.ustawWidocznosc(7, false);
@@ -329,14 +320,14 @@ void TstListFilter::kolumnyUkryteIHak()
     QCOMPARE(l.pokazane(), QList<int>{0});
     QVERIFY(zmiany.count() >= 1);
     // New rows of the list are filtered by the text in the field.
-    l.grid.setRows(wierszeTestowe());
+    l.grid.ustawWiersze(wierszeTestowe());
     QCOMPARE(l.grid.filtr(), S("odrzucono"));
     QCOMPARE(l.pokazane(), QList<int>{0});
 }
 
 void TstListFilter::kursorNumeracjaISortowanie()
 {
-    Lista l;
+    TestList l;
     DataGrid& g = l.grid;
     g.ustawBiezacyWiersz(5);
     QSignalSpy przewiniecia(&g, &DataGrid::poPrzewinieciu);
@@ -373,7 +364,7 @@ void TstListFilter::kursorNumeracjaISortowanie()
 
 void TstListFilter::zaznaczeniaPrzezSortIFiltr()
 {
-    Lista l;
+    TestList l;
     DataGrid& g = l.grid;
     g.zaznacz(0);
     g.zaznacz(4);
@@ -411,7 +402,7 @@ void TstListFilter::zaznaczeniaPrzezSortIFiltr()
 
 void TstListFilter::klawiszePolaFiltru()
 {
-    Lista l;
+    TestList l;
     DataGrid& g = l.grid;
     g.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&g));
@@ -448,7 +439,7 @@ void TstListFilter::klawiszePolaFiltru()
 
 void TstListFilter::stopkaLiczbyISumy()
 {
-    Lista l;
+    TestList l;
     DataGrid& g = l.grid;
     ListFooter* s = g.stopka();
     QVERIFY(s->isVisible());
@@ -478,8 +469,8 @@ void TstListFilter::stopkaLiczbyISumy()
     // A list without amounts only counts.
     DataGrid bezKwot;
     bezKwot.pokazFiltrIStopke(true);
-    bezKwot.setKolumny({pole("Nazwa", "nazwa")});
-    bezKwot.setRows(wiersze({S("nazwa")}, {{S("a")}, {S("b")}}));
+    bezKwot.ustawKolumny({pole("Nazwa", "nazwa")});
+    bezKwot.ustawWiersze(test::wierszeTekstowe({S("nazwa")}, {{S("a")}, {S("b")}}));
     bezKwot.zaznaczWszystkie();
     QCOMPARE(bezKwot.stopka()->tekstZaznaczonych(), S("Zaznaczono: 2 z 2"));
     QCOMPARE(bezKwot.stopka()->tekstSum(), QString());
@@ -494,12 +485,12 @@ void TstListFilter::stopkaNieRozpychaListy()
     rozdzielacz.setChildrenCollapsible(false);
     auto* g = new DataGrid(&rozdzielacz);
     g->pokazFiltrIStopke(true);
-    g->setKolumny(kolumny());
+    g->ustawKolumny(kolumny());
     std::vector<std::vector<QVariant>> dane;
     for (const char* waluta : {"PLN", "EUR", "USD", "CHF"})
         dane.push_back(
             {S("Firma"), 1190571.38, 89558.87, 1280130.25, S("2023-08-05"), qint64(0), S(waluta), QVariant()});
-    g->setRows(wiersze({S("nazwa"), S("netto"), S("vat"), S("brutto"), S("data"), S("status"), S("waluta"), S("uwagi")},
+    g->ustawWiersze(test::wierszeTekstowe({S("nazwa"), S("netto"), S("vat"), S("brutto"), S("data"), S("status"), S("waluta"), S("uwagi")},
                        dane));
     g->ustawPolaSum(S("netto"), S("vat"), S("brutto"), S("waluta"));
     auto* podglad = new QWidget(&rozdzielacz);
@@ -561,7 +552,7 @@ void TstListFilter::sumyDokladneIWaluty()
 {
     QFETCH(QVariant, kwota);
     QFETCH(qint64, setne);
-    const db::Rows r = wiersze({S("k")}, {{kwota}});
+    const db::Rows r = test::wierszeTekstowe({S("k")}, {{kwota}});
     qint64 wynik = -999;
     QCOMPARE(AmountTotals::setne(r, r.cell(0, 0), wynik), setne != -999);
     QCOMPARE(wynik, setne);
@@ -571,7 +562,7 @@ void TstListFilter::sumyDokladneIWaluty()
 
     // A hundred thousand amounts of 0.1 add up to 10 000,00 exactly.
     std::vector<std::vector<QVariant>> dane(100000, std::vector<QVariant>{0.1, S("PLN")});
-    const db::Rows duzo = wiersze({S("k"), S("w")}, dane);
+    const db::Rows duzo = test::wierszeTekstowe({S("k"), S("w")}, dane);
     AmountTotals t;
     for (int i = 0; i < duzo.rowCount(); ++i)
         t.dodaj(duzo, i, {0, 0, 0, 1});

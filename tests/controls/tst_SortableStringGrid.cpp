@@ -198,7 +198,7 @@ void TstSortableStringGrid::sortowanie()
     wypelnij(wiersze);
     m_siatka->setRow(2);
     if (malejaco)
-        m_siatka->inwertSortRows(kol);
+        m_siatka->invertSortRows(kol);
     else
         m_siatka->sortRows(kol);
     QCOMPARE(kolumna(kol), oczekiwane);
@@ -581,7 +581,7 @@ void TstSortableStringGrid::ukryteKolumnyPrzyKlawiszach()
 void TstSortableStringGrid::kolumnaWpisu()
 {
     wypelnij({{S("a")}, {S("b")}});
-    m_siatka->setColWpis(2);
+    m_siatka->setEntryColumn(2);
     QSignalSpy wpisy(m_siatka.get(), &SortableStringGrid::OnWpisRow);
     QSignalSpy zmiany(m_siatka.get(), &SortableStringGrid::OnChange);
     QTest::mouseClick(m_siatka->viewport(), Qt::LeftButton, {}, srodekKomorki(2, 2));

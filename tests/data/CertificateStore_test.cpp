@@ -79,7 +79,10 @@ TEST_F(CertificateStoreTest, NowyRekordZPlikamiIPonownyZapisBezPlikow)
     ASSERT_TRUE(wczytany.has_value());
     EXPECT_EQ(wczytany->idx, 2);
     EXPECT_EQ(wczytany->nazwa, r.nazwa);
-    EXPECT_EQ(wczytany->haslo, r.haslo);
+    // The password is stored exactly, and a window is only told that there is one.
+    EXPECT_EQ(kolumna(2, "ce_haslo").toString(), r.haslo);
+    EXPECT_TRUE(wczytany->haslo.isEmpty());
+    EXPECT_TRUE(wczytany->hasloZapisane);
     EXPECT_EQ(wczytany->nip, r.nip);
     EXPECT_EQ(wczytany->rodzaj, 1);
     EXPECT_EQ(wczytany->token, S("tok"));
@@ -106,6 +109,17 @@ TEST_F(CertificateStoreTest, NowyRekordZPlikamiIPonownyZapisBezPlikow)
     EXPECT_EQ(kolumna(2, "ce_crt").toByteArray(), crt);
     EXPECT_EQ(kolumna(2, "ce_pkey").toByteArray(), QByteArray("nowy"));
     EXPECT_FALSE(rekordy->wczytaj(99).has_value());
+
+    // Saved from a window that got no new password: the stored one stays; a typed one replaces it.
+    CertificateEntry zOkna = *rekordy->wczytaj(2);
+    zOkna.nazwa = S("bez nowego hasła");
+    ASSERT_TRUE(rekordy->zapisz(zOkna, {}, {}));
+    EXPECT_EQ(kolumna(2, "ce_nazwa").toString(), S("bez nowego hasła"));
+    EXPECT_EQ(kolumna(2, "ce_haslo").toString(), r.haslo);
+    zOkna.haslo = S("nowe ' hasło");
+    ASSERT_TRUE(rekordy->zapisz(zOkna, {}, {}));
+    EXPECT_EQ(kolumna(2, "ce_haslo").toString(), S("nowe ' hasło"));
+    EXPECT_EQ(rekordy->rekord(2)->haslo, S("nowe ' hasło"));
 }
 
 TEST_F(CertificateStoreTest, ListaFirmyBezTokenowIObcych)

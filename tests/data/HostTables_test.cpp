@@ -1,4 +1,5 @@
 #include "ProgramFolder.h"
+#include "PurchaseListStatement.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "app/Session.h"
@@ -171,7 +172,7 @@ protected:
 TEST_P(PurchaseListReadingTest, JakJednoPolecenie)
 {
     wypelnij(GetParam());
-    auto wzor = holmo.query(PurchaseList::kSqlZakupy, {{S(":nip"), S("1111111111")}});
+    auto wzor = holmo.query(test::kSqlListyZakupow, {{S(":nip"), S("1111111111")}});
     ASSERT_TRUE(wzor) << wzor.error().toStdString();
     const db::Rows& a = wzor.value();
     ASSERT_GT(a.rowCount(), 1600);

@@ -24,8 +24,7 @@ const QString kSkrot = S("X-wQflQVyRs1fImlI-xDPnWk1V37hys4O1lkx9iJbSA");
 
 QByteArray faktura()
 {
-    QFile f(test::ksefDir() + S("/examples/FA3/FA_3_Przyklad_01.xml"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return test::readFile(test::ksefExample(S("examples/FA3/FA_3_Przyklad_01.xml")));
 }
 
 CertificateRecord rekordZ(const TestCertificate& c, const QByteArray& klucz, const char* haslo)

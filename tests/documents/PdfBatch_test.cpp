@@ -1,6 +1,7 @@
 // Many PDFs through one generator process: the real node and the real generator in a temporary program folder
 // whose name holds a blank and Polish letters.
 #include "ProgramFolder.h"
+#include "RecordingWaitObserver.h"
 #include "ScriptedPrompter.h"
 #include "TestSupport.h"
 #include "app/Session.h"
@@ -69,32 +70,6 @@ void zabijIZaczekaj(qint64 pid)
     }
 }
 
-// Counts what a wait tells the observer; runs the hook once, at the next step.
-class StepObserver : public WaitObserver
-{
-public:
-    StepObserver() { ustawObserwatoraOczekiwania(this); }
-    ~StepObserver() override { ustawObserwatoraOczekiwania(nullptr); }
-    void rozpoczeto(const QString& opis) override
-    {
-        ++rozpoczete;
-        ostatniOpis = opis;
-    }
-    void czekam() override
-    {
-        ++kroki;
-        trwaloPodczasKroku = trwaloPodczasKroku && trwaOczekiwanie();
-        if (hak)
-            std::exchange(hak, nullptr)();
-    }
-    void zakonczono() override { ++zakonczone; }
-
-    int rozpoczete = 0, zakonczone = 0, kroki = 0;
-    bool trwaloPodczasKroku = true;
-    QString ostatniOpis;
-    std::function<void()> hak;
-};
-
 class PdfBatchTest : public ::testing::Test
 {
 protected:
@@ -114,17 +89,11 @@ protected:
         return sciezka;
     }
 
-    static QByteArray czytaj(const QString& sciezka)
-    {
-        QFile f(sciezka);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
     test::ProgramFolder m_folder{S("Program Kovrel źdźbło")};
     ScriptedPrompter m_prompter;
 };
 
-struct Plik
+struct TestFile
 {
     QString sciezka, nr, link;
 };
@@ -133,7 +102,7 @@ struct Plik
 
 TEST_F(PdfBatchTest, OneProcessMakesTheSamePdfsAsSingleRuns)
 {
-    const QList<Plik> pliki{
+    const QList<TestFile> pliki{
         {przyklad(S("FA3/FA_3_Przyklad_01.xml"), S("FA_VAT/odebrane/FA_3_Przyklad_01.xml.") + kNr), kNr, kLink},
         {przyklad(S("UPO/v4-3/upo-faktura-internal-id.xml"), S("FA_VAT/upo/FA_VAT ą 1.xml.") + kNr + S(".UPO")), kNr,
          kLink},
@@ -143,10 +112,10 @@ TEST_F(PdfBatchTest, OneProcessMakesTheSamePdfsAsSingleRuns)
     QList<QByteArray> zPartii;
     qint64 pid = 0;
     {
-        StepObserver obserwator;
+        test::RecordingWaitObserver obserwator;
         PdfBatch partia;
         EXPECT_EQ(partia.idProcesu(), 0) << "the generator starts on the first file, not before";
-        for (const Plik& p : pliki) {
+        for (const TestFile& p : pliki) {
             SCOPED_TRACE(p.sciezka.toStdString());
             ASSERT_TRUE(partia.generujPdf(p.sciezka, p.nr, p.link)) << partia.ostatniBlad().toStdString();
             EXPECT_TRUE(partia.ostatniBlad().isEmpty());
@@ -154,13 +123,13 @@ TEST_F(PdfBatchTest, OneProcessMakesTheSamePdfsAsSingleRuns)
                 pid = partia.idProcesu();
             EXPECT_NE(pid, 0);
             EXPECT_EQ(partia.idProcesu(), pid) << "every file goes through the same process";
-            zPartii << czytaj(p.sciezka + S(".pdf"));
+            zPartii << test::readFile(p.sciezka + S(".pdf"));
             EXPECT_FALSE(trwaOczekiwanie());
         }
         // Each file is one wait, told to the observer in steps while the generator works.
         EXPECT_EQ(obserwator.rozpoczete, pliki.size());
         EXPECT_EQ(obserwator.zakonczone, pliki.size());
-        EXPECT_EQ(obserwator.ostatniOpis, kGenerowaniePdf);
+        EXPECT_EQ(obserwator.ostatniOpis(), kGenerowaniePdf);
         EXPECT_GE(obserwator.kroki, pliki.size());
         EXPECT_TRUE(obserwator.trwaloPodczasKroku);
     }
@@ -174,7 +143,7 @@ TEST_F(PdfBatchTest, OneProcessMakesTheSamePdfsAsSingleRuns)
         SCOPED_TRACE(pliki[i].sciezka.toStdString());
         ASSERT_TRUE(QFile::remove(pliki[i].sciezka + S(".pdf")));
         ASSERT_TRUE(generujPdf(pliki[i].sciezka, pliki[i].nr, pliki[i].link));
-        const QByteArray pojedynczo = czytaj(pliki[i].sciezka + S(".pdf"));
+        const QByteArray pojedynczo = test::readFile(pliki[i].sciezka + S(".pdf"));
         ASSERT_TRUE(zPartii[i].startsWith("%PDF-"));
         EXPECT_EQ(test::pdfBezCzasu(zPartii[i]), test::pdfBezCzasu(pojedynczo));
     }
@@ -214,7 +183,7 @@ TEST_F(PdfBatchTest, AMissingGeneratorIsWarnedAboutOncePerBatch)
 {
     ASSERT_TRUE(QFile::remove(skryptGeneratora()));
     const QString plik = przyklad(S("FA3/FA_3_Przyklad_01.xml"), S("FA_VAT/odebrane/a.xml"));
-    StepObserver obserwator;
+    test::RecordingWaitObserver obserwator;
     PdfBatch generator;
     generator.uruchomWTle();
     EXPECT_EQ(generator.idProcesu(), 0);
@@ -259,8 +228,8 @@ TEST_F(PdfBatchTest, AGeneratorStartedInTheBackgroundServesTheSessionAndIsReplac
     EXPECT_TRUE(generator.generujPdf(b, kNr, kLink));
     EXPECT_NE(generator.idProcesu(), 0);
     EXPECT_NE(generator.idProcesu(), pid);
-    EXPECT_TRUE(czytaj(a + S(".pdf")).startsWith("%PDF-"));
-    EXPECT_TRUE(czytaj(b + S(".pdf")).startsWith("%PDF-"));
+    EXPECT_TRUE(test::readFile(a + S(".pdf")).startsWith("%PDF-"));
+    EXPECT_TRUE(test::readFile(b + S(".pdf")).startsWith("%PDF-"));
     EXPECT_TRUE(m_prompter.wywolania().isEmpty());
 }
 
@@ -275,7 +244,7 @@ TEST_F(PdfBatchTest, AGeneratorThatStopsAnsweringIsEndedAndTheUserIsTold)
     m_folder.zapisz(S("FA_VAT/odebrane/wstrzymany.xml.pdf"), "poprzedni PDF");
     const QString dobra = przyklad(S("FA3/FA_3_Przyklad_02.xml"), S("FA_VAT/odebrane/dobra.xml"));
 
-    StepObserver obserwator;
+    test::RecordingWaitObserver obserwator;
     PdfBatch generator;
     generator.ustawCzasOdpowiedzi(3000);
     ASSERT_TRUE(generator.generujPdf(dobra, kNr, kLink));
@@ -298,7 +267,7 @@ TEST_F(PdfBatchTest, AGeneratorThatStopsAnsweringIsEndedAndTheUserIsTold)
     ASSERT_TRUE(QFile::remove(dobra + S(".pdf")));
     EXPECT_TRUE(generator.generujPdf(dobra, kNr, kLink));
     EXPECT_NE(generator.idProcesu(), 0);
-    EXPECT_TRUE(czytaj(dobra + S(".pdf")).startsWith("%PDF-"));
+    EXPECT_TRUE(test::readFile(dobra + S(".pdf")).startsWith("%PDF-"));
 }
 #endif
 
@@ -334,7 +303,7 @@ TEST_F(PdfBatchTest, AGeneratorThatDiesIsReplacedAndTheBatchGoesOn)
 #endif
     const QString zagniezdzony = przyklad(S("FA3/FA_3_Przyklad_01.xml"), S("FA_VAT/odebrane/w trakcie.xml"));
 
-    StepObserver obserwator;
+    test::RecordingWaitObserver obserwator;
     PdfBatch partia;
     ASSERT_TRUE(partia.generujPdf(pliki[0], kNr, kLink));
     const qint64 pierwszy = partia.idProcesu();
@@ -354,7 +323,7 @@ TEST_F(PdfBatchTest, AGeneratorThatDiesIsReplacedAndTheBatchGoesOn)
     EXPECT_NE(partia.idProcesu(), 0);
     EXPECT_NE(partia.idProcesu(), pierwszy);
     for (const QString& p : pliki)
-        EXPECT_TRUE(czytaj(p + S(".pdf")).startsWith("%PDF-")) << p.toStdString();
+        EXPECT_TRUE(test::readFile(p + S(".pdf")).startsWith("%PDF-")) << p.toStdString();
 }
 
 TEST_F(PdfBatchTest, AGeneratorThatCannotKeepRunningLeavesTheRestToSingleRuns)

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "RecordingWaitObserver.h"
 #include "ScriptedPrompter.h"
 #include "app/Session.h"
 #include "app/Settings.h"
@@ -40,9 +41,7 @@ protected:
 
     static void zapisz(const QString& sciezka, const QByteArray& tresc)
     {
-        QFile f(sciezka);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(tresc);
+        ASSERT_TRUE(test::writeFile(sciezka, tresc));
     }
 
     QString skrypt() const { return sesja().folderWizualizacji + nazwy::kSkryptGeneratora; }
@@ -71,17 +70,6 @@ protected:
     QTemporaryDir m_tmp;
     QString m_program;
     QString m_node;
-};
-
-class WaitCounter : public WaitObserver
-{
-public:
-    WaitCounter() { ustawObserwatoraOczekiwania(this); }
-    ~WaitCounter() override { ustawObserwatoraOczekiwania(nullptr); }
-    void rozpoczeto(const QString&) override { ++uruchomienia; }
-    void czekam() override {}
-    void zakonczono() override {}
-    int uruchomienia = 0;
 };
 
 } // namespace
@@ -179,16 +167,16 @@ TEST_F(PdfGeneratorTest, TheGeneratorsAnswerIsTheSuccess)
         const char* nazwa;
         QByteArray skrypt;
         bool node; // node can be started
-        PrzebiegGeneratora przebieg;
+        GeneratorRun przebieg;
         QByteArray pdfPotem; // empty: no PDF beside the file afterwards
     };
     const QList<Case> przypadki{
-        {"makes the PDF", pisze, true, PrzebiegGeneratora::Zrobiony, "%PDF-1.4 nowy"},
-        {"refuses the file", "process.exit(1);\n", true, PrzebiegGeneratora::Odmowil, {}},
-        {"fails inside", "throw new Error('x');\n", true, PrzebiegGeneratora::Odmowil, {}},
-        {"writes a PDF but says it failed", pisze + "process.exit(2);\n", true, PrzebiegGeneratora::Odmowil, {}},
-        {"does not end", "setTimeout(() => {}, 60000);\n", true, PrzebiegGeneratora::Przerwany, {}},
-        {"node cannot be started", pisze, false, PrzebiegGeneratora::NieUruchomiono, "%PDF-1.4 stary"},
+        {"makes the PDF", pisze, true, GeneratorRun::Zrobiony, "%PDF-1.4 nowy"},
+        {"refuses the file", "process.exit(1);\n", true, GeneratorRun::Odmowil, {}},
+        {"fails inside", "throw new Error('x');\n", true, GeneratorRun::Odmowil, {}},
+        {"writes a PDF but says it failed", pisze + "process.exit(2);\n", true, GeneratorRun::Odmowil, {}},
+        {"does not end", "setTimeout(() => {}, 60000);\n", true, GeneratorRun::Przerwany, {}},
+        {"node cannot be started", pisze, false, GeneratorRun::NieUruchomiono, "%PDF-1.4 stary"},
     };
     ScriptedPrompter prompter;
     const QString wejscie = m_program + S("X.xml");
@@ -199,12 +187,11 @@ TEST_F(PdfGeneratorTest, TheGeneratorsAnswerIsTheSuccess)
         zapisz(wejscie + S(".pdf"), "%PDF-1.4 stary");
         ustawienia().node = p.node ? m_node : m_program + S("brak/node");
         EXPECT_EQ(uruchomGenerator(wejscie, S("K"), QString(), 2000), p.przebieg);
-        QFile pdf(wejscie + S(".pdf"));
-        EXPECT_EQ(pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray(), p.pdfPotem);
+        EXPECT_EQ(test::readFile(wejscie + S(".pdf")), p.pdfPotem);
 
         zapisz(wejscie + S(".pdf"), "%PDF-1.4 stary");
-        if (p.przebieg != PrzebiegGeneratora::Przerwany)
-            EXPECT_EQ(generujPdf(wejscie, S("K"), QString()), p.przebieg == PrzebiegGeneratora::Zrobiony);
+        if (p.przebieg != GeneratorRun::Przerwany)
+            EXPECT_EQ(generujPdf(wejscie, S("K"), QString()), p.przebieg == GeneratorRun::Zrobiony);
     }
     EXPECT_TRUE(prompter.wywolania().isEmpty());
 }
@@ -212,7 +199,7 @@ TEST_F(PdfGeneratorTest, TheGeneratorsAnswerIsTheSuccess)
 TEST_F(PdfGeneratorTest, MissingScriptWarnsAndRunsNothing)
 {
     ScriptedPrompter prompter;
-    WaitCounter licznik;
+    test::RecordingWaitObserver licznik;
     const QString wejscie = m_program + S("X.xml");
     zapisz(wejscie, "<Faktura/>");
     EXPECT_FALSE(generujPdf(wejscie, S("K"), S("L")));
@@ -221,7 +208,7 @@ TEST_F(PdfGeneratorTest, MissingScriptWarnsAndRunsNothing)
     EXPECT_EQ(w.rodzaj, S("komunikat"));
     EXPECT_EQ(w.tytul, S("OSTRZEŻENIE"));
     EXPECT_EQ(w.tresc, S("UWAGA!\rBrak generatora faktur pdf. Należy uzupełnić braki."));
-    EXPECT_EQ(licznik.uruchomienia, 0);
+    EXPECT_EQ(licznik.rozpoczete, 0);
     EXPECT_FALSE(QFileInfo::exists(wejscie + S(".pdf")));
 }
 

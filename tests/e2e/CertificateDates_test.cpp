@@ -2,6 +2,7 @@
 #include "HostLock.h"
 #include "HostRoadFixture.h"
 #include "OwnDatabaseCheck.h"
+#include "RecordingWaitObserver.h"
 #include "TestCertificate.h"
 #include "TestSupport.h"
 #include "app/Configuration.h"
@@ -26,21 +27,12 @@ QString iso(const QDate& d)
     return d.toString(Qt::ISODate);
 }
 
-class WaitRecorder : public WaitObserver
-{
-public:
-    QStringList opisy;
-    void rozpoczeto(const QString& opis) override { opisy << opis; }
-    void czekam() override {}
-    void zakonczono() override {}
-};
-
 class CertificateDatesTest : public test::HostRoadFixture
 {
 protected:
     CertificateDatesTest() : HostRoadFixture(1, true) {}
 
-    WaitRecorder oczekiwanie;
+    test::RecordingWaitObserver oczekiwanie{test::RecordingWaitObserver::Uninstalled{}};
     const test::TestCertificate certyfikat{0x3A07, -10, 365};
     const test::TestCertificate drugi{0x0B, -400, -2};
 

@@ -46,9 +46,9 @@ protected:
     qsizetype uruchomienia() const { return folder.wywolaniaGospodarza().size(); }
 };
 
-const QString kPytanie = S("UWAGA!\rCertyfikat uwierzytelniający wygasł 14.03.2026. KSeF nie uwierzytelni się tym "
-                           "certyfikatem, a nowy dodasz przyciskiem \"Certyfikacje\" u góry okna.\rCzy mimo to "
-                           "wykonać operację?");
+const QString kPytanie = S("UWAGA!\rCertyfikat uwierzytelniający wygasł 14.03.2026. Tym certyfikatem nie można "
+                           "uwierzytelnić się w KSeF, a nowy dodasz przyciskiem \"Certyfikacje\" u góry okna.\rCzy "
+                           "mimo to wykonać operację?");
 
 TEST_F(ExpiredCertificate, TylkoTakUruchamiaGospodarza)
 {

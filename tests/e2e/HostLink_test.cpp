@@ -3,7 +3,9 @@
 #include "HostLock.h"
 #include "HostRoadFixture.h"
 #include "OwnDatabaseCheck.h"
+#include "RecordingWaitObserver.h"
 #include "TestSupport.h"
+#include "app/Clock.h"
 #include "app/Configuration.h"
 #include "app/Session.h"
 #include "app/Settings.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -123,6 +126,86 @@ TEST_F(OperationRoad, PrzekazanieNajstarszegoRekorduZBlobami)
     EXPECT_EQ(holmo.query(S("select count(*) from c"))->value(0, 0).toInt(), 0);
 }
 
+// Of several records for the session the oldest valid today is handed over: a renewed certificate takes over from
+// an expired one (or one not valid yet) without the old one being deleted. Without a record valid today, the oldest.
+// The check before an action with an expired record, the header and "Wydruk offline" look at the same record.
+TEST_F(OperationRoad, PrzekazanieRekorduWaznegoDzisiaj)
+{
+    FixedClock zegarTestu(QDate(2026, 12, 31));
+    ustawZegar(&zegarTestu);
+    const auto przywroc = qScopeGuard([] { ustawZegar(nullptr); });
+    struct Rekord
+    {
+        const char* haslo; // names the record on the command line
+        const char* od;
+        const char* do_;
+    };
+    const struct
+    {
+        const char* nazwa;
+        QList<Rekord> rekordy;
+        const char* uzyty;
+        bool pytanieOWygaslym;
+    } przypadki[] = {
+        {"wygasły, potem odnowiony",
+         {{"stary", "2024-12-15", "2026-12-14"}, {"nowy", "2026-12-01", "2028-12-01"}},
+         "nowy",
+         false},
+        {"dwa ważne: najstarszy",
+         {{"pierwszy", "2026-01-01", "2027-06-30"}, {"drugi", "2026-06-01", "2028-06-01"}},
+         "pierwszy",
+         false},
+        {"wygasający, ale ważny dzisiaj",
+         {{"wygasa", "2025-01-10", "2027-01-10"}, {"nowy", "2026-12-01", "2028-12-01"}},
+         "wygasa",
+         false},
+        {"ostatni dzień ważności",
+         {{"dzis", "2025-01-01", "2026-12-31"}, {"nowy", "2026-12-01", "2028-12-01"}},
+         "dzis",
+         false},
+        {"jeszcze nieważny, potem ważny",
+         {{"przyszly", "2027-02-01", "2029-02-01"}, {"obecny", "2026-01-01", "2027-12-31"}},
+         "obecny",
+         false},
+        {"bez dat, potem ważny",
+         {{"nieodczytany", "", ""}, {"odczytany", "2026-01-01", "2027-12-31"}},
+         "odczytany",
+         false},
+        {"żaden ważny: najstarszy", {{"a", "2023-01-01", "2024-01-01"}, {"b", "2024-01-01", "2025-01-01"}}, "a", true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        ASSERT_TRUE(wlasna.exec(S("delete from cer")));
+        for (const Rekord& r : p.rekordy) {
+            dodajCertyfikat(0, S(r.haslo), QByteArray(QByteArray("C-") + r.haslo), QByteArray("K"));
+            ASSERT_TRUE(wlasna.exec(S("update cer set ce_od=:od, ce_do=:do where ce_idx=(select max(ce_idx) from cer)"),
+                                    {{S(":od"), S(r.od)}, {S(":do"), S(r.do_)}}));
+        }
+        const auto uzywany =
+            uzywanyRekord(dm->certyfikaty(), CertificatePurpose::Uwierzytelnienie, wlasciciel(), zegarTestu.today());
+        ASSERT_TRUE(uzywany.has_value());
+        EXPECT_EQ(uzywany->haslo, S(p.uzyty));
+        prompter.wyczysc();
+        prompter.setNextAnswer(PrzyciskTak);
+        ASSERT_TRUE(host->wykonajOperacje(4));
+        EXPECT_EQ(wywolania().last().last(), S(p.uzyty));
+        EXPECT_EQ(holmo.query(S("select cr from c"))->value(0, 0).toByteArray(),
+                  QByteArray(QByteArray("C-") + p.uzyty));
+        EXPECT_EQ(prompter.wywolania(S("pytanie")).size(), p.pytanieOWygaslym ? 1 : 0);
+    }
+    // Verification records are chosen the same way.
+    ASSERT_TRUE(wlasna.exec(S("delete from cer")));
+    dodajCertyfikat(1, S("stary"), QByteArray("C"), QByteArray("K"));
+    ASSERT_TRUE(wlasna.exec(S("update cer set ce_od='2024-01-01', ce_do='2026-01-01'")));
+    dodajCertyfikat(1, S("nowy"), QByteArray("C"), QByteArray("K"));
+    ASSERT_TRUE(wlasna.exec(S("update cer set ce_od='2026-01-01', ce_do='2028-01-01' where ce_haslo='nowy'")));
+    EXPECT_EQ(
+        uzywanyRekord(dm->certyfikaty(), CertificatePurpose::Weryfikacja, wlasciciel(), zegarTestu.today())->haslo,
+        S("nowy"));
+    ASSERT_TRUE(host->wykonajOperacje(6));
+    EXPECT_EQ(wywolania().last().last(), S("nowy"));
+}
+
 TEST_F(OperationRoad, ZapisCzekaNaBlokadeGospodarza)
 {
     // The host holds a write lock on its database for a while: a statement of ours waits instead of failing.
@@ -179,27 +262,6 @@ TEST_F(OperationRoad, BlokadaDluzszaNizOczekiwanieKonczyDzialanieBezUruchomienia
     EXPECT_EQ(holmo.query(S("select cr from c"))->value(0, 0).toByteArray(), QByteArray("nowy"));
 }
 
-// Looks at the program while a run is waited for (the window keeps handling timers and painting meanwhile): the
-// first step of the wait calls the function given.
-class DuringTheWait : public WaitObserver
-{
-public:
-    explicit DuringTheWait(std::function<void()> co) : m_co(std::move(co)) { ustawObserwatoraOczekiwania(this); }
-    ~DuringTheWait() override { ustawObserwatoraOczekiwania(nullptr); }
-    int kroki = 0;
-    QStringList opisy;
-    void rozpoczeto(const QString& opis) override { opisy << opis; }
-    void czekam() override
-    {
-        if (kroki++ == 0)
-            m_co();
-    }
-    void zakonczono() override {}
-
-private:
-    std::function<void()> m_co;
-};
-
 TEST_F(OperationRoad, DrugaOperacjaNieRuszaPodczasPierwszej)
 {
     dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
@@ -207,7 +269,7 @@ TEST_F(OperationRoad, DrugaOperacjaNieRuszaPodczasPierwszej)
     bool druga = true;
     bool zZadaniem = true;
     {
-        DuringTheWait obserwator([&] {
+        test::RecordingWaitObserver obserwator([&] {
             druga = host->wykonajOperacje(4);
             // Nor may a request of another action overwrite the one the host is working on.
             zZadaniem = host->wykonajAkcje({{protocol::klucz::zrob, S("inne")}});
@@ -224,7 +286,7 @@ TEST_F(OperationRoad, DrugaOperacjaNieRuszaPodczasPierwszej)
 TEST_F(OperationRoad, OpisOczekiwaniaMowiKtoraZIlu)
 {
     dodajCertyfikat(0, S("x"), QByteArray("C"), QByteArray("K"));
-    DuringTheWait obserwator([] {});
+    test::RecordingWaitObserver obserwator([] {});
     host->ustawOpis(S("Pobieranie faktury"));
     ASSERT_TRUE(host->wykonajOperacje(4));
     host->ustawOpis(QString());
@@ -239,7 +301,7 @@ TEST_F(OperationRoad, HaslaTylkoNaCzasJednegoUruchomienia)
     folder.zapisz(S("holmo-fault.txt"), "sleep 1\n");
     KeyPasswords wTrakcie;
     {
-        DuringTheWait obserwator([&] { wTrakcie = host->hasla(); });
+        test::RecordingWaitObserver obserwator([&] { wTrakcie = host->hasla(); });
         ASSERT_TRUE(host->wykonajOperacje(protocol::OperacjaZObuCertyfikatami));
     }
     EXPECT_EQ(wTrakcie.uwierzytelniajace, S("uw"));
@@ -261,7 +323,7 @@ TEST_F(OperationRoad, GospodarzPracujeWFolderzeProgramuAFolderKovrelaSieNieZmien
     const QString przed = QDir::currentPath();
     QString wTrakcie;
     {
-        DuringTheWait obserwator([&] { wTrakcie = QDir::currentPath(); });
+        test::RecordingWaitObserver obserwator([&] { wTrakcie = QDir::currentPath(); });
         ASSERT_TRUE(host->wykonajOperacje(4));
     }
     EXPECT_EQ(wTrakcie, przed);

@@ -99,7 +99,7 @@ TEST_F(RequestPaths, NumerWyprowadzajacyZFolderuNieJestPobierany)
     const QString nr = S("../../dane/norvankf.sdb");
     PdfBatch pdf;
     PurchaseTakeOver przejecie(*host, dm->opcjeWlasne(), dm->zakupy(), pdf);
-    const PurchaseTakeOver::Podsumowanie w = przejecie.przejmij({{S("5265877635"), nr, QString()}});
+    const PurchaseTakeOver::Summary w = przejecie.przejmij({{S("5265877635"), nr, QString()}});
     EXPECT_EQ(w.przejete, 0);
     EXPECT_EQ(w.nieprzejete, QStringList{nr});
     EXPECT_FALSE(w.przerwano);

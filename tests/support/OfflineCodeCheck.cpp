@@ -1,5 +1,7 @@
 #include "OfflineCodeCheck.h"
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,8 +84,7 @@ bool opensslPotwierdza(const QByteArray& certyfikatPem, const QByteArray& dane, 
     }
     QTemporaryDir dir;
     auto zapisz = [&](const char* nazwa, const QByteArray& b) {
-        QFile f(dir.filePath(QLatin1String(nazwa)));
-        return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
+        return writeFile(dir.filePath(QLatin1String(nazwa)), b);
     };
     if (!zapisz("cert.pem", certyfikatPem) || !zapisz("dane", dane) || !zapisz("podpis", doSprawdzenia))
         return false;

@@ -102,17 +102,12 @@ bool ProgramFolder::zainstalujGenerator()
 
 void ProgramFolder::zapisz(const QString& wzgledna, const QByteArray& tresc)
 {
-    const QString p = plik(wzgledna);
-    QDir().mkpath(QFileInfo(p).absolutePath());
-    QFile f(p);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(tresc);
+    (void)writeFile(plik(wzgledna), tresc);
 }
 
 QByteArray ProgramFolder::czytaj(const QString& wzgledna) const
 {
-    QFile f(plik(wzgledna));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return readFile(plik(wzgledna));
 }
 
 QList<QStringList> ProgramFolder::wywolaniaGospodarza() const

@@ -19,7 +19,7 @@ QList<ScriptedPrompter::Call> ScriptedPrompter::wywolania(const QString& rodzaj)
     return wynik;
 }
 
-void ScriptedPrompter::komunikat(const QString& tytul, const QString& tresc)
+void ScriptedPrompter::komunikat(const QString& tresc, const QString& tytul)
 {
     m_wywolania.append({QStringLiteral("komunikat"), tytul, tresc});
 }

@@ -40,7 +40,7 @@ public:
     // Answers queued and not asked for.
     void wyczyscOdpowiedzi() { m_odpowiedzi.clear(); }
 
-    void komunikat(const QString& tytul, const QString& tresc) override;
+    void komunikat(const QString& tresc, const QString& tytul) override;
     int pytanie(const QString& tresc, const QString& tytul, ButtonSet przyciski, int domyslny) override;
     void blad(const QString& tresc) override;
     QString wybierzPlik(const QString& tytul, const QString& folder, const QString& filtr) override;

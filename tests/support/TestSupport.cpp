@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace kovrel::test {
@@ -8,6 +10,11 @@ namespace kovrel::test {
 QString ksefDir()
 {
     return QStringLiteral(KOVREL_KSEF_DIR);
+}
+
+QString ksefExample(const QString& relative)
+{
+    return QDir(ksefDir()).filePath(relative);
 }
 
 QString sourceDir()
@@ -42,6 +49,19 @@ QByteArray pdfBezCzasu(const QByteArray& pdf)
     tekst.remove(QRegularExpression(QStringLiteral(R"(\(D:\d{14}Z\))")));
     tekst.remove(QRegularExpression(QStringLiteral(R"(/ID \[<[0-9a-f]+> <[0-9a-f]+>\])")));
     return tekst.toLatin1();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
 }
 
 } // namespace kovrel::test

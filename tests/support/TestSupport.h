@@ -13,6 +13,8 @@ inline QString S(const char* utf8)
 
 // Folder of the official KSeF schemas and examples.
 QString ksefDir();
+// An official example or schema by its path under that folder.
+QString ksefExample(const QString& relative);
 // The repository's root and the build's bin folder (kovrel, hostsim).
 QString sourceDir();
 QString binDir();
@@ -23,6 +25,11 @@ QString artifactsDir();
 // A PDF without what differs from run to run (the creation time and the file identifier made from it), so that
 // two drawings of the same input compare equal.
 QByteArray pdfBezCzasu(const QByteArray& pdf);
+
+// The whole file; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+// The bytes as the whole file, its folder made when missing; false when it could not be written.
+[[nodiscard]] bool writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace kovrel::test
 

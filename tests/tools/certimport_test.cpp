@@ -32,12 +32,12 @@ protected:
         folder.zapisz(S("klucze/demo.key"), key);
     }
 
-    struct Wynik
+    struct RunResult
     {
         int kod = -1;
         QByteArray wyjscie;
     };
-    Wynik uruchom(const QStringList& dodatkowe, const QString& haslo = QString::fromUtf8(kHaslo))
+    RunResult uruchom(const QStringList& dodatkowe, const QString& haslo = QString::fromUtf8(kHaslo))
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(CertImport, ZapisujeRekordPrzezMagazynIGospodarzCzytaCertyfikat)
 {
-    const Wynik w = uruchom({S("--skip-if-present")});
+    const RunResult w = uruchom({S("--skip-if-present")});
     ASSERT_EQ(w.kod, 0) << w.wyjscie.constData();
     const db::Rows r = rekordy();
     ASSERT_EQ(r.rowCount(), 1);
@@ -98,13 +98,13 @@ TEST_F(CertImport, HasloZPlikuBrakHaslaIZleHaslo)
     ASSERT_EQ(uruchom({S("--password-file"), folder.plik(S("haslo.txt"))}, QString()).kod, 0);
     EXPECT_EQ(rekordy().text(0, S("ce_haslo")), QString::fromUtf8(kHaslo));
 
-    const Wynik bez = uruchom({}, QString());
+    const RunResult bez = uruchom({}, QString());
     EXPECT_EQ(bez.kod, 1);
     EXPECT_TRUE(bez.wyjscie.contains("KOVREL_KEY_PASSWORD"));
     EXPECT_EQ(rekordy().rowCount(), 1);
 
     // A password the key does not open: saved, but the caller learns that the host could not read it.
-    const Wynik zle = uruchom({}, S("inne"));
+    const RunResult zle = uruchom({}, S("inne"));
     EXPECT_EQ(zle.kod, 3) << zle.wyjscie.constData();
     ASSERT_EQ(rekordy().rowCount(), 2);
     EXPECT_TRUE(rekordy().text(1, S("ce_nrsercrt")).isEmpty());

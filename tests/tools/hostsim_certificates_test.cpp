@@ -114,8 +114,8 @@ TEST_F(CertificateOperation, FillsSerialAndDatesOnlyForTheRightPasswordAndKey)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString table = c.operation == 5 ? QStringLiteral("c") : QStringLiteral("cw");
-        const bool usesHaslo = c.passwords.contains(QStringLiteral("haslo"));
-        const char* password = c.keyEncrypted ? (usesHaslo ? "haslo" : kPassword) : nullptr;
+        const bool usesKnownPassword = c.passwords.contains(QStringLiteral("haslo"));
+        const char* password = c.keyEncrypted ? (usesKnownPassword ? "haslo" : kPassword) : nullptr;
         handOver(table, c.derCertificate ? creds.certDer() : creds.certPem(), creds.keyBytes(c.keyForm, password));
         EXPECT_EQ(run(c.operation, c.passwords), 0);
         const db::Rows r = row(table);

@@ -90,7 +90,7 @@ TEST(ReferenceNumbers, MatchTheServicePattern)
 
 TEST(Kod1, LinkOfTheFirstExampleIsTheWorkedExample)
 {
-    const QByteArray bytes = test::readAll(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml")));
+    const QByteArray bytes = test::readFile(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml")));
     ASSERT_FALSE(bytes.isEmpty());
     ASSERT_TRUE(bytes.contains("\r\n")) << "the example must keep its CRLF line ends";
     const QString expected = QStringLiteral("https://qr-test.ksef.mf.gov.pl/invoice/9999999999/15-02-2026/"
@@ -126,7 +126,7 @@ TEST(Kod1, HostFollowsTheEnvironment)
 TEST(InvoiceFactsReader, ReadsTheFieldsTheServiceReports)
 {
     const InvoiceFacts f =
-        readInvoice(test::readAll(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_20.xml"))));
+        readInvoice(test::readFile(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_20.xml"))));
     ASSERT_TRUE(f.wellFormed);
     EXPECT_EQ(f.root, QStringLiteral("Faktura"));
     EXPECT_EQ(f.kodSystemowy, QStringLiteral("FA (3)"));

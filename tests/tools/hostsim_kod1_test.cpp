@@ -17,7 +17,7 @@ TEST(HostsimKod1, TenSamLinkCoSymulator)
     for (const char* folder : {"FA3", "FA2"}) {
         const QDir dir(test::ksefExample(QString::fromLatin1("examples/") + QLatin1String(folder)));
         for (const QString& nazwa : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
-            const QByteArray bajty = test::readAll(dir.filePath(nazwa));
+            const QByteArray bajty = test::readFile(dir.filePath(nazwa));
             const auto f = InvoiceFacts::zPliku(bajty);
             ASSERT_TRUE(f) << nazwa.toStdString() << ": " << f.error().toStdString();
             for (int srodowisko : {0, 1, 2}) {

@@ -215,7 +215,7 @@ TEST_F(HostRun, OperationOneStoresTheCompanysPurchasesOfTheRange)
                       .exitCode,
                   0);
         EXPECT_EQ(option(protocol::klucz::pobranafvxml), target);
-        const QByteArray bytes = test::readAll(target);
+        const QByteArray bytes = test::readFile(target);
         ASSERT_FALSE(bytes.isEmpty());
         const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
         EXPECT_EQ(t("InvoiceHash"), QString::fromLatin1(digest.toBase64()));
@@ -288,7 +288,7 @@ TEST_F(HostRun, DemoDataNamesTheCompanyAsBuyerAndAsSellerAndStaysValid)
         EXPECT_EQ(rows.value().text(r, QStringLiteral("buyerName")), name);
         EXPECT_NE(rows.value().text(r, QStringLiteral("sellerNip")), nip);
         sellers.insert(rows.value().text(r, QStringLiteral("sellerNip")));
-        const InvoiceFacts facts = readInvoice(test::readAll(file));
+        const InvoiceFacts facts = readInvoice(test::readFile(file));
         EXPECT_EQ(facts.buyerName, name);
         EXPECT_EQ(facts.sellerNip, rows.value().text(r, QStringLiteral("sellerNip")));
         EXPECT_EQ(test::schemaErrors(file, QStringLiteral("schemas/FA/schemat_FA(3)_v1-0E.xsd")), QString());
@@ -310,7 +310,7 @@ TEST_F(HostRun, DemoDataNamesTheCompanyAsBuyerAndAsSellerAndStaysValid)
     for (const QString& n : names) {
         SCOPED_TRACE(n.toStdString());
         const QString file = path(QStringLiteral("FA_VAT/przekazane/") + n);
-        const InvoiceFacts facts = readInvoice(test::readAll(file));
+        const InvoiceFacts facts = readInvoice(test::readFile(file));
         EXPECT_EQ(facts.sellerNip, nip);
         EXPECT_EQ(facts.sellerName, name);
         EXPECT_EQ(test::schemaErrors(file, QStringLiteral("schemas/FA/schemat_FA(3)_v1-0E.xsd")), QString());
@@ -324,7 +324,7 @@ TEST_F(HostRun, DemoDataNamesTheCompanyAsBuyerAndAsSellerAndStaysValid)
 
 TEST_F(HostRun, SalesInvoiceGoesThroughSendNumberUpoAndFetch)
 {
-    const QByteArray example = test::readAll(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml")));
+    const QByteArray example = test::readFile(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml")));
     QByteArray otherSeller = example;
     otherSeller.replace("<NIP>9999999999</NIP>", "<NIP>1111111112</NIP>");
     struct Case
@@ -402,7 +402,7 @@ TEST_F(HostRun, SalesInvoiceGoesThroughSendNumberUpoAndFetch)
     EXPECT_EQ(option(protocol::klucz::pobraneupofvxml), upo);
     EXPECT_EQ(registerRow(good).value(0, QStringLiteral("jestupo")).toInt(), 1);
     EXPECT_EQ(test::schemaErrors(upo, QStringLiteral("schemas/UPO/upo-v4-3.xsd")), QString());
-    const QByteArray receipt = test::readAll(upo);
+    const QByteArray receipt = test::readFile(upo);
     EXPECT_EQ(element(receipt, "NumerKSeFDokumentu"), number);
     EXPECT_EQ(element(receipt, "NumerReferencyjnySesji"), session);
     EXPECT_EQ(element(receipt, "SkrotDokumentu"), QStringLiteral("X+wQflQVyRs1fImlI+xDPnWk1V37hys4O1lkx9iJbSA="));
@@ -416,7 +416,7 @@ TEST_F(HostRun, SalesInvoiceGoesThroughSendNumberUpoAndFetch)
                      nip)
                   .exitCode,
               0);
-    EXPECT_EQ(test::readAll(back), example);
+    EXPECT_EQ(test::readFile(back), example);
     EXPECT_EQ(option(protocol::klucz::pobranafvxml), back);
     const QString missing = path(QStringLiteral("FA_VAT/odebrane/missing.xml"));
     ASSERT_EQ(action({{protocol::klucz::zrob, protocol::zrob::pobierzfvxml},
@@ -434,7 +434,7 @@ TEST_F(HostRun, SalesInvoiceGoesThroughSendNumberUpoAndFetch)
 // that environment only, and another number of the same seller is not.
 TEST_F(HostRun, RefusesADuplicateWith440)
 {
-    const QByteArray example = test::readAll(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml")));
+    const QByteArray example = test::readFile(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml")));
     const QString nip = QStringLiteral("9999999999");
     handOver(QStringLiteral("D1.xml"), example);
     handOver(QStringLiteral("D2.xml"), example);
@@ -452,7 +452,7 @@ TEST_F(HostRun, RefusesADuplicateWith440)
 TEST_F(HostRun, LogsEveryCallExactlyAndRefusesAWrongLaunchCode)
 {
     handOver(QStringLiteral("FA1.xml"),
-             test::readAll(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml"))));
+             test::readFile(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml"))));
     ASSERT_TRUE(holmodb::setOption(m_holmo, protocol::klucz::zrob, protocol::zrob::wyslijfvdoksef));
     ASSERT_TRUE(
         holmodb::setOption(m_holmo, protocol::klucz::fnwyslijfvxml, path(QStringLiteral("FA_VAT/przekazane/FA1.xml"))));
@@ -464,7 +464,7 @@ TEST_F(HostRun, LogsEveryCallExactlyAndRefusesAWrongLaunchCode)
     for (const QStringList& args : calls) {
         const Outcome o = run(args);
         EXPECT_EQ(o.exitCode, 1);
-        const QList<QByteArray> lines = test::readAll(path(QStringLiteral("holmo-log.txt"))).trimmed().split('\n');
+        const QList<QByteArray> lines = test::readFile(path(QStringLiteral("holmo-log.txt"))).trimmed().split('\n');
         const QByteArray last = lines.last();
         const qsizetype tab = last.indexOf('\t');
         ASSERT_GT(tab, 0);
@@ -476,7 +476,7 @@ TEST_F(HostRun, LogsEveryCallExactlyAndRefusesAWrongLaunchCode)
 
 TEST_F(HostRun, FaultModes)
 {
-    const QByteArray example = test::readAll(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml")));
+    const QByteArray example = test::readFile(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml")));
     struct Case
     {
         const char* mode;
@@ -528,7 +528,7 @@ TEST_F(HostRun, FaultModes)
 // A fault for one run only: the runs before and after it work, and a seeding run is not counted.
 TEST_F(HostRun, FaultAtOneRun)
 {
-    const QByteArray example = test::readAll(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml")));
+    const QByteArray example = test::readFile(test::ksefExample(QStringLiteral("examples/FA3/FA_3_Przyklad_01.xml")));
     seed(QStringLiteral("1111111111"), 1, QStringLiteral("01/01/2026"), QStringLiteral("01/01/2026"));
     for (const char* mode : {"crash-at 2", "exit-at 2"}) {
         SCOPED_TRACE(mode);

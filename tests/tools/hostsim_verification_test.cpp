@@ -28,7 +28,7 @@ std::optional<QString> verdict(const QByteArray& bytes, int environment = 0, QDa
 
 QByteArray example(const char* name)
 {
-    return test::readAll(test::ksefExample(QStringLiteral("examples/") + QLatin1String(name)));
+    return test::readFile(test::ksefExample(QStringLiteral("examples/") + QLatin1String(name)));
 }
 
 QByteArray replaced(QByteArray b, const char* what, const QByteArray& with)
@@ -47,7 +47,7 @@ TEST(KsefVerification, AcceptsEveryOfficialExampleOfTheFormsOfItsEnvironment)
     for (const char* folder : {"FA3", "FA2"}) {
         const QDir d(test::ksefExample(QStringLiteral("examples/") + QLatin1String(folder)));
         for (const QString& n : d.entryList({QStringLiteral("*.xml")}, QDir::Files)) {
-            const QByteArray b = test::readAll(d.filePath(n));
+            const QByteArray b = test::readFile(d.filePath(n));
             const auto r = verdict(b);
             // Two FA(3) examples carry attachments, which an interactive session refuses.
             if (b.contains("<Zalacznik>"))

@@ -81,7 +81,7 @@ QStringList naglowki(DataGrid* grid)
 QStringList kolumnaTekstow(DataGrid* grid, int kolumna)
 {
     QStringList t;
-    for (int w = 0; w < grid->rows().rowCount(); ++w)
+    for (int w = 0; w < grid->wiersze().rowCount(); ++w)
         t << grid->tekstWyswietlany(w, kolumna);
     return t;
 }
@@ -99,7 +99,7 @@ class TestCertificateDialogs : public QObject
     db::Database wlasna; // the test's own connections beside the data module's
     db::Database holmo;
     test::TestCertificate certyfikat{0x5A17, -3, 700};
-    QString plikCrt, plikKey;
+    QString plikCertyfikatu, plikKlucza;
     QByteArray crt, key;
 
     CertificateStore& rekordy() { return dm->certyfikaty(); }
@@ -150,8 +150,8 @@ private slots:
         QVERIFY(holmo.open(folder->plik(S("holmodb")), {.create = false}));
         crt = certyfikat.certPem();
         key = certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, kHaslo);
-        plikCrt = folder->plik(S("pliki klienta/firma.crt"));
-        plikKey = folder->plik(S("pliki klienta/firma.key"));
+        plikCertyfikatu = folder->plik(S("pliki klienta/firma.crt"));
+        plikKlucza = folder->plik(S("pliki klienta/firma.key"));
         folder->zapisz(S("pliki klienta/firma.crt"), crt);
         folder->zapisz(S("pliki klienta/firma.key"), key);
         zalogowane().clear();
@@ -213,7 +213,7 @@ private slots:
                 QVERIFY2(szerokosc > tytuly.horizontalAdvance(g->kolumny()[c].tytul), qPrintable(n[c - 1]));
             } else {
                 QVERIFY2(szerokosc <= zbudowane[c - 1], qPrintable(n[c - 1]));
-                for (int w = 0; w < g->rows().rowCount(); ++w)
+                for (int w = 0; w < g->wiersze().rowCount(); ++w)
                     QVERIFY2(szerokosc > g->widok()->fontMetrics().horizontalAdvance(g->tekstWyswietlany(w, c)),
                              qPrintable(n[c - 1]));
             }
@@ -228,6 +228,8 @@ private slots:
         QCOMPARE(kolumnaTekstow(g, 4), (QStringList{QString(), QString(), S("0A")}));
         QCOMPARE(kolumnaTekstow(g, 5).last(), S("2025-01-02"));
         QCOMPARE(kolumnaTekstow(g, 6).last(), S("2027-01-02"));
+        // The session (test environment) authenticates with its one record there, which the host never read.
+        QCOMPARE(kolumnaTekstow(g, 7).mid(0, 2), (QStringList{S("w użyciu"), QString()}));
         QCOMPARE(g->widok()->palette().color(QPalette::Base), QColor(248, 248, 248));
 
         // A title click turns only the marker.
@@ -262,7 +264,7 @@ private slots:
         QVERIFY(wlasna.exec(S("alter table cer rename to cer_niedostepna")));
         {
             CertificateListDialog okno(false, kNip, *host);
-            QCOMPARE(okno.dbgCertyfikaty->rows().rowCount(), 0);
+            QCOMPARE(okno.dbgCertyfikaty->wiersze().rowCount(), 0);
             QCOMPARE(prompter->wywolania().size(), 1);
             const auto w = prompter->wywolania().front();
             QCOMPARE(w.rodzaj, S("blad"));
@@ -307,8 +309,8 @@ private slots:
         lista.show();
         const QString nazwa = S("Firma 'Kowalski' \"główny\"");
         const QString haslo = QString::fromUtf8(kHaslo);
-        prompter->setNextFile(plikCrt);
-        prompter->setNextFile(plikKey);
+        prompter->setNextFile(plikCertyfikatu);
+        prompter->setNextFile(plikKlucza);
         test::wOknieModalnym<CertificateEditDialog>(this, [&](CertificateEditDialog* okno) {
             QCOMPARE(okno->windowTitle(), S("Certyfikacja w KSeF dla NIP 5261040828"));
             QCOMPARE(okno->size(), QSize(789, 379));
@@ -338,10 +340,10 @@ private slots:
         const auto pliki = prompter->wywolania(S("wybierzPlik"));
         QCOMPARE(pliki.size(), 2);
         QCOMPARE(pliki[0].tytul, S("Wybierz plik certyfikatu CRT"));
-        QCOMPARE(pliki[0].filtr, S("Pliki certyfikatu (*.crt)"));
+        QCOMPARE(pliki[0].filtr, S("Pliki certyfikatu (*.crt *.pem *.cer);;Wszystkie pliki (*)"));
         QCOMPARE(pliki[1].tytul, S("Wybierz plik klucza prywatnego KEY"));
-        QCOMPARE(pliki[1].filtr, S("Pliki kluczy (*.key)"));
-        QCOMPARE(pliki[1].tresc, QFileInfo(plikCrt).absolutePath()); // the folder of the file picked last
+        QCOMPARE(pliki[1].filtr, S("Pliki kluczy (*.key *.pem);;Wszystkie pliki (*)"));
+        QCOMPARE(pliki[1].tresc, QFileInfo(plikCertyfikatu).absolutePath()); // the folder of the file picked last
         QCOMPARE(prompter->wywolania(S("komunikat")).size(), 0);
 
         const db::Rows r = cer(1);
@@ -402,9 +404,14 @@ private slots:
             QCOMPARE(okno->leNazwa->text(), S("drugi"));
             QCOMPARE(okno->leCertyfikat->text(), S("firma.crt"));
             QCOMPARE(okno->leKlucz->text(), S("firma.key"));
-            QCOMPARE(okno->leHaslo->text(), QString::fromUtf8(kHaslo));
+            // The stored password is not in the window; the field says one is stored, and showing it shows nothing.
+            QCOMPARE(okno->leHaslo->text(), QString());
+            QCOMPARE(okno->leHaslo->placeholderText(), S("(zapisane — wpisz, aby zmienić)"));
+            okno->cbPokazHaslo->click();
+            QCOMPARE(okno->leHaslo->displayText(), QString());
             QVERIFY(okno->buforCertyfikatu().isEmpty() && okno->buforKlucza().isEmpty());
             okno->leNazwa->setText(S("drugi, poprawiony"));
+            // Saved without typing: no warning, and the stored password stays.
             okno->bbWpis->click();
         });
         // A double click on a cell edits, as "Edycja" does.
@@ -414,6 +421,8 @@ private slots:
         QTRY_COMPARE(kolumnaTekstow(lista.dbgCertyfikaty, 1), (QStringList{S("pierwszy"), S("drugi, poprawiony")}));
         QCOMPARE(cer(2).value(0, S("ce_crt")).toByteArray(), crt);
         QCOMPARE(cer(2).value(0, S("ce_pkey")).toByteArray(), key);
+        QCOMPARE(cer(2).text(0, S("ce_haslo")), QString::fromUtf8(kHaslo));
+        QCOMPARE(prompter->wywolania(S("komunikat")).size(), 0);
         // The date update ran for the edited record.
         QCOMPARE(kolumnaTekstow(lista.dbgCertyfikaty, 4), (QStringList{QString(), S("5A17")}));
         QCOMPARE(folder->wywolaniaGospodarza().size(), 1);
@@ -426,6 +435,38 @@ private slots:
         lista.bbEdycja->click();
         QCOMPARE(cer(2).text(0, S("ce_nazwa")), S("drugi, poprawiony"));
         QCOMPARE(folder->wywolaniaGospodarza().size(), 1);
+    }
+
+    // A password typed in the window replaces the stored one; "Wyświetl hasło" shows what was typed, never more.
+    void noweHasloZastepujeZapisane()
+    {
+        const int id = dodaj(S("firmowy"), 0);
+        const QString nowe = S("nowe 'hasło' ż");
+        int idOkna = id;
+        test::wOknieModalnym<CertificateEditDialog>(this, [&](CertificateEditDialog* okno) {
+            QVERIFY(okno->leHaslo->toolTip().contains(S("nie jest pokazywane")));
+            QVERIFY(okno->grab().save(test::artifactsDir() + S("/certyfikat-edycja-haslo-zapisane.png")));
+            wpisz(okno->leHaslo, nowe);
+            QCOMPARE(okno->leHaslo->displayText(), QString(nowe.size(), QLatin1Char('*')));
+            okno->cbPokazHaslo->click();
+            QCOMPARE(okno->leHaslo->displayText(), nowe);
+            QVERIFY(okno->grab().save(test::artifactsDir() + S("/certyfikat-nowe-haslo.png")));
+            okno->bbWpis->click();
+        });
+        QVERIFY(edytujCertyfikat(idOkna, kNip, *host));
+        QCOMPARE(cer(id).text(0, S("ce_haslo")), nowe);
+        // The host is handed the new one.
+        QCOMPARE(host->certyfikaty().rekord(id)->haslo, nowe);
+
+        // A record without a stored password asks for one, as a new record does.
+        QVERIFY(wlasna.exec(S("update cer set ce_haslo='' where ce_idx=:i"), {{S(":i"), id}}));
+        CertificateEditDialog okno(kNip);
+        okno.wczytaj(*host->certyfikaty().wczytaj(id));
+        okno.show();
+        QCOMPARE(okno.leHaslo->placeholderText(), QString());
+        okno.bbWpis->click();
+        QCOMPARE(prompter->wywolania().last().tresc, S("Nie podano hasła. Proszę uzupełnić."));
+        QVERIFY(okno.isVisible());
     }
 
     void przeznaczenieIMetoda()
@@ -486,12 +527,12 @@ private slots:
         okno.bbWpis->click();
         QCOMPARE(ostatni().tresc, S("Certyfikat nie został wczytany. Proszę dokonać wczytania."));
 
-        prompter->setNextFile(plikCrt);
+        prompter->setNextFile(plikCertyfikatu);
         okno.bbCertyfikat->click();
         okno.bbWpis->click();
         QCOMPARE(ostatni().tresc, S("Klucz prywatny nie został wczytany. Proszę dokonać wczytania."));
 
-        prompter->setNextFile(plikKey);
+        prompter->setNextFile(plikKlucza);
         QTest::mouseDClick(okno.leKlucz, Qt::LeftButton); // a double click picks as the button does
         QCOMPARE(okno.leKlucz->text(), S("firma.key"));
         okno.bbWpis->click();
@@ -512,7 +553,7 @@ private slots:
         QCOMPARE(ostatni().tresc, S("Certyfikat nie został wczytany. Proszę dokonać wczytania."));
         QCOMPARE(prompter->wywolania().size(), przed + 1);
 
-        prompter->setNextFile(plikCrt);
+        prompter->setNextFile(plikCertyfikatu);
         okno.bbCertyfikat->click();
         okno.bbWpis->click();
         QCOMPARE(okno.result(), int(QDialog::Accepted));
@@ -589,7 +630,8 @@ private slots:
     void usuwanie()
     {
         dodaj(S("pierwszy"), 0);
-        dodaj(S("drugi"), 2);
+        dodaj(S("drugi"), 2, 1);
+        QVERIFY(rekordy().zapiszOdczyt(1, {S("5A17F00D"), S("2025-01-02"), S("2027-01-02"), S("0")}));
         QVERIFY(holmo.exec(S("insert into c (mod, us, nip, prg) values (0, 1, :n, 18)"), {{S(":n"), kNipKlucz}}));
         CertificateListDialog lista(false, kNip, *host);
         lista.show();
@@ -598,8 +640,38 @@ private slots:
         QCOMPARE(prompter->wywolania().size(), 1);
         QCOMPARE(prompter->wywolania()[0].rodzaj, S("pytanie"));
         QCOMPARE(prompter->wywolania()[0].tytul, S("PYTANIE"));
-        QCOMPARE(prompter->wywolania()[0].tresc, S("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną certyfikację?"));
+        // The question names the record and what goes with it; Enter keeps it.
+        QCOMPARE(prompter->wywolania()[0].tresc,
+                 S("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną certyfikację?\r\rNazwa: pierwszy\rPrzeznaczenie: "
+                   "uwierzytelnienie\rŚrodowisko: testowe\rNumer seryjny: 5A17F00D\r\rRazem z nią zostaną usunięte "
+                   "zapisane w programie certyfikat, klucz prywatny i hasło klucza."));
+        QCOMPARE(prompter->wywolania()[0].domyslny, int(PrzyciskNie));
         QCOMPARE(liczbaRekordow(), 2);
+        lista.dbgCertyfikaty->ustawBiezacyWiersz(1);
+        prompter->setNextAnswer(PrzyciskNie);
+        lista.bbUsuwanie->click();
+        QVERIFY2(prompter->wywolania().last().tresc.contains(
+                     S("Nazwa: drugi\rPrzeznaczenie: weryfikacja\rŚrodowisko: produkcyjne\rNumer seryjny: (jeszcze "
+                       "nieodczytany)")),
+                 qPrintable(prompter->wywolania().last().tresc));
+        lista.dbgCertyfikaty->ustawBiezacyWiersz(0);
+
+        // A delete the database refuses is reported, and the record stays listed.
+        QVERIFY(wlasna.exec(S("create trigger bez_usuwania before delete on cer begin select raise(abort, "
+                              "'zablokowane'); end")));
+        prompter->wyczysc();
+        prompter->setNextAnswer(PrzyciskTak);
+        lista.bbUsuwanie->click();
+        QCOMPARE(prompter->wywolania().size(), 2);
+        QCOMPARE(prompter->wywolania()[1].tytul, S("OSTRZEŻENIE"));
+        QVERIFY2(prompter->wywolania()[1].tresc.startsWith(S("UWAGA!\rNie można usunąć certyfikacji „pierwszy”: ")),
+                 qPrintable(prompter->wywolania()[1].tresc));
+        QVERIFY2(prompter->wywolania()[1].tresc.contains(S("zablokowane")), qPrintable(prompter->wywolania()[1].tresc));
+        QVERIFY(prompter->wywolania()[1].tresc.endsWith(S(".\rDziałanie przerwane.")));
+        QCOMPARE(liczbaRekordow(), 2);
+        QCOMPARE(kolumnaTekstow(lista.dbgCertyfikaty, 1), (QStringList{S("pierwszy"), S("drugi")}));
+        QVERIFY(wlasna.exec(S("drop trigger bez_usuwania")));
+        prompter->wyczysc();
         // Closed without an answer: nothing is deleted either.
         prompter->setNextDismissed();
         lista.bbUsuwanie->click();
@@ -612,11 +684,15 @@ private slots:
         // The hand-over table is not touched.
         QCOMPARE(holmo.query(S("select count(*) from c"))->value(0, 0).toInt(), 1);
 
-        // Ctrl+Delete asks the same question.
+        // Ctrl+Delete asks the same question as the button.
+        prompter->setNextAnswer(PrzyciskNie);
+        lista.bbUsuwanie->click();
+        const ScriptedPrompter::Call przyciskiem = prompter->wywolania().last();
         lista.dbgCertyfikaty->widok()->setFocus();
         prompter->setNextAnswer(PrzyciskNie);
         QTest::keyClick(lista.dbgCertyfikaty->widok(), Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(prompter->wywolania().last().tresc, prompter->wywolania()[0].tresc);
+        QCOMPARE(prompter->wywolania().last().tresc, przyciskiem.tresc);
+        QCOMPARE(prompter->wywolania().last().domyslny, int(PrzyciskNie));
         QCOMPARE(liczbaRekordow(), 1);
         prompter->setNextAnswer(PrzyciskTak);
         QTest::keyClick(lista.dbgCertyfikaty->widok(), Qt::Key_Delete, Qt::ControlModifier);

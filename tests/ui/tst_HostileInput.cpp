@@ -31,8 +31,7 @@ QByteArray losowe(int ile, quint32 ziarno)
 
 QByteArray faktura()
 {
-    QFile f(test::ksefDir() + S("/examples/FA3/FA_3_Przyklad_01.xml"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return test::readFile(test::ksefExample(S("examples/FA3/FA_3_Przyklad_01.xml")));
 }
 
 // The window of the sales side on a program folder whose name holds blanks, quotes and Polish letters, with the
@@ -83,7 +82,7 @@ struct HostileFixture : test::MainWindowFixture
         wpis.haslo = QString::fromLatin1(kHasloKlucza);
         auto id = dm->certyfikaty().zapisz(wpis, QByteArray("-----BEGIN CERTIFICATE-----"), klucz);
         QVERIFY2(id, qPrintable(id.error()));
-        QCOMPARE(dm->certyfikaty().wczytaj(id.value())->haslo, wpis.haslo);
+        QCOMPARE(dm->certyfikaty().rekord(id.value())->haslo, wpis.haslo);
         QCOMPARE(dm->certyfikaty().wczytaj(id.value())->nazwa, wpis.nazwa);
         QCOMPARE(test::bladBazyWlasnej(folder.plik(S("dane/norvankf.sdb")), ustawienia().hasloBazy.toUtf8(),
                                        {kHasloKlucza, klucz}),

@@ -131,7 +131,7 @@ struct ListWindow : test::MainWindowFixture
     {
         QStringList t;
         for (int w : lista()->wierszePokazane())
-            t << lista()->rows().text(w, S(pole));
+            t << lista()->wiersze().text(w, S(pole));
         return t;
     }
     QString tekst(int wiersz, const char* pole) const
@@ -140,17 +140,17 @@ struct ListWindow : test::MainWindowFixture
     }
     int wiersz(const QString& nr) const
     {
-        for (int w = 0; w < lista()->rows().rowCount(); ++w)
-            if (lista()->rows().text(w, S("KsefNumber")) == nr)
+        for (int w = 0; w < lista()->wiersze().rowCount(); ++w)
+            if (lista()->wiersze().text(w, S("KsefNumber")) == nr)
                 return w;
         return -1;
     }
     QStringList nowe() const
     {
         QStringList n;
-        for (int w = 0; w < lista()->rows().rowCount(); ++w)
+        for (int w = 0; w < lista()->wiersze().rowCount(); ++w)
             if (tekst(w, "status") == S("Nowa"))
-                n << lista()->rows().text(w, S("KsefNumber"));
+                n << lista()->wiersze().text(w, S("KsefNumber"));
         return n;
     }
     QString znaczniki(const QString& nr)
@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(s.uruchomienia(S("1")), 1);
         QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(S("ksefOd")), S("01/03/2026"));
         QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(S("ksefDo")), S("30/04/2026"));
-        QCOMPARE(s.lista()->rows().rowCount(), wZakresie);
+        QCOMPARE(s.lista()->wiersze().rowCount(), wZakresie);
         for (const QString& d : s.kolumna("datawydania"))
             QVERIFY2(d >= S("2026.03.01") && d <= S("2026.04.30"), qPrintable(d));
         QVERIFY(s.komunikaty().isEmpty());
@@ -259,7 +259,7 @@ private slots:
         QVERIFY2(s.komunikaty()[0].contains(S("najwyżej 3 miesięcy")), qPrintable(s.komunikaty()[0]));
         QVERIFY(s.komunikaty()[0].contains(S("najpóźniej 31/03/2026")));
         QVERIFY(s.komunikaty()[0].endsWith(S("Działanie przerwane.")));
-        QCOMPARE(s.lista()->rows().rowCount(), wZakresie);
+        QCOMPARE(s.lista()->wiersze().rowCount(), wZakresie);
         // The dates the wrong way round: refused too.
         s.prompter.wyczysc();
         s.pobierz(S("30/04/2026"), S("01/03/2026"));
@@ -270,7 +270,7 @@ private slots:
         s.prompter.wyczysc();
         s.pobierz(S("01/01/2026"), S("31/03/2026"));
         QCOMPARE(s.uruchomienia(S("1")), 2);
-        QCOMPARE(s.lista()->rows().rowCount(), wZakresie + s.wMagazynie(S("2026-01-01"), S("2026-02-28")));
+        QCOMPARE(s.lista()->wiersze().rowCount(), wZakresie + s.wMagazynie(S("2026-01-01"), S("2026-02-28")));
     }
 
     // What a fetch brings new is marked until the next fetch, and a restart keeps what was seen.
@@ -284,7 +284,7 @@ private slots:
 
         // The first fetch: everything is new.
         s.pobierz(S("01/06/2026"), S("30/06/2026"));
-        QCOMPARE(s.lista()->rows().rowCount(), czerwiec);
+        QCOMPARE(s.lista()->wiersze().rowCount(), czerwiec);
         QCOMPARE(s.nowe().size(), czerwiec);
         QCOMPARE(s.tytulKarty(),
                  S("Zakupowe (%1 %2)").arg(czerwiec).arg(odmiana(czerwiec, S("nowa"), S("nowe"), S("nowych"))));
@@ -298,7 +298,7 @@ private slots:
         // The second fetch, of May and June: only May is new now.
         const QStringList czerwcowe = s.kolumna("KsefNumber");
         s.pobierz(S("01/05/2026"), S("30/06/2026"));
-        QCOMPARE(s.lista()->rows().rowCount(), czerwiec + maj);
+        QCOMPARE(s.lista()->wiersze().rowCount(), czerwiec + maj);
         QCOMPARE(s.nowe().size(), maj);
         for (const QString& nr : czerwcowe)
             QVERIFY(!s.nowe().contains(nr));
@@ -312,7 +312,7 @@ private slots:
 
         // After a restart the marks of the last fetch are there until the next one, which finds nothing new.
         s.uruchomPonownie();
-        QCOMPARE(s.lista()->rows().rowCount(), czerwiec + maj);
+        QCOMPARE(s.lista()->wiersze().rowCount(), czerwiec + maj);
         QCOMPARE(s.nowe().size(), maj - 1);
         QVERIFY(s.tytulKarty().startsWith(S("Zakupowe (%1 ").arg(maj - 1)));
         s.pobierz(S("01/05/2026"), S("30/06/2026"));
@@ -335,7 +335,7 @@ private slots:
         s.zasiej(45, S("01/06/2026"), S("30/06/2026"), true);
         s.pobierz(S("01/06/2026"), S("30/06/2026"));
         DataGrid* g = s.lista();
-        const int n = g->rows().rowCount();
+        const int n = g->wiersze().rowCount();
         QCOMPARE(n, 45);
         QLineEdit* pole = g->pasekFiltru()->pole();
         QCOMPARE(pole->objectName(), S("poleFiltru"));
@@ -353,7 +353,7 @@ private slots:
             QCOMPARE(sp, S("Wrocławskie Hurtownie Spożywcze Sp. z o.o."));
         int oczekiwane = 0;
         for (int w = 0; w < n; ++w)
-            oczekiwane += g->rows().text(w, S("SellerName")).startsWith(S("Wrocławskie Hurtownie Spożywcze"));
+            oczekiwane += g->wiersze().text(w, S("SellerName")).startsWith(S("Wrocławskie Hurtownie Spożywcze"));
         QCOMPARE(sprzedawcy.size(), oczekiwane);
         const QString liczba = S("Pokazano: %1 z %2").arg(oczekiwane).arg(n);
         QCOMPARE(g->pasekFiltru()->opisLiczby(), liczba);
@@ -397,7 +397,7 @@ private slots:
                           QPoint(h->sectionViewportPosition(kolumna) + 5, h->height() / 2));
         QCOMPARE(g->znacznikiSortowania().size(), 1);
         QCOMPARE(g->zaznaczone(), zaznaczone);
-        g->ustawFiltr(g->rows().text(zaznaczone[0], S("KsefNumber")));
+        g->ustawFiltr(g->wiersze().text(zaznaczone[0], S("KsefNumber")));
         QCOMPARE(g->liczbaPokazanych(), 1);
         QCOMPARE(g->zaznaczone(), zaznaczone);
         QCOMPARE(g->stopka()->tekstZaznaczonych(), S("Zaznaczono: 1 z 1 (i 2 ukryte przez filtr)"));
@@ -415,7 +415,7 @@ private slots:
         QStringList nr;
         for (int w : {0, 1, 2}) {
             g->zaznacz(w);
-            nr << g->rows().text(w, S("KsefNumber"));
+            nr << g->wiersze().text(w, S("KsefNumber"));
         }
         g->ustawFiltr(nr[0]);
         QCOMPARE(g->zaznaczonePokazane(), QList<int>{0});
@@ -462,7 +462,7 @@ private slots:
         auto sumy = [&](const QList<int>& wiersze) {
             QMap<QString, std::array<qint64, 3>> s;
             for (int w : wiersze) {
-                auto& k = s[g->rows().text(w, S("Currency"))];
+                auto& k = s[g->wiersze().text(w, S("Currency"))];
                 int i = 0;
                 for (const char* pole : {"NetAmount", "VatAmount", "GrossAmount"}) {
                     QString t = g->tekstWyswietlany(w, g->indeksKolumny(S(pole)));
@@ -520,7 +520,7 @@ private slots:
                      -1234567.891);
         s.pobierz(S("01/06/2026"), S("30/06/2026"));
         DataGrid* g = s.lista();
-        QCOMPARE(g->rows().rowCount(), 19);
+        QCOMPARE(g->wiersze().rowCount(), 19);
         // The user's view: a column hidden, one moved to the front, a tick (the check-box column is not written).
         g->ustawWidocznosc(g->indeksKolumny(S("BuyerIdentifierType")), false);
         auto* widok = qobject_cast<QTableView*>(g->widok());
@@ -652,7 +652,7 @@ private slots:
         for (int p = 0; p < g->liczbaPokazanych(); ++p) {
             const int w = g->wierszPokazany(p);
             const auto& wiersz = arkusz[p + 1];
-            const QString nazwa = g->rows().text(w, S("SellerName"));
+            const QString nazwa = g->wiersze().text(w, S("SellerName"));
             QCOMPARE(wiersz[sprzedawca][0], S("string"));
             // The name as the invoice has it; the one that would be a formula keeps the apostrophe in front.
             QCOMPARE(wiersz[sprzedawca][2], nazwa.startsWith(u'=') ? u'\'' + nazwa : nazwa);
@@ -671,14 +671,14 @@ private slots:
         s.zasiej(6, S("01/06/2026"), S("30/06/2026"), true);
         s.pobierz(S("01/06/2026"), S("30/06/2026"));
         DataGrid* g = s.lista();
-        const QString a = g->rows().text(0, S("KsefNumber")), b = g->rows().text(1, S("KsefNumber"));
+        const QString a = g->wiersze().text(0, S("KsefNumber")), b = g->wiersze().text(1, S("KsefNumber"));
         g->zaznacz(0);
         g->zaznacz(1);
         s.kliknij("bbAkceptujPrzekaz");
         QCOMPARE(s.znaczniki(a), S("1/-"));
         QCOMPARE(s.znaczniki(b), S("1/-"));
         // Shown: the two taken over and four that have no files yet.
-        const QString c = g->rows().text(2, S("KsefNumber"));
+        const QString c = g->wiersze().text(2, S("KsefNumber"));
         QDir().mkpath(s.folder.plik(S("archiwum")));
         const QString nazwaA = QFileInfo(plikiZakupu(a)->odebrany).fileName();
         const QString nazwaB = QFileInfo(plikiZakupu(b)->odebrany).fileName();
@@ -735,7 +735,7 @@ private slots:
         s.folder.zapisz(S("FA_VAT/upo/") + upo + S(".pdf"), "%PDF-upo");
         auto* karta = znajdz<RegisterListTab>(*s.okno, "kartaWyslane");
         karta->odswiezListe();
-        QCOMPARE(znajdz<DataGrid>(*s.okno, "dbgWyslane")->rows().rowCount(), 1);
+        QCOMPARE(znajdz<DataGrid>(*s.okno, "dbgWyslane")->wiersze().rowCount(), 1);
         QDir().mkpath(s.folder.plik(S("archiwum")));
         s.prompter.setNextFile(s.folder.plik(S("archiwum")));
         karta->findChild<QAction*>(S("akcjaEksportPlikow"))->trigger();

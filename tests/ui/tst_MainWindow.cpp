@@ -176,13 +176,13 @@ private slots:
         QCOMPARE(w.windowTitle(), S("Kovrel - komunikator KSeF"));
         QCOMPARE(znajdz<QLabel>(w, "lbTytul")->text(), S("Komunikacja z KSeF"));
         QCOMPARE(znajdz<QLabel>(w, "lbSrodowisko")->text(), S("Środowisko przedprodukcyjne (Demo) KSeF"));
-        QCOMPARE(znajdz<QLabel>(w, "lbLogin")->text(), S("Moduł wywołujący  :  Moduł 18"));
-        QCOMPARE(znajdz<QLabel>(w, "lbLoginName")->text(), S("Login użytkownika  :  jan"));
+        QCOMPARE(znajdz<QLabel>(w, "lbModul")->text(), S("Moduł wywołujący  :  Moduł 18"));
+        QCOMPARE(znajdz<QLabel>(w, "lbUzytkownik")->text(), S("Login użytkownika  :  jan"));
         // The header shows the plain NIP of the command line with the internal identifier.
-        QCOMPARE(znajdz<QLabel>(w, "lbSesja")->text(), S("Obsługiwany NIP    :  5265877635-12345"));
+        QCOMPARE(znajdz<QLabel>(w, "lbNip")->text(), S("Obsługiwany NIP    :  5265877635-12345"));
         QCOMPARE(sesja().nip, S("5265877635-12345"));
         // A screen reader reads each label's own text.
-        for (const char* nazwa : {"lbTytul", "lbSrodowisko", "lbLogin", "lbLoginName", "lbSesja"})
+        for (const char* nazwa : {"lbTytul", "lbSrodowisko", "lbModul", "lbUzytkownik", "lbNip"})
             QCOMPARE(znajdz<QLabel>(w, nazwa)->accessibleName(), znajdz<QLabel>(w, nazwa)->text());
         DateEdit* od = znajdz<DateEdit>(w, "leDataOd");
         DateEdit* do_ = znajdz<DateEdit>(w, "leDataDo");
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(znajdz<QCheckBox>(w, "cbPodglXml")->accessibleName(), S("Podgląd pliku XML"));
         // The hidden sales tab's button has no action and is visibly inert; the others work.
         QVERIFY(!znajdz<QPushButton>(w, "pPobierzUPO")->isEnabled());
-        for (const char* nazwa : {"bbCertyfikacje", "pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladXml",
+        for (const char* nazwa : {"bbCertyfikacje", "pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladPdf",
                                   "bbPodgladZakupyXml", "bbPodgladUpo", "bbPrzekazAllDoKsef", "bbPrzekazDoKsef",
                                   "bbPodgDolWysylu", "bbPobierzNrKsef", "pPobierzUPOwyslanych", "bbPodglWyslane"})
             QVERIFY2(znajdz<QPushButton>(w, nazwa)->isEnabled(), nazwa);
@@ -222,7 +222,7 @@ private slots:
         test::wOknieModalnym<CertificateListDialog>(this, [&](CertificateListDialog* lista) {
             otwarto = true;
             QCOMPARE(lista->windowTitle(), S("Certyfikacje w KSeF dla NIP 5265877635"));
-            QCOMPARE(lista->dbgCertyfikaty->rows().rowCount(), 1);
+            QCOMPARE(lista->dbgCertyfikaty->wiersze().rowCount(), 1);
             QCOMPARE(lista->dbgCertyfikaty->tekstWyswietlany(0, 1), S("firmowy"));
             lista->reject();
         });
@@ -257,14 +257,14 @@ private slots:
         DataGrid* lista = znajdz<DataGrid>(w, "dbgZakup");
         QVERIFY(w.isVisible());
         QVERIFY(!lista->isEnabled());
-        QCOMPARE(lista->rows().rowCount(), 0);
+        QCOMPARE(lista->wiersze().rowCount(), 0);
         for (const char* nazwa :
-             {"pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladXml", "bbPodgladZakupyXml"})
+             {"pPobierzKsef", "bbAkceptujPrzekaz", "bbOdrzut", "bbPodgladPdf", "bbPodgladZakupyXml"})
             QVERIFY2(!znajdz<QWidget>(w, nazwa)->isEnabled(), nazwa);
         QTest::qWait(1100); // two ticks of the download's timer
         QVERIFY(s.prompter.wywolania(S("komunikat")).isEmpty());
         QVERIFY(zegarOdczytu(w)->isActive());
-        QTRY_COMPARE_WITH_TIMEOUT(lista->rows().rowCount(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(lista->wiersze().rowCount(), 1, 5000);
         QVERIFY(lista->isEnabled());
         QVERIFY(lista->kolumny()[2].szerokosc > 64); // fitted to the rows
         QTRY_COMPARE_WITH_TIMEOUT(s.prompter.wywolania(S("komunikat")).size(), 1, 3000);
@@ -283,11 +283,11 @@ private slots:
         QVERIFY(!zakupy->listaWczytywana());
         QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 1);
         DataGrid* lista = znajdz<DataGrid>(w, "dbgZakup");
-        QCOMPARE(lista->rows().rowCount(), 1);
+        QCOMPARE(lista->wiersze().rowCount(), 1);
         QCOMPARE(lista->tekstWyswietlany(0, lista->indeksKolumny(S("status"))), S("Odrzucono"));
         QVERIFY(lista->isEnabled() && znajdz<QWidget>(w, "bbOdrzut")->isEnabled());
         QTest::qWait(50); // the end of the reading, already taken over, changes nothing
-        QCOMPARE(lista->rows().rowCount(), 1);
+        QCOMPARE(lista->wiersze().rowCount(), 1);
         QVERIFY(s.prompter.wywolania(S("blad")).isEmpty());
     }
 
@@ -326,7 +326,7 @@ private slots:
             s.dodajDoRejestru(S("f%1.xml").arg(i), "<Faktura/>");
         MainWindow& w = s.pokaz();
         DataGrid* g = znajdz<DataGrid>(w, "dbgDoWysylu");
-        QCOMPARE(g->rows().rowCount(), 3);
+        QCOMPARE(g->wiersze().rowCount(), 3);
         g->ustawBiezacyWiersz(g->model()->wierszZrodlowy(0));
         auto klawisz = [&](int key, Qt::KeyboardModifiers m = Qt::NoModifier) {
             QKeyEvent e(QEvent::KeyPress, key, m);
@@ -412,7 +412,7 @@ private slots:
         // no room for it).
         for (const char* nazwa : {"dbgZakup", "dbgDoWysylu", "dbgWyslane"}) {
             DataGrid* g = znajdz<DataGrid>(w, nazwa);
-            QCOMPARE(g->rows().rowCount(), 0);
+            QCOMPARE(g->wiersze().rowCount(), 0);
             const QList<GridColumn> k = g->kolumny();
             for (int c = 0; c < k.size(); ++c) {
                 if (!k[c].widoczna || k[c].rodzaj == GridColumn::AutoNumer || k[c].tytul.startsWith(S("Odpowiedź")))
@@ -442,7 +442,7 @@ private slots:
         const int modul = g->indeksKolumny(S("ModulFaktury"));
         const int brutto = g->indeksKolumny(S("brutto"));
         QStringList upoTeksty;
-        for (int i = 0; i < g->rows().rowCount(); ++i)
+        for (int i = 0; i < g->wiersze().rowCount(); ++i)
             upoTeksty << g->tekstWyswietlany(i, upo);
         upoTeksty.sort();
         QCOMPARE(upoTeksty, (QStringList{QString(), S("0"), S("Tak")}));
@@ -451,10 +451,10 @@ private slots:
         QCOMPARE(g->tekstWyswietlany(0, 0), S("1."));
 
         DataGrid* z = znajdz<DataGrid>(w, "dbgZakup");
-        QCOMPARE(z->rows().rowCount(), 3);
+        QCOMPARE(z->wiersze().rowCount(), 3);
         auto tekst = [z](const char* nr, const char* pole) {
-            for (int i = 0; i < z->rows().rowCount(); ++i)
-                if (z->rows().text(i, S("KsefNumber")).endsWith(S(nr)))
+            for (int i = 0; i < z->wiersze().rowCount(); ++i)
+                if (z->wiersze().text(i, S("KsefNumber")).endsWith(S(nr)))
                     return z->tekstWyswietlany(i, z->indeksKolumny(S(pole)));
             return S("(brak wiersza)");
         };
@@ -495,7 +495,7 @@ private slots:
         znajdz<ToSendTab>(w, "kartaDoWyslania")->odswiezListe();
         lista->ustawBiezacyWiersz(lista->model()->wierszZrodlowy(0));
         QTRY_VERIFY(
-            podglad->biezacyAdres().endsWith(S("/") + lista->rows().text(lista->biezacyWiersz(), S("InvoiceFN"))));
+            podglad->biezacyAdres().endsWith(S("/") + lista->wiersze().text(lista->biezacyWiersz(), S("InvoiceFN"))));
         const QString pierwszy = podglad->biezacyAdres();
         QWidget* cel = lista->widok()->viewport();
         QWheelEvent kolko(QPointF(10, 10), cel->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
@@ -574,14 +574,14 @@ private slots:
             znajdz<QCheckBox>(w, t.pole)->click();
             QVERIFY(podglad->isVisible());
             auto zgodny = [&] {
-                const QString plik = lista->rows().text(lista->biezacyWiersz(), S("InvoiceFN"));
+                const QString plik = lista->wiersze().text(lista->biezacyWiersz(), S("InvoiceFN"));
                 return !plik.isEmpty() && podglad->biezacyAdres().endsWith(S("/") + plik) &&
                        podglad->liczbaElementow() == 2;
             };
             QVERIFY2(zgodny(), t.lista);
             QWidget* widok = lista->widok();
             widok->setFocus();
-            const int n = lista->rows().rowCount();
+            const int n = lista->wiersze().rowCount();
             // Home and End move along the row; with Ctrl, to the first and last row.
             const struct
             {
@@ -598,9 +598,9 @@ private slots:
                 QTRY_VERIFY2(zgodny(), qPrintable(QKeySequence(k.klawisz | k.modyfikatory).toString()));
             }
             // The search moves the cursor to the row it finds.
-            const QString szukany = lista->rows().text(lista->model()->wierszZrodlowy(n - 1), S("InvoiceFN"));
+            const QString szukany = lista->wiersze().text(lista->model()->wierszZrodlowy(n - 1), S("InvoiceFN"));
             QVERIFY(lista->szukaj(szukany));
-            QCOMPARE(lista->rows().text(lista->biezacyWiersz(), S("InvoiceFN")), szukany);
+            QCOMPARE(lista->wiersze().text(lista->biezacyWiersz(), S("InvoiceFN")), szukany);
             QTRY_VERIFY(zgodny());
             // A click on another row.
             emit lista->klikniecieKomorki(lista->model()->wierszZrodlowy(1), 2);
@@ -614,8 +614,8 @@ private slots:
         DataGrid* zakupy = znajdz<DataGrid>(w, "dbgZakup");
         XmlView* podgladZakupu = znajdz<XmlView>(w, "podgladZakupowe");
         auto pozycjaNumeru = [&](const QString& nr) {
-            for (int p = 0; p < zakupy->rows().rowCount(); ++p)
-                if (zakupy->rows().text(zakupy->model()->wierszZrodlowy(p), S("KsefNumber")) == nr)
+            for (int p = 0; p < zakupy->wiersze().rowCount(); ++p)
+                if (zakupy->wiersze().text(zakupy->model()->wierszZrodlowy(p), S("KsefNumber")) == nr)
                     return p;
             return -1;
         };
@@ -763,7 +763,7 @@ private slots:
         QCOMPARE(dobry.tytul(), S("INFORMACJA"));
         QCOMPARE(dobry.tekst(), S("Pobrano UPO dla 2 z 2 faktur.\r\rPominięto:\r- FV/1"));
         BatchReport zly(S("Wysłano 0 z 20 faktur."));
-        QList<BatchReport::Pozycja> bledy;
+        QList<BatchReport::Entry> bledy;
         for (int i = 1; i <= 20; ++i)
             bledy.append({S("FV/%1").arg(i), S("odmowa (kod 405)")});
         zly.dodajGrupe(S("Nie wysłano:"), bledy);

@@ -192,7 +192,7 @@ private slots:
         s.lista("dbgDoWysylu")->zaznaczWszystkie();
         s.kliknij("bbPrzekazDoKsef");
         s.kliknij("bbPobierzNrKsef");
-        const db::Rows& wyslane = s.lista("dbgWyslane")->rows();
+        const db::Rows& wyslane = s.lista("dbgWyslane")->wiersze();
         QCOMPARE(wyslane.rowCount(), 1);
         QVERIFY(!wyslane.text(0, S("KsefNumber")).isEmpty());
         QCOMPARE(wyslane.text(0, S("InvoiceLinkWer")), kodI);
@@ -291,7 +291,7 @@ private slots:
         s.kliknij("bbPrzekazDoKsef");
         QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 2);
         QVERIFY(!s.folder.wywolaniaGospodarza().isEmpty());
-        QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 1);
+        QCOMPARE(s.lista("dbgWyslane")->wiersze().rowCount(), 1);
     }
 
     // The header names each record that expires within 30 days or has expired, in words, with the words as its
@@ -355,7 +355,7 @@ private slots:
         QVERIFY(s.okno->grab().save(test::artifactsDir() + S("/naglowek-waznosc-certyfikatow.png")));
         QVERIFY(naglowek->grab().save(test::artifactsDir() + S("/naglowek-waznosc-certyfikatow-pasek.png")));
         // The labels stay inside the header, clear of the session's lines.
-        QVERIFY(uw->geometry().right() < znajdz<QLabel>(*s.okno, "lbLogin")->geometry().left());
+        QVERIFY(uw->geometry().right() < znajdz<QLabel>(*s.okno, "lbModul")->geometry().left());
     }
 
     // The certificate list's days left, in words near the end, with the rows marked.
@@ -391,10 +391,11 @@ private slots:
         QVERIFY(kolumna > 0);
         QCOMPARE(g->kolumny().at(kolumna).tytul, S("Pozostało dni"));
         QStringList teksty;
-        for (int w = 0; w < g->rows().rowCount(); ++w)
+        for (int w = 0; w < g->wiersze().rowCount(); ++w)
             teksty << g->tekstWyswietlany(w, kolumna);
-        QCOMPARE(teksty, (QStringList{S("31"), S("30 – wygasa"), S("1 – wygasa"), S("0 – wygasa dziś"), S("wygasł"),
-                                      QString()}));
+        // The first record valid today is the one in use, and so is the only authentication record, without dates.
+        QCOMPARE(teksty, (QStringList{S("31, w użyciu"), S("30 – wygasa"), S("1 – wygasa"), S("0 – wygasa dziś"),
+                                      S("wygasł"), S("w użyciu")}));
         // The marks: an expired row is reddish, one near its end yellowish, the others as they were.
         const QImage obraz = g->widok()->viewport()->grab().toImage();
         auto kolorWiersza = [&](int w) {
@@ -407,6 +408,75 @@ private slots:
         QVERIFY(wygasajacy.red() > wygasajacy.blue() + 30);
         QVERIFY(qAbs(zwykly.red() - zwykly.blue()) < 10);
         QVERIFY(okno.grab().save(test::artifactsDir() + S("/certyfikaty-lista-waznosc.png")));
+    }
+
+    // With a renewed certificate beside an expired one, the session uses the renewed one: the list marks it "w
+    // użyciu", and the header warns only about the record in use.
+    void uzywanaCertyfikacjaWLiscieINaglowku()
+    {
+        FixedClock zegarTestu(QDate(2026, 12, 31));
+        ustawZegar(&zegarTestu);
+        const auto przywroc = qScopeGuard([] { ustawZegar(nullptr); });
+        test::MainWindowFixture s(5, 0);
+        s.pokaz();
+        db::Database wlasna;
+        QVERIFY(s.otworzWlasna(wlasna));
+        const struct
+        {
+            const char* nazwa;
+            int srodowisko;
+            int rodzaj;
+            const char* od;
+            const char* do_;
+        } rekordy[] = {{"Stary wygasły", 0, 0, "2024-12-15", "2026-12-14"},
+                       {"Odnowiony", 0, 0, "2026-12-01", "2028-12-01"},
+                       {"Offline", 0, 1, "2026-01-01", "2028-01-01"},
+                       {"Produkcyjny", 2, 0, "2026-01-01", "2028-01-01"}};
+        for (const auto& r : rekordy)
+            QVERIFY(wlasna.exec(S("insert into cer (ce_nip, ce_ksefmod, ce_rodzaj, ce_sposuw, ce_nazwa, ce_modul, "
+                                  "ce_usmodul, ce_od, ce_do) values (:nip, :mod, :r, 0, :n, :prg, :us, :od, :do)"),
+                                {{S(":nip"), sesja().nip},
+                                 {S(":mod"), r.srodowisko},
+                                 {S(":r"), r.rodzaj},
+                                 {S(":n"), S(r.nazwa)},
+                                 {S(":prg"), konfiguracja().prksef},
+                                 {S(":us"), konfiguracja().ksefUs},
+                                 {S(":od"), S(r.od)},
+                                 {S(":do"), S(r.do_)}}));
+        auto* uw = znajdz<QLabel>(*s.okno, "lbWaznoscUwierzytelniajacego");
+        auto* naglowek = znajdz<HeaderPanel>(*s.okno, "naglowek");
+        naglowek->pokazWaznoscCertyfikatow();
+        QVERIFY2(uw->isHidden(), qPrintable(uw->text()));
+
+        HostRunner host(s.dm->certyfikaty(), s.dm->opcjeHolmo());
+        host.ustawSesje(HostSession::zUstawien());
+        CertificateListDialog okno(false, kNip, host);
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        DataGrid* g = okno.dbgCertyfikaty;
+        const int kolumna = g->indeksKolumny(S("dni_waznosci"));
+        QVERIFY(kolumna > 0);
+        auto teksty = [&] {
+            QStringList t;
+            for (int w = 0; w < g->wiersze().rowCount(); ++w)
+                t << g->tekstWyswietlany(w, kolumna);
+            return t;
+        };
+        // One record in use for each purpose, in the session's environment.
+        QCOMPARE(teksty(), (QStringList{S("wygasł"), S("701, w użyciu"), S("366, w użyciu"), S("366")}));
+        const QModelIndex komorka = g->model()->index(g->model()->pozycjaWiersza(1), kolumna);
+        QVERIFY2(komorka.data(Qt::ToolTipRole).toString().contains(S("(uwierzytelnienie)")),
+                 qPrintable(komorka.data(Qt::ToolTipRole).toString()));
+        QVERIFY(g->widok()->visualRect(komorka).right() <= g->widok()->viewport()->width());
+        QVERIFY(okno.grab().save(test::artifactsDir() + S("/certyfikaty-lista-w-uzyciu.png")));
+
+        // Without the renewed one the expired record is used again, and the header says so.
+        g->ustawBiezacyWiersz(1);
+        s.prompter.setNextAnswer(PrzyciskTak);
+        okno.bbUsuwanie->click();
+        QCOMPARE(teksty(), (QStringList{S("wygasł, w użyciu"), S("366, w użyciu"), S("366")}));
+        naglowek->pokazWaznoscCertyfikatow();
+        QCOMPARE(uw->text(), S("Certyfikat uwierzytelniający wygasł 14.12.2026"));
     }
 };
 

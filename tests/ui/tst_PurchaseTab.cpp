@@ -3,6 +3,7 @@
 #include "HostLock.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
+#include "WatchedBusyObserver.h"
 #include "controls/DataGrid.h"
 #include "controls/DateEdit.h"
 #include "documents/PdfGenerator.h"
@@ -29,30 +30,11 @@ namespace {
 
 const QString kNip = S("5265877635");
 
-// The wait notice as the user reads it at the start of each invoice of a batch, and whether a click that came
-// meanwhile started anything.
-class NoticeRecorder : public BusyWaitObserver
-{
-public:
-    NoticeRecorder() { ustawObserwatoraOczekiwania(this); }
-    ~NoticeRecorder() override { ustawObserwatoraOczekiwania(nullptr); }
-    void postep(int k, int n) override
-    {
-        BusyWaitObserver::postep(k, n);
-        if (k > 0)
-            napisy << (wskaznik() ? wskaznik()->text() : S("(no notice)"));
-        if (k == 1 && klikniecieWTrakcie)
-            QTimer::singleShot(0, klikniecieWTrakcie);
-    }
-    QStringList napisy;
-    std::function<void()> klikniecieWTrakcie;
-};
-
 // The window of module `modul` with ledger `ksiega` over a program folder whose host knows `ile` purchase
 // invoices of the company, fetched into the list with "Pobierz z KSeF" as the user does it.
 struct PurchaseWindow : test::MainWindowFixture
 {
-    NoticeRecorder oczekiwanie;
+    test::WatchedBusyObserver oczekiwanie;
     db::Database holmo;
     db::Database wlasna;
     QString prefiks; // the purchase file name without the KSeF number
@@ -62,6 +44,7 @@ struct PurchaseWindow : test::MainWindowFixture
                             true),
           prefiks(prefiksNazwy)
     {
+        ustawObserwatoraOczekiwania(&oczekiwanie);
         if (!folder.zainstalujSymulator() || !folder.zainstalujGenerator())
             qFatal("the host simulator or the PDF generator is not built (scripts/setup.sh builds them)");
         QProcess seed;
@@ -74,7 +57,7 @@ struct PurchaseWindow : test::MainWindowFixture
         if (!holmo.open(folder.plik(S("holmodb")), {.create = false}) || !otworzWlasna(wlasna) || !dodajCertyfikat())
             qFatal("the databases could not be prepared");
         kliknij("pPobierzKsef");
-        if (!QTest::qWaitFor([&] { return lista()->rows().rowCount() == ile; }, 10000))
+        if (!QTest::qWaitFor([&] { return lista()->wiersze().rowCount() == ile; }, 10000))
             qFatal("the purchase list did not come in");
     }
 
@@ -85,8 +68,8 @@ struct PurchaseWindow : test::MainWindowFixture
     QStringList numery() const
     {
         QStringList n;
-        for (int i = 0; i < lista()->rows().rowCount(); ++i)
-            n << lista()->rows().text(i, S("KsefNumber"));
+        for (int i = 0; i < lista()->wiersze().rowCount(); ++i)
+            n << lista()->wiersze().text(i, S("KsefNumber"));
         return n;
     }
     int wiersz(const QString& nr) const { return int(numery().indexOf(nr)); }
@@ -131,7 +114,7 @@ struct PurchaseWindow : test::MainWindowFixture
         return d;
     }
     // A field of the invoice's row as the list holds it.
-    QString pole(const QString& nr, const char* nazwa) const { return lista()->rows().text(wiersz(nr), S(nazwa)); }
+    QString pole(const QString& nr, const char* nazwa) const { return lista()->wiersze().text(wiersz(nr), S(nazwa)); }
     // How a summary names the invoice: its number and seller.
     QString nazwa(const QString& nr) const { return pole(nr, "InvoiceNumber") + S(", ") + pole(nr, "SellerName"); }
     QStringList ostrzezenia() const
@@ -150,12 +133,6 @@ bool jestPdf(const QString& sciezka)
 {
     QFile f(sciezka);
     return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
-}
-
-QByteArray czytaj(const QString& sciezka)
-{
-    QFile f(sciezka);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Pixels of the cell's text drawn in a strong green or red, as the user sees the cell.
@@ -247,13 +224,15 @@ private slots:
         s.zaznacz({a, c, d});
         s.oczekiwanie.klikniecieWTrakcie = [&] { QTest::mouseClick(s.przycisk("pPobierzKsef"), Qt::LeftButton); };
         s.kliknij("bbAkceptujPrzekaz");
-        QCOMPARE(s.oczekiwanie.napisy, (QStringList{S("Pobieranie faktury 1 z 2…"), S("Pobieranie faktury 2 z 2…")}));
+        QCOMPARE(s.oczekiwanie.napisyPozycji,
+                 (QStringList{S("Pobieranie faktury 1 z 2…"), S("Pobieranie faktury 2 z 2…")}));
         QCOMPARE(s.uruchomienia(S("1")), 1); // the list, before
         QCOMPARE(s.uruchomienia(S("4")), 2);
         QCOMPARE(s.lista()->liczbaZaznaczonych(), 0);
         // One summary: two of the three, and why the third was left out.
-        QCOMPARE(s.ostrzezenia(), QStringList{S("OSTRZEŻENIE: Przekazano 2 z 3 faktur.\r\rPominięto:\r- ") +
-                                              s.nazwa(c) + S(": faktura odrzucona, nie można jej przekazać")});
+        QCOMPARE(s.ostrzezenia(),
+                 QStringList{S("OSTRZEŻENIE: Przekazano 2 z 3 faktur.\r\rPominięto:\r- ") + s.nazwa(c) +
+                             S(": faktura odrzucona, nie można jej zaakceptować ani pobrać.")});
         for (const QString& n : {a, d}) {
             QVERIFY2(jestPdf(s.odebrany(n) + S(".pdf")), qPrintable(n));
             QCOMPARE(s.znaczniki(n), S("1/18/-"));
@@ -268,8 +247,8 @@ private slots:
         // The PDF carries the KSeF number and the verification link: the same as one drawn alone with both.
         QVERIFY(QFile::copy(s.odebrany(a), s.odebrany(a) + S(".kopia")));
         QVERIFY(generujPdf(s.odebrany(a) + S(".kopia"), a, s.pole(a, "linkwer")));
-        QCOMPARE(test::pdfBezCzasu(czytaj(s.odebrany(a) + S(".pdf"))),
-                 test::pdfBezCzasu(czytaj(s.odebrany(a) + S(".kopia.pdf"))));
+        QCOMPARE(test::pdfBezCzasu(test::readFile(s.odebrany(a) + S(".pdf"))),
+                 test::pdfBezCzasu(test::readFile(s.odebrany(a) + S(".kopia.pdf"))));
 
         // Colours as the user sees them: green for taken over, red for rejected, neither on the cursor row.
         const int status = s.lista()->indeksKolumny(S("status"));
@@ -310,13 +289,9 @@ private slots:
         QCOMPARE(s.przycisk("bbAkceptujPrzekaz")->text(), S("Akceptuj i załóż sprawy"));
         const QStringList nr = s.numery();
         const QString &odebrana = nr[0], &podpisana = nr[1], &obie = nr[2], &odrzucona = nr[3], &zHosta = nr[4];
-        QFile xml(test::ksefDir() + S("/examples/FA3/FA_3_Przyklad_01.xml"));
-        QVERIFY(xml.open(QIODevice::ReadOnly));
-        const QByteArray tresc = xml.readAll();
-        auto zapisz = [&](const QString& sciezka, const QByteArray& t) {
-            QFile f(sciezka);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(t) == t.size());
-        };
+        const QByteArray tresc = test::readFile(test::ksefExample(S("examples/FA3/FA_3_Przyklad_01.xml")));
+        QVERIFY(!tresc.isEmpty());
+        auto zapisz = [&](const QString& sciezka, const QByteArray& t) { QVERIFY(test::writeFile(sciezka, t)); };
         zapisz(s.odebrany(odebrana), tresc);
         zapisz(s.podpisany(podpisana), tresc);
         zapisz(s.podpisany(podpisana) + S(".pdf"), "%PDF-1.4 z podglądu");
@@ -327,7 +302,7 @@ private slots:
         s.zaznacz(nr);
         s.kliknij("bbAkceptujPrzekaz");
         QCOMPARE(s.uruchomienia(S("4")), 1); // only the invoice with no file anywhere
-        QCOMPARE(s.oczekiwanie.napisy.last(), S("Pobieranie faktury 5 z 5…"));
+        QCOMPARE(s.oczekiwanie.napisyPozycji.last(), S("Pobieranie faktury 5 z 5…"));
         QCOMPARE(s.ostrzezenia(),
                  QStringList{S("OSTRZEŻENIE: Przekazano 4 z 5 faktur.\r\rNie przekazano:\r- ") + s.nazwa(odrzucona) +
                              S(": w folderze odebranych jest tylko odrzucona kopia faktury (.rej)\r\r"
@@ -336,12 +311,13 @@ private slots:
         for (const QString& n : {odebrana, podpisana, obie, zHosta}) {
             QVERIFY2(!QFile::exists(s.podpisany(n)) && !QFile::exists(s.podpisany(n) + S(".pdf")), qPrintable(n));
             if (n != zHosta)
-                QCOMPARE(czytaj(s.odebrany(n)), tresc);
+                QCOMPARE(test::readFile(s.odebrany(n)), tresc);
             QVERIFY2(jestPdf(s.odebrany(n) + S(".pdf")), qPrintable(n));
             QCOMPARE(s.znaczniki(n), S("1/44/-"));
             QCOMPARE(s.tekst(n, "modulpob"), S("Moduł 44"));
         }
-        QCOMPARE(czytaj(s.odebrany(podpisana) + S(".pdf")), QByteArray("%PDF-1.4 z podglądu")); // moved, not redrawn
+        QCOMPARE(test::readFile(s.odebrany(podpisana) + S(".pdf")),
+                 QByteArray("%PDF-1.4 z podglądu")); // moved, not redrawn
         // The log keeps the host's answer only for the invoice the host fetched.
         QCOMPARE(s.dziennik().value(odebrana).section(QLatin1Char('|'), 2, 2), QString());
         QCOMPARE(s.dziennik().value(zHosta).section(QLatin1Char('|'), 2, 2), s.odebrany(zHosta));
@@ -360,7 +336,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write("<Faktura><Fa>") > 0);
         f.close();
         s.ustawKursor(nr);
-        s.kliknij("bbPodgladXml");
+        s.kliknij("bbPodgladPdf");
         QVERIFY(s.prompter.wywolania(S("pokazPdf")).isEmpty());
         const QString nazwa = QFileInfo(s.odebrany(nr)).fileName();
         const QStringList komunikaty = s.ostrzezenia();
@@ -380,8 +356,9 @@ private slots:
         QTest::addColumn<QByteArray>("blad");
         QTest::addColumn<QList<int>>("nieprzejete");
         QTest::addColumn<QStringList>("powody");
-        const QString brak = S("program Holmo nie zapisał pliku faktury");
-        const QString awaria = S("program Holmo przerwał działanie (awaria) bez odpowiedzi");
+        // Each line of the summary ends as a sentence.
+        const QString brak = S("program Holmo nie zapisał pliku faktury.");
+        const QString awaria = S("program Holmo przerwał działanie (awaria) bez odpowiedzi.");
         // Run 1 was the list; runs 2 to 4 are the three invoices.
         QTest::newRow("refuse-fetch") << QByteArray("refuse-fetch") << QList<int>{0, 1, 2}
                                       << QStringList{brak, brak, brak};
@@ -389,9 +366,9 @@ private slots:
         QTest::newRow("crash at 3") << QByteArray("crash at 3") << QList<int>{1} << QStringList{awaria};
         QTest::newRow("crash at 4") << QByteArray("crash at 4") << QList<int>{2} << QStringList{awaria};
         QTest::newRow("no host program") << QByteArray() << QList<int>{0, 1, 2}
-                                         << QStringList{S("nie można uruchomić programu Holmo"),
-                                                        S("działanie przerwane przed pobraniem tej faktury"),
-                                                        S("działanie przerwane przed pobraniem tej faktury")};
+                                         << QStringList{S("nie można uruchomić programu Holmo."),
+                                                        S("działanie przerwane przed pobraniem tej faktury."),
+                                                        S("działanie przerwane przed pobraniem tej faktury.")};
     }
     void gospodarzZawodzi()
     {
@@ -451,9 +428,18 @@ private slots:
         QCOMPARE(s.ostrzezenia(),
                  (QStringList{S("OSTRZEŻENIE: UWAGA!\rNie zaznaczono żadnej faktury.\rZaznacz w kolumnie \"Sel.\" "
                                 "faktury, które chcesz przekazać."),
-                              S("OSTRZEŻENIE: UWAGA!\rZaznaczone faktury zostały odrzucone, więc nie można ich "
-                                "przekazać.")}));
+                              S("OSTRZEŻENIE: UWAGA!\rZaznaczona faktura została odrzucona, więc nie można jej "
+                                "zaakceptować ani pobrać.\rDziałanie przerwane.")}));
         QCOMPARE(s.znaczniki(nr[0]), S("-/-/1"));
+        // Several, all rejected: said of them all.
+        s.ustawKursor(nr[1]);
+        s.prompter.setNextAnswer(PrzyciskNie);
+        s.kliknij("bbOdrzut");
+        s.zaznacz({nr[0], nr[1]});
+        s.kliknij("bbAkceptujPrzekaz");
+        QCOMPARE(s.uruchomienia(S("4")), 0);
+        QCOMPARE(s.ostrzezenia().last(), S("OSTRZEŻENIE: UWAGA!\rWszystkie zaznaczone faktury zostały odrzucone, więc "
+                                           "nie można ich zaakceptować ani pobrać.\rDziałanie przerwane."));
     }
 
     // The host's database held by another program longer than Kovrel waits: an invoice whose file is there is
@@ -463,7 +449,7 @@ private slots:
     {
         PurchaseWindow s(18, 1, 2, S("FksefFA1800001.xml."));
         const QStringList nr = s.numery();
-        s.folder.zapisz(S("FA_VAT/odebrane/") + s.prefiks + nr[0], czytaj(kPrzyklad));
+        s.folder.zapisz(S("FA_VAT/odebrane/") + s.prefiks + nr[0], test::readFile(kPrzyklad));
         test::HostLock blokada(s.folder);
         QVERIFY(blokada.zablokuj());
         s.zaznacz({nr[0]});
@@ -522,7 +508,7 @@ private slots:
         QVERIFY(seed.waitForFinished(30000) && seed.exitCode() == 0);
         znajdz<DateEdit>(*s.okno, "leDataOd")->setDate(dodajDni(dataNaLiczbe(dzisiaj()), -45));
         s.kliknij("pPobierzKsef");
-        QTRY_COMPARE(s.lista()->rows().rowCount(), 80);
+        QTRY_COMPARE(s.lista()->wiersze().rowCount(), 80);
 
         QStringList tabela;
         auto r = s.holmo.query(S("select KsefNumber from faktury order by rowid"));
@@ -530,8 +516,8 @@ private slots:
         for (int i = 0; i < r->rowCount(); ++i)
             tabela << r->text(i, S("KsefNumber"));
         QStringList widok;
-        for (int p = 0; p < s.lista()->rows().rowCount(); ++p)
-            widok << s.lista()->rows().text(s.lista()->model()->wierszZrodlowy(p), S("KsefNumber"));
+        for (int p = 0; p < s.lista()->wiersze().rowCount(); ++p)
+            widok << s.lista()->wiersze().text(s.lista()->model()->wierszZrodlowy(p), S("KsefNumber"));
         auto data = [](const QString& nr) { return QDate::fromString(nr.mid(11, 8), S("yyyyMMdd")); };
         QCOMPARE(data(widok.first()), dzis);
         QCOMPARE(data(widok.last()), dzis.addDays(-39));
@@ -611,7 +597,7 @@ private slots:
         QFETCH(bool, zapisywalny);
         PurchaseWindow s(18, 1, 2, S("FksefFA1800001.xml."));
         const QStringList nr = s.numery();
-        s.folder.zapisz(S("FA_VAT/podpisane/") + s.prefiks + nr[1], czytaj(kPrzyklad));
+        s.folder.zapisz(S("FA_VAT/podpisane/") + s.prefiks + nr[1], test::readFile(kPrzyklad));
         QVERIFY(QDir(sesja().folderOdebrane).removeRecursively());
         if (!zapisywalny)
             s.folder.zapisz(S("FA_VAT/odebrane"), "to nie folder");

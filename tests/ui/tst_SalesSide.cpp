@@ -1,9 +1,10 @@
 // The sales side driven through the real window: invoices handed over by the host simulator as "holmo.exe", sent,
 // numbered and receipted through it, their PDFs made by the real generator.
-#include "../tools/HostsimTestSupport.h"
 #include "HostLock.h"
+#include "HostsimTestSupport.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
+#include "WatchedBusyObserver.h"
 #include "app/Platform.h"
 #include "controls/DataGrid.h"
 #include "controls/RowsModel.h"
@@ -13,6 +14,7 @@
 #include "ui/WidgetPrompter.h"
 #include "ui/documents/XmlView.h"
 #include "ui/main/BatchReport.h"
+#include "ui/main/SentTab.h"
 #include "ui/main/ToSendTab.h"
 
 #include <QAbstractItemView>
@@ -40,53 +42,6 @@ const QString kBrakCertyfikatu = S("Brak certyfikatu uwierzytelniającego. Dzia�
                                    "Certyfikat dodasz przyciskiem \"Certyfikacje\" u góry okna.");
 const char* const kAkcje[] = {"bbPrzekazAllDoKsef",   "bbPrzekazDoKsef", "bbPodgDolWysylu", "bbPobierzNrKsef",
                               "pPobierzUPOwyslanych", "bbPodgladUpo",    "bbPodglWyslane"};
-
-// The busy notice as the window has it, watched: what it said, the host's request at the start of every host run,
-// and whether any of the tabs' action buttons could be pressed while the program waited.
-class WatchedObserver : public BusyWaitObserver
-{
-public:
-    QStringList napisy;
-    QList<QStringList> zadania;
-    QStringList klucze;
-    std::function<QString(const QString&)> czytajOpcje;
-    QList<QPushButton*> akcje;
-    bool akcjaCzynna = false;
-    std::function<void()> wPierwszymOczekiwaniu;
-
-    void rozpoczeto(const QString& opis) override
-    {
-        BusyWaitObserver::rozpoczeto(opis);
-        if (opis == kOpisOperacji && czytajOpcje) {
-            QStringList z;
-            for (const QString& k : std::as_const(klucze))
-                z << czytajOpcje(k);
-            zadania << z;
-        }
-        zapiszNapis();
-    }
-    void czekam() override
-    {
-        BusyWaitObserver::czekam();
-        zapiszNapis();
-        for (QPushButton* p : std::as_const(akcje))
-            akcjaCzynna = akcjaCzynna || p->isEnabled();
-        if (wPierwszymOczekiwaniu)
-            std::exchange(wPierwszymOczekiwaniu, nullptr)();
-    }
-    void postep(int k, int n) override
-    {
-        BusyWaitObserver::postep(k, n);
-        zapiszNapis();
-    }
-
-private:
-    void zapiszNapis()
-    {
-        if (wskaznik() && (napisy.isEmpty() || napisy.last() != wskaznik()->text()))
-            napisy << wskaznik()->text();
-    }
-};
 
 #ifdef Q_OS_LINUX
 // The process ids of this program's children that run the PDF generator's batch.
@@ -128,7 +83,7 @@ int czerwonePiksele(DataGrid* g, int wiersz, int kolumna)
 
 struct SalesFixture : test::MainWindowFixture
 {
-    WatchedObserver obserwator;
+    test::WatchedBusyObserver obserwator;
 
     explicit SalesFixture(const QString& nazwaFolderu = S("okno kovrel"))
         : MainWindowFixture(5, 0, {}, {}, nazwaFolderu, true)
@@ -149,8 +104,8 @@ struct SalesFixture : test::MainWindowFixture
     QString kontrola(const QString& plik) const
     {
         DataGrid* g = lista("dbgDoWysylu");
-        for (int i = 0; i < g->rows().rowCount(); ++i)
-            if (g->rows().text(i, S("InvoiceFN")) == plik)
+        for (int i = 0; i < g->wiersze().rowCount(); ++i)
+            if (g->wiersze().text(i, S("InvoiceFN")) == plik)
                 return g->tekstWyswietlany(i, g->indeksKolumny(S("kontrola")));
         return S("(brak wiersza)");
     }
@@ -232,14 +187,14 @@ struct SalesFixture : test::MainWindowFixture
     {
         DataGrid* g = lista(nazwaListy);
         QStringList wynik;
-        for (int i = 0; i < g->rows().rowCount(); ++i)
-            wynik << g->rows().text(g->model()->wierszZrodlowy(i), S(pole));
+        for (int i = 0; i < g->wiersze().rowCount(); ++i)
+            wynik << g->wiersze().text(g->model()->wierszZrodlowy(i), S(pole));
         return wynik;
     }
     // A field of the row of an invoice file.
     QString pole(const char* nazwaListy, const QString& plik, const char* nazwaPola) const
     {
-        const db::Rows& w = lista(nazwaListy)->rows();
+        const db::Rows& w = lista(nazwaListy)->wiersze();
         for (int i = 0; i < w.rowCount(); ++i)
             if (w.text(i, S("InvoiceFN")) == plik)
                 return w.text(i, S(nazwaPola));
@@ -279,7 +234,7 @@ struct SalesFixture : test::MainWindowFixture
     QStringList nazwyWyslanych() const
     {
         QStringList n;
-        const db::Rows& w = lista("dbgWyslane")->rows();
+        const db::Rows& w = lista("dbgWyslane")->wiersze();
         for (int i = 0; i < w.rowCount(); ++i)
             n << w.text(i, S("InvoiceFN")) + S(".") + w.text(i, S("KsefNumber"));
         n.sort();
@@ -407,7 +362,7 @@ private slots:
                  (QList<QStringList>{{protocol::zrob::pobierzupoxml, numery[0], sesje[0], upo0}}));
         QVERIFY(s.obserwator.napisy.contains(S("Pobieranie UPO 1 z 1…")));
         QCOMPARE(test::schemaErrors(upo0, S("schemas/UPO/upo-v4-3.xsd")), QString());
-        QVERIFY(test::readAll(upo0 + S(".pdf")).startsWith("%PDF-"));
+        QVERIFY(test::readFile(upo0 + S(".pdf")).startsWith("%PDF-"));
         QCOMPARE(s.dm->opcjeWlasne().czytajOpcje(protocol::klucz::upofaktury), upo0);
         QCOMPARE(s.lista("dbgWyslane")->liczbaZaznaczonych(), 0);
         QCOMPARE(s.pole("dbgWyslane", wyslane[0], "jestupo"), S("1"));
@@ -423,9 +378,12 @@ private slots:
         const QString nr1 = s.pole("dbgWyslane", wyslane[1], "KsefNumber");
         QCOMPARE(s.obserwator.zadania.last().value(1), nr1);
         QCOMPARE(s.pole("dbgWyslane", wyslane[1], "jestupo"), S("1"));
+        // The skipped invoice with its date and KSeF number: no two rows read the same.
         QCOMPARE(s.komunikaty(), QStringList{S("INFORMACJA: Pobrano UPO dla 1 z 1 faktury.\r\rPominięto (UPO pobrane "
                                                "wcześniej):\r- ") +
-                                             s.nazwa("dbgWyslane", wyslane[0])});
+                                             s.nazwa("dbgWyslane", wyslane[0]) + S(", ") +
+                                             s.pole("dbgWyslane", wyslane[0], "datawyst") + S(", nr KSeF ") +
+                                             s.pole("dbgWyslane", wyslane[0], "KsefNumber")});
         s.sprawdzAkcjeCzynne();
 
         // Nothing ticked, or only invoices with their receipts: the user is told why nothing happens.
@@ -580,7 +538,7 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const QString upo = sesja().folderUpo + wyslane[i] + S(".") + numery[i] + S(".upo");
             QCOMPARE(test::schemaErrors(upo, S("schemas/UPO/upo-v4-3.xsd")), QString());
-            QVERIFY(test::readAll(upo + S(".pdf")).startsWith("%PDF-"));
+            QVERIFY(test::readFile(upo + S(".pdf")).startsWith("%PDF-"));
         }
         s.ustawBiezacy("dbgWyslane", 0);
         s.kliknij("bbPodgladUpo");
@@ -622,11 +580,11 @@ private slots:
         QTest::newRow("odrzucona jedna") << 2 << true << QByteArray("refuse-send at 2") << 3 << 0 << QList<int>{1}
                                          << odmowa;
         QTest::newRow("brak certyfikatu")
-            << 2 << false << QByteArray() << 0 << 2 << QList<int>{0, 1} << S("brak certyfikatu uwierzytelniającego");
+            << 2 << false << QByteArray() << 0 << 2 << QList<int>{0, 1} << S("brak certyfikatu uwierzytelniającego.");
         QTest::newRow("awaria gospodarza w połowie") << 3 << true << QByteArray("crash at 2") << 4 << 0 << QList<int>{1}
-                                                     << S("program Holmo przerwał działanie (awaria) bez odpowiedzi");
+                                                     << S("program Holmo przerwał działanie (awaria) bez odpowiedzi.");
         QTest::newRow("gospodarz kończy bez wyniku") << 3 << true << QByteArray("exit at 2") << 4 << 0 << QList<int>{1}
-                                                     << S("program Holmo zakończył działanie bez odpowiedzi");
+                                                     << S("program Holmo zakończył działanie bez odpowiedzi.");
     }
     void partiaKonczySiePodsumowaniem()
     {
@@ -686,8 +644,8 @@ private slots:
         // in the tooltip.
         DataGrid* doWysylu = s.lista("dbgDoWysylu");
         const int status = doWysylu->indeksKolumny(S("opis"));
-        for (int i = 0; i < doWysylu->rows().rowCount(); ++i) {
-            const QString opis = doWysylu->rows().text(i, S("opis"));
+        for (int i = 0; i < doWysylu->wiersze().rowCount(); ++i) {
+            const QString opis = doWysylu->wiersze().text(i, S("opis"));
             if (blad.startsWith("refuse-send")) {
                 QCOMPARE(doWysylu->tekstWyswietlany(i, status), S("Odrzucona: ") + powod);
                 QCOMPARE(doWysylu->model()
@@ -745,6 +703,39 @@ private slots:
         QCOMPARE(s.komunikaty(), QStringList{S("OSTRZEŻENIE: UWAGA!\rBrak faktur do wysłania.")});
     }
 
+    // Two sent invoices alike in number, buyer and date (a document handed over again under another name and sent
+    // again) are told apart in the UPO summary by their KSeF numbers.
+    void upoPodsumowanieRozroznia()
+    {
+        SalesFixture s;
+        QVERIFY2(s.uruchom(2), "simulator, generator or window not ready");
+        s.przekazWszystkie();
+        s.kliknij("bbPobierzNrKsef");
+        const QString pierwsza = s.kolumna("dbgWyslane", "InvoiceFN").value(0);
+        db::Database b;
+        QVERIFY(b.open(s.folder.plik(S("holmodb"))));
+        QVERIFY(b.exec(S("update fakturywysyl set jestupo=1 where InvoiceFN=:f"), {{S(":f"), pierwsza}}));
+        QVERIFY(
+            b.exec(S("insert into fakturywysyl select * from fakturywysyl where InvoiceFN=:f"), {{S(":f"), pierwsza}}));
+        QVERIFY(b.exec(S("update fakturywysyl set InvoiceFN='FksefFA1800001001000000099.xml', KsefNumber='"
+                         "5261040828-20261231-0000000000AA-11' where rowid=(select max(rowid) from fakturywysyl)")));
+        znajdz<SentTab>(*s.okno, "kartaWyslane")->odswiezListe();
+        QCOMPARE(s.lista("dbgWyslane")->wiersze().rowCount(), 3);
+        s.prompter.wyczysc();
+        s.zaznacz("dbgWyslane", {0, 1, 2});
+        s.kliknij("pPobierzUPOwyslanych");
+        const QStringList linie = s.prompter.wywolania(S("komunikat")).value(0).tresc.split(QLatin1Char('\r'));
+        const qsizetype naglowek = linie.indexOf(S("Pominięto (UPO pobrane wcześniej):"));
+        QVERIFY2(naglowek > 0 && linie.size() == naglowek + 3, qPrintable(linie.join(S(" | "))));
+        const QString a = linie[naglowek + 1], c = linie[naglowek + 2];
+        QVERIFY2(a != c, qPrintable(a));
+        QCOMPARE(a.section(S(", nr KSeF "), 0, 0), c.section(S(", nr KSeF "), 0, 0));
+        QVERIFY2(a.contains(s.pole("dbgWyslane", pierwsza, "KsefNumber")) ||
+                     c.contains(s.pole("dbgWyslane", pierwsza, "KsefNumber")),
+                 qPrintable(a + S(" | ") + c));
+        QVERIFY(a.contains(S("0000000000AA-11")) || c.contains(S("0000000000AA-11")));
+    }
+
     // The host breaks off while fetching one receipt of three: that invoice is not marked and has no receipt or PDF,
     // the own option does not take another invoice's answer, and fetching again completes it.
     void upoGospodarzZawodzi_data()
@@ -753,9 +744,9 @@ private slots:
         QTest::addColumn<int>("ktora"); // the position in the list of the invoice whose run fails
         QTest::addColumn<QString>("powod");
         QTest::newRow("awaria przy ostatniej")
-            << QByteArray("crash") << 2 << S("program Holmo przerwał działanie (awaria) bez odpowiedzi");
+            << QByteArray("crash") << 2 << S("program Holmo przerwał działanie (awaria) bez odpowiedzi.");
         QTest::newRow("koniec bez wyniku w środku")
-            << QByteArray("exit") << 1 << S("program Holmo nie zapisał pliku UPO");
+            << QByteArray("exit") << 1 << S("program Holmo nie zapisał pliku UPO.");
     }
     void upoGospodarzZawodzi()
     {
@@ -780,7 +771,9 @@ private slots:
 
         QCOMPARE(s.akcjeGospodarza(), 3 + 1 + 1 + 3);
         QCOMPARE(s.komunikaty(), QStringList{S("OSTRZEŻENIE: Pobrano UPO dla 2 z 3 faktur.\r\rNie pobrano UPO:\r- ") +
-                                             s.nazwa("dbgWyslane", pliki[ktora]) + S(": ") + powod});
+                                             s.nazwa("dbgWyslane", pliki[ktora]) + S(", ") +
+                                             s.pole("dbgWyslane", pliki[ktora], "datawyst") + S(", nr KSeF ") +
+                                             numery[ktora] + S(": ") + powod});
         for (int i = 0; i < 3; ++i) {
             const bool jest = i != ktora;
             QCOMPARE(s.pole("dbgWyslane", pliki[i], "jestupo") == u"1", jest);
@@ -798,7 +791,7 @@ private slots:
         s.kliknij("pPobierzUPOwyslanych");
         QCOMPARE(s.akcjeGospodarza(), 3 + 1 + 1 + 3 + 1);
         QCOMPARE(s.pole("dbgWyslane", pliki[ktora], "jestupo"), S("1"));
-        QVERIFY(test::readAll(upo(ktora) + S(".pdf")).startsWith("%PDF-"));
+        QVERIFY(test::readFile(upo(ktora) + S(".pdf")).startsWith("%PDF-"));
     }
 
     // A folder the host provides is missing: no file is lost or left in part, the user is told, and once the folder
@@ -825,7 +818,7 @@ private slots:
         if (wyslane) {
             s.przekazWszystkie();
             QCOMPARE(s.akcjeGospodarza(), 3);
-            QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 2); // accepted; the files wait
+            QCOMPARE(s.lista("dbgWyslane")->wiersze().rowCount(), 2); // accepted; the files wait
         } else {
             s.zaznacz("dbgWyslane", {0, 1});
             s.kliknij("pPobierzUPOwyslanych");
@@ -947,7 +940,7 @@ private slots:
         QCOMPARE(s.folder.czytaj(S("FA_VAT/wyslane/C.xml.K-C")), QByteArray("bez zmian"));
         QCOMPARE(s.pliki(S("FA_VAT/przekazane")), (QStringList{S("C.xml"), S("D.xml")}));
         QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN"), QStringList{S("D.xml")});
-        QCOMPARE(s.lista("dbgWyslane")->rows().rowCount(), 3);
+        QCOMPARE(s.lista("dbgWyslane")->wiersze().rowCount(), 3);
         QCOMPARE(s.biezacaKarta(), S("kartaDoWyslania"));
         QCOMPARE(s.komunikaty(),
                  QStringList{S("OSTRZEŻENIE: Wysłano 0 z 1 faktury.\r\r") + ToSendTab::kWstrzymane +
@@ -968,10 +961,20 @@ private slots:
         }
         znajdz<QCheckBox>(*s.okno, "cbWyslanePodglXml")->click();
 
-        // Without its file "Podgląd faktury" warns; nothing is shown.
+        // A file that could not move is shown where it stayed, in the handed-over folder.
         const int c = s.kolumna("dbgWyslane", "InvoiceFN").indexOf(S("C.xml"));
         QFile::remove(s.folder.plik(S("FA_VAT/wyslane/C.xml.K-C")));
+        s.folder.zapisz(S("FA_VAT/przekazane/C.xml"),
+                        test::readFile(test::ksefDir() + S("/examples/FA3/FA_3_Przyklad_01.xml")));
         s.ustawBiezacy("dbgWyslane", c);
+        s.kliknij("bbPodglWyslane");
+        QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 0);
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf")).size(), 1);
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf"))[0].tresc, sesja().folderPrzekazane + S("C.xml.pdf"));
+        QCOMPARE(s.prompter.wywolania(S("pokazPdf"))[0].tytul, S("faktura K-C"));
+        // Without its file anywhere "Podgląd faktury" warns; nothing is shown.
+        s.prompter.wyczysc();
+        QFile::remove(s.folder.plik(S("FA_VAT/przekazane/C.xml")));
         s.kliknij("bbPodglWyslane");
         QCOMPARE(s.prompter.wywolania(S("komunikat")).size(), 1);
         QCOMPARE(s.prompter.wywolania(S("komunikat"))[0].tresc, S("UWAGA!\rBrak pliku xml dokumentu wysłanego."));
@@ -989,7 +992,7 @@ private slots:
         QTemporaryDir obcy;
         const QByteArray fifo = QFile::encodeName(obcy.filePath(S("obcy.xsd")));
         QVERIFY(mkfifo(fifo.constData(), 0600) == 0);
-        struct Zepsucie
+        struct Breakage
         {
             const char* fragment;
             std::function<QByteArray(QByteArray)> zmien;
@@ -1002,7 +1005,7 @@ private slots:
                 return b.replace(i, qsizetype(strlen(co)), na);
             });
         };
-        const QList<Zepsucie> zepsucia{
+        const QList<Breakage> zepsucia{
             {"nie jest poprawnym dokumentem XML", [](QByteArray) { return QByteArray("to nie XML"); }},
             {"pusty", [](QByteArray) { return QByteArray(); }},
             {"BOM", [](QByteArray b) -> QByteArray { return "\xEF\xBB\xBF" + b; }},
@@ -1028,6 +1031,12 @@ private slots:
              [jutro](QByteArray b) -> QByteArray {
                  const qsizetype i = b.indexOf("<P_1>") + 5;
                  return b.replace(i, 10, jutro);
+             }},
+            {"nie jest NIP-em firmy tej sesji",
+             [](QByteArray b) -> QByteArray {
+                 // Another company's invoice (its NIP with a right check digit): KSeF refuses it in this context.
+                 const qsizetype i = b.indexOf("<NIP>", b.indexOf("<Podmiot1>")) + 5;
+                 return b.replace(i, 10, "1111111111");
              }},
             {"ma błędną cyfrę kontrolną",
              [](QByteArray b) -> QByteArray {
@@ -1084,7 +1093,8 @@ private slots:
         s.przekazWszystkie();
         const auto pytania = s.prompter.wywolania(S("pytanie"));
         QCOMPARE(pytania.size(), 1);
-        QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 1 faktur?\r\rNie zostanie przekazanych %1 faktur, które nie "
+        QCOMPARE(pytania[0].domyslny, int(PrzyciskNie));
+        QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 1 fakturę?\r\rNie zostanie przekazanych %1 faktur, które nie "
                                      "przeszły kontroli (kolumna „Kontrola”, przycisk „Błędy”).")
                                        .arg(n - 1));
         QCOMPARE(s.wysylaneGospodarzowi(), QStringList{nazwy[n - 3]});
@@ -1128,6 +1138,17 @@ private slots:
         QVERIFY2(s.kontrola(druga).startsWith(S("BŁĄD: Duplikat faktury wysłanej")) &&
                      s.kontrola(druga).contains(nrKsef),
                  qPrintable(s.kontrola(druga)));
+        // "Błędy" says what a send will do with it: ask first, not hold it back unasked.
+        s.prompter.wyczysc();
+        s.ustawBiezacy("dbgDoWysylu", 0);
+        s.kliknij("bbBledy");
+        QVERIFY2(
+            s.prompter.wywolania(S("komunikat"))
+                .value(0)
+                .tresc.contains(
+                    S(" jest duplikatem faktury już wysłanej i KSeF ją odrzuci; zostanie przekazana tylko wtedy, gdy "
+                      "przed wysłaniem potwierdzisz to w osobnym pytaniu:")),
+            qPrintable(s.prompter.wywolania(S("komunikat")).value(0).tresc));
 
         s.obserwator.klucze = {protocol::klucz::zrob, protocol::klucz::fnwyslijfvxml};
         for (int odpowiedz : {int(PrzyciskNie), int(PrzyciskAnuluj), 0, int(PrzyciskTak)}) {
@@ -1168,7 +1189,9 @@ private slots:
             s.kliknij("bbPrzekazAllDoKsef");
             const auto pytania = s.prompter.wywolania(S("pytanie"));
             QCOMPARE(pytania.size(), 1);
-            QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 2 faktur?"));
+            QCOMPARE(pytania[0].tresc, S("Przekazać do KSeF 2 faktury?"));
+            // Enter answers "Nie": a send cannot be taken back.
+            QCOMPARE(pytania[0].domyslny, int(PrzyciskNie));
             QCOMPARE(s.akcjeGospodarza(), 0);
             QCOMPARE(s.lista("dbgDoWysylu")->liczbaZaznaczonych(), 0);
             QCOMPARE(s.kolumna("dbgDoWysylu", "InvoiceFN").size(), 2);

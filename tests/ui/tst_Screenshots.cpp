@@ -127,7 +127,7 @@ private slots:
         // Purchase invoices: fetched, two taken over, one rejected.
         test::karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaZakupowe"));
         kliknij("pPobierzKsef");
-        QTRY_VERIFY_WITH_TIMEOUT(lista("dbgZakup")->rows().rowCount() == 12, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(lista("dbgZakup")->wiersze().rowCount() == 12, 30000);
         zaznacz("dbgZakup", {0, 1});
         kliknij("bbAkceptujPrzekaz");
         QTRY_VERIFY_WITH_TIMEOUT(lista("dbgZakup")->liczbaZaznaczonych() == 0, 60000);
@@ -137,7 +137,7 @@ private slots:
         kliknij("bbOdrzut");
         ustawBiezacy("dbgZakup", 5);
         zapisz(w, "okno-zakupowe");
-        kliknij("bbPodgladXml");
+        kliknij("bbPodgladPdf");
         zapiszPodgladPdf("podglad-pdf-zakup");
         ustawBiezacy("dbgZakup", 0);
         kliknij("bbPodgladZakupyXml");
@@ -148,7 +148,7 @@ private slots:
 
         // Sales invoices: handed over, then sent, numbered and receipted.
         test::karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaDoWyslania"));
-        QCOMPARE(lista("dbgDoWysylu")->rows().rowCount(), 4);
+        QCOMPARE(lista("dbgDoWysylu")->wiersze().rowCount(), 4);
         zapisz(w, "okno-do-wyslania");
         // KSeF refuses the second of the four; the others are numbered at once.
         s.folder.zapisz(S("holmo-fault.txt"),
@@ -161,10 +161,10 @@ private slots:
         QVERIFY(s.prompter.wywolania(S("komunikat")).last().tresc.startsWith(S("Wysłano 3 z 4 faktur.")));
         zapiszKomunikat("podsumowanie-wysylki");
         test::karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaDoWyslania"));
-        QCOMPARE(lista("dbgDoWysylu")->rows().rowCount(), 1);
+        QCOMPARE(lista("dbgDoWysylu")->wiersze().rowCount(), 1);
         zapisz(w, "okno-do-wyslania-odrzucona");
         test::karty(w)->setCurrentWidget(znajdz<QWidget>(w, "kartaWyslane"));
-        QVERIFY(!lista("dbgWyslane")->rows().text(0, S("KsefNumber")).isEmpty());
+        QVERIFY(!lista("dbgWyslane")->wiersze().text(0, S("KsefNumber")).isEmpty());
         zaznacz("dbgWyslane", {0, 1, 2});
         kliknij("pPobierzUPOwyslanych");
         QTRY_VERIFY_WITH_TIMEOUT(lista("dbgWyslane")->liczbaZaznaczonych() == 0, 60000);
@@ -184,7 +184,7 @@ private slots:
         bool lista = false;
         bool edycja = false;
         test::wOknieModalnym<CertificateListDialog>(&w, [&](CertificateListDialog* okno) {
-            QCOMPARE(okno->dbgCertyfikaty->rows().rowCount(), 1);
+            QCOMPARE(okno->dbgCertyfikaty->wiersze().rowCount(), 1);
             zapisz(*okno, "certyfikaty-lista");
             lista = true;
             test::wOknieModalnym<CertificateEditDialog>(okno, [&](CertificateEditDialog* nowa) {

@@ -109,8 +109,8 @@ private Q_SLOTS:
             ikona = box->icon();
             box->button(QMessageBox::Ok)->click();
         });
-        prompter.komunikat(QStringLiteral("OSTRZEŻENIE"),
-                           QStringLiteral("UWAGA!\rBrak generatora faktur pdf.\r\nNależy uzupełnić braki."));
+        prompter.komunikat(QStringLiteral("UWAGA!\rBrak generatora faktur pdf.\r\nNależy uzupełnić braki."),
+                           QStringLiteral("OSTRZEŻENIE"));
         QCOMPARE(obsluga.wywolania, 1);
         QCOMPARE(tytul, QStringLiteral("OSTRZEŻENIE"));
         QCOMPARE(tekst, QStringLiteral("UWAGA!\nBrak generatora faktur pdf.\nNależy uzupełnić braki."));
@@ -232,7 +232,7 @@ private Q_SLOTS:
             flagaPodczas = naWierzchu.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             qobject_cast<QMessageBox*>(okno)->button(QMessageBox::Ok)->click();
         });
-        WidgetPrompter().komunikat(QStringLiteral("OSTRZEŻENIE"), QStringLiteral("x"));
+        WidgetPrompter().komunikat(QStringLiteral("x"), QStringLiteral("OSTRZEŻENIE"));
         QVERIFY(!flagaPodczas);
         QVERIFY(naWierzchu.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(naWierzchu.isVisible());

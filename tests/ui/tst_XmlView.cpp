@@ -24,12 +24,7 @@ private:
 
     static QString przyklad() { return test::ksefDir() + QStringLiteral("/examples/FA3/FA_3_Przyklad_01.xml"); }
 
-    static void zapisz(const QString& sciezka, const QByteArray& tresc)
-    {
-        QFile f(sciezka);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(tresc);
-    }
+    static void zapisz(const QString& sciezka, const QByteArray& tresc) { QVERIFY(test::writeFile(sciezka, tresc)); }
 
     // The first row, in document order, whose name column is the given text.
     static QModelIndex wiersz(const XmlView& widok, const QString& nazwa, const QModelIndex& rodzic = {})

@@ -18,8 +18,7 @@ const QByteArray kSkrotPrzykladu =
 
 QByteArray przyklad(const char* sciezka)
 {
-    QFile f(test::ksefDir() + S("/examples/") + S(sciezka));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return test::readFile(test::ksefExample(S("examples/") + S(sciezka)));
 }
 
 TEST(VerificationLinks, PrzykladyDokumentu)

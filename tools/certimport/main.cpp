@@ -38,7 +38,7 @@ void wypisz(FILE* strumien, const QString& tekst)
 class ConsolePrompter : public Prompter
 {
 public:
-    void komunikat(const QString& tytul, const QString& tresc) override
+    void komunikat(const QString& tresc, const QString& tytul) override
     {
         wypisz(stderr, tytul + QStringLiteral(": ") + tresc);
     }
@@ -157,7 +157,7 @@ int main(int argc, char** argv)
     host.ustawSesje(HostSession::zUstawien());
     const CertificatePurpose przeznaczenie =
         cel == 0 ? CertificatePurpose::Uwierzytelnienie : CertificatePurpose::Weryfikacja;
-    if (p.isSet(pomin) && dm.certyfikaty().znajdzRekord(przeznaczenie, host.sesja().wlasciciel)) {
+    if (p.isSet(pomin) && !dm.certyfikaty().znajdzRekordy(przeznaczenie, host.sesja().wlasciciel).empty()) {
         wypisz(stdout, QStringLiteral("a record is already there; nothing saved"));
         return 0;
     }

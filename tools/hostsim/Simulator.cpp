@@ -139,9 +139,9 @@ int Simulator::run(const QStringList& args)
 
     switch (call.operation) {
     case protocol::OperacjaListaZakupow:
-        return operation1(call);
+        return purchaseListOperation(call);
     case protocol::OperacjaAkcja:
-        return operation4(call);
+        return actionOperation(call);
     case protocol::OperacjaDatyCertyfikatu:
     case protocol::OperacjaDatyCertyfikatuWeryfikacji:
         return certificateOperation(call);
@@ -151,7 +151,7 @@ int Simulator::run(const QStringList& args)
     }
 }
 
-int Simulator::operation1(const HostCall& call)
+int Simulator::purchaseListOperation(const HostCall& call)
 {
     QDate from, to;
     {
@@ -216,7 +216,7 @@ int Simulator::operation1(const HostCall& call)
     return 0;
 }
 
-int Simulator::operation4(const HostCall& call)
+int Simulator::actionOperation(const HostCall& call)
 {
     db::Database holmo;
     if (auto s = holmodb::open(holmo, path(kHolmoDb)); !s) {

@@ -36,8 +36,8 @@ public:
     int run(const QStringList& args);
 
     // The operations, for a call already checked. Each answers an exit code (0 done).
-    int operation1(const HostCall& call);
-    int operation4(const HostCall& call);
+    int purchaseListOperation(const HostCall& call);
+    int actionOperation(const HostCall& call);
     int certificateOperation(const HostCall& call);
 
     void setNow(const QDateTime& now) { m_now = now; }

@@ -26,6 +26,9 @@ namespace {
 const QString kTytulCertyfikatu = S("Wybierz plik certyfikatu CRT");
 const QString kTytulKlucza = S("Wybierz plik klucza prywatnego KEY");
 const QString kTytulPfx = S("Wybierz plik certyfikatu PFX");
+// Certificates and keys come under several names (PEM or DER); one the patterns miss can still be picked.
+const QString kFiltrCertyfikatu = S("Pliki certyfikatu (*.crt *.pem *.cer);;Wszystkie pliki (*)");
+const QString kFiltrKlucza = S("Pliki kluczy (*.key *.pem);;Wszystkie pliki (*)");
 
 QPushButton* przycisk(const QString& tekst, QWidget* rodzic, const QRect& polozenie, const QString& nazwa = {})
 {
@@ -175,7 +178,10 @@ void CertificateEditDialog::wczytaj(const CertificateEntry& r)
     lePfx->setText(r.plikPfx);
     leCertyfikat->setText(r.plikCertyfikatu);
     leKlucz->setText(r.plikKlucza);
-    leHaslo->setText(r.haslo);
+    m_hasloZapisane = r.hasloZapisane;
+    leHaslo->clear();
+    leHaslo->setPlaceholderText(m_hasloZapisane ? kHasloZapisane : QString());
+    leHaslo->setToolTip(m_hasloZapisane ? kPodpowiedzHasla : QString());
     pokazHaslo();
     zmienionoPrzeznaczenie();
     zmienionoSposob();
@@ -197,6 +203,7 @@ CertificateEntry CertificateEditDialog::wpis(const CertificateOwner& wlasciciel)
     r.plikCertyfikatu = leCertyfikat->text();
     r.plikKlucza = leKlucz->text();
     r.haslo = leHaslo->text();
+    r.hasloZapisane = m_hasloZapisane;
     return r;
 }
 
@@ -242,12 +249,12 @@ void CertificateEditDialog::wybierzPlik(const QString& tytul, const QString& fil
 
 void CertificateEditDialog::wybierzCertyfikat()
 {
-    wybierzPlik(kTytulCertyfikatu, S("Pliki certyfikatu (*.crt)"), m_buforCertyfikatu, leCertyfikat);
+    wybierzPlik(kTytulCertyfikatu, kFiltrCertyfikatu, m_buforCertyfikatu, leCertyfikat);
 }
 
 void CertificateEditDialog::wybierzKlucz()
 {
-    wybierzPlik(kTytulKlucza, S("Pliki kluczy (*.key)"), m_buforKlucza, leKlucz);
+    wybierzPlik(kTytulKlucza, kFiltrKlucza, m_buforKlucza, leKlucz);
 }
 
 void CertificateEditDialog::wybierzPfx()
@@ -272,7 +279,7 @@ void CertificateEditDialog::zatwierdz()
         ostrzezenie(kBrakKlucza);
         return;
     }
-    if (leHaslo->text().isEmpty()) {
+    if (leHaslo->text().isEmpty() && !m_hasloZapisane) {
         ostrzezenie(kBrakHasla);
         leHaslo->setFocus();
         return;

@@ -19,7 +19,9 @@ class RadioGroup;
 
 // The window in which the user names a certificate record, chooses its environment and purpose, picks the
 // certificate and private-key files and types the key's password. The files are read whole into memory when
-// picked and are never shown; the password is masked unless the user asks to see it.
+// picked and are never shown; the password is masked unless the user asks to see it. A stored password never comes
+// into the window: the field starts empty and says that one is stored, "Wyświetl hasło" shows only what is typed
+// here, and a save without typing keeps the stored one.
 class CertificateEditDialog : public QDialog
 {
     Q_OBJECT
@@ -31,10 +33,15 @@ public:
     static inline const QString kBrakKlucza =
         QStringLiteral("Klucz prywatny nie został wczytany. Proszę dokonać wczytania.");
     static inline const QString kBrakHasla = QStringLiteral("Nie podano hasła. Proszę uzupełnić.");
+    static inline const QString kHasloZapisane = QStringLiteral("(zapisane — wpisz, aby zmienić)");
+    static inline const QString kPodpowiedzHasla =
+        QStringLiteral("Zapisane hasło klucza nie jest pokazywane. Puste pole zachowuje je przy wpisie; wpisane "
+                       "hasło je zastąpi.");
 
     explicit CertificateEditDialog(const QString& nip, QWidget* parent = nullptr);
 
-    // Fills the controls from a stored record (its files are not loaded: the buffers stay empty).
+    // Fills the controls from a stored record (its files are not loaded: the buffers stay empty; its password is
+    // not either: the field stays empty and says whether one is stored).
     void wczytaj(const CertificateEntry& wpis);
     // The record as the controls give it, for the owner's company, module and user, with the id it was opened with.
     CertificateEntry wpis(const CertificateOwner& wlasciciel) const;
@@ -94,6 +101,7 @@ private:
     QByteArray m_buforKlucza;
     QString m_ostatniaSciezka;
     bool m_moznaZamknac = true;
+    bool m_hasloZapisane = false;
 };
 
 // Opens the window for the record (0: a new one) and, when the user confirms, saves it in the runner's store for the

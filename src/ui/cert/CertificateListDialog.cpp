@@ -3,6 +3,7 @@
 #include "app/Clock.h"
 #include "app/Helpers.h"
 #include "app/Prompter.h"
+#include "certificates/CertificateLookup.h"
 #include "certificates/CertificateValidity.h"
 #include "controls/DataGrid.h"
 #include "data/CertificateStore.h"
@@ -115,23 +116,33 @@ CertificateListDialog::CertificateListDialog(bool trybWyboru, const QString& nip
     dbgCertyfikaty->setAccessibleName(kTytul);
     dbgCertyfikaty->ustawKolorTla(QColor(248, 248, 248));
     dbgCertyfikaty->tylkoZnacznikSortowania = true;
-    dbgCertyfikaty->setKolumny(kolumnyCertyfikatow());
+    dbgCertyfikaty->ustawKolumny(kolumnyCertyfikatow());
     dbgCertyfikaty->tekstKomorki = [this](const GridColumn& k, int wiersz, const QString& tekst) {
-        return k.pole == kPoleDni ? waznosc(wiersz).tekstDni() : slowo(k.pole, tekst);
+        if (k.pole != kPoleDni)
+            return slowo(k.pole, tekst);
+        // Where the title leaves room: a mark of its own would take the width a long serial number needs.
+        const QString dni = waznosc(wiersz).tekstDni();
+        if (!uzywany(wiersz))
+            return dni;
+        return dni.isEmpty() ? kWUzyciu : dni + QStringLiteral(", ") + kWUzyciu;
     };
     // A name or serial number longer than the window has room for is whole in its tooltip.
     dbgCertyfikaty->podpowiedzKomorki = [this](const GridColumn& k, int w) {
+        if (k.pole == kPoleDni)
+            return uzywany(w)
+                       ? kPodpowiedzUzycia.arg(slowo(S("ce_rodzaj"), dbgCertyfikaty->wiersze().text(w, S("ce_rodzaj"))))
+                       : QString();
         if (k.pole != QLatin1String("ce_nazwa") && k.pole != QLatin1String("ce_nrsercrt"))
             return QString();
-        return dbgCertyfikaty->rows().text(w, k.pole);
+        return dbgCertyfikaty->wiersze().text(w, k.pole);
     };
     // Expired records and those near their end stand out; the days column says which is which in words.
     dbgCertyfikaty->rysowanieKomorki = [this](QPainter*, QStyleOptionViewItem& o, const GridColumn&, int wiersz,
                                               const std::function<void()>& domyslne) {
         const auto stan = waznosc(wiersz).stan();
-        if (stan == CertificateValidity::Stan::Wygasly)
+        if (stan == CertificateValidity::State::Wygasly)
             o.backgroundBrush = QColor(255, 205, 205);
-        else if (stan == CertificateValidity::Stan::Wygasajacy)
+        else if (stan == CertificateValidity::State::Wygasajacy)
             o.backgroundBrush = QColor(255, 236, 179);
         domyslne();
     };
@@ -195,8 +206,23 @@ void CertificateListDialog::odswiez()
         prompter().blad(kNieOdczytano.arg(wiersze.error()));
         return;
     }
-    dbgCertyfikaty->setRows(std::move(wiersze).value());
+    ustalUzywane();
+    dbgCertyfikaty->ustawWiersze(std::move(wiersze).value());
     dopasujLp();
+}
+
+void CertificateListDialog::ustalUzywane()
+{
+    m_uzywane.clear();
+    for (CertificatePurpose cel : {CertificatePurpose::Uwierzytelnienie, CertificatePurpose::Weryfikacja})
+        if (const auto r = uzywanyRekord(m_host.certyfikaty(), cel, m_host.sesja().wlasciciel, zegar().today()))
+            m_uzywane.insert(r->idx);
+}
+
+bool CertificateListDialog::uzywany(int wiersz) const
+{
+    const db::Rows& w = dbgCertyfikaty->wiersze();
+    return wiersz >= 0 && wiersz < w.rowCount() && m_uzywane.contains(w.value(wiersz, S("ce_idx")).toInt());
 }
 
 void CertificateListDialog::odswiezBiezacy()
@@ -207,14 +233,16 @@ void CertificateListDialog::odswiezBiezacy()
     const auto nowy = m_host.certyfikaty().wiersz(biezacyRekord());
     if (!nowy || nowy->isEmpty())
         return;
-    // Only this row is read again; the others show what they showed.
-    db::Rows wiersze = dbgCertyfikaty->rows();
+    // Only this row is read again; the others show what they showed. Its new dates may make another record the one
+    // in use.
+    ustalUzywane();
+    db::Rows wiersze = dbgCertyfikaty->wiersze();
     for (int k = 0; k < nowy->columnCount(); ++k) {
         const int kolumna = wiersze.column(nowy->columns().at(k));
         if (kolumna >= 0)
             wiersze.setValue(wiersz, kolumna, nowy->value(0, k));
     }
-    dbgCertyfikaty->setRows(std::move(wiersze));
+    dbgCertyfikaty->ustawWiersze(std::move(wiersze));
     dopasujNazweINumer();
 }
 
@@ -222,7 +250,7 @@ void CertificateListDialog::dopasujLp()
 {
     // The auto-number column is as wide as its widest number or its title.
     const QFontMetrics m(dbgCertyfikaty->font());
-    const int n = dbgCertyfikaty->rows().rowCount();
+    const int n = dbgCertyfikaty->wiersze().rowCount();
     const int szerokosc =
         qMax(m.horizontalAdvance(QString::number(qMax(n, 1)) + QLatin1Char('.')), m.horizontalAdvance(S("Lp."))) + 10;
     dbgCertyfikaty->ustawSzerokosc(0, szerokosc);
@@ -237,7 +265,7 @@ void CertificateListDialog::dopasujNazweINumer()
     const QFontMetrics tytul(qobject_cast<QTableView*>(g->widok())->horizontalHeader()->font());
     auto potrzebna = [&](int c) {
         int w = tytul.horizontalAdvance(k.at(c).tytul) + kMarginesTytulu;
-        for (int r = 0; r < g->rows().rowCount(); ++r)
+        for (int r = 0; r < g->wiersze().rowCount(); ++r)
             w = qMax(w, tekst.horizontalAdvance(g->tekstWyswietlany(r, c)) + kMarginesTekstu);
         return w;
     };
@@ -292,7 +320,7 @@ void CertificateListDialog::dopasujNazweINumer()
 
 CertificateValidity CertificateListDialog::waznosc(int wiersz) const
 {
-    const db::Rows& w = dbgCertyfikaty->rows();
+    const db::Rows& w = dbgCertyfikaty->wiersze();
     if (wiersz < 0 || wiersz >= w.rowCount())
         return CertificateValidity::z({}, {}, zegar().today());
     return CertificateValidity::z(w.text(wiersz, QStringLiteral("ce_od")), w.text(wiersz, QStringLiteral("ce_do")),
@@ -302,9 +330,9 @@ CertificateValidity CertificateListDialog::waznosc(int wiersz) const
 int CertificateListDialog::biezacyRekord() const
 {
     const int wiersz = dbgCertyfikaty->biezacyWiersz();
-    if (wiersz < 0 || wiersz >= dbgCertyfikaty->rows().rowCount())
+    if (wiersz < 0 || wiersz >= dbgCertyfikaty->wiersze().rowCount())
         return 0;
-    return dbgCertyfikaty->rows().value(wiersz, QStringLiteral("ce_idx")).toInt();
+    return dbgCertyfikaty->wiersze().value(wiersz, QStringLiteral("ce_idx")).toInt();
 }
 
 void CertificateListDialog::nowa()
@@ -332,10 +360,18 @@ void CertificateListDialog::usuwanie()
     const int id = biezacyRekord();
     if (id == 0)
         return;
-    if (pytanie(kPytanieUsun, kTytulPytania, ButtonSet::TakNie) != PrzyciskTak)
+    const int wiersz = dbgCertyfikaty->biezacyWiersz();
+    const db::Rows& w = dbgCertyfikaty->wiersze();
+    const QString nazwa = w.text(wiersz, S("ce_nazwa"));
+    const QString numer = w.text(wiersz, S("ce_nrsercrt"));
+    const QString opis = kOpisUsuwanej.arg(nazwa, slowo(S("ce_rodzaj"), w.text(wiersz, S("ce_rodzaj"))),
+                                           slowo(S("ce_ksefmod"), w.text(wiersz, S("ce_ksefmod"))),
+                                           numer.isEmpty() ? kBezNumeru : numer);
+    // The key may be nowhere else: Enter keeps it.
+    if (pytanie(kPytanieUsun + opis, kTytulPytania, ButtonSet::TakNie, PrzyciskNie) != PrzyciskTak)
         return;
-    // A delete that fails is not reported: the refreshed list still shows the record.
-    (void)m_host.certyfikaty().usun(id);
+    if (const Status s = m_host.certyfikaty().usun(id); !s)
+        ostrzezenie(kNieUsunieto.arg(nazwa, s.error()));
     odswiez();
 }
 

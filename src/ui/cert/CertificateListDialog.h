@@ -3,6 +3,7 @@
 #include "certificates/CertificateValidity.h"
 
 #include <QDialog>
+#include <QSet>
 
 class QFrame;
 class QPushButton;
@@ -21,6 +22,19 @@ public:
     static inline const QString kTytul = QStringLiteral("Certyfikacje w KSeF");
     static inline const QString kPytanieUsun =
         QStringLiteral("UWAGA!!!\rCzy na pewno chcesz usunąć wskazaną certyfikację?");
+    // The question names the record: several may share a name, and the key and password go with it.
+    static inline const QString kOpisUsuwanej =
+        QStringLiteral("\r\rNazwa: %1\rPrzeznaczenie: %2\rŚrodowisko: %3\rNumer seryjny: %4\r\rRazem z nią "
+                       "zostaną usunięte zapisane w programie certyfikat, klucz prywatny i hasło klucza.");
+    static inline const QString kBezNumeru = QStringLiteral("(jeszcze nieodczytany)");
+    static inline const QString kNieUsunieto =
+        QStringLiteral("UWAGA!\rNie można usunąć certyfikacji „%1”: %2.\rDziałanie przerwane.");
+    // The days left of the records the session uses (one for each purpose) say so too.
+    static inline const QString kWUzyciu = QStringLiteral("w użyciu");
+    static inline const QString kPodpowiedzUzycia =
+        QStringLiteral("Tę certyfikację program przekazuje programowi Holmo w działaniach KSeF tej sesji (%1). Spośród "
+                       "kilku certyfikacji tego samego środowiska i przeznaczenia używana jest najstarsza ważna "
+                       "dzisiaj.");
     static inline const QString kNieOdczytano = QStringLiteral(
         "Nie można odczytać listy certyfikacji: %1.\rZapisane certyfikacje pozostają w bazie; nie trzeba "
         "ich wprowadzać ponownie.");
@@ -65,10 +79,14 @@ private:
     void dopasujNazweINumer();
     // How long the row's record stays valid, from its days and the clock's today.
     CertificateValidity waznosc(int wiersz) const;
+    // The records the session uses today, for authentication and for verification.
+    void ustalUzywane();
+    bool uzywany(int wiersz) const;
 
     QString m_nip;
     HostRunner& m_host;
     int m_wybrany = 0;
+    QSet<int> m_uzywane; // ce_idx
 };
 
 // Shows the list window modally; answers the id chosen with "Wybór", 0 otherwise.

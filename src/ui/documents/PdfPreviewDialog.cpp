@@ -48,9 +48,9 @@ const QString kBrakSpisu = QStringLiteral("Dokument nie ma spisu treści");
 
 constexpr double kKrokSkali = 1.25;
 constexpr double kSkalaMin = 0.1;
-constexpr double kSkalaMax = 8.0;
+constexpr double kSkalaMaks = 8.0;
 constexpr int kDpiEksportu = 150;
-constexpr int kDpiDrukuMax = 300;
+constexpr int kDpiDrukuMaks = 300;
 // Page widths closer than this count as equal (PDF sizes are given in points, often with fractions).
 constexpr double kTolerancjaSzerokosci = 0.01;
 
@@ -311,7 +311,7 @@ bool PdfPreviewDialog::przyciskSkaliWidoczny() const
 void PdfPreviewDialog::ustawSkale(double skala)
 {
     m_widok->setZoomMode(QPdfView::ZoomMode::Custom);
-    m_widok->setZoomFactor(std::clamp(skala, kSkalaMin, kSkalaMax));
+    m_widok->setZoomFactor(std::clamp(skala, kSkalaMin, kSkalaMaks));
 }
 
 void PdfPreviewDialog::odswiezSkale()
@@ -543,7 +543,7 @@ bool PdfPreviewDialog::drukuj(QPrinter& cel)
     if (!malarz.begin(&cel))
         return false;
     // Pages go to the printer as images of at most this resolution: sharp on paper, without huge bitmaps.
-    const int dpi = std::min(cel.resolution(), kDpiDrukuMax);
+    const int dpi = std::min(cel.resolution(), kDpiDrukuMaks);
     for (int i = od; i <= do_; ++i) {
         if (i > od && !cel.newPage())
             return false;

@@ -3,6 +3,7 @@
 #include "app/Clock.h"
 #include "app/Configuration.h"
 #include "app/Helpers.h"
+#include "certificates/CertificateLookup.h"
 #include "certificates/CertificateValidity.h"
 #include "data/CertificateStore.h"
 #include "data/DataModule.h"
@@ -43,11 +44,11 @@ HeaderPanel::HeaderPanel(DataModule& dm, HostRunner& host, QWidget* parent) : QF
     for (QLabel* l : {m_tytul, m_srodowisko})
         l->installEventFilter(this);
     m_modul = new QLabel(this);
-    m_modul->setObjectName(S("lbLogin"));
+    m_modul->setObjectName(S("lbModul"));
     m_login = new QLabel(this);
-    m_login->setObjectName(S("lbLoginName"));
+    m_login->setObjectName(S("lbUzytkownik"));
     m_nip = new QLabel(this);
-    m_nip->setObjectName(S("lbSesja"));
+    m_nip->setObjectName(S("lbNip"));
     for (QLabel* l : {m_modul, m_login, m_nip})
         l->setFont(czcionkaPikseli(13, true));
 
@@ -97,7 +98,7 @@ void HeaderPanel::pokazWaznoscCertyfikatow()
                  {CertificatePurpose::Weryfikacja, m_waznoscWeryfikacyjnego}};
     for (const auto& l : linie) {
         // The record an operation would use; without one there is nothing to expire.
-        const auto rekord = m_host.certyfikaty().znajdzRekord(l.cel, wlasciciel);
+        const auto rekord = uzywanyRekord(m_host.certyfikaty(), l.cel, wlasciciel, dzis);
         const auto waznosc = rekord ? CertificateValidity::z(rekord->waznyOd, rekord->waznyDo, dzis)
                                     : CertificateValidity::z({}, {}, dzis);
         const QString tekst = waznosc.ostrzezenie(l.cel);

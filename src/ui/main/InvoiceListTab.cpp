@@ -113,7 +113,7 @@ int InvoiceListTab::dopasujKolumny()
 
 void InvoiceListTab::pokazWiersze(const Query& zapytanie)
 {
-    m_lista->setRows(zapytanie.wspoldzieloneWiersze());
+    m_lista->ustawWiersze(zapytanie.wspoldzieloneWiersze());
 }
 
 QString InvoiceListTab::biezacePole(const QString& pole) const
@@ -121,7 +121,7 @@ QString InvoiceListTab::biezacePole(const QString& pole) const
     const int w = m_lista->biezacyWiersz();
     if (w < 0)
         return {};
-    return m_lista->rows().value(w, pole).toString();
+    return m_lista->wiersze().value(w, pole).toString();
 }
 
 std::optional<QList<int>> InvoiceListTab::zaznaczoneDoAkcji()
@@ -151,7 +151,7 @@ bool InvoiceListTab::sprawdzBiezacy() const
 {
     if (m_lista->biezacyWiersz() >= 0)
         return true;
-    ostrzezenie(m_lista->rows().rowCount() == 0 ? kPustaLista : kNieWskazano);
+    ostrzezenie(m_lista->wiersze().rowCount() == 0 ? kPustaLista : kNieWskazano);
     return false;
 }
 
@@ -162,7 +162,7 @@ QStringList InvoiceListTab::plikiWiersza(int) const
 
 QString InvoiceListTab::opisWiersza(int wiersz) const
 {
-    return m_lista->rows().text(wiersz, S("KsefNumber"));
+    return m_lista->wiersze().text(wiersz, S("KsefNumber"));
 }
 
 QString InvoiceListTab::folderEksportu() const
@@ -187,10 +187,11 @@ void InvoiceListTab::eksportCsv()
         return;
     }
     const int n = m_lista->liczbaPokazanych();
-    prompter().komunikat(BatchReport::kTytulInformacji, S("Zapisano %1 %2 listy w pliku:\r%3")
-                                                            .arg(n)
-                                                            .arg(odmiana(n, S("wiersz"), S("wiersze"), S("wierszy")),
-                                                                 QDir::toNativeSeparators(sciezka)));
+    prompter().komunikat(
+        S("Zapisano %1 %2 listy w pliku:\r%3")
+            .arg(n)
+            .arg(odmiana(n, S("wiersz"), S("wiersze"), S("wierszy")), QDir::toNativeSeparators(sciezka)),
+        BatchReport::kTytulInformacji);
 }
 
 void InvoiceListTab::eksportPlikow()
@@ -205,7 +206,7 @@ void InvoiceListTab::eksportPlikow()
     m_folderEksportu = folder;
     const QDir cel(folder);
     int skopiowane = 0;
-    QList<BatchReport::Pozycja> istniejace, nieudane, bezPlikow;
+    QList<BatchReport::Entry> istniejace, nieudane, bezPlikow;
     for (int w : m_lista->wierszePokazane()) {
         const QStringList pliki = plikiWiersza(w);
         if (pliki.isEmpty())

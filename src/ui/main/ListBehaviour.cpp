@@ -14,14 +14,14 @@ void podlaczListe(DataGrid* grid)
 
 int dopasujKolumny(DataGrid* grid)
 {
-    if (!grid || grid->rows().columnCount() == 0)
+    if (!grid || grid->wiersze().columnCount() == 0)
         return 0; // the list's statement is not open
     return grid->dopasujKolumny();
 }
 
 bool obsluzKlawiszListy(DataGrid* grid, QKeyEvent* klawisz)
 {
-    if (!grid || grid->rows().columnCount() == 0)
+    if (!grid || grid->wiersze().columnCount() == 0)
         return false;
     const bool numeryczna = klawisz->modifiers() & Qt::KeypadModifier;
     switch (klawisz->key()) {

@@ -65,7 +65,7 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidge
     }
     m_pobierzKsef = przyciskPanelu(S("Pobierz z KSeF"), S("pPobierzKsef"), m_pobranie);
     // Enter goes from the first date to the second, and from there fetches.
-    m_dataOd->setNowyFocus(m_dataDo);
+    m_dataOd->setFocusOnEnter(m_dataDo);
     m_dataDo->setLinkButton(m_pobierzKsef);
     auto* hp = new QHBoxLayout(m_pobranie);
     hp->addWidget(m_dataOd->etykieta());
@@ -76,7 +76,7 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidge
 
     m_akceptuj = przycisk(S("Akceptuj i pobierz zaznaczone"), S("bbAkceptujPrzekaz"), panel());
     m_odrzuc = przycisk(S("Odrzuć wskazaną"), S("bbOdrzut"), panel());
-    m_podgladPdf = przycisk(S("Podgląd "), S("bbPodgladXml"), panel());
+    m_podgladPdf = przycisk(S("Podgląd "), S("bbPodgladPdf"), panel());
     m_podgladXml = przycisk(S("Podgląd XML"), S("bbPodgladZakupyXml"), panel());
     // Shown as on the other tabs: "Podgląd XML" ticks it, unticking it closes the view.
     m_poleXml = poleWyboru(S("Podgląd pliku XML"), S("cbZakupyPodglXml"), panel());
@@ -87,7 +87,7 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidge
 
     DataGrid* grid = lista();
     grid->ustawKolorTla(QColor(0xF8, 0xF8, 0xF8));
-    grid->setKolumny(kolumnyZakupow());
+    grid->ustawKolumny(kolumnyZakupow());
     for (const char* pole : {"NetAmount", "VatAmount", "GrossAmount"})
         grid->ustawFormat(S(pole), kFormatKwoty);
     for (const char* pole : {"IssueDate", "InvoicingDate", "AcquisitionDate"})
@@ -101,7 +101,7 @@ PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidge
     grid->rysowanieKomorki = [this, grid](QPainter*, QStyleOptionViewItem& o, const GridColumn& k, int w,
                                           const std::function<void()>& domyslne) {
         if (k.pole.compare(S("status"), Qt::CaseInsensitive) == 0) {
-            const int status = grid->rows().value(w, S("status")).toInt();
+            const int status = grid->wiersze().value(w, S("status")).toInt();
             const bool zaznaczony = o.state & QStyle::State_Selected;
             if (status == 1 && !zaznaczony)
                 o.palette.setColor(QPalette::Text, QColor(0, 128, 0));
@@ -199,7 +199,7 @@ void PurchaseTab::pobierzZKsef()
     wstrzymajAkcje(true);
     m_host.ustawOpis(kOpisPobraniaListy);
     // What the user had on the list tells, with what Kovrel remembers, which invoices the fetch brought new.
-    const std::shared_ptr<const db::Rows> przed = lista()->model()->wspoldzieloneRows();
+    const std::shared_ptr<const db::Rows> przed = lista()->model()->wspoldzieloneWiersze();
     if (m_host.wykonajOperacje(OperacjaListaZakupow, m_dm.opcjeWlasne(),
                                {{klucz::ksefOd, m_dataOd->text()}, {klucz::ksefDo, m_dataDo->text()}})) {
         // A list that cannot be read again keeps showing its last rows.
@@ -216,7 +216,7 @@ void PurchaseTab::przejmijZaznaczone()
 {
     zaczekajNaListe();
     DataGrid* grid = lista();
-    const db::Rows& wiersze = grid->rows();
+    const db::Rows& wiersze = grid->wiersze();
     if (grid->liczbaZaznaczonych() == 0) {
         ostrzezenie(wiersze.rowCount() == 0 ? kPustaLista : kNicNieZaznaczono);
         return;
@@ -227,7 +227,7 @@ void PurchaseTab::przejmijZaznaczone()
         return;
     QList<PurchaseInvoice> faktury;
     QHash<QString, QString> nazwy;
-    QList<BatchReport::Pozycja> odrzucone;
+    QList<BatchReport::Entry> odrzucone;
     // In the list's order; a rejected invoice is not taken over (the user is told), one taken over already goes
     // through again.
     for (int w : *zaznaczone) {
@@ -240,12 +240,12 @@ void PurchaseTab::przejmijZaznaczone()
         nazwy.insert(nr, nazwaFaktury(w));
     }
     if (faktury.isEmpty()) {
-        ostrzezenie(kZaznaczoneOdrzucone);
+        ostrzezenie(odrzucone.size() == 1 ? kZaznaczonaOdrzucona : kZaznaczoneOdrzucone);
         return;
     }
     // The cursor stays where it is and the list keeps painting: the invoices are read from the rows, not visited.
     wstrzymajAkcje(true);
-    PurchaseTakeOver::Podsumowanie wynik;
+    PurchaseTakeOver::Summary wynik;
     {
         PurchaseTakeOver przejecie(m_host, m_dm.opcjeWlasne(), m_dm.zakupy(), m_pdf);
         wynik = przejecie.przejmij(faktury);
@@ -264,7 +264,7 @@ void PurchaseTab::przejmijZaznaczone()
         prompter().blad(wynik.blad);
     BatchReport raport(
         BatchReport::zliczenie(S("Przekazano %1 z %2 %3."), wynik.przejete, int(faktury.size() + odrzucone.size())));
-    QList<BatchReport::Pozycja> bledy;
+    QList<BatchReport::Entry> bledy;
     for (qsizetype i = 0; i < wynik.nieprzejete.size(); ++i)
         bledy.append({nazwy.value(wynik.nieprzejete[i], wynik.nieprzejete[i]), wynik.powody.value(i)});
     raport.dodajGrupe(S("Nie przekazano:"), bledy);
@@ -276,7 +276,7 @@ void PurchaseTab::przejmijZaznaczone()
 
 QString PurchaseTab::nazwaFaktury(int wiersz) const
 {
-    const db::Rows& w = lista()->rows();
+    const db::Rows& w = lista()->wiersze();
     QString nazwa = w.text(wiersz, S("InvoiceNumber"));
     if (nazwa.isEmpty())
         nazwa = w.text(wiersz, S("KsefNumber"));
@@ -292,7 +292,7 @@ void PurchaseTab::odrzucWskazana()
     const int w = lista()->biezacyWiersz();
     if (!sprawdzBiezacy())
         return;
-    const db::Rows& wiersze = lista()->rows();
+    const db::Rows& wiersze = lista()->wiersze();
     // Taken over (or taken over and cancelled in the host): no longer to be rejected. A second rejection would
     // change nothing. Either way the user learns why nothing happens.
     if (!wiersze.value(w, S("pobor")).isNull()) {
@@ -336,13 +336,13 @@ void PurchaseTab::pokazZakupy(const db::Rows* przedPobraniem)
                 if (c.type != db::Cell::Integer || c.integer != 0)
                     m_nowe[static_cast<size_t>(w)] = false;
             }
-    lista()->setRows(wiersze);
+    lista()->ustawWiersze(wiersze);
     emit zmienionoTytul(tytulKarty());
 }
 
 QStringList PurchaseTab::plikiWiersza(int wiersz) const
 {
-    const QString nr = lista()->rows().text(wiersz, S("KsefNumber"));
+    const QString nr = lista()->wiersze().text(wiersz, S("KsefNumber"));
     const std::optional<PurchaseFiles> sciezki = plikiZakupu(nr);
     if (nr.isEmpty() || !sciezki)
         return {};
@@ -373,7 +373,7 @@ QString PurchaseTab::tytulKarty() const
 
 QString PurchaseTab::opisFaktury(int wiersz) const
 {
-    const db::Rows& wiersze = lista()->rows();
+    const db::Rows& wiersze = lista()->wiersze();
     // The gross amount as the list shows it, so that the user recognises the row.
     const int brutto = lista()->indeksKolumny(S("GrossAmount"));
     QString kwota = brutto >= 0 ? lista()->tekstWyswietlany(wiersz, brutto) : wiersze.text(wiersz, S("GrossAmount"));

@@ -59,9 +59,15 @@ public:
     static inline const QString kNicNieZaznaczono =
         QStringLiteral("UWAGA!\rNie zaznaczono żadnej faktury.\rZaznacz w kolumnie \"Sel.\" faktury, które chcesz "
                        "przekazać.");
+    // Every ticked invoice rejected: in the button's words, for one and for several.
+    static inline const QString kZaznaczonaOdrzucona =
+        QStringLiteral("UWAGA!\rZaznaczona faktura została odrzucona, więc nie można jej zaakceptować ani "
+                       "pobrać.\rDziałanie przerwane.");
     static inline const QString kZaznaczoneOdrzucone =
-        QStringLiteral("UWAGA!\rZaznaczone faktury zostały odrzucone, więc nie można ich przekazać.");
-    static inline const QString kOdrzuconaNiePrzekazana = QStringLiteral("faktura odrzucona, nie można jej przekazać");
+        QStringLiteral("UWAGA!\rWszystkie zaznaczone faktury zostały odrzucone, więc nie można ich zaakceptować ani "
+                       "pobrać.\rDziałanie przerwane.");
+    static inline const QString kOdrzuconaNiePrzekazana =
+        QStringLiteral("faktura odrzucona, nie można jej zaakceptować ani pobrać");
     // Closes the summary of a take-over that left invoices out.
     static inline const QString kNieprzejeteKoniec =
         QStringLiteral("Faktur tych nie oznaczono jako przekazane. Można je przekazać ponownie.");

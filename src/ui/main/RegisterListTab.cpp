@@ -28,7 +28,7 @@ void RegisterListTab::dodajPoleXml()
 
 QString RegisterListTab::nazwaFaktury(int wiersz) const
 {
-    const db::Rows& w = lista()->rows();
+    const db::Rows& w = lista()->wiersze();
     QString nazwa = w.text(wiersz, S("nrfakt"));
     if (nazwa.isEmpty())
         nazwa = w.text(wiersz, S("InvoiceFN"));
@@ -70,7 +70,7 @@ void RegisterListTab::odswiezPoAkcji()
 
 void RegisterListTab::pokazListe()
 {
-    lista()->setKolumny(m_kolumny);
+    lista()->ustawKolumny(m_kolumny);
     for (const char* pole : {"brutto", "vat", "netto"})
         lista()->ustawFormat(S(pole), kFormatKwoty);
     lista()->ustawPolaSum(S("netto"), S("vat"), S("brutto"));
@@ -103,7 +103,7 @@ QString RegisterListTab::plikBiezacy() const
 
 void RegisterListTab::pokazBiezacyPlik()
 {
-    if (m_poleXml->isChecked() && lista()->rows().hasColumn(S("InvoiceFN")))
+    if (m_poleXml->isChecked() && lista()->wiersze().hasColumn(S("InvoiceFN")))
         wczytajPlik(plikBiezacy());
 }
 

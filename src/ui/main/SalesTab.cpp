@@ -33,7 +33,7 @@ QString SalesTab::tytul() const
 
 void SalesTab::pokazListe()
 {
-    m_lista->setRows(m_sprzedaz.lista().wspoldzieloneWiersze());
+    m_lista->ustawWiersze(m_sprzedaz.lista().wspoldzieloneWiersze());
 }
 
 int SalesTab::dopasujKolumny()

@@ -53,7 +53,7 @@ SentTab::SentTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* paren
     lista()->podpowiedzKomorki = [this](const GridColumn& k, int w) {
         if (k.pole.compare(QLatin1String("opis"), Qt::CaseInsensitive) != 0)
             return QString();
-        return tekstPodpowiedzi(lista()->rows().text(w, S("opis")));
+        return tekstPodpowiedzi(lista()->wiersze().text(w, S("opis")));
     };
     connect(m_pobierzNumery, &QPushButton::clicked, this, &SentTab::pobierzNumeryKsef);
     connect(m_pobierzUpo, &QPushButton::clicked, this, &SentTab::pobierzUpoZaznaczonych);
@@ -67,7 +67,7 @@ void SentTab::pobierzNumeryKsef()
     // The invoices still without a number, by file, and how the summary names them.
     QList<std::pair<QString, QString>> bezNumeru;
     {
-        const db::Rows& wiersze = lista()->rows();
+        const db::Rows& wiersze = lista()->wiersze();
         for (int w = 0; w < wiersze.rowCount(); ++w)
             if (wiersze.text(w, S("KsefNumber")).isEmpty())
                 bezNumeru.append({wiersze.text(w, S("InvoiceFN")), nazwaFaktury(w)});
@@ -91,8 +91,8 @@ void SentTab::pobierzNumeryKsef()
         BatchReport(kWszystkieZNumerami).pokaz();
         return;
     }
-    const db::Rows& wiersze = lista()->rows();
-    QList<BatchReport::Pozycja> nadal;
+    const db::Rows& wiersze = lista()->wiersze();
+    QList<BatchReport::Entry> nadal;
     for (const auto& [plik, nazwa] : std::as_const(bezNumeru)) {
         QString powod = OutgoingSend::kNumerNieNadany;
         for (int w = 0; w < wiersze.rowCount(); ++w) {
@@ -117,7 +117,7 @@ void SentTab::pobierzNumeryKsef()
 
 void SentTab::pobierzUpoZaznaczonych()
 {
-    const db::Rows& wiersze = lista()->rows();
+    const db::Rows& wiersze = lista()->wiersze();
     if (lista()->liczbaZaznaczonych() == 0) {
         ostrzezenie(wiersze.rowCount() == 0 ? kPustaLista : kNicNieZaznaczono);
         return;
@@ -128,16 +128,16 @@ void SentTab::pobierzUpoZaznaczonych()
         return;
     QList<SentInvoice> faktury;
     QStringList nazwy;
-    QList<BatchReport::Pozycja> pominiete;
+    QList<BatchReport::Entry> pominiete;
     // Read from the rows, so the cursor stays where it is; a receipt fetched before is not fetched again.
     for (int w : *zaznaczone) {
         if (wiersze.value(w, S("jestupo")).toInt() == 1) {
-            pominiete.append({nazwaFaktury(w), QString()});
+            pominiete.append({nazwaWPodsumowaniu(w), QString()});
             continue;
         }
         faktury.append({wiersze.text(w, S("InvoiceFN")), wiersze.text(w, S("KsefNumber")),
                         wiersze.text(w, S("SessionReferenceNumber")), wiersze.text(w, S("InvoiceLinkWer"))});
-        nazwy << nazwaFaktury(w);
+        nazwy << nazwaWPodsumowaniu(w);
     }
     if (faktury.isEmpty()) {
         ostrzezenie(kMajaUpo);
@@ -157,7 +157,7 @@ void SentTab::pobierzUpoZaznaczonych()
     odswiezPoAkcji();
     const UpoFetch::Summary& p = wynik->value();
     BatchReport raport(BatchReport::zliczenie(S("Pobrano UPO dla %1 z %2 %3."), p.pobrane(), int(faktury.size())));
-    QList<BatchReport::Pozycja> bledy;
+    QList<BatchReport::Entry> bledy;
     for (qsizetype i = 0; i < p.powody.size(); ++i)
         if (!p.powody[i].isEmpty())
             bledy.append({nazwy[i], p.powody[i]});
@@ -184,19 +184,20 @@ void SentTab::podgladUpo()
 
 QString SentTab::plikBiezacy() const
 {
-    const QString plik =
-        OutgoingRegister::plikWyslany(sesja().folderWyslane, biezacePole(S("InvoiceFN")), biezacePole(S("KsefNumber")));
+    const QString plik = OutgoingRegister::plikFakturyWyslanej(
+        sesja().folderWyslane, sesja().folderPrzekazane, biezacePole(S("InvoiceFN")), biezacePole(S("KsefNumber")));
     return plik.isEmpty() ? RegisterListTab::plikBiezacy() : plik;
 }
 
 QStringList SentTab::plikiWiersza(int wiersz) const
 {
-    const db::Rows& w = lista()->rows();
+    const db::Rows& w = lista()->wiersze();
     const QString plik = w.text(wiersz, S("InvoiceFN"));
     const QString nr = w.text(wiersz, S("KsefNumber"));
     QStringList pliki;
-    for (const QString& xml : {OutgoingRegister::plikWyslany(sesja().folderWyslane, plik, nr),
-                               QString(sesja().folderUpo + OutgoingRegister::nazwaPlikuUpo(plik, nr))}) {
+    for (const QString& xml :
+         {OutgoingRegister::plikFakturyWyslanej(sesja().folderWyslane, sesja().folderPrzekazane, plik, nr),
+          QString(sesja().folderUpo + OutgoingRegister::nazwaPlikuUpo(plik, nr))}) {
         if (xml.isEmpty() || plik.isEmpty() || !QFile::exists(xml))
             continue;
         pliki << xml;
@@ -208,17 +209,29 @@ QStringList SentTab::plikiWiersza(int wiersz) const
 
 void SentTab::podgladFaktury()
 {
-    if (!sprawdzBiezacy() || !lista()->rows().hasColumn(S("InvoiceFN")))
+    if (!sprawdzBiezacy() || !lista()->wiersze().hasColumn(S("InvoiceFN")))
         return;
     const QString nr = biezacePole(S("KsefNumber"));
-    // A file moved before its KSeF number was known keeps its plain name; it is found under that too.
-    const QString xml = OutgoingRegister::plikWyslany(sesja().folderWyslane, biezacePole(S("InvoiceFN")), nr);
+    // A file moved before its KSeF number was known keeps its plain name; it is found under that too, and in the
+    // handed-over folder when it could not be moved.
+    const QString xml = OutgoingRegister::plikFakturyWyslanej(sesja().folderWyslane, sesja().folderPrzekazane,
+                                                              biezacePole(S("InvoiceFN")), nr);
     if (xml.isEmpty()) {
         ostrzezenie(kBrakPliku);
         return;
     }
     if (przygotujPodgladPdf(m_pdf, xml, nr, biezacePole(S("InvoiceLinkWer"))))
         pokazPdf(xml + S(".pdf"), S("faktura ") + nr);
+}
+
+QString SentTab::nazwaWPodsumowaniu(int wiersz) const
+{
+    const db::Rows& w = lista()->wiersze();
+    QString nazwa = nazwaFaktury(wiersz);
+    if (const QString data = w.text(wiersz, S("datawyst")); !data.isEmpty())
+        nazwa += S(", ") + data;
+    const QString nr = w.text(wiersz, S("KsefNumber"));
+    return nazwa + (nr.isEmpty() ? S(", plik ") + w.text(wiersz, S("InvoiceFN")) : S(", nr KSeF ") + nr);
 }
 
 QString SentTab::tekstKomorki(const GridColumn& kolumna, const QString& tekst) const

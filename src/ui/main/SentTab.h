@@ -28,7 +28,7 @@ public:
 
 protected:
     // A sent file lies under its name and KSeF number, or under its plain name when it was moved before the number
-    // was known.
+    // was known; or still in the handed-over folder when it could not be moved.
     QString plikBiezacy() const override;
     // The sent file and its PDF, and the UPO and its PDF.
     QStringList plikiWiersza(int wiersz) const override;
@@ -43,6 +43,9 @@ private:
     void podgladUpo();
     // "Podgląd faktury": the current invoice as PDF with its KSeF number and link (bbPodglWyslaneClick).
     void podgladFaktury();
+    // How the UPO summary names an invoice: its number, buyer and issue date, and its KSeF number (its file name
+    // while it has none), so that two rows never read the same.
+    QString nazwaWPodsumowaniu(int wiersz) const;
     // "Tak" for a fetched UPO, the module's name for its number (dbgWyslaneColGetText).
     QString tekstKomorki(const GridColumn& kolumna, const QString& tekst) const;
 

@@ -7,6 +7,7 @@
 #include "app/Prompter.h"
 #include "app/Session.h"
 #include "app/Settings.h"
+#include "certificates/CertificateLookup.h"
 #include "checks/DuplicateCheck.h"
 #include "checks/InvoiceCheckBatch.h"
 #include "checks/SendScreening.h"
@@ -90,12 +91,12 @@ ToSendTab::ToSendTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* p
         }
         if (k.pole.compare(QLatin1String("opis"), Qt::CaseInsensitive) != 0)
             return QString();
-        return tekstPodpowiedzi(lista()->rows().text(w, S("opis")));
+        return tekstPodpowiedzi(lista()->wiersze().text(w, S("opis")));
     };
     grid->rysowanieKomorki = [this, grid](QPainter*, QStyleOptionViewItem& o, const GridColumn& k, int w,
                                           const std::function<void()>& domyslne) {
         if (!(o.state & QStyle::State_Selected)) {
-            if (kolumnaStatusu(k) && !grid->rows().text(w, S("opis")).isEmpty()) {
+            if (kolumnaStatusu(k) && !grid->wiersze().text(w, S("opis")).isEmpty()) {
                 o.palette.setColor(QPalette::Text, kKolorOdrzuconej);
             } else if (k.rodzaj == GridColumn::Wyliczana) {
                 if (const InvoiceCheck* c = kontrolaWiersza(w)) {
@@ -132,7 +133,7 @@ QString ToSendTab::folderSchematow() const
 
 InvoiceChecker::Context ToSendTab::kontekstKontroli() const
 {
-    return {sesja().srodowisko, zegar().today()};
+    return {sesja().srodowisko, zegar().today(), sesja().nipPolecenia};
 }
 
 void ToSendTab::zatrzymajKontrole()
@@ -148,7 +149,7 @@ void ToSendTab::rozpocznijKontrole()
 {
     zatrzymajKontrole();
     const int pokolenie = ++m_pokolenie;
-    const db::Rows& wiersze = lista()->rows();
+    const db::Rows& wiersze = lista()->wiersze();
     QStringList pliki;
     if (wiersze.hasColumn(S("InvoiceFN")))
         for (int w = 0; w < wiersze.rowCount(); ++w)
@@ -218,7 +219,7 @@ void ToSendTab::odswiezKolumneKontroli()
     lista()->model()->zmienionoTeksty(kolumna);
     // The column grows with its texts, up to a width that leaves room for the rest of the row.
     int szerokosc = QFontMetrics(lista()->font()).horizontalAdvance(kSprawdzanie) + 10;
-    for (int w = 0; w < lista()->rows().rowCount(); ++w)
+    for (int w = 0; w < lista()->wiersze().rowCount(); ++w)
         szerokosc = qMax(szerokosc,
                          QFontMetrics(lista()->font()).horizontalAdvance(lista()->tekstWyswietlany(w, kolumna)) + 10);
     lista()->ustawSzerokosc(kolumna, qMin(szerokosc, kNajszerszaKontrola));
@@ -226,7 +227,7 @@ void ToSendTab::odswiezKolumneKontroli()
 
 const InvoiceCheck* ToSendTab::kontrolaWiersza(int wiersz) const
 {
-    const db::Rows& wiersze = lista()->rows();
+    const db::Rows& wiersze = lista()->wiersze();
     if (wiersz < 0 || wiersz >= wiersze.rowCount() || !wiersze.hasColumn(S("InvoiceFN")))
         return nullptr;
     auto it = m_kontrola.constFind(wiersze.text(wiersz, S("InvoiceFN")));
@@ -238,7 +239,7 @@ QList<InvoiceCheck> ToSendTab::sprawdzTeraz(const QList<int>& wybrane)
     // What runs off the thread is now out of date.
     zatrzymajKontrole();
     ++m_pokolenie;
-    const db::Rows& wiersze = lista()->rows();
+    const db::Rows& wiersze = lista()->wiersze();
     QStringList pliki;
     QSet<int> sprawdzane;
     for (int w : wybrane) {
@@ -293,7 +294,7 @@ void ToSendTab::przekazWszystkie()
 
 void ToSendTab::przekaz(const QList<int>& wiersze, bool wszystkie)
 {
-    const db::Rows& rows = lista()->rows();
+    const db::Rows& rows = lista()->wiersze();
     if (wiersze.isEmpty()) {
         const bool pusta = rows.rowCount() == 0;
         // Nothing to send, but the files of invoices accepted earlier that could not move then (no sent folder)
@@ -320,7 +321,7 @@ void ToSendTab::przekaz(const QList<int>& wiersze, bool wszystkie)
     QHash<QString, QString> nazwy;
     for (int w : wiersze)
         nazwy.insert(rows.text(w, S("InvoiceFN")), nazwaFaktury(w));
-    QList<BatchReport::Pozycja> wstrzymane;
+    QList<BatchReport::Entry> wstrzymane;
     for (const SendScreening::Held& h : przeglad.wstrzymane())
         wstrzymane.append({nazwy.value(h.plik, h.plik), h.powod});
     wstrzymajAkcje(true);
@@ -346,7 +347,7 @@ void ToSendTab::pokazPodsumowanie(const OutgoingSend::Summary& wynik, const QHas
     if (wynik.pobranoNumery)
         raport.dodajLinie(BatchReport::zliczenie(S("Numery KSeF pobrano dla %1 z %2 %3 wysłanych."), wynik.zNumerem(),
                                                  wynik.wyslane()));
-    QList<BatchReport::Pozycja> nieWyslane, bezNumeru;
+    QList<BatchReport::Entry> nieWyslane, bezNumeru;
     for (const OutgoingSend::Outcome& o : wynik.faktury) {
         const QString nazwa = nazwy.value(o.plik, o.plik);
         if (!o.wyslano)
@@ -362,7 +363,7 @@ void ToSendTab::pokazPodsumowanie(const OutgoingSend::Summary& wynik, const QHas
 
 void ToSendTab::podgladPdf()
 {
-    if (!sprawdzBiezacy() || !lista()->rows().hasColumn(S("InvoiceFN")))
+    if (!sprawdzBiezacy() || !lista()->wiersze().hasColumn(S("InvoiceFN")))
         return;
     const QString nazwa = biezacePole(S("InvoiceFN"));
     const QString xml = sesja().folderPrzekazane + nazwa;
@@ -373,7 +374,7 @@ void ToSendTab::podgladPdf()
 
 void ToSendTab::wydrukOffline()
 {
-    if (lista()->biezacyWiersz() < 0 || !lista()->rows().hasColumn(S("InvoiceFN")))
+    if (lista()->biezacyWiersz() < 0 || !lista()->wiersze().hasColumn(S("InvoiceFN")))
         return;
     const QString nazwa = biezacePole(S("InvoiceFN"));
     const QString xml = sesja().folderPrzekazane + nazwa;
@@ -387,9 +388,9 @@ void ToSendTab::wydrukOffline()
     const QByteArray bajty = plik.readAll();
     plik.close();
     const CertificateOwner& wlasciciel = m_host.sesja().wlasciciel;
-    const auto kody =
-        OfflineCodes::przygotuj(bajty, m_dm.certyfikaty().znajdzRekord(CertificatePurpose::Weryfikacja, wlasciciel),
-                                wlasciciel.srodowisko, wlasciciel.nip, zegar().today());
+    const auto kody = OfflineCodes::przygotuj(
+        bajty, uzywanyRekord(m_dm.certyfikaty(), CertificatePurpose::Weryfikacja, wlasciciel, zegar().today()),
+        wlasciciel.srodowisko, wlasciciel.nip, zegar().today());
     if (!kody) {
         ostrzezenie(kody.error());
         return;
@@ -403,7 +404,7 @@ void ToSendTab::wydrukOffline()
 void ToSendTab::pokazBledy()
 {
     const int wiersz = lista()->biezacyWiersz();
-    if (wiersz < 0 || !lista()->rows().hasColumn(S("InvoiceFN")))
+    if (wiersz < 0 || !lista()->wiersze().hasColumn(S("InvoiceFN")))
         return;
     InvoiceCheck teraz;
     const InvoiceCheck* kontrola = kontrolaWiersza(wiersz);
@@ -415,16 +416,12 @@ void ToSendTab::pokazBledy()
         kontrola = &teraz;
     }
     QString tekst = S("Faktura %1 (plik %2)").arg(biezacePole(S("nrfakt")), biezacePole(S("InvoiceFN")));
-    if (kontrola->problemy.isEmpty()) {
-        tekst += S(":\rFaktura przeszła kontrolę bez uwag.");
-    } else {
-        tekst += kontrola->przechodzi() ? S(" przejdzie kontrolę KSeF, z uwagami:")
-                                        : S(" nie przejdzie kontroli KSeF i nie zostanie przekazana:");
-        int nr = 0;
-        for (const CheckProblem& p : kontrola->problemy)
-            tekst += S("\r%1. %2: %3").arg(++nr).arg(p.waga == CheckProblem::Blad ? S("Błąd") : S("Uwaga"), p.opis());
-    }
-    prompter().komunikat(kTytulBledow, tekst);
+    // What a send will do with it, in the words the send-all question counts by.
+    tekst += SendScreening::opisLosu(*kontrola);
+    int nr = 0;
+    for (const CheckProblem& p : kontrola->problemy)
+        tekst += S("\r%1. %2: %3").arg(++nr).arg(p.waga == CheckProblem::Blad ? S("Błąd") : S("Uwaga"), p.opis());
+    prompter().komunikat(tekst, kTytulBledow);
 }
 
 QString ToSendTab::tekstKomorki(const GridColumn& kolumna, int wiersz, const QString& tekst) const
@@ -462,7 +459,7 @@ QString ToSendTab::krotkiPowod(const QString& opis)
 
 QStringList ToSendTab::plikiWiersza(int wiersz) const
 {
-    const QString plik = lista()->rows().text(wiersz, S("InvoiceFN"));
+    const QString plik = lista()->wiersze().text(wiersz, S("InvoiceFN"));
     const QString xml = sesja().folderPrzekazane + plik;
     if (plik.isEmpty() || !QFile::exists(xml))
         return {};
