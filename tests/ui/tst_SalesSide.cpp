@@ -395,7 +395,12 @@ private slots:
         QCOMPARE(s.komunikaty(),
                  (QStringList{S("OSTRZEŻENIE: UWAGA!\rNie zaznaczono żadnej faktury.\rZaznacz w kolumnie \"Sel.\" "
                                 "faktury, których UPO chcesz pobrać."),
-                              S("OSTRZEŻENIE: UWAGA!\rZaznaczone faktury mają już pobrane UPO.")}));
+                              S("OSTRZEŻENIE: UWAGA!\rZaznaczona faktura ma już pobrane UPO.")}));
+        // Of several, in the plural.
+        s.prompter.wyczysc();
+        s.zaznacz("dbgWyslane", {0, 1});
+        s.kliknij("pPobierzUPOwyslanych");
+        QCOMPARE(s.komunikaty(), QStringList{S("OSTRZEŻENIE: UWAGA!\rZaznaczone faktury mają już pobrane UPO.")});
 
         s.prompter.wyczysc();
         s.ustawBiezacy("dbgWyslane", s.kolumna("dbgWyslane", "InvoiceFN").indexOf(wyslane[1]));
