@@ -5,6 +5,7 @@
 #include "OptionStore.h"
 #include "OutgoingRegister.h"
 #include "PurchaseList.h"
+#include "RefusedInvoices.h"
 #include "SalesList.h"
 #include "SeenPurchases.h"
 #include "Sqlite.h"
@@ -47,6 +48,7 @@ public:
     CertificateStore& certyfikaty() { return m_certyfikaty; }
     SeenPurchases& widziane() { return m_widziane; }
     ListLayoutStore& ukladyList() { return m_ukladyList; }
+    RefusedInvoices& odrzucone() { return m_odrzucone; }
 
 private:
     [[nodiscard]] Status polacz(bool istnieje, bool zKluczem);
@@ -65,6 +67,7 @@ private:
     CertificateStore m_certyfikaty{m_wlasna, m_holmo};
     SeenPurchases m_widziane{m_wlasna};
     ListLayoutStore m_ukladyList{m_wlasna};
+    RefusedInvoices m_odrzucone{m_wlasna};
 };
 
 } // namespace kovrel

@@ -1,4 +1,5 @@
 #include "OutgoingRegister.h"
+#include "RefusedInvoices.h"
 #include "app/Helpers.h"
 #include "app/TaggedText.h"
 
@@ -86,18 +87,39 @@ Status OutgoingRegister::usunBrakujace(const QString& folderPrzekazane)
 
 namespace {
 
-std::optional<QString> czytajFakture(const QString& sciezka)
+std::optional<QByteArray> czytajBajty(const QString& sciezka)
 {
     QFile f(sciezka);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return RegisterRow::tekstFaktury(f.readAll());
+    return f.readAll();
 }
 
 } // namespace
 
+QString OutgoingRegister::powodOdmowy(const QString& nazwaPliku, int srodowisko) const
+{
+    // The row of that very file, not yet sent, of the same environment: what the host said of it.
+    auto r = m_holmo.query(QStringLiteral("select opis from fakturywysyl where InvoiceFN=:fn and ReferenceNumber='' "
+                                          "and ksefmode=:tryb"),
+                           {{QStringLiteral(":fn"), nazwaPliku}, {QStringLiteral(":tryb"), srodowisko}});
+    return r && r->rowCount() == 1 ? r->text(0, QStringLiteral("opis")) : QString();
+}
+
+Result<QSet<QString>> OutgoingRegister::odrzuconeWRejestrze() const
+{
+    auto r = m_holmo.query(QStringLiteral("select InvoiceFN from fakturywysyl where ReferenceNumber='' and "
+                                          "ifnull(opis, '')<>''"));
+    if (!r)
+        return Result<QSet<QString>>::failure(r.error());
+    QSet<QString> wynik;
+    for (int i = 0; i < r->rowCount(); ++i)
+        wynik.insert(r->value(i, 0).toString());
+    return wynik;
+}
+
 Result<QStringList> OutgoingRegister::przyjmijFaktury(const QString& kseffv, const QString& folderPrzekazane,
-                                                      int srodowisko)
+                                                      int srodowisko, const QHash<QString, QByteArray>& odrzucone)
 {
     QStringList pominiete;
     if (kseffv.isEmpty())
@@ -116,8 +138,9 @@ Result<QStringList> OutgoingRegister::przyjmijFaktury(const QString& kseffv, con
         if (!QFile::exists(sciezka))
             continue;
         const QString nazwa = QFileInfo(sciezka).fileName();
-        const auto xml = czytajFakture(sciezka);
-        const auto wiersz = xml ? RegisterRow::zFaktury(nazwa, *xml, srodowisko) : std::nullopt;
+        const auto bajty = czytajBajty(sciezka);
+        const auto wiersz =
+            bajty ? RegisterRow::zFaktury(nazwa, RegisterRow::tekstFaktury(*bajty), srodowisko) : std::nullopt;
         if (!wiersz) {
             // The document cannot be identified or read: skipped, the user is told afterwards.
             pominiete.append(nazwa);
@@ -125,8 +148,13 @@ Result<QStringList> OutgoingRegister::przyjmijFaktury(const QString& kseffv, con
         }
         // Failures go unanswered: a document whose row cannot be written is missing from the list until the next
         // start, when the host hands it over again; the other documents still go in.
+        const QString opis = odrzucone.contains(nazwa) ? powodOdmowy(nazwa, srodowisko) : QString();
+        const bool zachowajOpis = !opis.isEmpty() && RefusedInvoices::skrot(*bajty) == odrzucone.value(nazwa);
         (void)usunWersjeZRejestru(nazwa.left(25));
-        (void)dodajDoRejestru(*wiersz);
+        if (dodajDoRejestru(*wiersz) && zachowajOpis)
+            (void)m_holmo.exec(QStringLiteral("update fakturywysyl set opis=:opis where InvoiceFN=:fn and "
+                                              "ReferenceNumber=''"),
+                               {{QStringLiteral(":opis"), opis}, {QStringLiteral(":fn"), nazwa}});
     }
     // A commit that fails (the host holding a lock past the busy timeout) must not leave the connection inside
     // the transaction: every later request would stay invisible to the host.

@@ -6,6 +6,9 @@
 #include "Sqlite.h"
 #include "app/Result.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 namespace kovrel {
@@ -37,9 +40,13 @@ public:
     // Intake, second step: every file the list names ("fv" elements) that lies in the handed-over folder gets its
     // row, replacing any earlier version of the same document; an empty entry ends the list. Answers the names
     // that could not be registered (a name without the document's digits, a file that cannot be read); fails when
-    // the rows could not be kept at all.
+    // the rows could not be kept at all. A file the host refused (odrzucone: its name and the fingerprint of the
+    // bytes refused, RefusedInvoices) that is listed again unchanged, for the same environment, keeps the host's
+    // reason ("opis") in its new row: the host would refuse it for the same reason.
     [[nodiscard]] Result<QStringList> przyjmijFaktury(const QString& kseffv, const QString& folderPrzekazane,
-                                                      int srodowisko);
+                                                      int srodowisko, const QHash<QString, QByteArray>& odrzucone = {});
+    // The unsent rows that carry a reason of the host, by file name.
+    [[nodiscard]] Result<QSet<QString>> odrzuconeWRejestrze() const;
 
     // The rows KSeF has (a reference or a KSeF number), for the duplicate check: InvoiceFN, KsefNumber,
     // ReferenceNumber, nrfakt.
@@ -72,6 +79,9 @@ public:
     [[nodiscard]] Result<int> przeniesWyslane(const QString& folderPrzekazane, const QString& folderWyslane);
 
 private:
+    // The host's reason in the unsent row of the file for the environment; empty when there is none.
+    QString powodOdmowy(const QString& nazwaPliku, int srodowisko) const;
+
     db::Database& m_holmo;
     Query m_doWysylania;
     Query m_wyslane;

@@ -56,14 +56,19 @@ constexpr Column kZakupywidziane[] = {{"zw_nip", "TEXT NOT NULL"},
 constexpr Column kKolumnylist[] = {
     {"kl_lista", "TEXT NOT NULL"}, {"kl_tytul", "TEXT NOT NULL"}, {"kl_widoczna", "INTEGER"}};
 
+// The handed-over files the host refused, with a fingerprint of their bytes (RefusedInvoices).
+constexpr Column kOdrzuconefaktury[] = {{"of_plik", "TEXT NOT NULL"}, {"of_skrot", "BLOB"}};
+
 constexpr Table kTabelaCer{"cer", kCer, nullptr, {}, kCerDodane};
 constexpr Table kTabelaKolumnylist{"kolumnylist", kKolumnylist, "CONSTRAINT kl_UNIQUE UNIQUE (kl_lista, kl_tytul)"};
 constexpr Table kTabelaPobfvks{"pobfvks", kPobfvks, "CONSTRAINT id_UNIQUE UNIQUE (pb_KsefNumber)", {}, kPobfvksDodane};
 
 constexpr Table kTabelaZakupywidziane{"zakupywidziane", kZakupywidziane};
+constexpr Table kTabelaOdrzuconefaktury{"odrzuconefaktury", kOdrzuconefaktury, "CONSTRAINT of_UNIQUE UNIQUE (of_plik)"};
 
 constexpr const Table* kTabeleWlasne[] = {&protocol::kTabelaFa,    &kTabelaCer,         &kTabelaPobfvks,
-                                          &protocol::kTabelaOpcje, &kTabelaKolumnylist, &kTabelaZakupywidziane};
+                                          &protocol::kTabelaOpcje, &kTabelaKolumnylist, &kTabelaZakupywidziane,
+                                          &kTabelaOdrzuconefaktury};
 
 QString nazwa(const char* n)
 {

@@ -75,8 +75,8 @@ TEST_F(DatabaseTest, NowaBazaWlasnaZostajeUtworzonaIZaszyfrowana)
     ASSERT_TRUE(dm.opcjeWlasne().ustawOpcje(S("tajne"), S("Zażółć gęślą jaźń")));
     {
         db::Database b = polaczenie(bazaWlasna(), kHaslo);
-        EXPECT_EQ(tabele(b), (QStringList{S("cer"), S("fa"), S("kolumnylist"), S("opcje"), S("pobfvks"),
-                                          S("sqlite_sequence"), S("zakupywidziane")}));
+        EXPECT_EQ(tabele(b), (QStringList{S("cer"), S("fa"), S("kolumnylist"), S("odrzuconefaktury"), S("opcje"),
+                                          S("pobfvks"), S("sqlite_sequence"), S("zakupywidziane")}));
         EXPECT_EQ(wersja(b), 1);
         EXPECT_EQ(kolumny(b, S("pobfvks")),
                   (QStringList{S("pb_KsefNumber TEXT"), S("pb_modulpob SMALLINT"), S("pb_xmlfv TEXT"), S("pb_nip TEXT"),

@@ -337,6 +337,66 @@ TEST_F(IntakeTest, NowaWersjaDokumentuZastepujeWyslanaIPowtorzenie)
     EXPECT_EQ(r.text(0, S("ReferenceNumber")), S(""));
 }
 
+// The host lists a refused file again at the next start: its row is rewritten as always, and keeps the host's reason
+// only while the file is the very one refused (its fingerprint) and the environment is the same. Otherwise the row
+// is new, as the intake has always made it.
+TEST_F(IntakeTest, OdrzuconaNiezmienionaZachowujePowod)
+{
+    const QString nazwa = S("FksefFA180000100100000421.xml");
+    const QString lista = S("<fv>") + nazwa + S("</fv>");
+    const QByteArray tresc = xml("100", "", "", "123");
+    const QString powod = S("Błąd weryfikacji semantyki dokumentu faktury. (kod 450) Nieprawidłowy NIP.");
+    const struct
+    {
+        const char* nazwa;
+        bool zapamietana;     // the send kept the file's fingerprint
+        QByteArray plikTeraz; // the file as listed again
+        int srodowisko;
+        bool zachowany;
+    } przypadki[] = {
+        {"ten sam plik", true, tresc, 0, true},
+        {"plik zmieniony", true, xml("100", "", "", "124"), 0, false},
+        {"inne środowisko", true, tresc, 2, false},
+        {"bez odcisku", false, tresc, 0, false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        ASSERT_TRUE(holmo.exec(S("delete from fakturywysyl")));
+        plik(nazwa, tresc);
+        ASSERT_TRUE(przyjmij(lista));
+        ASSERT_TRUE(holmo.exec(S("update fakturywysyl set opis=:o"), {{S(":o"), powod}}));
+        QHash<QString, QByteArray> odrzucone;
+        if (p.zapamietana)
+            odrzucone.insert(nazwa, RefusedInvoices::skrot(tresc));
+        plik(nazwa, p.plikTeraz);
+        ASSERT_TRUE(dm->rejestr().przyjmijFaktury(lista, sesja().folderPrzekazane, p.srodowisko, odrzucone));
+        const db::Rows r = rejestr();
+        ASSERT_EQ(r.rowCount(), 1);
+        EXPECT_EQ(r.text(0, S("opis")), p.zachowany ? powod : QString());
+        // The rest of the row is the intake's, read from the file as it is now.
+        EXPECT_EQ(r.text(0, S("brutto")), p.plikTeraz == tresc ? S("123") : S("124"));
+        EXPECT_EQ(r.value(0, S("ksefmode")).toInt(), p.srodowisko);
+        EXPECT_EQ(r.text(0, S("ReferenceNumber")), QString());
+        const auto zPowodem = dm->rejestr().odrzuconeWRejestrze();
+        ASSERT_TRUE(zPowodem);
+        EXPECT_EQ(zPowodem->contains(nazwa), p.zachowany);
+    }
+}
+
+// The fingerprints of refused files: kept by a send, forgotten once accepted or no longer refused in the register.
+TEST_F(IntakeTest, OdciskiOdrzuconychPlikow)
+{
+    RefusedInvoices& o = dm->odrzucone();
+    EXPECT_TRUE(o.czytaj().isEmpty());
+    ASSERT_TRUE(o.zapisz({{S("a.xml"), RefusedInvoices::skrot("A")}, {S("b.xml"), RefusedInvoices::skrot("B")}}, {}));
+    ASSERT_TRUE(o.zapisz({{S("a.xml"), RefusedInvoices::skrot("A2")}}, {S("b.xml")}));
+    EXPECT_EQ(o.czytaj(), (QHash<QString, QByteArray>{{S("a.xml"), RefusedInvoices::skrot("A2")}}));
+    ASSERT_TRUE(o.zapisz({{S("c.xml"), RefusedInvoices::skrot("C")}}, {}));
+    ASSERT_TRUE(o.zostaw({S("c.xml")}));
+    EXPECT_EQ(o.czytaj().keys(), QStringList{S("c.xml")});
+    EXPECT_EQ(RefusedInvoices::skrot("C").size(), 32);
+}
+
 TEST_F(IntakeTest, UsunBrakujaceTylkoNiewyslane)
 {
     plik(S("jest.xml"), "x");

@@ -395,7 +395,12 @@ private slots:
         QCOMPARE(s.komunikaty(),
                  (QStringList{S("OSTRZEŻENIE: UWAGA!\rNie zaznaczono żadnej faktury.\rZaznacz w kolumnie \"Sel.\" "
                                 "faktury, których UPO chcesz pobrać."),
-                              S("OSTRZEŻENIE: UWAGA!\rZaznaczone faktury mają już pobrane UPO.")}));
+                              S("OSTRZEŻENIE: UWAGA!\rZaznaczona faktura ma już pobrane UPO.")}));
+        // Of several, in the plural.
+        s.prompter.wyczysc();
+        s.zaznacz("dbgWyslane", {0, 1});
+        s.kliknij("pPobierzUPOwyslanych");
+        QCOMPARE(s.komunikaty(), QStringList{S("OSTRZEŻENIE: UWAGA!\rZaznaczone faktury mają już pobrane UPO.")});
 
         s.prompter.wyczysc();
         s.ustawBiezacy("dbgWyslane", s.kolumna("dbgWyslane", "InvoiceFN").indexOf(wyslane[1]));
@@ -701,6 +706,49 @@ private slots:
         s.przekazWszystkie();
         QCOMPARE(s.akcjeGospodarza(), 2);
         QCOMPARE(s.komunikaty(), QStringList{S("OSTRZEŻENIE: UWAGA!\rBrak faktur do wysłania.")});
+    }
+
+    // The host lists a refused invoice again at the next start (its configuration file names the same files at every
+    // start): unchanged, it still reads "Odrzucona: …" with the host's reason; once the host hands it over changed,
+    // the reason is gone, as it is of the earlier file.
+    void odrzuconaPoRestarcie()
+    {
+        SalesFixture s;
+        QVERIFY2(s.uruchom(2, true, "refuse-send at 1"), "simulator, generator or window not ready");
+        const QString odrzucona = s.kolumna("dbgDoWysylu", "InvoiceFN").value(0);
+        s.przekazWszystkie();
+        const QString powod = s.pole("dbgDoWysylu", odrzucona, "opis");
+        QVERIFY2(powod.contains(S("(kod 405)")), qPrintable(powod));
+        auto status = [&] {
+            DataGrid* l = s.lista("dbgDoWysylu");
+            const db::Rows& w = l->wiersze();
+            for (int i = 0; i < w.rowCount(); ++i)
+                if (w.text(i, S("InvoiceFN")) == odrzucona)
+                    return l->tekstWyswietlany(i, l->indeksKolumny(S("opis")));
+            return S("(brak wiersza)");
+        };
+        const QString przed = status();
+        QVERIFY2(przed.startsWith(S("Odrzucona: ")), qPrintable(przed));
+
+        auto restart = [&] {
+            s.okno.reset();
+            s.dm = std::make_unique<DataModule>();
+            s.pokaz();
+        };
+        restart();
+        QCOMPARE(s.pole("dbgDoWysylu", odrzucona, "opis"), powod);
+        QCOMPARE(status(), przed);
+
+        // Changed by the host: a new file, without the earlier reason.
+        QByteArray tresc = s.folder.czytaj(S("FA_VAT/przekazane/") + odrzucona);
+        tresc.replace("</Faktura>", "<!-- poprawiona --></Faktura>");
+        s.folder.zapisz(S("FA_VAT/przekazane/") + odrzucona, tresc);
+        restart();
+        QCOMPARE(s.pole("dbgDoWysylu", odrzucona, "opis"), QString());
+        QCOMPARE(status(), QString());
+        // And unchanged once more after that: there is nothing to give back.
+        restart();
+        QCOMPARE(status(), QString());
     }
 
     // Two sent invoices alike in number, buyer and date (a document handed over again under another name and sent

@@ -196,7 +196,11 @@ Status MainWindow::ustawStroneSprzedazy(const QString& kseffv)
     OutgoingRegister& rejestr = m_dm.rejestr();
     // A row whose file is gone and could not be deleted stays listed; the next start tries again.
     (void)rejestr.usunBrakujace(sesja().folderPrzekazane);
-    const auto pominiete = rejestr.przyjmijFaktury(kseffv, sesja().folderPrzekazane, sesja().srodowisko);
+    const auto pominiete =
+        rejestr.przyjmijFaktury(kseffv, sesja().folderPrzekazane, sesja().srodowisko, m_dm.odrzucone().czytaj());
+    // What is kept of refused files the register no longer holds as refused is of no more use.
+    if (const auto odrzucone = rejestr.odrzuconeWRejestrze())
+        (void)m_dm.odrzucone().zostaw(odrzucone.value());
     if (!pominiete) {
         // The lists still show what the register held before; the window stays usable.
         prompter().blad(S("Nie zapisano przekazanych faktur: ") + pominiete.error());

@@ -140,7 +140,7 @@ void SentTab::pobierzUpoZaznaczonych()
         nazwy << nazwaWPodsumowaniu(w);
     }
     if (faktury.isEmpty()) {
-        ostrzezenie(kMajaUpo);
+        ostrzezenie(pominiete.size() == 1 ? kMaUpo : kMajaUpo);
         lista()->wyczyscZaznaczenie();
         return;
     }

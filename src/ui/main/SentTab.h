@@ -23,6 +23,7 @@ public:
     static inline const QString kNicNieZaznaczono =
         QStringLiteral("UWAGA!\rNie zaznaczono żadnej faktury.\rZaznacz w kolumnie \"Sel.\" faktury, których UPO "
                        "chcesz pobrać.");
+    static inline const QString kMaUpo = QStringLiteral("UWAGA!\rZaznaczona faktura ma już pobrane UPO.");
     static inline const QString kMajaUpo = QStringLiteral("UWAGA!\rZaznaczone faktury mają już pobrane UPO.");
     static inline const QString kWszystkieZNumerami = QStringLiteral("Wszystkie wysłane faktury mają numery KSeF.");
 

@@ -327,17 +327,37 @@ void ToSendTab::przekaz(const QList<int>& wiersze, bool wszystkie)
     wstrzymajAkcje(true);
     OutgoingSend wysylka(m_host, m_dm.opcjeHolmo(), m_dm.rejestr());
     wysylka.ustawPobieranieNumerow(ustawienia().numeryPoWysylce);
-    const Result<OutgoingSend::Summary> wynik = wysylka.wyslij(przeglad.doWyslania());
+    const QStringList pliki = przeglad.doWyslania();
+    const Result<OutgoingSend::Summary> wynik = wysylka.wyslij(pliki);
     wstrzymajAkcje(false);
     // Stopped before anything was sent (the user has been told why): the list is as it was, ticks included, for
     // the next try.
     if (!wynik)
         return;
+    zapamietajOdmowy(pliki);
     odswiezPoAkcji();
     // Nothing accepted, nothing to see on "Wysłane": the refused and held-back invoices stay in sight with their
     // reasons.
     emit wyslano(wynik->wyslane() > 0);
     pokazPodsumowanie(wynik.value(), nazwy, wstrzymane, int(wiersze.size()));
+}
+
+void ToSendTab::zapamietajOdmowy(const QStringList& pliki)
+{
+    QHash<QString, QByteArray> odrzucone;
+    QStringList pozostale;
+    for (const QString& sciezka : pliki) {
+        const QString nazwa = QFileInfo(sciezka).fileName();
+        const SendState stan = m_dm.rejestr().stanWysylki(nazwa);
+        QFile plik(sciezka);
+        // The bytes the host was given: it only reads the file.
+        if (stan.jest && stan.ReferenceNumber.isEmpty() && !stan.opis.isEmpty() && plik.open(QIODevice::ReadOnly))
+            odrzucone.insert(nazwa, RefusedInvoices::skrot(plik.readAll()));
+        else
+            pozostale << nazwa;
+    }
+    // Not kept, the reason is only lost at the next start, as it was before.
+    (void)m_dm.odrzucone().zapisz(odrzucone, pozostale);
 }
 
 void ToSendTab::pokazPodsumowanie(const OutgoingSend::Summary& wynik, const QHash<QString, QString>& nazwy,

@@ -77,6 +77,9 @@ private:
     // (bbPrzekazAllDoKsefClick).
     void przekazWszystkie();
     void przekaz(const QList<int>& wiersze, bool wszystkie);
+    // After a send: the fingerprint of each file the host refused is kept, so that the next start, which lists the
+    // same files again, keeps the reason while the file is unchanged; the others are forgotten.
+    void zapamietajOdmowy(const QStringList& pliki);
     // "Podgląd ": the current invoice as PDF, without KSeF number and link (bbPodgDolWysyluClick).
     void podgladPdf();
     // "Wydruk offline": the current invoice as PDF with both verification codes of an invoice issued offline, KOD I
