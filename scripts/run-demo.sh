@@ -77,7 +77,10 @@ if [ -z "${DISPLAY:-}" ]; then
     echo "run-demo: no display; running Kovrel under Xvfb for ${secs} s (set DISPLAY to see the window)"
     rm -f "$shot"
     xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
-        cd "$1" && ./kovrel "${@:5}" & pid=$!
+        # Started in this shell (not in a subshell of "cd && ..."), so that the kill below reaches Kovrel itself
+        # and it ends before the X server does.
+        cd "$1" || exit 1
+        ./kovrel "${@:5}" & pid=$!
         sleep 6
         "$2" "$3" || true
         sleep $(( $4 > 6 ? $4 - 6 : 0 ))
