@@ -548,6 +548,10 @@ private slots:
         // Without the filter the user finds them ticked, and acting on them now takes both.
         g->ustawFiltr(QString());
         QCOMPARE(g->zaznaczonePokazane().size(), 2);
+        if (przycisk == u"bbAkceptujPrzekaz") {
+            QApplication::processEvents();
+            QVERIFY(s.okno->grab().save(test::artifactsDir() + S("/zakupowe-zaznaczenia-po-przejeciu.png")));
+        }
         if (!zakupy) {
             for (int w = 0; w < g->wiersze().rowCount(); ++w)
                 if (g->wiersze().text(w, S(klucz)) == klucze[0])
