@@ -349,6 +349,29 @@ QString nazwaJakWindows(const QString& nazwa)
     return nazwa.left(n);
 }
 
+QString nazwaKopiiDoArchiwum(const QString& nazwa)
+{
+    static const QString kPdf = QStringLiteral(".pdf");
+    static const QString kXml = QStringLiteral(".xml");
+    QString rdzen = nazwa;
+    const bool pdf = rdzen.endsWith(kPdf, Qt::CaseInsensitive);
+    const QString koncowka = pdf ? rdzen.right(kPdf.size()) : QString();
+    if (pdf)
+        rdzen.chop(kPdf.size());
+    // Only ".xml" as a whole part of the name counts: "a.xmlb.c" has no inner extension.
+    QString rozszerzenie = kXml;
+    for (qsizetype i = rdzen.lastIndexOf(kXml, -1, Qt::CaseInsensitive); i >= 0;
+         i = i == 0 ? -1 : rdzen.lastIndexOf(kXml, i - 1, Qt::CaseInsensitive)) {
+        const qsizetype po = i + kXml.size();
+        if (po == rdzen.size() || rdzen.at(po) == QLatin1Char('.')) {
+            rozszerzenie = rdzen.mid(i, kXml.size());
+            rdzen.remove(i, kXml.size());
+            break;
+        }
+    }
+    return rdzen + (pdf ? koncowka : rozszerzenie);
+}
+
 bool usunPlik(const QString& sciezka)
 {
     QFileInfo fi(sciezka);

@@ -54,6 +54,13 @@ bool jestNazwaPliku(const QString& nazwa);
 // The name under which Windows keeps a file: trailing dots and blanks dropped. Kovrel names its files so on every
 // system, so that a name built from parts that may be empty comes out the same everywhere.
 QString nazwaJakWindows(const QString& nazwa);
+// The name a copy of one of Kovrel's invoice files takes outside the program folder, where a double click opens it:
+// the name with the extension its contents call for at the end. The files kept in the program folder carry ".xml"
+// inside their name, before the KSeF number and the kind ("FksefFA1800001.xml.<KSeF number>.upo"); that ".xml"
+// moves to the end ("FksefFA1800001.<KSeF number>.upo.xml"). A PDF ("….pdf") keeps its ".pdf" and loses the inner
+// ".xml" too. Every other file is XML and gets ".xml" at the end. Nothing else of the name changes, so the KSeF
+// number stays in it and distinct files keep distinct names.
+QString nazwaKopiiDoArchiwum(const QString& nazwa);
 bool usunPlik(const QString& sciezka);
 bool utworzFolder(const QString& sciezka);
 

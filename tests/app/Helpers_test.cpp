@@ -192,6 +192,40 @@ TEST(Pliki, PrzeniesieniaNigdyNieNadpisuja)
     EXPECT_TRUE(utworzFolder(gleboki));
 }
 
+// The copies' names, as a double click outside the program folder opens them: the extension at the end, the KSeF
+// number kept, the names of distinct files distinct.
+TEST(Pliki, NazwyKopiiDoArchiwum)
+{
+    const QString nr = QStringLiteral("5261040828-20261231-643FE6109771-48");
+    const std::pair<QString, QString> przypadki[] = {
+        {QStringLiteral("FksefFA180000100100000001.xml.") + nr,
+         QStringLiteral("FksefFA180000100100000001.") + nr + QStringLiteral(".xml")},
+        {QStringLiteral("FksefFA1800001.xml.") + nr + QStringLiteral(".pdf"),
+         QStringLiteral("FksefFA1800001.") + nr + QStringLiteral(".pdf")},
+        {QStringLiteral("FksefFA1800001.xml.") + nr + QStringLiteral(".upo"),
+         QStringLiteral("FksefFA1800001.") + nr + QStringLiteral(".upo.xml")},
+        {QStringLiteral("FksefFA1800001.xml.") + nr + QStringLiteral(".upo.pdf"),
+         QStringLiteral("FksefFA1800001.") + nr + QStringLiteral(".upo.pdf")},
+        {QStringLiteral("FksefFA1800001.xml.") + nr + QStringLiteral(".rej"),
+         QStringLiteral("FksefFA1800001.") + nr + QStringLiteral(".rej.xml")},
+        // Waiting to be sent: already as it should be.
+        {QStringLiteral("FksefFA1800001.xml"), QStringLiteral("FksefFA1800001.xml")},
+        {QStringLiteral("FksefFA1800001.xml.pdf"), QStringLiteral("FksefFA1800001.pdf")},
+        // The host's own file names: the case of the extension kept, a name without ".xml" given one.
+        {QStringLiteral("Faktura 12.XML.") + nr, QStringLiteral("Faktura 12.") + nr + QStringLiteral(".XML")},
+        {QStringLiteral("faktura.") + nr, QStringLiteral("faktura.") + nr + QStringLiteral(".xml")},
+        {QStringLiteral("f.xmlx.") + nr, QStringLiteral("f.xmlx.") + nr + QStringLiteral(".xml")},
+        {QStringLiteral("a.xml.b.xml.") + nr, QStringLiteral("a.xml.b.") + nr + QStringLiteral(".xml")},
+    };
+    QStringList kopie;
+    for (const auto& [nazwa, kopia] : przypadki) {
+        EXPECT_EQ(nazwaKopiiDoArchiwum(nazwa), kopia) << nazwa.toStdString();
+        kopie << kopia;
+    }
+    kopie.removeDuplicates();
+    EXPECT_EQ(kopie.size(), std::size(przypadki));
+}
+
 #ifdef Q_OS_UNIX
 // A copy cut short by the file-size limit (a full disk fails the same way): no part of a file under the target's
 // name or beside it, an existing target as it was, the source in its place.

@@ -220,6 +220,30 @@ void dodajFakture(db::Database& holmo, const QString& nr, const QString& sprzeda
                        {{S(":nr"), nr}, {S(":s"), sprzedawca}, {S(":n"), kNip}, {S(":b"), brutto}}));
 }
 
+// Environment variables changed for the length of a test and put back as they were.
+class EnvironmentOverride
+{
+public:
+    explicit EnvironmentOverride(const QList<std::pair<const char*, QString>>& zmiany)
+    {
+        for (const auto& [nazwa, wartosc] : zmiany) {
+            m_poprzednie.append({nazwa, qEnvironmentVariableIsSet(nazwa), qgetenv(nazwa)});
+            qputenv(nazwa, wartosc.toLocal8Bit());
+        }
+    }
+    ~EnvironmentOverride()
+    {
+        for (const auto& [nazwa, byla, wartosc] : m_poprzednie)
+            if (byla)
+                qputenv(nazwa, wartosc);
+            else
+                qunsetenv(nazwa);
+    }
+
+private:
+    QList<std::tuple<const char*, bool, QByteArray>> m_poprzednie;
+};
+
 } // namespace
 
 class TestLists : public QObject
@@ -430,25 +454,161 @@ private slots:
         QCOMPARE(s.uruchomienia(S("4")), 0);
         QCOMPARE(g->zaznaczone(), (QList<int>{0, 1, 2}));
 
-        // "Yes": only the one shown.
+        // "Yes": only the one shown; the two the filter hid are still ticked, for later.
         s.prompter.setNextAnswer(PrzyciskTak);
         s.kliknij("bbAkceptujPrzekaz");
         QCOMPARE(s.uruchomienia(S("4")), 1);
         QCOMPARE(s.znaczniki(nr[0]), S("1/-"));
         QCOMPARE(s.znaczniki(nr[1]), S("-/-"));
         QCOMPARE(s.znaczniki(nr[2]), S("-/-"));
+        QList<int> zostaly{s.wiersz(nr[1]), s.wiersz(nr[2])};
+        std::sort(zostaly.begin(), zostaly.end());
+        QCOMPARE(g->zaznaczone(), zostaly);
 
         // Every ticked row hidden: told, and nothing runs.
         s.prompter.wyczysc();
-        g->ustawFiltr(QString());
-        g->zaznacz(s.wiersz(nr[1]));
-        g->ustawFiltr(nr[2]);
+        g->ustawFiltr(nr[0]);
         s.kliknij("bbAkceptujPrzekaz");
         QCOMPARE(s.prompter.wywolania(S("pytanie")).size(), 0);
         QCOMPARE(s.komunikaty().size(), 1);
-        QVERIFY(s.komunikaty()[0].contains(S("Filtr ukrywa 1 zaznaczoną fakturę")));
+        QVERIFY(s.komunikaty()[0].contains(S("Filtr ukrywa 2 zaznaczone faktury")));
         QCOMPARE(s.uruchomienia(S("4")), 1);
         QCOMPARE(s.znaczniki(nr[1]), S("-/-"));
+        QCOMPARE(g->zaznaczone(), zostaly);
+    }
+
+    // After an action on the ticked rows the filter shows, the list read again keeps the ticks the filter hid (the
+    // question before the action promised them for later); the row the action handled comes back unticked. A list
+    // only brought up to date keeps every tick.
+    void zaznaczeniaUkrytePoAkcji_data()
+    {
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("przycisk");
+        QTest::addColumn<QList<int>>("odpowiedzi");
+        QTest::newRow("Zakupowe: przejęcie") << S("dbgZakup") << S("bbAkceptujPrzekaz") << QList<int>{PrzyciskTak};
+        // The question asks whether to give up the rejection of the current row.
+        QTest::newRow("Zakupowe: odrzucenie") << S("dbgZakup") << S("bbOdrzut") << QList<int>{PrzyciskNie};
+        QTest::newRow("Do wysłania: przekazanie")
+            << S("dbgDoWysylu") << S("bbPrzekazDoKsef") << QList<int>{PrzyciskTak};
+        QTest::newRow("Wysłane: UPO") << S("dbgWyslane") << S("pPobierzUPOwyslanych") << QList<int>{PrzyciskTak};
+        QTest::newRow("Wysłane: numery KSeF") << S("dbgWyslane") << S("bbPobierzNrKsef") << QList<int>{};
+    }
+    void zaznaczeniaUkrytePoAkcji()
+    {
+        QFETCH(QString, lista);
+        QFETCH(QString, przycisk);
+        QFETCH(QList<int>, odpowiedzi);
+        ListWindow s(QDate(2026, 6, 30), 0);
+        const bool zakupy = lista == u"dbgZakup";
+        const char* klucz = zakupy ? "KsefNumber" : "InvoiceFN";
+        if (zakupy) {
+            s.zasiej(6, S("01/06/2026"), S("30/06/2026"), true);
+            s.pobierz(S("01/06/2026"), S("30/06/2026"));
+        } else {
+            const bool wyslane = lista == u"dbgWyslane";
+            for (int i = 1; i <= 3; ++i) {
+                const QString plik = S("FksefFA1800001001000000%1.xml").arg(i);
+                s.dodajDoRejestru(plik, "<Faktura/>", wyslane ? S("REF-%1").arg(i) : QString());
+                if (wyslane)
+                    QVERIFY(
+                        s.holmo.exec(S("update fakturywysyl set KsefNumber=:nr where InvoiceFN=:f"),
+                                     {{S(":nr"), S("5265877635-20260615-0123456789AB-0%1").arg(i)}, {S(":f"), plik}}));
+            }
+            for (const char* karta : {"kartaDoWyslania", "kartaWyslane"})
+                znajdz<RegisterListTab>(*s.okno, karta)->odswiezListe();
+            test::karty(*s.okno)->setCurrentWidget(
+                znajdz<QWidget>(*s.okno, wyslane ? "kartaWyslane" : "kartaDoWyslania"));
+        }
+        DataGrid* g = s.okno->findChild<DataGrid*>(lista);
+        QVERIFY(g);
+        QVERIFY(g->wiersze().rowCount() >= 3);
+        QStringList klucze;
+        for (int w : {0, 1, 2}) {
+            g->zaznacz(w);
+            klucze << g->wiersze().text(w, S(klucz));
+        }
+        auto zaznaczone = [&] {
+            QStringList z;
+            for (int w : g->zaznaczone())
+                z << g->wiersze().text(w, S(klucz));
+            z.sort();
+            return z;
+        };
+        g->ustawFiltr(klucze[0]);
+        QCOMPARE(g->liczbaPokazanych(), 1);
+        g->ustawBiezacyWiersz(g->wierszPokazany(0));
+        for (int o : odpowiedzi)
+            s.prompter.setNextAnswer(o);
+        s.kliknij(qPrintable(przycisk));
+        s.prompter.wyczyscOdpowiedzi();
+        QStringList zostaja{klucze[1], klucze[2]};
+        zostaja.sort();
+        QCOMPARE(zaznaczone(), zostaja);
+        QCOMPARE(g->stopka()->tekstZaznaczonych(), S("Zaznaczono: 0 z 1 (i 2 ukryte przez filtr)"));
+        // Without the filter the user finds them ticked, and acting on them now takes both.
+        g->ustawFiltr(QString());
+        QCOMPARE(g->zaznaczonePokazane().size(), 2);
+        if (przycisk == u"bbAkceptujPrzekaz") {
+            QApplication::processEvents();
+            QVERIFY(s.okno->grab().save(test::artifactsDir() + S("/zakupowe-zaznaczenia-po-przejeciu.png")));
+        }
+        if (!zakupy) {
+            for (int w = 0; w < g->wiersze().rowCount(); ++w)
+                if (g->wiersze().text(w, S(klucz)) == klucze[0])
+                    g->zaznacz(w);
+            g->ustawFiltr(klucze[1]);
+            znajdz<RegisterListTab>(*s.okno, lista == u"dbgWyslane" ? "kartaWyslane" : "kartaDoWyslania")
+                ->odswiezListe();
+            klucze.sort();
+            QCOMPARE(zaznaczone(), klucze);
+        }
+    }
+
+    // Every export starts in the user's documents (the home folder where there are none), and the next one, on
+    // any list, where the user went last this session; a folder gone since is not offered.
+    void folderyEksportu_data()
+    {
+        QTest::addColumn<bool>("saDokumenty");
+        QTest::newRow("folder dokumentów") << true;
+        QTest::newRow("bez folderu dokumentów") << false;
+    }
+    void folderyEksportu()
+    {
+        QFETCH(bool, saDokumenty);
+        ListWindow s(QDate(2026, 6, 30), 0);
+        const QString dom = s.folder.plik(S("dom")), konfiguracja = s.folder.plik(S("konfiguracja"));
+        const QString dokumenty = s.folder.plik(S("Moje dokumenty"));
+        for (const QString& f : {dom, konfiguracja, s.folder.plik(S("eksport A")), s.folder.plik(S("eksport B"))})
+            QVERIFY(QDir().mkpath(f));
+        if (saDokumenty) {
+            QVERIFY(QDir().mkpath(dokumenty));
+            s.folder.zapisz(S("konfiguracja/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"" + dokumenty.toUtf8() + "\"\n");
+        }
+        const EnvironmentOverride srodowisko({{"HOME", dom}, {"XDG_CONFIG_HOME", konfiguracja}});
+        const QString start = saDokumenty ? dokumenty : dom;
+        auto eksport = [&](const char* karta, const char* akcja, const QString& odpowiedz) {
+            s.prompter.wyczysc();
+            if (!odpowiedz.isEmpty())
+                s.prompter.setNextFile(odpowiedz);
+            znajdz<QWidget>(*s.okno, karta)->findChild<QAction*>(S(akcja))->trigger();
+            const auto& w = s.prompter.wywolania();
+            return w.isEmpty() ? S("(no dialog)") : w.first().tresc;
+        };
+        QCOMPARE(eksport("kartaZakupowe", "akcjaEksportCsv", s.folder.plik(S("eksport A/lista.csv"))),
+                 start + S("/Zakupowe 2026-06-30.csv"));
+        QVERIFY(QFile::exists(s.folder.plik(S("eksport A/lista.csv"))));
+        QCOMPARE(eksport("kartaZakupowe", "akcjaEksportPlikow", s.folder.plik(S("eksport B"))),
+                 s.folder.plik(S("eksport A")));
+        // Another list, the other kind of export: where the last one went; a cancelled dialog changes nothing.
+        QCOMPARE(eksport("kartaWyslane", "akcjaEksportCsv", {}), s.folder.plik(S("eksport B/Wysłane 2026-06-30.csv")));
+        QCOMPARE(eksport("kartaDoWyslania", "akcjaEksportPlikow", {}), s.folder.plik(S("eksport B")));
+        // The folder gone: back to the start.
+        QVERIFY(QDir(s.folder.plik(S("eksport B"))).removeRecursively());
+        QCOMPARE(eksport("kartaDoWyslania", "akcjaEksportPlikow", {}), start);
+        // A new session starts from the start again.
+        QCOMPARE(eksport("kartaZakupowe", "akcjaEksportPlikow", s.folder.plik(S("eksport A"))), start);
+        s.uruchomPonownie();
+        QCOMPARE(eksport("kartaWyslane", "akcjaEksportPlikow", {}), start);
     }
 
     // The footer adds up what the host's table holds, exactly, for the ticked rows or every row shown.
@@ -682,31 +842,38 @@ private slots:
         QDir().mkpath(s.folder.plik(S("archiwum")));
         const QString nazwaA = QFileInfo(plikiZakupu(a)->odebrany).fileName();
         const QString nazwaB = QFileInfo(plikiZakupu(b)->odebrany).fileName();
-        s.folder.zapisz(S("archiwum/") + nazwaB + S(".pdf"), "stary");
+        // In the archive the KSeF number stays in the name and the extension comes last.
+        QVERIFY2(nazwaA.endsWith(S(".xml.") + a), qPrintable(nazwaA));
+        const QString kopiaA = nazwaA.chopped(a.size() + 5) + u'.' + a,
+                      kopiaB = nazwaB.chopped(b.size() + 5) + u'.' + b;
+        s.folder.zapisz(S("archiwum/") + kopiaB + S(".pdf"), "stary");
         s.prompter.setNextFile(s.folder.plik(S("archiwum")));
         QAction* akcja = znajdz<QWidget>(*s.okno, "kartaZakupowe")->findChild<QAction*>(S("akcjaEksportPlikow"));
         akcja->trigger();
         QCOMPARE(s.prompter.wywolania(S("wybierzFolder")).size(), 1);
-        QCOMPARE(s.folder.czytaj(S("archiwum/") + nazwaA), s.folder.czytaj(S("FA_VAT/odebrane/") + nazwaA));
-        QCOMPARE(s.folder.czytaj(S("archiwum/") + nazwaA + S(".pdf")),
+        QCOMPARE(s.folder.czytaj(S("archiwum/") + kopiaA + S(".xml")), s.folder.czytaj(S("FA_VAT/odebrane/") + nazwaA));
+        QCOMPARE(s.folder.czytaj(S("archiwum/") + kopiaA + S(".pdf")),
                  s.folder.czytaj(S("FA_VAT/odebrane/") + nazwaA + S(".pdf")));
-        QCOMPARE(s.folder.czytaj(S("archiwum/") + nazwaB), s.folder.czytaj(S("FA_VAT/odebrane/") + nazwaB));
-        QCOMPARE(s.folder.czytaj(S("archiwum/") + nazwaB + S(".pdf")), QByteArray("stary"));
-        QVERIFY(!QFile::exists(s.folder.plik(S("archiwum/")) + QFileInfo(plikiZakupu(c)->odebrany).fileName()));
+        QCOMPARE(s.folder.czytaj(S("archiwum/") + kopiaB + S(".xml")), s.folder.czytaj(S("FA_VAT/odebrane/") + nazwaB));
+        QCOMPARE(s.folder.czytaj(S("archiwum/") + kopiaB + S(".pdf")), QByteArray("stary"));
+        QCOMPARE(QDir(s.folder.plik(S("archiwum"))).entryList(QDir::Files).size(), 4);
+        // The program folder's files keep their names.
+        QCOMPARE(QDir(s.folder.plik(S("FA_VAT/odebrane"))).entryList({nazwaA + u'*'}, QDir::Files),
+                 (QStringList{nazwaA, nazwaA + S(".pdf")}));
         const QString raport = s.prompter.wywolania(S("komunikat")).last().tresc;
         QVERIFY2(raport.startsWith(S("Skopiowano 3 pliki do folderu ")), qPrintable(raport));
-        QVERIFY(raport.contains(S("nie nadpisano go):\r- ") + nazwaB + S(".pdf")));
+        QVERIFY(raport.contains(S("nie nadpisano go):\r- ") + kopiaB + S(".pdf")));
         QVERIFY(raport.contains(S("Faktury bez plików na dysku:")));
         QCOMPARE(s.prompter.wywolania(S("komunikat")).last().tytul, S("INFORMACJA"));
 
         // Again: everything is there, nothing is overwritten.
-        const QByteArray przed = s.folder.czytaj(S("archiwum/") + nazwaA);
-        s.folder.zapisz(S("archiwum/") + nazwaA, "zmieniony przez użytkownika");
+        const QByteArray przed = s.folder.czytaj(S("archiwum/") + kopiaA + S(".xml"));
+        s.folder.zapisz(S("archiwum/") + kopiaA + S(".xml"), "zmieniony przez użytkownika");
         s.prompter.setNextFile(s.folder.plik(S("archiwum")));
         akcja->trigger();
         QVERIFY(s.prompter.wywolania(S("komunikat")).last().tresc.startsWith(S("Skopiowano 0 plików")));
-        QCOMPARE(s.folder.czytaj(S("archiwum/") + nazwaA), QByteArray("zmieniony przez użytkownika"));
-        QVERIFY(przed != s.folder.czytaj(S("archiwum/") + nazwaA));
+        QCOMPARE(s.folder.czytaj(S("archiwum/") + kopiaA + S(".xml")), QByteArray("zmieniony przez użytkownika"));
+        QVERIFY(przed != s.folder.czytaj(S("archiwum/") + kopiaA + S(".xml")));
         // Only what the filter shows: with one row shown, one file pair at most.
         QDir().mkpath(s.folder.plik(S("archiwum2")));
         g->ustawFiltr(a);
@@ -716,35 +883,60 @@ private slots:
         QCOMPARE(QDir(s.folder.plik(S("archiwum2"))).entryList(QDir::Files).size(), 2);
     }
 
-    // On "Wysłane" the sent file goes with its UPO and their PDFs.
-    void archiwumWyslanychZUpo()
+    // On "Do wysłania" the file waiting with its preview, on "Wysłane" the sent file with its UPO and their PDFs,
+    // each copy named to open with a double click, the KSeF number kept; the program folder keeps its names.
+    void archiwumRejestru_data()
     {
+        QTest::addColumn<bool>("wyslana");
+        QTest::newRow("Do wysłania") << false;
+        QTest::newRow("Wysłane") << true;
+    }
+    void archiwumRejestru()
+    {
+        QFETCH(bool, wyslana);
         ListWindow s(QDate(2026, 6, 30), 0);
         const QString plik = S("FksefFA18000010010000001.xml");
         const QString nr = S("5265877635-20260615-0123456789AB-01");
-        s.dodajDoRejestru(plik, "<Faktura/>", S("REF-1"), S("1"));
-        QVERIFY(s.holmo.exec(S("update fakturywysyl set KsefNumber=:nr"), {{S(":nr"), nr}}));
-        // The sent file under its name and KSeF number, its PDF, the UPO and its PDF.
-        const QString wyslany = plik + u'.' + nr;
-        s.folder.zapisz(S("FA_VAT/wyslane/") + plik, QByteArray());
-        QFile::rename(s.folder.plik(S("FA_VAT/wyslane/") + plik), s.folder.plik(S("FA_VAT/wyslane/") + wyslany));
-        s.folder.zapisz(S("FA_VAT/wyslane/") + wyslany, "<Faktura/>");
-        s.folder.zapisz(S("FA_VAT/wyslane/") + wyslany + S(".pdf"), "%PDF");
-        const QString upo = OutgoingRegister::nazwaPlikuUpo(plik, nr);
-        s.folder.zapisz(S("FA_VAT/upo/") + upo, "<UPO/>");
-        s.folder.zapisz(S("FA_VAT/upo/") + upo + S(".pdf"), "%PDF-upo");
-        auto* karta = znajdz<RegisterListTab>(*s.okno, "kartaWyslane");
+        const QString rdzen = S("FksefFA18000010010000001");
+        QStringList wProgramie, oczekiwane;
+        if (wyslana) {
+            s.dodajDoRejestru(plik, "<Faktura/>", S("REF-1"), S("1"));
+            QVERIFY(s.holmo.exec(S("update fakturywysyl set KsefNumber=:nr"), {{S(":nr"), nr}}));
+            // The sent file under its name and KSeF number, its PDF, the UPO and its PDF.
+            const QString wyslany = plik + u'.' + nr;
+            QVERIFY(QFile::rename(s.folder.plik(S("FA_VAT/wyslane/") + plik),
+                                  s.folder.plik(S("FA_VAT/wyslane/") + wyslany)));
+            s.folder.zapisz(S("FA_VAT/wyslane/") + wyslany + S(".pdf"), "%PDF");
+            const QString upo = OutgoingRegister::nazwaPlikuUpo(plik, nr);
+            QCOMPARE(upo, wyslany + S(".upo"));
+            s.folder.zapisz(S("FA_VAT/upo/") + upo, "<UPO/>");
+            s.folder.zapisz(S("FA_VAT/upo/") + upo + S(".pdf"), "%PDF-upo");
+            wProgramie = {S("wyslane/") + wyslany, S("wyslane/") + wyslany + S(".pdf"), S("upo/") + upo,
+                          S("upo/") + upo + S(".pdf")};
+            oczekiwane = {rdzen + u'.' + nr + S(".xml"), rdzen + u'.' + nr + S(".pdf"),
+                          rdzen + u'.' + nr + S(".upo.xml"), rdzen + u'.' + nr + S(".upo.pdf")};
+        } else {
+            s.dodajDoRejestru(plik, "<Faktura/>");
+            s.folder.zapisz(S("FA_VAT/przekazane/") + plik + S(".pdf"), "%PDF");
+            wProgramie = {S("przekazane/") + plik, S("przekazane/") + plik + S(".pdf")};
+            oczekiwane = {plik, rdzen + S(".pdf")};
+        }
+        auto* karta = znajdz<RegisterListTab>(*s.okno, wyslana ? "kartaWyslane" : "kartaDoWyslania");
         karta->odswiezListe();
-        QCOMPARE(znajdz<DataGrid>(*s.okno, "dbgWyslane")->wiersze().rowCount(), 1);
+        QCOMPARE(znajdz<DataGrid>(*s.okno, wyslana ? "dbgWyslane" : "dbgDoWysylu")->wiersze().rowCount(), 1);
         QDir().mkpath(s.folder.plik(S("archiwum")));
         s.prompter.setNextFile(s.folder.plik(S("archiwum")));
         karta->findChild<QAction*>(S("akcjaEksportPlikow"))->trigger();
         QStringList pliki = QDir(s.folder.plik(S("archiwum"))).entryList(QDir::Files);
         pliki.sort();
-        QStringList oczekiwane{wyslany, wyslany + S(".pdf"), upo, upo + S(".pdf")};
         oczekiwane.sort();
         QCOMPARE(pliki, oczekiwane);
-        QCOMPARE(s.folder.czytaj(S("archiwum/") + upo), QByteArray("<UPO/>"));
+        for (int i = 0; i < wProgramie.size(); ++i)
+            QVERIFY2(QFile::exists(s.folder.plik(S("FA_VAT/") + wProgramie[i])), qPrintable(wProgramie[i]));
+        if (wyslana)
+            QCOMPARE(s.folder.czytaj(S("archiwum/") + rdzen + u'.' + nr + S(".upo.xml")), QByteArray("<UPO/>"));
+        QVERIFY(
+            s.prompter.wywolania(S("komunikat")).last().tresc.startsWith(S("Skopiowano %1 ").arg(oczekiwane.size())));
     }
 };
 

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTimer>
@@ -124,6 +125,35 @@ QString InvoiceListTab::biezacePole(const QString& pole) const
     return m_lista->wiersze().value(w, pole).toString();
 }
 
+void InvoiceListTab::czytajPonownie(const std::function<void()>& czytanie, KeptTicks zostaja)
+{
+    QSet<QString> klucze;
+    {
+        const db::Rows& w = m_lista->wiersze();
+        const int pole = m_poleKlucza.isEmpty() ? -1 : w.column(m_poleKlucza);
+        if (pole >= 0)
+            for (int r : m_lista->zaznaczone())
+                if (zostaja == KeptTicks::Wszystkie || !m_lista->czyPokazany(r))
+                    if (QString k = w.value(r, pole).toString(); !k.isEmpty())
+                        klucze.insert(k);
+    }
+    czytanie();
+    // The action's own ticks go even when the rows could not be read anew.
+    if (zostaja == KeptTicks::Ukryte)
+        m_lista->model()->wyczyscZaznaczenie();
+    if (klucze.isEmpty())
+        return;
+    const db::Rows& w = m_lista->wiersze();
+    const int pole = w.column(m_poleKlucza);
+    if (pole < 0)
+        return;
+    std::vector<int> doZaznaczenia;
+    for (int r = 0; r < w.rowCount(); ++r)
+        if (klucze.contains(w.value(r, pole).toString()))
+            doZaznaczenia.push_back(r);
+    m_lista->model()->zmienZaznaczenie(doZaznaczenia, RowsModel::TickChange::Zaznacz);
+}
+
 std::optional<QList<int>> InvoiceListTab::zaznaczoneDoAkcji()
 {
     const QList<int> pokazane = m_lista->zaznaczonePokazane();
@@ -167,10 +197,18 @@ QString InvoiceListTab::opisWiersza(int wiersz) const
 
 QString InvoiceListTab::folderEksportu() const
 {
-    if (!m_folderEksportu.isEmpty())
-        return m_folderEksportu;
+    // A dialog given a folder that is not there starts wherever the process happens to be, often the program
+    // folder: a folder chosen before and removed since, or a profile without documents, falls back to the next.
     const QString dokumenty = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return dokumenty.isEmpty() ? QDir::homePath() : dokumenty;
+    for (const QString& folder : {*m_folderEksportu, dokumenty})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
+}
+
+void InvoiceListTab::ustawFolderEksportu(QString* folder)
+{
+    m_folderEksportu = folder ? folder : &m_wlasnyFolderEksportu;
 }
 
 void InvoiceListTab::eksportCsv()
@@ -180,7 +218,7 @@ void InvoiceListTab::eksportCsv()
         S("Eksport listy do pliku CSV"), QDir(folderEksportu()).filePath(nazwa), S("Pliki CSV|*.csv"));
     if (sciezka.isEmpty())
         return;
-    m_folderEksportu = QFileInfo(sciezka).absolutePath();
+    *m_folderEksportu = QFileInfo(sciezka).absolutePath();
     if (auto s = ListExport::zapiszCsv(*m_lista, sciezka); !s) {
         ostrzezenie(S("UWAGA!\rNie zapisano pliku %1: %2.\rDziałanie przerwane.")
                         .arg(QDir::toNativeSeparators(sciezka), s.error()));
@@ -203,7 +241,7 @@ void InvoiceListTab::eksportPlikow()
         ostrzezenie(S("UWAGA!\rNie ma folderu %1.\rDziałanie przerwane.").arg(QDir::toNativeSeparators(folder)));
         return;
     }
-    m_folderEksportu = folder;
+    *m_folderEksportu = folder;
     const QDir cel(folder);
     int skopiowane = 0;
     QList<BatchReport::Entry> istniejace, nieudane, bezPlikow;
@@ -212,7 +250,8 @@ void InvoiceListTab::eksportPlikow()
         if (pliki.isEmpty())
             bezPlikow.append({opisWiersza(w), QString()});
         for (const QString& plik : pliki) {
-            const QString nazwa = QFileInfo(plik).fileName();
+            // The program folder's names stay; the copy is named to open with a double click.
+            const QString nazwa = nazwaKopiiDoArchiwum(QFileInfo(plik).fileName());
             const QString docelowy = cel.filePath(nazwa);
             // What the folder holds already stays as it is: the copy never takes the place of a file.
             if (QFileInfo::exists(docelowy))

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -55,8 +56,13 @@ public:
     // "Eksport": the list as the user sees it into a CSV file the user picks.
     void eksportCsv();
     // "Eksport": the files of the invoices shown (XML, PDF, UPO) copied into a folder the user picks, for the
-    // month's archive; a file of the same name already there is never overwritten.
+    // month's archive, each under a name that ends with its extension (nazwaKopiiDoArchiwum); a file of the same
+    // name already there is never overwritten.
     void eksportPlikow();
+    // Where the last folder chosen for an export is kept for the session (not owned; nullptr: the tab's own), so
+    // that the window's tabs share it: the next export starts where the last one went, whichever list it was on.
+    // Until one is chosen, exports start in the user's documents.
+    void ustawFolderEksportu(QString* folder);
 
 signals:
     // The wheel turned over the list.
@@ -74,6 +80,16 @@ protected:
     void pokazWiersze(const Query& zapytanie);
     // The current row's value of a field; empty without a current row.
     QString biezacePole(const QString& pole) const;
+    // The field that tells one invoice of the list from another when the list is read again (a file name, a KSeF
+    // number); without one no tick outlives a reading again.
+    void ustawPoleKlucza(const QString& pole) { m_poleKlucza = pole; }
+    // Which ticks a reading again gives back to the rows still in the list: all of them (the list is only brought
+    // up to date), or only those the filter hides (after an action on the ticked rows the filter showed: those
+    // were the action's, and come back unticked; the user's other choice waits for later).
+    enum class KeptTicks { Wszystkie, Ukryte };
+    // Reads the list again with czytanie, which shows the rows read anew (and so clears every tick), and ticks
+    // again the rows kept.
+    void czytajPonownie(const std::function<void()>& czytanie, KeptTicks zostaja);
     // The ticked rows an action on ticked rows works on: those the filter shows (ascending source rows). When the
     // filter hides ticked rows the user is told so and asked whether to go on with the shown ones; nothing when
     // the action is to stop (the user said no, or every ticked row is hidden).
@@ -99,12 +115,14 @@ protected:
     void wczytajPlik(const QString& sciezka);
 
 private:
-    // Where the exports go unless the user picks another place: the last folder chosen this session.
+    // Where an export's dialog starts: the last folder chosen this session, else the user's documents (else the
+    // home folder), whichever is there.
     QString folderEksportu() const;
 
     QString m_tytul;
     QPushButton* m_eksport = nullptr;
-    QString m_folderEksportu;
+    QString m_wlasnyFolderEksportu;
+    QString* m_folderEksportu = &m_wlasnyFolderEksportu;
     QFrame* m_panel = nullptr;
     QHBoxLayout* m_rzad = nullptr;
     DataGrid* m_lista = nullptr;
@@ -112,6 +130,7 @@ private:
     XmlView* m_podglad = nullptr;
     QTimer* m_podazanie = nullptr;
     ListLayoutStore* m_uklady = nullptr;
+    QString m_poleKlucza;
 };
 
 } // namespace kovrel

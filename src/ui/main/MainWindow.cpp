@@ -56,8 +56,10 @@ MainWindow::MainWindow(DataModule& dm, QWidget* parent)
         m_karty->setTabText(i, tytul);
         m_karty->setTabToolTip(i, tytul);
     });
-    for (InvoiceListTab* karta : std::initializer_list<InvoiceListTab*>{m_zakupy, m_doWysylania, m_wyslane})
+    for (InvoiceListTab* karta : std::initializer_list<InvoiceListTab*>{m_zakupy, m_doWysylania, m_wyslane}) {
         karta->ustawUkladyList(&dm.ukladyList());
+        karta->ustawFolderEksportu(&m_folderEksportu);
+    }
 
     // After a send the invoices KSeF accepted are on "Wysłane", which the batch ends on when there are any: a batch
     // of refusals stays where the refused invoices show their reasons.

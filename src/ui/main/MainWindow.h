@@ -61,6 +61,8 @@ private:
     ToSendTab* m_doWysylania = nullptr;
     SentTab* m_wyslane = nullptr;
     QTimer* m_zegarOdczytu = nullptr;
+    // The folder the last export of any list went to, for the session.
+    QString m_folderEksportu;
     bool m_pokazano = false;
 };
 

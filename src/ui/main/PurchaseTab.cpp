@@ -48,6 +48,7 @@ const QString kOpisPobraniaListy = QStringLiteral("Pobieranie listy faktur z KSe
 PurchaseTab::PurchaseTab(DataModule& dm, HostRunner& host, PdfBatch& pdf, QWidget* parent)
     : InvoiceListTab(S("Zakupowe"), kNazwy, parent), m_dm(dm), m_host(host), m_pdf(pdf)
 {
+    ustawPoleKlucza(S("KsefNumber"));
     panel()->setFixedHeight(73);
     m_pobranie = new QFrame(panel());
     m_pobranie->setObjectName(S("pPobranie"));
@@ -202,10 +203,13 @@ void PurchaseTab::pobierzZKsef()
     const std::shared_ptr<const db::Rows> przed = lista()->model()->wspoldzieloneWiersze();
     if (m_host.wykonajOperacje(OperacjaListaZakupow, m_dm.opcjeWlasne(),
                                {{klucz::ksefOd, m_dataOd->text()}, {klucz::ksefDo, m_dataDo->text()}})) {
-        // A list that cannot be read again keeps showing its last rows.
-        (void)m_dm.zakupy().odswiez();
-        pokazZakupy(przed.get());
-        lista()->wyczyscZaznaczenie();
+        czytajPonownie(
+            [&] {
+                // A list that cannot be read again keeps showing its last rows.
+                (void)m_dm.zakupy().odswiez();
+                pokazZakupy(przed.get());
+            },
+            KeptTicks::Ukryte);
         dopasujKolumny();
     }
     m_host.ustawOpis(QString());
@@ -385,10 +389,13 @@ QString PurchaseTab::opisFaktury(int wiersz) const
 
 void PurchaseTab::odswiezListe()
 {
-    // A list that cannot be read again keeps showing its last rows.
-    (void)m_dm.zakupy().odswiez();
-    pokazListe();
-    lista()->wyczyscZaznaczenie();
+    czytajPonownie(
+        [this] {
+            // A list that cannot be read again keeps showing its last rows.
+            (void)m_dm.zakupy().odswiez();
+            pokazListe();
+        },
+        KeptTicks::Ukryte);
     dopasujKolumny();
 }
 

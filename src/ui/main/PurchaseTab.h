@@ -102,7 +102,7 @@ private:
     void przejmijZaznaczone();
     // "Odrzuć wskazaną": marks the current invoice as rejected once the user confirms (bbOdrzutClick).
     void odrzucWskazana();
-    // The list read again after a change, with no tick left and its columns fitted.
+    // The list read again after a change, its columns fitted; only the rows the filter hid keep their ticks.
     void odswiezListe();
     // While the host works for this tab, none of the tab's actions can start.
     void wstrzymajAkcje(bool wstrzymaj);

@@ -15,6 +15,8 @@ RegisterListTab::RegisterListTab(const QString& tytul, const Names& nazwy, Query
                                  const QString& folder, const QString& nazwaPolaXml, QWidget* parent)
     : InvoiceListTab(tytul, nazwy, parent), m_zapytanie(lista), m_kolumny(std::move(kolumny)), m_folder(folder)
 {
+    // One row of the register per invoice file.
+    ustawPoleKlucza(S("InvoiceFN"));
     m_poleXml = poleWyboru(S("Podgląd pliku XML"), nazwaPolaXml, panel());
     connect(m_poleXml, &QCheckBox::clicked, this, &RegisterListTab::ukladPodgladu);
     connect(this->lista(), &DataGrid::klikniecieKomorki, this, &RegisterListTab::pokazBiezacyPlik);
@@ -63,8 +65,7 @@ void RegisterListTab::wstrzymajAkcje(bool wstrzymaj)
 
 void RegisterListTab::odswiezPoAkcji()
 {
-    odswiezListe();
-    lista()->wyczyscZaznaczenie();
+    czytajPonownie([this] { czytajListe(); }, KeptTicks::Ukryte);
     dopasujKolumny();
 }
 
@@ -79,6 +80,11 @@ void RegisterListTab::pokazListe()
 }
 
 void RegisterListTab::odswiezListe()
+{
+    czytajPonownie([this] { czytajListe(); }, KeptTicks::Wszystkie);
+}
+
+void RegisterListTab::czytajListe()
 {
     // A list that cannot be read again keeps showing its last rows.
     (void)m_zapytanie.odswiez();

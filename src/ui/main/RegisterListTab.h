@@ -17,7 +17,7 @@ class RegisterListTab : public InvoiceListTab
 public:
     // Columns, formats and rows of the list.
     void pokazListe();
-    // Reads the list again and shows it.
+    // Reads the list again and shows it; the ticked rows still in it stay ticked.
     void odswiezListe();
     // Opens or closes the XML view as the check box asks; an open view shows the current row's file again
     // (cbPodglXmlClick, cbWyslanePodglXmlClick).
@@ -47,12 +47,15 @@ protected:
     // The tab's buttons that start an action; they wait while an action of the tab runs.
     void dodajAkcje(QWidget* przycisk);
     void wstrzymajAkcje(bool wstrzymaj);
-    // After an action: the list read again, no tick left, its columns fitted.
+    // After an action on the ticked rows the filter shows: the list read again, its columns fitted; only the
+    // rows the filter hid keep their ticks.
     void odswiezPoAkcji();
     // Each time the list shows rows read anew (at first and after every reading again).
     virtual void poPokazaniuWierszy() {}
 
 private:
+    void czytajListe();
+
     Query& m_zapytanie;
     QList<GridColumn> m_kolumny;
     QString m_folder;
