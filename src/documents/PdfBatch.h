@@ -38,8 +38,8 @@ namespace kovrel {
 // A batch of many files may have two PDFs made at once: uruchomDrugiWTle() starts a second generator process for
 // the batch while the batch does something else (the host fetches the files), and generujPdfy() then gives the
 // files to both in turn. Each file is handled as generujPdf handles it (answer, no stale PDF, time limit counted
-// from when its generator got it); a second generator that dies or cannot start leaves its files to the session's.
-// The second ends with the batch.
+// from when its generator got it); should the second die, the file it died on is made by a single run and the rest
+// by the session's generator, as it is not replaced. The second ends with the batch.
 //
 // Calls are made on the UI thread. Each one waits in short steps that the wait observer is told of (as every wait
 // for a child process), so the window keeps painting and trwaOczekiwanie() is true meanwhile; user input waits
