@@ -86,8 +86,12 @@ TEST_F(RequestPaths, WysylkaUpoIPobranieFakturyPodSciezkamiSystemu)
 
     const std::optional<PurchaseFiles> pliki = plikiZakupu(nr);
     ASSERT_TRUE(pliki);
+    // Should this ever fail, the message says whether the host ran at all and what it answered.
     ASSERT_TRUE(pobierzXmlZakupu(*host, dm->opcjeWlasne(), nr, pliki->odebrany))
-        << "the host wrote no invoice where it was asked to";
+        << "the host wrote no invoice where it was asked to; not run because: \""
+        << host->powodNiewykonania().toStdString() << "\", crashed: " << host->awaria() << ", answer: \""
+        << host->odpowiedz(protocol::klucz::pobranafvxml).toStdString() << "\", calls: "
+        << folder.wywolaniaGospodarza().size();
     sprawdzSciezke(zadanie(protocol::klucz::fnpobierzfvxml), sesja().folderOdebrane,
                    QFileInfo(pliki->odebrany).fileName());
 }
