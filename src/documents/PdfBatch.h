@@ -1,12 +1,15 @@
 #pragma once
 
 #include "CertificateCode.h"
+#include "PdfRequest.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
 
+class QDeadlineTimer;
 class QProcess;
 
 namespace kovrel {
@@ -31,6 +34,12 @@ namespace kovrel {
 // A missing generator script is warned about (kBrakGeneratora) on every call, but once only between
 // zacznijPartie() and zakonczPartie(), which a batch of files calls around its files; the same holds for a
 // generator that does not answer.
+//
+// A batch of many files may have two PDFs made at once: uruchomDrugiWTle() starts a second generator process for
+// the batch while the batch does something else (the host fetches the files), and generujPdfy() then gives the
+// files to both in turn. Each file is handled as generujPdf handles it (answer, no stale PDF, time limit counted
+// from when its generator got it); should the second die, the file it died on is made by a single run and the rest
+// by the session's generator, as it is not replaced. The second ends with the batch.
 //
 // Calls are made on the UI thread. Each one waits in short steps that the wait observer is told of (as every wait
 // for a child process), so the window keeps painting and trwaOczekiwanie() is true meanwhile; user input waits
@@ -57,9 +66,17 @@ public:
     bool generujPdf(const QString& wejscie, const QString& nrKsef, const QString& link,
                     const CertificateCode& kodCertyfikatu = {});
 
+    // The PDFs of the files, in order, each as generujPdf would make it (and warn), through both generators when
+    // a second runs; answers, in the files' order, whether each PDF was made. Counts as a batch of its own.
+    QList<bool> generujPdfy(const QList<PdfRequest>& pliki);
+
     // A batch of files: each warning at most once until it ends. Batches may nest.
     void zacznijPartie();
     void zakonczPartie();
+
+    // Inside a batch: starts the second generator without waiting for it (nothing when it runs, the generator
+    // script is missing or the generator cannot keep running). It ends when the outermost batch ends.
+    void uruchomDrugiWTle();
 
     // How long a file may take (milliseconds).
     void ustawCzasOdpowiedzi(int ms) { m_czasOdpowiedzi = ms; }
@@ -70,8 +87,10 @@ public:
     // Whether the user has been told of that already (no generator, one that does not answer), so that a caller
     // need not say it again.
     bool bladZgloszony() const { return m_bladZgloszony; }
-    // The process id of the running generator, 0 when none runs (for diagnostics and tests).
+    // The process id of the running generator (the second one of a batch), 0 when none runs (for diagnostics
+    // and tests).
     qint64 idProcesu() const;
+    qint64 idDrugiegoProcesu() const;
 
 private:
     enum class Reply {
@@ -80,16 +99,25 @@ private:
         BrakOdpowiedzi, // no answer within the time limit
     };
 
-    void uruchom();
-    void zakoncz();
-    Reply zlec(const QByteArray& zadanie);
-    bool pojedynczo(const QString& wejscie, const QString& nrKsef, const QString& link,
-                    const CertificateCode& kodCertyfikatu);
+    // One generator process and what is known of it.
+    struct Generator
+    {
+        std::unique_ptr<QProcess> proces;
+        bool odpowiedzial = false; // the running process has answered at least once
+    };
+
+    bool skryptJest();
+    void uruchom(Generator& g);
+    void zakoncz(Generator& g);
+    bool wyslij(Generator& g, const PdfRequest& plik, const QDeadlineTimer& termin);
+    Reply odbierz(Generator& g, const QDeadlineTimer& termin, QString& blad);
+    bool dokoncz(Generator& g, Reply odpowiedz, const QString& blad, const PdfRequest& plik);
+    bool pojedynczo(const PdfRequest& plik);
     void ostrzez(const QString& tresc, bool& ostrzezono);
 
-    std::unique_ptr<QProcess> m_proces;
-    bool m_odpowiedzial = false; // the running process has answered at least once
-    bool m_pojedynczo = false;   // the generator cannot keep running: every file is a single run
+    Generator m_glowny;
+    Generator m_drugi;         // a batch's second generator
+    bool m_pojedynczo = false; // the generator cannot keep running: every file is a single run
     bool m_trwa = false;
     int m_partie = 0;
     bool m_ostrzezonoOBraku = false;

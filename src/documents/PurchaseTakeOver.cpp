@@ -52,6 +52,16 @@ PurchaseTakeOver::~PurchaseTakeOver()
 
 Result<PurchaseTakeOver::Outcome> PurchaseTakeOver::pobierzFaktureZakupu(const PurchaseInvoice& faktura)
 {
+    std::optional<PdfRequest> pdf;
+    const Result<Outcome> r = bezPdf(faktura, pdf);
+    if (pdf)
+        (void)m_pdf.generujPdf(pdf->wejscie, pdf->nrKsef, pdf->link);
+    return r;
+}
+
+Result<PurchaseTakeOver::Outcome> PurchaseTakeOver::bezPdf(const PurchaseInvoice& faktura,
+                                                           std::optional<PdfRequest>& pdf)
+{
     // The received folder is Kovrel's own, made at start: one removed since is made again, or the host would have
     // nowhere to write. One that cannot be made fails the moves and the host's write, which say so.
     (void)utworzFolder(sesja().folderOdebrane);
@@ -77,12 +87,12 @@ Result<PurchaseTakeOver::Outcome> PurchaseTakeOver::pobierzFaktureZakupu(const P
     };
     if (QFile::exists(R)) {
         if (!QFile::exists(R + kPdf))
-            (void)m_pdf.generujPdf(R, nr, QString());
+            pdf = PdfRequest{R, nr, QString(), {}};
         return oznacz(QString());
     }
     if (QFile::exists(R + kOdrzucona)) {
         if (!QFile::exists(R + kOdrzucona + kPdf))
-            (void)m_pdf.generujPdf(R + kOdrzucona, nr, QString());
+            pdf = PdfRequest{R + kOdrzucona, nr, QString(), {}};
         return Outcome::KopiaOdrzucona;
     }
 
@@ -93,11 +103,25 @@ Result<PurchaseTakeOver::Outcome> PurchaseTakeOver::pobierzFaktureZakupu(const P
     if (!QFile::exists(R))
         return Outcome::BrakPliku;
     // Without a generator the invoice is still taken over; the batch's generator has warned once.
-    (void)m_pdf.generujPdf(R, nr, faktura.link);
+    pdf = PdfRequest{R, nr, faktura.link, {}};
     return oznacz(pobranie.odpowiedz);
 }
 
 PurchaseTakeOver::Summary PurchaseTakeOver::przejmij(const QList<PurchaseInvoice>& faktury)
+{
+    // The host's runs come first and the PDFs after them, two at a time: the second generator loads meanwhile.
+    if (faktury.size() > 1)
+        m_pdf.uruchomDrugiWTle();
+    // One notice for the whole batch, PDFs included; the host's runs wait under it.
+    BatchProgress postep(kCzynnosc, int(faktury.size()));
+    QList<PdfRequest> pdfy;
+    const Summary wynik = bezPdfow(faktury, postep, pdfy);
+    (void)m_pdf.generujPdfy(pdfy);
+    return wynik;
+}
+
+PurchaseTakeOver::Summary PurchaseTakeOver::bezPdfow(const QList<PurchaseInvoice>& faktury, BatchProgress& postep,
+                                                     QList<PdfRequest>& pdfy)
 {
     Summary wynik;
     // One question about an expired authentication record for the whole batch.
@@ -106,11 +130,12 @@ PurchaseTakeOver::Summary PurchaseTakeOver::przejmij(const QList<PurchaseInvoice
         wynik.nieprzejete << nr;
         wynik.powody << powod;
     };
-    // One notice for the whole batch, PDFs included; the host's runs wait under it.
-    BatchProgress postep(kCzynnosc, int(faktury.size()));
     for (int i = 0; i < faktury.size(); ++i) {
         postep.nastepny();
-        const Result<Outcome> r = pobierzFaktureZakupu(faktury[i]);
+        std::optional<PdfRequest> pdf;
+        const Result<Outcome> r = bezPdf(faktury[i], pdf);
+        if (pdf)
+            pdfy << *pdf;
         // The user chose not to go on: nothing to report beyond what was done before.
         if (r && r.value() == Outcome::NieUruchomiono && m_host.odmowiono()) {
             wynik.przerwano = true;

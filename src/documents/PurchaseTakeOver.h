@@ -1,14 +1,18 @@
 #pragma once
 
 #include "PdfBatch.h"
+#include "PdfRequest.h"
 #include "app/Result.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace kovrel {
 
+class BatchProgress;
 class HostRunner;
 class OptionStore;
 class PurchaseList;
@@ -77,10 +81,15 @@ public:
 
     // Takes over the invoices one after another under one wait notice that says which of how many is in work
     // ("Pobieranie faktury 2 z 7…"). An invoice without a file does not stop the batch; a host that cannot run,
-    // or a file that cannot be moved, does.
+    // or a file that cannot be moved, does. The PDFs are made once the host has run for every invoice (for those
+    // it brought before it stopped, too), two at a time.
     Summary przejmij(const QList<PurchaseInvoice>& faktury);
 
 private:
+    // The take-over of one invoice, and of the batch, but for the PDFs: the file that wants one is given back.
+    Result<Outcome> bezPdf(const PurchaseInvoice& faktura, std::optional<PdfRequest>& pdf);
+    Summary bezPdfow(const QList<PurchaseInvoice>& faktury, BatchProgress& postep, QList<PdfRequest>& pdfy);
+
     HostRunner& m_host;
     OptionStore& m_opcjeWlasne;
     PurchaseList& m_zakupy;

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
@@ -361,4 +362,174 @@ TEST_F(PdfBatchTest, ARefusalInASingleRunGivesTheGeneratorsReason)
               S("plik \"%1\" nie jest poprawnym XML (wiersz 3, kolumna 1): brak znacznika zamykającego").arg(plik));
     EXPECT_FALSE(partia.bladZgloszony());
     EXPECT_TRUE(m_prompter.wywolania().isEmpty());
+}
+
+namespace {
+
+// A stand-in generator that logs every file it gets ("<pid> <file>", or "single <file>" for a single run) and
+// answers by the file's name: "zla…" refused, "padnij…" the process ends, "zawies…" no answer; any other gets a
+// PDF that names the process that made it.
+const char* const kGeneratorWgNazwy = R"(
+import { appendFileSync, writeFileSync } from 'node:fs';
+import { basename } from 'node:path';
+import { createInterface } from 'node:readline';
+const log = (s) => appendFileSync(new URL('runs.log', import.meta.url), s + '\n');
+if (process.argv[2] !== '--batch') {
+    log(`single ${basename(process.argv[3])}`);
+    writeFileSync(process.argv[4], '%PDF-1.4 single');
+    process.exit(0);
+}
+createInterface({ input: process.stdin }).on('line', (line) => {
+    const r = JSON.parse(line);
+    const name = basename(r.input);
+    log(`${process.pid} ${name}`);
+    if (name.startsWith('padnij')) process.exit(3);
+    if (name.startsWith('zawies')) return;
+    if (name.startsWith('zla')) {
+        process.stdout.write(JSON.stringify({ ok: false, error: `odmowa ${name}` }) + '\n');
+        return;
+    }
+    writeFileSync(r.output, `%PDF-1.4 ${process.pid}`);
+    process.stdout.write('{"ok":true}\n');
+});
+)";
+
+} // namespace
+
+// A batch with a second generator: the files go to the two in turn, each answered as generujPdf answers it (a
+// refused one gets no PDF, not even the older one beside it), and the second ends with the batch while the
+// session's goes on.
+TEST_F(PdfBatchTest, ABatchsFilesAreMadeTwoAtATimeInTurn)
+{
+    m_folder.zapisz(S("wiz_pdf/generate-pdf-wrapper.mjs"), kGeneratorWgNazwy);
+    const QStringList nazwy{S("a.xml"), S("b.xml"), S("zla c.xml"), S("d.xml"), S("e.xml")};
+    QList<PdfRequest> pliki;
+    for (const QString& n : nazwy) {
+        m_folder.zapisz(S("FA_VAT/odebrane/") + n, "<Faktura/>");
+        pliki.append({m_folder.plik(S("FA_VAT/odebrane/") + n), kNr, kLink, {}});
+    }
+    m_folder.zapisz(S("FA_VAT/odebrane/zla c.xml.pdf"), "poprzedni PDF");
+
+    test::RecordingWaitObserver obserwator;
+    PdfBatch generator;
+    generator.uruchomWTle();
+    const qint64 sesji = generator.idProcesu();
+    generator.uruchomDrugiWTle();
+    EXPECT_EQ(generator.idDrugiegoProcesu(), 0) << "a second generator only for a batch";
+    generator.zacznijPartie();
+    generator.uruchomDrugiWTle();
+    const qint64 drugi = generator.idDrugiegoProcesu();
+    ASSERT_NE(drugi, 0);
+    EXPECT_NE(drugi, sesji);
+    EXPECT_EQ(generator.generujPdfy(pliki), (QList<bool>{true, true, false, true, true}));
+    EXPECT_EQ(generator.idDrugiegoProcesu(), drugi) << "the second stays for the rest of the batch";
+    generator.zakonczPartie();
+    EXPECT_EQ(generator.idDrugiegoProcesu(), 0);
+#ifdef Q_OS_UNIX
+    EXPECT_FALSE(procesIstnieje(drugi));
+#endif
+    EXPECT_EQ(generator.idProcesu(), sesji);
+
+    const QByteArray s = QByteArray::number(sesji);
+    const QByteArray d = QByteArray::number(drugi);
+    // Both work at once, so their lines of the log may come in either order.
+    QList<QByteArray> log = m_folder.czytaj(S("wiz_pdf/runs.log")).split('\n');
+    std::sort(log.begin(), log.end());
+    QList<QByteArray> oczekiwany{QByteArray(), s + " a.xml", s + " zla c.xml",
+                                 s + " e.xml", d + " b.xml", d + " d.xml"};
+    std::sort(oczekiwany.begin(), oczekiwany.end());
+    EXPECT_EQ(log, oczekiwany);
+    const QByteArray zSesji = "%PDF-1.4 " + s;
+    const QByteArray zDrugiego = "%PDF-1.4 " + d;
+    for (qsizetype i : {0, 4})
+        EXPECT_EQ(test::readFile(pliki[i].wejscie + S(".pdf")), zSesji);
+    for (qsizetype i : {1, 3})
+        EXPECT_EQ(test::readFile(pliki[i].wejscie + S(".pdf")), zDrugiego);
+    EXPECT_FALSE(QFileInfo::exists(pliki[2].wejscie + S(".pdf")));
+    // One wait per file, as for files one by one.
+    EXPECT_EQ(obserwator.rozpoczete, pliki.size());
+    EXPECT_EQ(obserwator.ostatniOpis(), kGenerowaniePdf);
+    EXPECT_TRUE(m_prompter.wywolania().isEmpty());
+
+    // Without a second generator the same call makes the files one by one.
+    generator.zacznijPartie();
+    for (const PdfRequest& p : pliki)
+        QFile::remove(p.wejscie + S(".pdf"));
+    EXPECT_EQ(generator.generujPdfy(pliki), (QList<bool>{true, true, false, true, true}));
+    generator.zakonczPartie();
+    for (qsizetype i : {0, 1, 3, 4})
+        EXPECT_EQ(test::readFile(pliki[i].wejscie + S(".pdf")), zSesji);
+}
+
+// Trouble with one generator during a batch stays with its file: a generator that dies has its file made by a
+// single run, one that does not answer is ended and its file gets no PDF (the user is told once for the whole
+// batch, whichever generator it was). The second one is not replaced: the session's generator does the rest.
+TEST_F(PdfBatchTest, TroubleWithOneOfTwoGeneratorsStaysWithItsFile)
+{
+    struct Case
+    {
+        QStringList nazwy;
+        QList<bool> zrobione;
+        QStringList przebieg; // per file: "s" session's generator, "d" the second, "single", "s2" a fresh one
+        int ostrzezenia;
+    };
+    const QList<Case> przypadki{
+        {{S("a"), S("padnij b"), S("c"), S("d")}, {true, true, true, true}, {S("s"), S("d single"), S("s"), S("s")}, 0},
+        {{S("a"), S("b"), S("padnij c"), S("d")}, {true, true, true, true}, {S("s"), S("d"), S("s single"), S("d")}, 0},
+        {{S("a"), S("zawies b"), S("c"), S("zawies d"), S("e")},
+         {true, false, true, false, true},
+         {S("s"), S("d"), S("s"), S("s"), S("s2")},
+         1},
+    };
+    m_folder.zapisz(S("wiz_pdf/generate-pdf-wrapper.mjs"), kGeneratorWgNazwy);
+    for (const Case& c : przypadki) {
+        SCOPED_TRACE(c.nazwy.join(S(", ")).toStdString());
+        QFile::remove(m_folder.plik(S("wiz_pdf/runs.log")));
+        QList<PdfRequest> pliki;
+        for (const QString& n : c.nazwy) {
+            m_folder.zapisz(S("FA_VAT/odebrane/") + n + S(".xml"), "<Faktura/>");
+            m_folder.zapisz(S("FA_VAT/odebrane/") + n + S(".xml.pdf"), "poprzedni PDF");
+            pliki.append({m_folder.plik(S("FA_VAT/odebrane/") + n + S(".xml")), kNr, QString(), {}});
+        }
+        m_prompter.wyczysc();
+        PdfBatch generator;
+        generator.ustawCzasOdpowiedzi(2000);
+        generator.zacznijPartie();
+        generator.uruchomWTle();
+        generator.uruchomDrugiWTle();
+        const QByteArray s = QByteArray::number(generator.idProcesu());
+        const QByteArray d = QByteArray::number(generator.idDrugiegoProcesu());
+        EXPECT_EQ(generator.generujPdfy(pliki), c.zrobione);
+        const qint64 nowy = generator.idProcesu();
+        generator.zakonczPartie();
+
+        // Who got which file, in the order the log has them: a fresh session's generator is the one running now.
+        QByteArray oczekiwany;
+        for (qsizetype i = 0; i < pliki.size(); ++i) {
+            const QByteArray nazwa = QFileInfo(pliki[i].wejscie).fileName().toUtf8();
+            for (const QString& kto : c.przebieg[i].split(QLatin1Char(' ')))
+                oczekiwany += (kto == S("s")    ? s
+                               : kto == S("d")  ? d
+                               : kto == S("s2") ? QByteArray::number(nowy)
+                                                : QByteArray("single")) +
+                              ' ' + nazwa + '\n';
+        }
+        QList<QByteArray> log = m_folder.czytaj(S("wiz_pdf/runs.log")).split('\n');
+        QList<QByteArray> oczekiwane = oczekiwany.split('\n');
+        // Both generators work at once: their lines may come in either order within a turn.
+        std::sort(log.begin(), log.end());
+        std::sort(oczekiwane.begin(), oczekiwane.end());
+        EXPECT_EQ(log, oczekiwane) << m_folder.czytaj(S("wiz_pdf/runs.log")).toStdString();
+
+        for (qsizetype i = 0; i < pliki.size(); ++i) {
+            const QByteArray pdf = test::readFile(pliki[i].wejscie + S(".pdf"));
+            if (c.zrobione[i])
+                EXPECT_TRUE(pdf.startsWith("%PDF-1.4 ") && pdf != "poprzedni PDF") << i;
+            else
+                EXPECT_FALSE(QFileInfo::exists(pliki[i].wejscie + S(".pdf"))) << i;
+        }
+        ASSERT_EQ(m_prompter.wywolania().size(), c.ostrzezenia);
+        for (const auto& w : m_prompter.wywolania())
+            EXPECT_EQ(w.tresc, PdfBatch::kGeneratorNieOdpowiada);
+    }
 }

@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -327,6 +328,36 @@ private slots:
         QCOMPARE(s.dziennik().size(), 4);
     }
 
+    // The host fetches every ticked invoice first, and only then are the PDFs made (two at a time); an invoice
+    // whose file the generator refuses is taken over all the same, without a PDF, and the others get theirs.
+    void przejeciePdfyPoPobraniu()
+    {
+        PurchaseWindow s(18, 1, 4, S("FksefFA1800001.xml."));
+        const QStringList nr = s.numery();
+        s.folder.zapisz(S("FA_VAT/odebrane/") + s.prefiks + nr[1], "<Faktura><Fa>");
+        s.zaznacz(nr);
+        s.kliknij("bbAkceptujPrzekaz");
+        QCOMPARE(s.uruchomienia(S("4")), 3);
+        QCOMPARE(s.oczekiwanie.napisyPozycji,
+                 (QStringList{S("Pobieranie faktury 1 z 4…"), S("Pobieranie faktury 2 z 4…"),
+                              S("Pobieranie faktury 3 z 4…"), S("Pobieranie faktury 4 z 4…")}));
+        QCOMPARE(s.ostrzezenia(), QStringList{S("INFORMACJA: Przekazano 4 z 4 faktur.")});
+        QDateTime ostatniXml;
+        QDateTime pierwszyPdf;
+        for (const QString& n : {nr[0], nr[2], nr[3]}) {
+            QVERIFY2(jestPdf(s.odebrany(n) + S(".pdf")), qPrintable(n));
+            const QDateTime xml = QFileInfo(s.odebrany(n)).lastModified();
+            const QDateTime pdf = QFileInfo(s.odebrany(n) + S(".pdf")).lastModified();
+            ostatniXml = ostatniXml.isValid() ? qMax(ostatniXml, xml) : xml;
+            pierwszyPdf = pierwszyPdf.isValid() ? qMin(pierwszyPdf, pdf) : pdf;
+        }
+        QVERIFY2(ostatniXml <= pierwszyPdf, qPrintable(ostatniXml.toString(Qt::ISODateWithMs) + S(" > ") +
+                                                       pierwszyPdf.toString(Qt::ISODateWithMs)));
+        QVERIFY(!QFile::exists(s.odebrany(nr[1]) + S(".pdf")));
+        for (const QString& n : nr)
+            QCOMPARE(s.znaczniki(n), S("1/18/-"));
+    }
+
     // "Podgląd " of an invoice whose file the generator refuses says which file and why; nothing is shown.
     void podgladOdmowiony()
     {
@@ -397,6 +428,8 @@ private slots:
             const bool przejeta = !brak.contains(n);
             QCOMPARE(s.znaczniki(n), przejeta ? S("1/18/-") : S("-/-/-"));
             QCOMPARE(QFile::exists(s.odebrany(n)), przejeta);
+            // Those the host brought before it failed get their PDFs too.
+            QCOMPARE(jestPdf(s.odebrany(n) + S(".pdf")), przejeta);
             QCOMPARE(s.dziennik().contains(n), przejeta);
         }
         QCOMPARE(s.lista()->liczbaZaznaczonych(), 0);

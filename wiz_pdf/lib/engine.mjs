@@ -1,8 +1,11 @@
 // The PDF engine: pdfmake with its bundled Roboto fonts, as the packages ship them.
+//
+// The fonts are read once per process, by the font reader pdfkit itself uses, and handed to every
+// document already read (pdfkit takes a read font where it takes a font file). Given the file,
+// pdfkit would read and decode it again for each document: a fifth of the time of an invoice.
 
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import path from 'node:path';
 
 const require = createRequire(import.meta.url);
 
@@ -14,22 +17,22 @@ const require = createRequire(import.meta.url);
 export const TEXT_FEATURES = Object.freeze({ kern: false, liga: false, clig: false, calt: false });
 
 let engine = null;
-let fontkit = null;
-let fontFiles = null;
-const measuringFonts = {};
+let fonts = null;
 
-/** pdfmake, set up once: Roboto from the package, and no access to any other file or URL. */
+/** pdfmake, set up once: Roboto from the package, and no access to any file or URL. */
 export function pdfEngine() {
     if (engine) {
         return engine;
     }
     const pdfmake = require('pdfmake');
     const roboto = require('pdfmake/fonts/Roboto');
-    pdfmake.addFonts(roboto);
-    const allowed = new Set(Object.values(roboto.Roboto).map((f) => path.resolve(f)));
-    pdfmake.setLocalAccessPolicy((f) => allowed.has(path.resolve(f)));
+    const fontkit = createRequire(createRequire(require.resolve('pdfmake')).resolve('pdfkit'))('fontkit');
+    fonts = Object.fromEntries(
+        Object.entries(roboto.Roboto).map(([style, file]) => [style, fontkit.create(readFileSync(file))]),
+    );
+    pdfmake.addFonts({ Roboto: fonts });
+    pdfmake.setLocalAccessPolicy(() => false);
     pdfmake.setUrlAccessPolicy(() => false);
-    fontFiles = roboto.Roboto;
     engine = pdfmake;
     return engine;
 }
@@ -40,10 +43,6 @@ export function pdfEngine() {
  */
 export function textWidth(text, fontSize, bold = false) {
     pdfEngine();
-    // The font reader that pdfkit itself uses.
-    fontkit ??= createRequire(createRequire(require.resolve('pdfmake')).resolve('pdfkit'))('fontkit');
-    const style = bold ? 'bold' : 'normal';
-    measuringFonts[style] ??= fontkit.create(readFileSync(fontFiles[style]));
-    const font = measuringFonts[style];
+    const font = fonts[bold ? 'bold' : 'normal'];
     return (font.layout(text, TEXT_FEATURES).advanceWidth / font.unitsPerEm) * fontSize;
 }
