@@ -184,9 +184,8 @@ bool HostRunner::potwierdzWaznosc()
     return true;
 }
 
-bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
+bool HostRunner::zacznij()
 {
-    using namespace protocol;
     m_bladBazy = false;
     m_awaria = false;
     m_odmowa = false;
@@ -196,6 +195,14 @@ bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
         m_powod = kPowodInnaOperacja;
         return false;
     }
+    return true;
+}
+
+bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
+{
+    using namespace protocol;
+    if (!zacznij())
+        return false;
     const HostAction akcja(*this);
     // Reading a chosen record's certificate is no KSeF action; every other run that authenticates is one.
     if (rekordCertyfikatu == 0 && operacja != OperacjaDatyCertyfikatuWeryfikacji && !potwierdzWaznosc())
@@ -246,14 +253,8 @@ bool HostRunner::uruchom(int operacja, int rekordCertyfikatu)
 
 bool HostRunner::wykonajOperacje(int operacja, OptionStore& opcje, const OptionList& zadanie)
 {
-    m_bladBazy = false;
-    m_awaria = false;
-    m_odmowa = false;
-    m_powod.clear();
-    if (trwaOczekiwanie()) {
-        m_powod = kPowodInnaOperacja;
+    if (!zacznij())
         return false;
-    }
     // Asked before the request is written: an action the user does not go on with leaves no request behind.
     const HostAction akcja(*this);
     if (operacja != protocol::OperacjaDatyCertyfikatuWeryfikacji && !potwierdzWaznosc())

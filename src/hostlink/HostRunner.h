@@ -130,6 +130,8 @@ public:
 private:
     friend class HostAction;
 
+    // Forgets what the last call left behind; false (with the reason) while another operation is waited for.
+    bool zacznij();
     // The run itself; with a record id, that record is handed over instead of the one the lookup finds.
     bool uruchom(int operacja, int rekordCertyfikatu);
     // Whether a KSeF action may go on with the session's authentication record: an expired one is asked about once

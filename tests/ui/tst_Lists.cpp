@@ -620,9 +620,9 @@ private slots:
         DataGrid* g = s.lista();
         // What the list shows for each amount, added up by currency, in the footer's words.
         auto sumy = [&](const QList<int>& wiersze) {
-            QMap<QString, std::array<qint64, 3>> s;
+            QMap<QString, std::array<qint64, 3>> poWalucie;
             for (int w : wiersze) {
-                auto& k = s[g->wiersze().text(w, S("Currency"))];
+                auto& k = poWalucie[g->wiersze().text(w, S("Currency"))];
                 int i = 0;
                 for (const char* pole : {"NetAmount", "VatAmount", "GrossAmount"}) {
                     QString t = g->tekstWyswietlany(w, g->indeksKolumny(S(pole)));
@@ -630,7 +630,7 @@ private slots:
                     k[static_cast<size_t>(i++)] += t.toLongLong();
                 }
             }
-            QStringList waluty = s.keys();
+            QStringList waluty = poWalucie.keys();
             std::sort(waluty.begin(), waluty.end(), [](const QString& a, const QString& b) {
                 return (a == u"PLN") != (b == u"PLN") ? a == u"PLN" : a < b;
             });
@@ -639,7 +639,7 @@ private slots:
             for (int i = 0; i < 3; ++i) {
                 QStringList kwoty;
                 for (const QString& w : waluty)
-                    kwoty << AmountTotals::tekstKwoty(s[w][static_cast<size_t>(i)]) + u' ' + w;
+                    kwoty << AmountTotals::tekstKwoty(poWalucie[w][static_cast<size_t>(i)]) + u' ' + w;
                 czesci << S(nazwy[i]) + S(": ") + kwoty.join(S("; "));
             }
             return czesci.join(S("    "));
