@@ -36,6 +36,11 @@ QByteArray ListExport::csv(const DataGrid& lista)
                 csv.liczba(QByteArrayView(cyfry, koniec - cyfry));
                 continue;
             }
+            if (k.rodzaj == GridColumn::Wyliczana) {
+                // No stored text: what the list shows is made by the tab for each row.
+                csv.tekst(model.tekstWyswietlany(w, c).toUtf8());
+                continue;
+            }
             const QByteArrayView tekst = model.tekstUtf8(w, c, bufor);
             if (!model.kolumnaLiczbowa(c)) {
                 csv.tekst(tekst);

@@ -1,6 +1,7 @@
 // The lists as an accountant works with them, through the real window with the host simulator as "holmo.exe" and the
 // real PDF generator in a temporary program folder: the download range, new invoices, the filter, ticks, the footer
 // and the export.
+#include "CsvRead.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "app/Clock.h"
@@ -35,6 +36,7 @@
 #include <array>
 
 using namespace kovrel;
+using test::czytajCsv;
 using test::S;
 using test::znajdz;
 
@@ -168,45 +170,6 @@ struct ListWindow : test::MainWindowFixture
         return t;
     }
 };
-
-// A CSV text read back as a spreadsheet reads it: fields between ";", quoted fields with doubled quotes inside.
-QList<QStringList> czytajCsv(const QByteArray& bajty)
-{
-    QList<QStringList> wiersze;
-    QStringList wiersz;
-    QByteArray pole;
-    bool wCudzyslowie = false, byloPole = false;
-    for (qsizetype i = 0; i < bajty.size(); ++i) {
-        const char c = bajty[i];
-        if (wCudzyslowie) {
-            if (c == '"' && i + 1 < bajty.size() && bajty[i + 1] == '"') {
-                pole += '"';
-                ++i;
-            } else if (c == '"') {
-                wCudzyslowie = false;
-            } else {
-                pole += c;
-            }
-        } else if (c == '"' && pole.isEmpty()) {
-            wCudzyslowie = true;
-        } else if (c == ';') {
-            wiersz << QString::fromUtf8(pole);
-            pole.clear();
-        } else if (c == '\r' && i + 1 < bajty.size() && bajty[i + 1] == '\n') {
-            wiersz << QString::fromUtf8(pole);
-            wiersze << wiersz;
-            wiersz.clear();
-            pole.clear();
-            ++i;
-        } else {
-            pole += c;
-        }
-        byloPole = true;
-    }
-    if (byloPole && (!pole.isEmpty() || !wiersz.isEmpty()))
-        wiersze << (wiersz << QString::fromUtf8(pole));
-    return wiersze;
-}
 
 // A purchase invoice put into the host's table as the host would, with a seller's name of the kind that needs care.
 void dodajFakture(db::Database& holmo, const QString& nr, const QString& sprzedawca, double brutto)

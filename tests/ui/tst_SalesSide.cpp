@@ -1,5 +1,6 @@
 // The sales side driven through the real window: invoices handed over by the host simulator as "holmo.exe", sent,
 // numbered and receipted through it, their PDFs made by the real generator.
+#include "CsvRead.h"
 #include "HostLock.h"
 #include "HostsimTestSupport.h"
 #include "MainWindowFixture.h"
@@ -18,6 +19,7 @@
 #include "ui/main/ToSendTab.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QItemSelectionModel>
@@ -1116,6 +1118,24 @@ private slots:
         for (int i : {n - 2, n - 1})
             QVERIFY2(s.kontrola(nazwy[i]).startsWith(S("BŁĄD: Duplikat faktury")), qPrintable(s.kontrola(nazwy[i])));
         QVERIFY(s.okno->grab().save(test::artifactsDir() + S("/okno-do-wyslania-kontrola.png")));
+
+        // The list written to a CSV file carries the checks' verdicts as the list shows them.
+        {
+            DataGrid* g = s.lista("dbgDoWysylu");
+            s.prompter.setNextFile(s.folder.plik(S("do-wyslania.csv")));
+            QAction* eksportCsv = s.doWyslania()->findChild<QAction*>(S("akcjaEksportCsv"));
+            QVERIFY(eksportCsv);
+            eksportCsv->trigger();
+            const QList<QStringList> csv = test::czytajCsv(s.folder.czytaj(S("do-wyslania.csv")).mid(3));
+            const qsizetype kolumna = csv.value(0).indexOf(S("Kontrola"));
+            QVERIFY(kolumna >= 0);
+            const std::vector<int> pokazane = g->wierszePokazane();
+            QCOMPARE(csv.size(), qsizetype(pokazane.size()) + 1);
+            for (size_t p = 0; p < pokazane.size(); ++p)
+                QCOMPARE(csv[qsizetype(p) + 1].value(kolumna),
+                         g->tekstWyswietlany(pokazane[p], g->indeksKolumny(S("kontrola"))));
+            s.prompter.wyczysc();
+        }
 
         // "Błędy" on a row with a schema error: every finding, with its element and line.
         s.ustawBiezacy("dbgDoWysylu", s.kolumna("dbgDoWysylu", "InvoiceFN").indexOf(nazwy[7]));
