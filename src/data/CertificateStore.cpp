@@ -193,6 +193,30 @@ std::optional<CertificateEntry> CertificateStore::wczytaj(int idx) const
     return c;
 }
 
+std::optional<db::Rows> CertificateStore::kopiaRekordu(int idx) const
+{
+    auto r = m_wlasna.query(QStringLiteral("select * from cer where ce_idx=:idx"), {{QStringLiteral(":idx"), idx}});
+    if (!r || r->rowCount() != 1)
+        return std::nullopt;
+    return std::move(r.value());
+}
+
+Status CertificateStore::przywroc(const db::Rows& kopia)
+{
+    if (kopia.rowCount() != 1 || !kopia.hasColumn(QStringLiteral("ce_idx")))
+        return Status::failure(QStringLiteral("brak kopii rekordu"));
+    // The names are the table's own, as the copy read them.
+    QStringList pola;
+    db::Params p;
+    for (int c = 0; c < kopia.columnCount(); ++c) {
+        const QString parametr = QStringLiteral(":p%1").arg(c);
+        pola << kopia.columns().at(c) + u'=' + parametr;
+        p.emplace_back(parametr, kopia.value(0, c));
+    }
+    p.emplace_back(QStringLiteral(":idx"), kopia.value(0, QStringLiteral("ce_idx")));
+    return m_wlasna.exec(QStringLiteral("update cer set ") + pola.join(u',') + QStringLiteral(" where ce_idx=:idx"), p);
+}
+
 Result<int> CertificateStore::zapisz(const CertificateEntry& wpis, const QByteArray& certyfikat,
                                      const QByteArray& klucz)
 {

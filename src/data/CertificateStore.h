@@ -52,6 +52,10 @@ public:
     [[nodiscard]] Result<int> zapisz(const CertificateEntry& wpis, const QByteArray& certyfikat,
                                      const QByteArray& klucz);
     [[nodiscard]] Status usun(int idx);
+    // The whole stored row of a record, its files and password included, kept in memory to put back an edit that
+    // must not stay (przywroc); nothing when there is no such record or it cannot be read.
+    std::optional<db::Rows> kopiaRekordu(int idx) const;
+    [[nodiscard]] Status przywroc(const db::Rows& kopia);
     // Stores what the host read from the record's certificate.
     [[nodiscard]] Status zapiszOdczyt(int idx, const CertificateReading& odczyt);
 

@@ -20,10 +20,13 @@ inline const QString kNieOdczytanoCertyfikatu =
 // record itself is handed over, so that what is stored always describes its own certificate. When the host cannot be
 // run the record keeps what it had (the runner has told the user why); so it does, with a warning, when the host ended
 // without a complete reading (it broke off, or could not read the certificate); a failed write is warned about.
-void aktualizujDatyCertyfikatu(HostRunner& host, int idRekordu, int rodzaj);
+// Answers false when the host ran but reported no complete reading.
+bool aktualizujDatyCertyfikatu(HostRunner& host, int idRekordu, int rodzaj);
 
 // Saves a record with the files picked for it (empty: the stored file stays) and then has its certificate's data
-// read. Answers the record's id, 0 when the save failed (after the warning).
+// read. An edit of a stored record whose certificate the host then cannot read (a mistyped password, a key that
+// does not open) is undone: the record keeps the password and files it had, as the warning says. Answers the
+// record's id, 0 when the save failed (after the warning).
 int zapiszCertyfikat(HostRunner& host, const CertificateEntry& wpis, const QByteArray& certyfikat,
                      const QByteArray& klucz);
 

@@ -137,7 +137,7 @@ struct HostFailure
 {
     const char* nazwa;
     const char* blad;     // the fault mode; "lock": the database held by another program past the wait
-    bool zleHaslo;        // the record saved again with a password that does not open its key
+    bool zleHaslo;        // the record saved again with a password and a key file the host cannot read
     const char* rodzaj;   // the prompter's call that tells the user
     const char* poczatek; // how its message begins
 };
@@ -164,7 +164,7 @@ TEST_P(CertificateDatesFailure, RekordZachowujeDaneACalyKomunikatMowiDlaczego)
     wpis.idx = id;
     if (p.zleHaslo)
         wpis.haslo = S("złe hasło");
-    EXPECT_EQ(zapisz(wpis, QByteArray(), QByteArray()), id);
+    EXPECT_EQ(zapisz(wpis, QByteArray(), p.zleHaslo ? QByteArray("nie klucz") : QByteArray()), id);
     blokada.zwolnij();
 
     const db::Rows r = cer(id);
@@ -173,6 +173,8 @@ TEST_P(CertificateDatesFailure, RekordZachowujeDaneACalyKomunikatMowiDlaczego)
     EXPECT_EQ(r.text(0, S("ce_do")), iso(certyfikat.waznyDo()));
     EXPECT_EQ(r.value(0, S("ce_arch")).toInt(), 0);
     EXPECT_EQ(r.value(0, S("ce_pkey")).toByteArray(), klucz);
+    // An edit the host could not read is not kept: the record goes on with the password that opens its key.
+    EXPECT_EQ(r.text(0, S("ce_haslo")), S("tajne hasło"));
     ASSERT_EQ(prompter.wywolania().size(), 1);
     EXPECT_EQ(prompter.wywolania()[0].rodzaj, QString::fromUtf8(p.rodzaj));
     EXPECT_TRUE(prompter.wywolania()[0].tresc.startsWith(QString::fromUtf8(p.poczatek)))

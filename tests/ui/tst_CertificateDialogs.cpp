@@ -437,11 +437,15 @@ private slots:
         QCOMPARE(folder->wywolaniaGospodarza().size(), 1);
     }
 
-    // A password typed in the window replaces the stored one; "Wyświetl hasło" shows what was typed, never more.
+    // A password typed in the window replaces the stored one once the host opens the key with it (the stored one had
+    // gone stale: the key file was protected anew); "Wyświetl hasło" shows what was typed, never more.
     void noweHasloZastepujeZapisane()
     {
         const int id = dodaj(S("firmowy"), 0);
         const QString nowe = S("nowe 'hasło' ż");
+        QVERIFY(wlasna.exec(S("update cer set ce_pkey=:k where ce_idx=:i"),
+                            {{S(":k"), certyfikat.keyBytes(test::TestCertificate::Pkcs8Pem, nowe.toUtf8().constData())},
+                             {S(":i"), id}}));
         int idOkna = id;
         test::wOknieModalnym<CertificateEditDialog>(this, [&](CertificateEditDialog* okno) {
             QVERIFY(okno->leHaslo->toolTip().contains(S("nie jest pokazywane")));
