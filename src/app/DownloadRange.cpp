@@ -21,9 +21,9 @@ QDate DownloadRange::najpozniejszyKoniec(const QDate& od)
 QString DownloadRange::blad(const QDate& od, const QDate& doDnia, const QDate& dzis)
 {
     if (!od.isValid())
-        return QStringLiteral("UWAGA!\rPodaj pełną datę, od której pobrać faktury (dd/mm/rrrr).") + kPrzerwane;
+        return QStringLiteral("UWAGA!\rPodaj prawidłową datę, od której pobrać faktury (dd/mm/rrrr).") + kPrzerwane;
     if (!doDnia.isValid())
-        return QStringLiteral("UWAGA!\rPodaj pełną datę, do której pobrać faktury (dd/mm/rrrr).") + kPrzerwane;
+        return QStringLiteral("UWAGA!\rPodaj prawidłową datę, do której pobrać faktury (dd/mm/rrrr).") + kPrzerwane;
     if (od > doDnia)
         return QStringLiteral("UWAGA!\rData początkowa pobrania %1 jest późniejsza niż data końcowa %2.")
                    .arg(tekst(od), tekst(doDnia)) +

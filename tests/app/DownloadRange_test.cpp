@@ -37,8 +37,9 @@ TEST(ZakresPobrania, TrzyMiesiaceKsefIKolejnoscDat)
         {QDate(2026, 1, 31), QDate(2026, 4, 30), "najpóźniej 29/04/2026"},
         {QDate(2026, 5, 2), QDate(2026, 5, 1), "późniejsza niż data końcowa"},
         {QDate(2027, 1, 1), QDate(2027, 1, 1), "późniejsza niż dzisiejsza"},
-        {QDate(), QDate(2026, 5, 1), "od której"},
-        {QDate(2026, 5, 1), QDate(), "do której"},
+        // A field without a date: empty, cut short or a day that does not exist (31/02), so not "full" but right.
+        {QDate(), QDate(2026, 5, 1), "Podaj prawidłową datę, od której"},
+        {QDate(2026, 5, 1), QDate(), "Podaj prawidłową datę, do której"},
     };
     for (const auto& p : przypadki) {
         const QString b = DownloadRange::blad(p.od, p.doDnia, dzis);
